@@ -65,11 +65,11 @@ void KMainController::openVMP()
     VModeManager::instance()->cancelMode();
     const QString path = chooseFile(false, tr("Open Velmora Designer File"), QStringLiteral("Path/Designs"),
                                     QString(), tr("VMD Files (*.vmp)"));
-    // Cancelled: the loaded design stays watched.
-    if (!path.isEmpty()) {
+    // Cancelled, or a file that cannot be imported (the model has told the
+    // user why): the project, its design and the watch stay as they were.
+    if (!path.isEmpty() && m_pModel->loadDesignFile(path)) {
         watchDesignFile(path);
-        if (m_pModel->loadDesignFile(path))
-            storeFolder(QStringLiteral("Path/Designs"), path);
+        storeFolder(QStringLiteral("Path/Designs"), path);
         afterDesignLoad();
     }
     m_canvas.notifyChanged();
@@ -141,8 +141,8 @@ void KMainController::reloadDesignFile(const QString &path)
     if (!m_pModel)
         return;
     VModeManager::instance()->cancelMode();
-    m_pModel->loadDesignFile(path);
-    afterDesignLoad();
+    if (m_pModel->loadDesignFile(path))
+        afterDesignLoad();
     m_canvas.notifyChanged();
 }
 

@@ -4,10 +4,11 @@
 #include "utility/LogCategories.h"
 #include "utility/TreeItem.h"
 
+#include "xml/XRecordedDocument.h"
+#include "xml/XVMPCheck.h"
 #include "xml/XVMPHandler.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QStandardItemModel>
 
 namespace {
@@ -313,24 +314,22 @@ void HComposite::removeUnmarked()
     }
 }
 
+// The file is parsed and checked once, aside; the tree takes it only when
+// the whole file passed, from what was recorded.
 bool HComposite::loadDesignFile(HNode *pRoot, const QString &path, bool reload, MProject *pProject)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcHardware).noquote() << QStringLiteral("cannot open ") + path;
+    QByteArray bytes;
+    XRecordedDocument document;
+    if (!pRoot || !XVMPCheck::read(path, &bytes, &document))
         return false;
-    }
-    // Read once: the same bytes feed both passes.
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (XVMPHandler::refuseDeepNesting(bytes))
-        return false;
+    if (!reload)
+        pRoot->removeIfChecked(false);
     XVMPHandler handler;
     handler.setRoot(pRoot);
     handler.setProject(pProject);
     handler.setReload(reload);
     handler.setRawBytes(bytes);
-    return XmlHandler::parseData(bytes, &handler);
+    return document.replay(&handler);
 }
 
 QStandardItem *HComposite::insertModelRow(HNode *pRoot, QStandardItemModel *pModel,

@@ -50,9 +50,10 @@ public:
     void removeUnmarked();
 
     // Imports a design file into the tree under pRoot; true when it was opened
-    // and read without error. reload: a design was imported before, so the
-    // file is merged into the tree. pProject receives the project
-    // information (may be null).
+    // and read without error. A file that cannot be imported changes nothing
+    // (the user is told why). reload: a design was imported before, so the
+    // file is merged into the tree; otherwise the nodes no control holds go
+    // first. pProject receives the project information (may be null).
     static bool loadDesignFile(HNode *pRoot, const QString &path, bool reload, MProject *pProject);
 
     // Appends a section row under pParentItem holding pRoot's address.

@@ -431,18 +431,13 @@ bool MModel::loadDesignFile(const QString &path)
         m_designFilePath.clear();
         return false;
     }
-    const bool reload = !m_designFilePath.isEmpty() || m_bMergeNextImport;
-    if (!reload)
-        m_pRootNode->removeIfChecked(false);
     activateSelectTool();
-    if (!HComposite::loadDesignFile(m_pRootNode.get(), path, reload, m_pProject.get())) {
-        m_bMergeNextImport = reload;
-        m_designFilePath.clear();
+    // A file that cannot be imported leaves the tree, the project information
+    // and the design file that the next save packs as they were.
+    if (!HComposite::loadDesignFile(m_pRootNode.get(), path, !m_designFilePath.isEmpty(), m_pProject.get()))
         return false;
-    }
     m_pRootNode->purgeRemovable();
     m_designFilePath = path;
-    m_bMergeNextImport = false;
     // The import may have brought the site's name.
     updateHeaderTitle();
     return true;
@@ -454,7 +449,6 @@ void MModel::closeDesignFile()
         return;
     m_pRootNode->removeIfChecked(false);
     m_designFilePath.clear();
-    m_bMergeNextImport = false;
 }
 
 void MModel::resetModel()

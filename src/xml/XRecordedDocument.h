@@ -26,6 +26,14 @@ public:
     // Parses the file and keeps its events; false, with nothing kept, when
     // the file cannot be opened or is not well formed.
     bool read(const QString &path);
+    // The same over bytes in memory. pCheck, when given, is told every event
+    // as it is read and every error: its refusal stops the read as an error
+    // of the file does, so one parse both checks and keeps the document.
+    bool read(const QByteArray &bytes, QXmlDefaultHandler *pCheck = nullptr);
+    // Characters XML 1.0 does not allow (control characters, unpaired
+    // surrogates, U+FFFE and U+FFFF), which the reader takes from character
+    // references, are dropped from the texts and values kept from then on.
+    void setXmlCharactersOnly(bool on) { m_bXmlCharactersOnly = on; }
     // Local name of the root element; empty when nothing was read.
     QString rootName() const;
     // Hands the events to the handler in order. A refused event stops the
@@ -67,6 +75,8 @@ private:
     };
 
     // ---- the reader's events, recorded
+    bool startDocument() override;
+    bool endDocument() override;
     bool startPrefixMapping(const QString &prefix, const QString &uri) override;
     bool endPrefixMapping(const QString &prefix) override;
     bool startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
@@ -77,8 +87,11 @@ private:
     bool processingInstruction(const QString &target, const QString &data) override;
     bool skippedEntity(const QString &name) override;
     bool fatalError(const QXmlParseException &exception) override;
+    QString errorString() const override;
 
     void clear();
+    void begin(qint64 expectedBytes, QXmlDefaultHandler *pCheck);
+    bool finish(bool parsed);
     qsizetype nameId(const QString &uri, const QString &localName, const QString &qName);
     qsizetype keep(const QString &text);
     qsizetype keepRare(const QString &text);
@@ -94,4 +107,6 @@ private:
     QStringList m_rare;
     // Names of the open elements, innermost last.
     std::vector<qsizetype> m_openNames;
+    QXmlDefaultHandler *m_pCheck = nullptr;
+    bool m_bXmlCharactersOnly = false;
 };

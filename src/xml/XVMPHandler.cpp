@@ -1,6 +1,5 @@
 #include "xml/XVMPHandler.h"
 
-#include "dialogs/DMessageBox.h"
 #include "hardware/HChassis.h"
 #include "hardware/HComposite.h"
 #include "hardware/HGroup.h"
@@ -13,9 +12,7 @@
 #include "xml/XVMPQuery.h"
 
 #include <QDebug>
-#include <QLocale>
 #include <QXmlAttributes>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -47,90 +44,6 @@ XVMPQuery *XVMPHandler::query()
     if (!m_pQuery)
         m_pQuery.reset(new XVMPQuery(m_rawBytes));
     return m_pQuery.data();
-}
-
-QString XVMPHandler::refusalTitle()
-{
-    return tr("Open Velmora Designer File Error");
-}
-
-QString XVMPHandler::refusalText(const QString &version)
-{
-    return tr("Velmora Viviza builder cannot open this file. (version: ") + version
-           + tr(")\n\nVelmora Designer files saved in a version earlier than Velmora v4.2 can't be opened. "
-                "If your file is from an earlier version, please visit %1 to download the latest version "
-                "of Velmora Designer.\n\nOnce you have installed the latest version of Velmora Designer, "
-                "open the design file and re-save it. This will update the file to the newest format which "
-                "can then be opened in Velmora Viviza builder. Also ensure that your system devices have "
-                "been updated to the latest firmware (System->Update Firmware). ")
-                 .arg(QStringLiteral("pro.velmora-audio.com"));
-}
-
-QString XVMPHandler::deepNestingText()
-{
-    return tr("The design file was not imported: its elements are nested more than %1 levels deep "
-              "outside a logic view.")
-        .arg(MaxKeptLevels);
-}
-
-// The depth rule of startElement, over the whole file before any node is
-// built: stopping half-way would leave the tree half imported. The design
-// tool declares Windows-1252; element and attribute names are ASCII, so a
-// Latin-1 reading finds them whatever the declaration says.
-bool XVMPHandler::nestsTooDeep(const QByteArray &bytes)
-{
-    QXmlStreamReader reader;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        reader.addData(bytes);
-    else
-        reader.addData(QString::fromLatin1(bytes));
-    QStringList open;
-    int nodeDepth = 0; // the open Node of the node list; 0: none
-    int skipDepth = 0; // the element whose content belongs to no node; 0: none
-    bool logic = false;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            const QString name = reader.name().toString();
-            const QString parent = open.isEmpty() ? QString() : open.last();
-            open.append(name);
-            const int depth = int(open.size());
-            if (skipDepth > 0)
-                continue;
-            if (depth > MaxKeptLevels)
-                return true;
-            if (nodeDepth > 0) {
-                if (name == NodeSection || (name == QLatin1String("LogicView") && logic))
-                    skipDepth = depth;
-                else if (name == QLatin1String("Property")
-                         && reader.attributes().value(QLatin1String("name")) == QLatin1String("title"))
-                    logic = reader.attributes().value(QLatin1String("value")) == QLatin1String("Logic");
-            } else if (name == NodeSection && parent == QLatin1String("Nodes")) {
-                nodeDepth = depth;
-                logic = false;
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            const int depth = int(open.size());
-            if (depth == skipDepth)
-                skipDepth = 0;
-            if (depth == nodeDepth)
-                nodeDepth = 0;
-            if (!open.isEmpty())
-                open.removeLast();
-        }
-    }
-    // A file the reader gives up on is left to the import, which reports it.
-    return false;
-}
-
-bool XVMPHandler::refuseDeepNesting(const QByteArray &bytes)
-{
-    if (!nestsTooDeep(bytes))
-        return false;
-    qCWarning(lcXml).noquote()
-        << QStringLiteral("XVMPHandler - elements nested deeper than %1 levels; import refused").arg(MaxKeptLevels);
-    DMessageBox::warning(nullptr, refusalTitle(), deepNestingText());
-    return true;
 }
 
 bool XVMPHandler::startDocument()
@@ -236,19 +149,18 @@ bool XVMPHandler::startElement(const QString &, const QString &localName, const 
 {
     pushElement(localName);
     const int depth = m_nDepth;
-    // Deep content that belongs to no node (a skipped view or nested node) is
-    // only counted; anywhere else the importer would misread it, so it stops.
+    // Deep content is only counted where it belongs to no node (a skipped
+    // view or nested node); the check refused files that hold it anywhere
+    // else, and whatever deep content still got here is not read.
     if (depth > MaxKeptLevels && m_nSkipDepth == 0) {
-        qCWarning(lcXml).noquote() << QStringLiteral("XVMPHandler - elements nested deeper than %1 levels; import stopped")
-                                    .arg(MaxKeptLevels);
-        DMessageBox::warning(nullptr, refusalTitle(), deepNestingText());
-        return false;
+        m_nSkipDepth = depth;
+        return true;
     }
     const bool skipping = m_nSkipDepth > 0;
-    if (!skipping && m_pParsedNode && m_sSection == NodeSection) {
+    if (!skipping && m_sSection == NodeSection) {
         // The contents of a Logic node's view, and any node nested in a node,
         // belong to no node of the tree.
-        const bool logicView = localName == QLatin1String("LogicView")
+        const bool logicView = localName == QLatin1String("LogicView") && m_pParsedNode
                                && m_pParsedNode->title() == QLatin1String("Logic");
         if (logicView || localName == NodeSection) {
             m_nSkipDepth = depth;
@@ -257,7 +169,7 @@ bool XVMPHandler::startElement(const QString &, const QString &localName, const 
     }
 
     if (localName == QLatin1String("Project") || localName == QLatin1String("ProjectInfo"))
-        return processProjectInfo(localName, attributes);
+        return processProjectInfo(localName);
     if (localName == QLatin1String("Nodes") && m_bReload && !skipping && !m_bMarksCleared) {
         // Once, at the design's node list: every node is unseen until read again.
         m_bMarksCleared = true;
@@ -328,19 +240,12 @@ bool XVMPHandler::endElement(const QString &, const QString &localName, const QS
 
 // ---------------------------------------------------------------- element handlers
 
-bool XVMPHandler::processProjectInfo(const QString &name, const QXmlAttributes &attributes)
+bool XVMPHandler::processProjectInfo(const QString &name)
 {
-    if (name == QLatin1String("ProjectInfo")) {
+    // The check has refused every Project of an older version.
+    if (name == QLatin1String("ProjectInfo"))
         openSection(ModeProjectInfo, name, m_nDepth);
-        return true;
-    }
-    const QString version = attributeValue(attributes, QStringLiteral("version"));
-    bool ok = false;
-    const double number = QLocale::c().toDouble(version.trimmed(), &ok);
-    if (ok && number >= MinimumVersion)
-        return true;
-    DMessageBox::warning(nullptr, refusalTitle(), refusalText(version));
-    return false;
+    return true;
 }
 
 void XVMPHandler::processNode(const QXmlAttributes &attributes)

@@ -18,14 +18,13 @@ class XVMPQuery;
 
 // Reads a design file (".vmp") in one event-driven pass and builds the
 // hardware tree from it; on a re-import merges every node it reads into the
-// node the tree already holds and drops the nodes the new file lacks.
+// node the tree already holds and drops the nodes the new file lacks. It is
+// given only files XVMPCheck accepted, so it never stops half-way.
 class XVMPHandler : public XmlHandler
 {
     Q_DECLARE_TR_FUNCTIONS(XVMPHandler)
 
 public:
-    static constexpr double MinimumVersion = 4.2;
-
     XVMPHandler();
     ~XVMPHandler() override;
 
@@ -34,15 +33,6 @@ public:
     void setReload(bool reload) { m_bReload = reload; }
     // The whole file, for the second pass.
     void setRawBytes(const QByteArray &bytes);
-
-    // The refusal shown for a file older than version 4.2.
-    static QString refusalTitle();
-    static QString refusalText(const QString &version);
-    // Content nested deeper than the handler keeps, outside what it skips:
-    // such a file cannot be read. Refusing tells the user; true when refused.
-    static bool nestsTooDeep(const QByteArray &bytes);
-    static bool refuseDeepNesting(const QByteArray &bytes);
-    static QString deepNestingText();
 
     bool startDocument() override;
     bool endDocument() override;
@@ -55,7 +45,7 @@ public:
 private:
     enum Mode { ModeNone = 0, ModeNode = 1, ModeProjectInfo = 2, ModeList = 3 };
 
-    bool processProjectInfo(const QString &name, const QXmlAttributes &attributes);
+    bool processProjectInfo(const QString &name);
     void processNode(const QXmlAttributes &attributes);
     void processGroup(const QXmlAttributes &attributes);
     void processRCGroup(const QXmlAttributes &attributes);

@@ -7,6 +7,7 @@
 #include "controllers/ControllerId.h"
 #include "controllers/KMainController.h"
 #include "controllers/KQmlController.h"
+#include "controllers/KTreeController.h"
 #include "dialogs/DChooser.h"
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DModalDialog.h"
@@ -22,7 +23,9 @@
 #include "support/FakeMobileDevice.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "utility/UArchive.h"
 #include "views/MainWindow.h"
+#include "views/VTree.h"
 #include "widgets/MQmlInterface.h"
 #include "widgets/WWidget.h"
 
@@ -92,6 +95,8 @@ private slots:
     void badChoicesKeepTheProject();
     void failedOpenKeepsTheOpenProject_data();
     void failedOpenKeepsTheOpenProject();
+    void failedImportKeepsTheProject_data();
+    void failedImportKeepsTheProject();
     void receivedProjectOpensAsFileOpenDoes();
     void receiveChosenInTheSetupMenuOpensTheProject();
     void newOffersTheTemplates_data();
@@ -486,6 +491,86 @@ void TestKMainOperations::failedOpenKeepsTheOpenProject()
     QCOMPARE(processorLabels(), processors);
     QCOMPARE(m_pMain->filePath(), annex);
     QCOMPARE(m_pMain->mainWindow()->windowTitle(), title);
+}
+
+void TestKMainOperations::failedImportKeepsTheProject_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("told"); // the start of the box's text
+    DesignFixture other;
+    other.nodes[other.indexOf("Main Rack")].replace("Main Rack", "Rack M");
+    const QByteArray renamed = other.bytes().replace("Grand Hotel", "Other Hotel");
+    const QString malformed = QStringLiteral("The design file broken.vmp was not imported: it is not a well-formed "
+                                             "design file. The reader stopped at line ");
+    QTest::newRow("unescaped ampersand") << QByteArray(renamed).replace("Annex Rack", "Annex & Rack") << malformed;
+    QTest::newRow("truncated") << renamed.left(renamed.indexOf("Annex Rack") + 100) << malformed;
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20) << malformed;
+    QTest::newRow("empty") << QByteArray("") << malformed;
+    QTest::newRow("older version, OK on the box")
+        << QByteArray(renamed).replace("version=\"4.2\"", "version=\"4.0\"")
+        << QStringLiteral("Velmora Viviza builder cannot open this file. (version: 4.0)");
+}
+
+// Importing a design file that cannot be imported over an opened project
+// leaves that project as it was: the tree and its header, the design file
+// that Save As packs, the undo history, not modified. The user is told why.
+void TestKMainOperations::failedImportKeepsTheProject()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, told);
+    start();
+    const QString folder = m_pDir->path() + QLatin1Char('/');
+    QDir(folder).mkdir(QStringLiteral("annex"));
+    const QString design = DesignFixture().write(folder + QStringLiteral("annex"));
+    answerFiles(design);
+    m_pMain->action(ActionId::OpenDesign)->trigger();
+    const QString annex = folder + QStringLiteral("annex.cpz");
+    QVERIFY(m_pModel->saveProject(annex));
+    answerFiles(annex);
+    m_pMain->action(ActionId::OpenProject)->trigger();
+    QCOMPARE(m_pMain->filePath(), annex);
+    const QString designPath = m_pModel->designFilePath();
+    QVERIFY2(designPath.endsWith(QLatin1String("/project/design.vmp")), qPrintable(designPath));
+    // An edit to undo, then saved.
+    QCOMPARE(dropLabels().size(), 3);
+    m_pMain->action(ActionId::SaveProject)->trigger();
+    QVERIFY(!m_pModel->isModified());
+    const int undo = BCommandProcessor::instance()->undoCount();
+    QVERIFY(undo > 0);
+    const QStringList processors = processorLabels();
+    QCOMPARE(processors, (QStringList{"Annex Rack", "Main Rack"}));
+    auto *pTree = qobject_cast<KTreeController *>(m_pModel->findController(ControllerId::ProjectTree));
+    QVERIFY(pTree && pTree->tree());
+    QCOMPARE(pTree->tree()->headerText(), QStringLiteral("design.vmp"));
+    QCOMPARE(m_pModel->project()->facilityName(), QStringLiteral("Grand Hotel"));
+
+    const QString broken = folder + QStringLiteral("broken.vmp");
+    QVERIFY(TestSupport::writeAll(broken, bytes));
+    m_warnings.clear();
+    answerDialogs(QString(), true);
+    answerFiles(broken);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
+    m_pMain->action(ActionId::OpenDesign)->trigger();
+
+    QCOMPARE(m_warnings.size(), 1);
+    QVERIFY2(m_warnings.first().startsWith(told), qPrintable(m_warnings.first()));
+    QCOMPARE(processorLabels(), processors);
+    QCOMPARE(m_pModel->designFilePath(), designPath);
+    QVERIFY(!m_pModel->isModified());
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), undo);
+    QCOMPARE(pTree->tree()->headerText(), QStringLiteral("design.vmp"));
+    QCOMPARE(m_pModel->project()->facilityName(), QStringLiteral("Grand Hotel"));
+
+    // Saved under a new name, the project still brings its design along.
+    const QString renamed = folder + QStringLiteral("renamed.cpz");
+    answerFiles(renamed);
+    m_pMain->action(ActionId::SaveProjectAs)->trigger();
+    QCOMPARE(m_pMain->filePath(), renamed);
+    UArchive archive;
+    QVERIFY(archive.read(renamed));
+    const QString packed = archive.findLocalPath(QStringLiteral("/project/design.vmp"));
+    QVERIFY(!packed.isEmpty());
+    QCOMPARE(TestSupport::readAll(packed), TestSupport::readAll(design));
 }
 
 // A project received from a device opens as File > Open opens the same

@@ -104,6 +104,10 @@ private slots:
     void setsWithoutMainProcessorAreDropped();
     void badInput_data();
     void badInput();
+    void failedImportChangesNothing_data();
+    void failedImportChangesNothing();
+    void charactersXmlDoesNotAllowAreDropped_data();
+    void charactersXmlDoesNotAllowAreDropped();
     void deepContentOfASkippedViewIsIgnored();
     void deepNestingIsRefusedWithAMessage_data();
     void deepNestingIsRefusedWithAMessage();
@@ -633,8 +637,6 @@ void TestDesignImport::version()
     DesignFixture design;
     design.version = version;
     WarningRecorder warnings;
-    if (!accepted)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Fatal error on line")));
     QCOMPARE(import(root, design, false), accepted);
     if (accepted) {
         QVERIFY(warnings.texts.isEmpty());
@@ -679,41 +681,175 @@ void TestDesignImport::setsWithoutMainProcessorAreDropped()
 void TestDesignImport::badInput_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QStringList>("kept");
     const QByteArray whole = DesignFixture().bytes();
     const qsizetype annex = whole.indexOf("Annex Rack");
-    QTest::newRow("truncated") << whole.left(annex + 200) << QStringList{"Main Rack", "Annex Rack"};
-    QTest::newRow("mismatched tag") << QByteArray(whole).replace("</Groups>", "</Group>")
-                                    << QStringList{"Main Rack", "Annex Rack"};
-    QTest::newRow("not xml") << QByteArray("\x01\x02garbage") << QStringList();
-    QTest::newRow("empty") << QByteArray() << QStringList();
-
-    QByteArray deep = "<?xml version=\"1.0\"?><VMD><Project version=\"4.2\"><Nodes>"
-                      + DesignFixture::node("className=\"KRX\"", {DesignFixture::property("title", "KRX 880"),
-                                                                  DesignFixture::property("label", "Rack")});
-    for (int i = 0; i < 12; ++i)
-        deep += "<Deep>";
-    for (int i = 0; i < 12; ++i)
-        deep += "</Deep>";
-    deep += "</Nodes></Project></VMD>";
-    QTest::newRow("nested too deep") << deep << QStringList();
+    QTest::newRow("truncated") << whole.left(annex + 200);
+    QTest::newRow("mismatched tag") << QByteArray(whole).replace("</Groups>", "</Group>");
+    QTest::newRow("not xml") << QByteArray("\x01\x02garbage");
+    QTest::newRow("empty") << QByteArray();
 }
 
+// Nothing of a file that is not well formed is imported, not even what
+// came before the fault; the box says where the reader stopped.
 void TestDesignImport::badInput()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QStringList, kept);
     const QString path = m_dir.filePath(QStringLiteral("bad.vmp"));
     QVERIFY(TestSupport::writeAll(path, bytes));
     HRoot root;
     WarningRecorder warnings;
-    if (QByteArray(QTest::currentDataTag()) == "nested too deep")
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("nested deeper")));
-    else
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Fatal error on line")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Fatal error on line")));
     QVERIFY(!HComposite::loadDesignFile(&root, path, false, nullptr));
-    QCOMPARE(childLabels(&root), kept);
-    QVERIFY(!HComposite::loadDesignFile(&root, m_dir.filePath(QStringLiteral("missing.vmp")), false, nullptr));
+    QCOMPARE(root.childCount(), 0);
+    QCOMPARE(warnings.titles, QStringList{"Open Velmora Designer File Error"});
+    QVERIFY2(QRegularExpression(QStringLiteral("^The design file bad.vmp was not imported: it is not a well-formed "
+                                               "design file. The reader stopped at line \\d+, column \\d+: .+\\.$"))
+                 .match(warnings.texts.first())
+                 .hasMatch(),
+             qPrintable(warnings.texts.first()));
+}
+
+void TestDesignImport::failedImportChangesNothing_data()
+{
+    QTest::addColumn<bool>("reload");
+    QTest::addColumn<QByteArray>("bytes");  // the file; null: no file at all
+    QTest::addColumn<QString>("reason");    // pattern of the box's text
+    QTest::addColumn<QString>("log");       // pattern of the warning logged; empty: none
+
+    // Read up to its fault, this file would rename the main processor, drop
+    // the annex, bring another processor and another site name.
+    DesignFixture other;
+    other.nodes[other.indexOf("Main Rack")].replace("Main Rack", "Rack M");
+    other.nodes[other.indexOf("Annex Rack")].replace("Annex Rack", "Spare Rack");
+    const QByteArray renamed = other.bytes().replace("Grand Hotel", "Other Hotel");
+    const auto p = &DesignFixture::property;
+    QByteArray deep;
+    for (int i = 0; i < 16; ++i)
+        deep += "<Deep>";
+    for (int i = 0; i < 16; ++i)
+        deep += "</Deep>";
+    DesignFixture deepDesign = other;
+    deepDesign.nodes << DesignFixture::node("className=\"Gain\" typeNumber=\"0\"",
+                                            {p("title", "Gain"), p("label", "Deep Gain")}, deep);
+    const qsizetype nodesStart = renamed.indexOf("<Nodes>");
+    const qsizetype nodesEnd = renamed.indexOf("</Nodes>") + 8;
+    const QByteArray olderAfterNodes = "<?xml version=\"1.0\"?>\r\n<VMD>\r\n" + renamed.mid(nodesStart, nodesEnd - nodesStart)
+                                       + "\r\n<Project version=\"4.1\"/>\r\n</VMD>\r\n";
+
+    const QString malformed = QStringLiteral("^The design file design.vmp was not imported: it is not a well-formed "
+                                             "design file. The reader stopped at line \\d+, column \\d+: ");
+    const QString fatal = QStringLiteral("^Fatal error on line");
+    const QString older = QStringLiteral("^Velmora Viviza builder cannot open this file. \\(version: 4.1\\)");
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+        QString reason;
+        QString log;
+    };
+    const Row rows[] = {
+        {"unescaped ampersand", QByteArray(renamed).replace("Spare Rack", "Spare & Rack"), malformed, fatal},
+        {"truncated", renamed.left(renamed.indexOf("Spare Rack") + 200), malformed, fatal},
+        {"cut before its end", renamed.left(renamed.lastIndexOf("</Project>")), malformed, fatal},
+        {"mismatched tag", QByteArray(renamed).replace("</Groups>", "</Group>"), malformed, fatal},
+        {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20), malformed, fatal},
+        {"empty", QByteArray(""), malformed, fatal},
+        {"older version", QByteArray(renamed).replace("version=\"4.2\"", "version=\"4.1\""), older, QString()},
+        {"older project after the nodes", olderAfterNodes, older, QString()},
+        {"nested too deep", deepDesign.bytes(), QStringLiteral("nested more than 12 levels deep"),
+         QStringLiteral("nested deeper")},
+        {"not a design", QByteArray("<?xml version=\"1.0\"?>\r\n<Panel><Nodes/></Panel>\r\n"),
+         QStringLiteral("^The design file design.vmp was not imported: it holds no Velmora Designer project\\.$"),
+         QString()},
+        {"missing", QByteArray(), QStringLiteral("^The design file design.vmp was not imported: it cannot be opened"),
+         QStringLiteral("^cannot open ")},
+    };
+    for (const bool reload : {false, true}) {
+        for (const Row &row : rows) {
+            QTest::addRow("%s, %s", reload ? "re-import" : "first import", row.name)
+                << reload << row.bytes << row.reason << row.log;
+        }
+    }
+}
+
+// A file that cannot be imported, for whatever reason, changes nothing: the
+// same nodes with the same properties and marks, the same project
+// information. The user is told why in one box.
+void TestDesignImport::failedImportChangesNothing()
+{
+    QFETCH(bool, reload);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QFETCH(QString, log);
+    HRoot root;
+    MProject project;
+    if (reload)
+        QVERIFY(import(root, DesignFixture(), false, &project));
+    const auto describe = [&root] {
+        QStringList texts;
+        for (HNode *pNode : subtree(&root)) {
+            texts << QStringLiteral("%1|%2|%3|%4|%5")
+                         .arg(pNode->label(), pNode->title(), pNode->category())
+                         .arg(pNode->flags())
+                         .arg(quintptr(pNode));
+        }
+        return texts;
+    };
+    const QStringList before = describe();
+    QList<QPointer<HNode>> nodes;
+    for (HNode *pNode : subtree(&root))
+        nodes << pNode;
+    const QString facility = project.facilityName();
+
+    const QString path = m_dir.filePath(QStringLiteral("design.vmp"));
+    QFile::remove(path);
+    if (!bytes.isNull())
+        QVERIFY(TestSupport::writeAll(path, bytes));
+    WarningRecorder warnings;
+    if (!log.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(log));
+
+    QVERIFY(!HComposite::loadDesignFile(&root, path, reload, &project));
+    QCOMPARE(warnings.titles, QStringList{"Open Velmora Designer File Error"});
+    QVERIFY2(QRegularExpression(reason).match(warnings.texts.first()).hasMatch(), qPrintable(warnings.texts.first()));
+    for (const QPointer<HNode> &pNode : std::as_const(nodes))
+        QVERIFY(pNode);
+    QCOMPARE(describe(), before);
+    QCOMPARE(project.facilityName(), facility);
+}
+
+void TestDesignImport::charactersXmlDoesNotAllowAreDropped_data()
+{
+    QTest::addColumn<QByteArray>("written"); // between two words of a name, as the file holds it
+    QTest::addColumn<QString>("read");
+    QTest::newRow("control character") << QByteArray("&#x1;") << QString();
+    QTest::newRow("escape, decimal") << QByteArray("&#27;") << QString();
+    QTest::newRow("unit separator") << QByteArray("&#x1F;") << QString();
+    QTest::newRow("noncharacter") << QByteArray("&#xFFFE;&#xFFFF;") << QString();
+    QTest::newRow("unpaired surrogate") << QByteArray("&#xDC00;") << QString();
+    QTest::newRow("several") << QByteArray("&#x1;&#x2;-&#x7F;&#x8;") << QStringLiteral("-") + QChar(0x7F);
+    QTest::newRow("tab") << QByteArray("&#x9;") << QStringLiteral("\t");
+    QTest::newRow("beyond the basic plane") << QByteArray("&#x1F3B5;") << QString::fromUtf8("\U0001F3B5");
+    QTest::newRow("euro sign") << QByteArray("\x80") << QString::fromUtf8("\u20AC");
+}
+
+// Names are sent to the devices and written into project files: characters
+// XML 1.0 does not allow do not come in with them.
+void TestDesignImport::charactersXmlDoesNotAllowAreDropped()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(QString, read);
+    DesignFixture design;
+    design.nodes[design.indexOf("Lobby Gain")].replace("Lobby Gain", "Lobby" + written + "Gain");
+    const QString path = m_dir.filePath(QStringLiteral("names.vmp"));
+    QVERIFY(TestSupport::writeAll(path, design.bytes().replace("Grand Hotel", "Grand" + written + "Hotel")));
+    HRoot root;
+    MProject project;
+    WarningRecorder warnings;
+    QVERIFY(HComposite::loadDesignFile(&root, path, false, &project));
+    QVERIFY(warnings.texts.isEmpty());
+    QVERIFY(byLabel(&root, QStringLiteral("Lobby") + read + QStringLiteral("Gain")));
+    QCOMPARE(project.facilityName(), QStringLiteral("Grand") + read + QStringLiteral("Hotel"));
 }
 
 // Logic views hold the design tool's own drawing, which may nest deeply: skipped, not refused.

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "xml/XmlHandler.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+class QByteArray;
+class XRecordedDocument;
+
+// Decides, in the same pass that records a design file, whether it can be
+// imported at all: it must be well formed, hold a project of version 4.2 or
+// later, and nest no deeper than the importer keeps outside the content it
+// skips. The import changes nothing until the whole file has passed, so a
+// refused file leaves the tree as it was.
+class XVMPCheck : public XmlHandler
+{
+    Q_DECLARE_TR_FUNCTIONS(XVMPCheck)
+
+public:
+    static constexpr double MinimumVersion = 4.2;
+
+    // Reads the design file into pBytes and pDocument, checking it on the
+    // way; false, the user told why in one box, when it cannot be imported.
+    // Only the characters XML allows are kept.
+    static bool read(const QString &path, QByteArray *pBytes, XRecordedDocument *pDocument);
+
+    static QString refusalTitle();
+    // The refusal of a file older than version 4.2.
+    static QString refusalText(const QString &version);
+    static QString deepNestingText();
+
+    // Why the file cannot be imported; empty while it can.
+    const QString &refusal() const { return m_refusal; }
+
+    bool startDocument() override;
+    bool endDocument() override;
+    bool startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
+                      const QXmlAttributes &attributes) override;
+    bool endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
+    bool fatalError(const QXmlParseException &exception) override;
+    QString errorString() const override;
+
+private:
+    explicit XVMPCheck(const QString &fileName);
+
+    bool refuse(const QString &text);
+
+    QString m_sFileName;
+    QString m_refusal;
+    bool m_bProject = false;
+    int m_nNodeDepth = 0; // the open Node of the node list; 0: none
+    int m_nSkipDepth = 0; // the element whose content belongs to no node; 0: none
+    bool m_bLogic = false;
+};
