@@ -57,6 +57,12 @@ HNode *byLabel(HNode *pRoot, const QString &label)
     return pRoot->findByAttribute(QStringLiteral("label"), label);
 }
 
+// Elements nested `levels` deep, holding nothing.
+QByteArray emptyNesting(int levels)
+{
+    return QByteArray("<Deep>").repeated(levels) + QByteArray("</Deep>").repeated(levels);
+}
+
 // Answers every warning box and remembers what it said.
 struct WarningRecorder
 {
@@ -723,11 +729,7 @@ void TestDesignImport::failedImportChangesNothing_data()
     other.nodes[other.indexOf("Annex Rack")].replace("Annex Rack", "Spare Rack");
     const QByteArray renamed = other.bytes().replace("Grand Hotel", "Other Hotel");
     const auto p = &DesignFixture::property;
-    QByteArray deep;
-    for (int i = 0; i < 16; ++i)
-        deep += "<Deep>";
-    for (int i = 0; i < 16; ++i)
-        deep += "</Deep>";
+    const QByteArray deep = emptyNesting(16);
     DesignFixture deepDesign = other;
     deepDesign.nodes << DesignFixture::node("className=\"Gain\" typeNumber=\"0\"",
                                             {p("title", "Gain"), p("label", "Deep Gain")}, deep);
@@ -888,11 +890,7 @@ void TestDesignImport::deepNestingIsRefusedWithAMessage()
         QVERIFY(import(root, DesignFixture(), false));
     const QStringList before = labels(subtree(&root));
     const auto p = &DesignFixture::property;
-    QByteArray deep;
-    for (int i = 0; i < 16; ++i)
-        deep += "<Deep>";
-    for (int i = 0; i < 16; ++i)
-        deep += "</Deep>";
+    const QByteArray deep = emptyNesting(16);
     DesignFixture design;
     // Read before the deep part, it would change the tree.
     design.nodes[0].replace("Main Rack", "Renamed Rack");
