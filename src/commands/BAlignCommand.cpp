@@ -29,6 +29,7 @@ bool BAlignCommand::run(int)
     }
     if (selection.isEmpty())
         return false;
+    recordStateBefore(selection);
     BCommandProcessor::instance()->execute(this);
     return true;
 }

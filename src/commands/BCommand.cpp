@@ -105,6 +105,23 @@ QList<CControl *> BCommand::selectedControls() const
     return controls;
 }
 
+void BCommand::recordStateBefore(const QList<CControl *> &controls)
+{
+    m_stateBefore.capture(controls);
+    m_stateAfter = BControlRecord();
+}
+
+void BCommand::keepStateAfter()
+{
+    if (!m_stateBefore.isEmpty() && m_stateAfter.isEmpty())
+        m_stateAfter = m_stateBefore.recaptured();
+}
+
+void BCommand::restoreState(bool after) const
+{
+    (after ? m_stateAfter : m_stateBefore).restore();
+}
+
 void BCommand::submit(BCommand *pCommand)
 {
     BCommandProcessor::instance()->execute(pCommand);

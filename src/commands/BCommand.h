@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/BControlRecord.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QPointer>
@@ -60,6 +62,13 @@ public:
     // Hands a command to the process-wide processor, which takes it over.
     static void submit(BCommand *pCommand);
 
+    // The processor's part in exact undo: once the command first acted, it
+    // keeps the state after of the controls recorded before; after an undo
+    // (a redo) it puts back the state of before (after), so that what the
+    // command's own undo computed is replaced by the numbers that stood.
+    void keepStateAfter();
+    void restoreState(bool after) const;
+
     int mode() const { return m_nMode; }
     void setMode(int mode) { m_nMode = mode; }
     int state() const { return m_nState; }
@@ -81,6 +90,8 @@ public:
 protected:
     // The selected controls of the whole document, in document order.
     QList<CControl *> selectedControls() const;
+    // Keeps the stored state of the controls the command is about to change.
+    void recordStateBefore(const QList<CControl *> &controls);
 
 private:
     Q_DISABLE_COPY(BCommand)
@@ -96,4 +107,6 @@ private:
     QPointer<CControl> m_pPanel;
     QPointer<CControl> m_pTarget;
     QString m_sSceneName;
+    BControlRecord m_stateBefore;
+    BControlRecord m_stateAfter;
 };

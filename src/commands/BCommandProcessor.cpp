@@ -58,6 +58,7 @@ void BCommandProcessor::execute(BCommand *pCommand)
             markModified(pCommand);
         switch (pCommand->mode()) {
         case BCommandMode::Undoable:
+            pCommand->keepStateAfter();
             pushBounded(m_undoStack, pCommand);
             deleteAll(m_redoStack);
             break;
@@ -79,6 +80,7 @@ void BCommandProcessor::undo()
     if (!m_undoStack.isEmpty()) {
         BCommand *pCommand = m_undoStack.takeLast();
         pCommand->undoCommand();
+        pCommand->restoreState(false);
         markModified(pCommand);
         pushBounded(m_redoStack, pCommand);
         showValuesInForce(pCommand);
@@ -91,6 +93,7 @@ void BCommandProcessor::redo()
     if (!m_redoStack.isEmpty()) {
         BCommand *pCommand = m_redoStack.takeLast();
         pCommand->doCommand();
+        pCommand->restoreState(true);
         markModified(pCommand);
         pushBounded(m_undoStack, pCommand);
         showValuesInForce(pCommand);

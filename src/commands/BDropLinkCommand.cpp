@@ -35,6 +35,8 @@ void BDropLinkCommand::prepare()
     selectControl(m_pControl);
 }
 
+// The drop centres nothing: its undo and redo refresh the view without
+// centring, or the other controls would move.
 void BDropLinkCommand::doCommand()
 {
     if (state() == BCommandState::Undone && model() && m_pControl && m_pParent) {
@@ -42,7 +44,7 @@ void BDropLinkCommand::doCommand()
         if (!m_pParent->contains(m_pControl))
             m_pParent->addChild(m_pControl);
         m_pControl->setVisible(true);
-        model()->onExtraRefreshTimerTimeout();
+        model()->refreshView(false);
     }
     setState(BCommandState::Done);
 }
@@ -54,7 +56,7 @@ void BDropLinkCommand::undoCommand()
         releaseSelection(m_pControl);
         m_pParent->removeChild(m_pControl, false);
         m_pControl->setVisible(false);
-        model()->onExtraRefreshTimerTimeout();
+        model()->refreshView(false);
     }
     setState(BCommandState::Undone);
 }

@@ -8,6 +8,27 @@
 #include "model/MModel.h"
 #include "widgets/MQmlInterface.h"
 
+namespace {
+
+// The controls of every panel of every scene: the refresh of a panel drop
+// may centre any of them.
+QList<CControl *> placedControls(const CComposite *pScenes)
+{
+    QList<CControl *> controls;
+    if (!pScenes)
+        return controls;
+    for (CControl *pScene : pScenes->children()) {
+        const auto *pPanels = qobject_cast<const CComposite *>(pScene);
+        for (CControl *pPanel : pPanels ? pPanels->children() : QList<CControl *>()) {
+            if (const auto *pControls = qobject_cast<const CComposite *>(pPanel))
+                controls += pControls->children();
+        }
+    }
+    return controls;
+}
+
+} // namespace
+
 BDropPanelCommand::BDropPanelCommand(int mode)
     : BDropCommand(mode)
 {
@@ -20,12 +41,14 @@ void BDropPanelCommand::prepare()
     MModel *pModel = model();
     const MQmlInterface *pBridge = bridge();
     HNode *pNode = pBridge ? pBridge->dropNode() : nullptr;
-    if (pModel && pNode)
+    if (pModel && pNode) {
+        recordStateBefore(placedControls(pModel->scenes()));
         m_pControl = pModel->addPanelForNode(pNode);
+    }
     if (m_pControl) {
         m_pScene = m_pControl->parentComposite();
         m_pControl->setSelected(true);
-        showPanel();
+        showPanel(true);
         pNode->setChecked(true);
     } else {
         refuse();
@@ -34,11 +57,11 @@ void BDropPanelCommand::prepare()
     BCommand::prepare();
 }
 
-void BDropPanelCommand::showPanel()
+void BDropPanelCommand::showPanel(bool centre)
 {
     m_pControl->setVisible(true);
     model()->setCurrentPanel(m_pControl);
-    model()->onExtraRefreshTimerTimeout();
+    model()->refreshView(centre);
     model()->notifyControllers(NotifyEventId::PanelsChanged);
 }
 
@@ -48,7 +71,8 @@ void BDropPanelCommand::doCommand()
         BCommand::doCommand();
         if (!m_pScene->contains(m_pControl))
             m_pScene->addChild(m_pControl);
-        showPanel();
+        // The controls stand where the drop left them.
+        showPanel(false);
     }
     setState(BCommandState::Done);
 }
@@ -63,7 +87,7 @@ void BDropPanelCommand::undoCommand()
         releaseSelection(m_pControl);
         m_pScene->removeChild(m_pControl, false);
         m_pControl->setVisible(false);
-        model()->onExtraRefreshTimerTimeout();
+        model()->refreshView(false);
         const int count = m_pScene->childCount();
         model()->gotoPage(count == 0 ? 0 : (index > 0 ? index - 1 : count - 1));
         model()->notifyControllers(NotifyEventId::PanelsChanged);

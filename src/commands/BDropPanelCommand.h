@@ -27,7 +27,8 @@ public:
     CComposite *scene() const;
 
 private:
-    void showPanel();
+    // Shows the panel; centre: the refresh centres the controls, as the drop does.
+    void showPanel(bool centre);
 
     QPointer<CComposite> m_pScene;
 };

@@ -53,6 +53,7 @@ bool BEditPropCommand::run(int)
     if (!changesValue())
         return false;
     m_oldValue = m_pWidget->propertyValue(WidgetPropertyId::Type(m_nPropertyId));
+    recordStateBefore({m_pControl.data()});
     submit(this);
     return true;
 }
@@ -63,8 +64,9 @@ void BEditPropCommand::doCommand()
         setState(BCommandState::Done);
         return;
     }
+    const bool redo = state() == BCommandState::Undone;
     BCommand::doCommand();
-    apply(m_newValue);
+    apply(m_newValue, redo);
 }
 
 void BEditPropCommand::undoCommand()
@@ -74,12 +76,17 @@ void BEditPropCommand::undoCommand()
         return;
     }
     BCommand::undoCommand();
-    apply(m_oldValue);
+    apply(m_oldValue, true);
 }
 
-void BEditPropCommand::apply(const QVariant &value)
+// The value given (a typed text, a whole number read off the page) may not be
+// the stored one: an undo or a redo then puts the recorded state back before
+// the page shows it.
+void BEditPropCommand::apply(const QVariant &value, bool restore)
 {
     m_pWidget->setPropertyValue(WidgetPropertyId::Type(m_nPropertyId), value);
+    if (restore)
+        restoreState(state() == BCommandState::Done);
     m_pWidget->select(0);
     if (m_pControl)
         m_pControl->setMode(CControl::ModeSelected);

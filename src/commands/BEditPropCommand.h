@@ -43,7 +43,8 @@ public:
 private:
     // Whether applying it would change the widget's value in force.
     bool changesValue() const;
-    void apply(const QVariant &value);
+    // restore: an undo or a redo, which puts the recorded state back.
+    void apply(const QVariant &value, bool restore);
 
     QPointer<WWidget> m_pWidget;
     QPointer<CControl> m_pControl;

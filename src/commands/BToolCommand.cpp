@@ -18,6 +18,7 @@ void BToolCommand::prepare()
 {
     BCommand::prepare();
     collectSelection();
+    recordStateBefore(selection());
 }
 
 void BToolCommand::collectSelection()

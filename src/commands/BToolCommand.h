@@ -20,7 +20,8 @@ public:
     explicit BToolCommand(int mode = BCommandMode::Discard);
     ~BToolCommand() override;
 
-    // The base preparation, then the selected controls of the current panel.
+    // The base preparation, then the selected controls of the current panel,
+    // whose state undo and redo put back.
     void prepare() override;
 
     // The selected controls that still exist, in panel order.

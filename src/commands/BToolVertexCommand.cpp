@@ -12,6 +12,12 @@ BToolVertexCommand::BToolVertexCommand(int mode)
 
 BToolVertexCommand::~BToolVertexCommand() = default;
 
+void BToolVertexCommand::prepare()
+{
+    BToolCommand::prepare();
+    recordStateBefore({target()});
+}
+
 WPolygon *BToolVertexCommand::targetPolygon() const
 {
     const CControl *pTarget = target();

@@ -21,6 +21,8 @@ public:
     // command applies the after outline.
     void recordEdit(const WPolygon::Outline &before, const WPolygon::Outline &after);
 
+    // The target's state is what undo and redo put back.
+    void prepare() override;
     void doCommand() override;
     void undoCommand() override;
 

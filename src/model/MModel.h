@@ -276,6 +276,10 @@ public:
     // The connection indicator image last set for the canvas.
     static QString indicatorImage();
 
+    // The refresh of the view; without centring, every control stays where
+    // the document read (or the command undone) put it.
+    void refreshView(bool centre);
+
 public slots:
     void doPolling();
     void interfaceStatusChanged(bool isConnected);
@@ -296,9 +300,6 @@ private:
     CControl *adoptPlacedControl(CControl *pControl);
     bool prepareProject(const QString &path, UFolderSnapshot &extracted, QString &projectFile,
                         XRecordedDocument &document);
-    // The refresh of the view; without centring, every control stays where
-    // the document read put it.
-    void refreshView(bool centre);
     bool readPanelFile(CComposite *pTarget, const QString &path, HNode *pNode, MProject *pProject = nullptr,
                        CCanvas *pCanvas = nullptr, QString *pFileVersion = nullptr);
     bool adoptScenes(CComposite *pScratch);

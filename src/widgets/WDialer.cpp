@@ -665,6 +665,14 @@ void WDialer::moveBy(const QPointF &offset)
     setAspectRatioCorrection(true);
 }
 
+// The stored size is put back as it was, not corrected to the aspect ratio.
+void WDialer::setPlacement(const Placement &placement)
+{
+    setAspectRatioCorrection(false);
+    WWidget::setPlacement(placement);
+    setAspectRatioCorrection(true);
+}
+
 void WDialer::fitToRect(const QRectF &rect)
 {
     if (!m_pWidget)

@@ -92,6 +92,7 @@ public:
     void scaleGeometry(qreal factor, bool both) override;
     void moveBy(const QPointF &offset) override;
     void fitToRect(const QRectF &rect) override;
+    void setPlacement(const Placement &placement) override;
     void refitToRect(const QRectF &oldRect, const QRectF &newRect) override;
     void updateFromTransform() override;
     void setTransform(TTransform *pTransform) override;

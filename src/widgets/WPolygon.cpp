@@ -285,6 +285,24 @@ void WPolygon::setOutline(const Outline &outline)
     update();
 }
 
+WWidget::Placement WPolygon::placement() const
+{
+    Placement placement = WWidget::placement();
+    placement.vertices = m_polygon;
+    return placement;
+}
+
+// The box is set as it was, not fitted again to the vertices.
+void WPolygon::setPlacement(const Placement &placement)
+{
+    m_reshapeTimer.stop();
+    m_reshapePending = false;
+    m_polygon = placement.vertices;
+    WWidget::setPlacement(placement);
+    syncDrawing();
+    update();
+}
+
 void WPolygon::fitToVertices()
 {
     if (!m_pWidget || m_polygon.isEmpty())

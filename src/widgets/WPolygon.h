@@ -54,6 +54,8 @@ public:
     bool processElement(const QString &name, const QString &text) override;
     void scaleGeometry(qreal factor, bool both) override;
     void fitToRect(const QRectF &rect) override;
+    Placement placement() const override;
+    void setPlacement(const Placement &placement) override;
     // Moves the item and scales the vertices to the new size.
     void refitToRect(const QRectF &oldRect, const QRectF &newRect) override;
     // A step of the reshape tool: index in the list moves that vertex after

@@ -16,6 +16,7 @@
 #include <QDebug>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -420,6 +421,38 @@ void WWidget::setFractions(double x, double y, double width, double height)
     m_dYFract = y;
     m_dWidthFract = width;
     m_dHeightFract = height;
+}
+
+bool WWidget::Placement::operator==(const Placement &other) const
+{
+    return rect == other.rect && z == other.z && std::equal(fractions, fractions + 4, other.fractions)
+           && vertices == other.vertices;
+}
+
+WWidget::Placement WWidget::placement() const
+{
+    Placement placement;
+    if (const auto *pItem = qobject_cast<const QQuickItem *>(m_pWidget.data())) {
+        placement.rect = QRectF(pItem->x(), pItem->y(), pItem->width(), pItem->height());
+        placement.z = pItem->z();
+    } else {
+        placement.rect = widgetRect();
+        placement.z = widgetProperty("z").toReal();
+    }
+    placement.fractions[0] = m_dXFract;
+    placement.fractions[1] = m_dYFract;
+    placement.fractions[2] = m_dWidthFract;
+    placement.fractions[3] = m_dHeightFract;
+    return placement;
+}
+
+void WWidget::setPlacement(const Placement &placement)
+{
+    setFractions(placement.fractions[0], placement.fractions[1], placement.fractions[2], placement.fractions[3]);
+    if (!m_pWidget)
+        return;
+    setWidgetRect(placement.rect);
+    setWidgetProperty("z", placement.z);
 }
 
 void WWidget::fitToRect(const QRectF &rect)

@@ -113,6 +113,22 @@ public:
     // Places the widget inside its control's rectangle (a fader laying out its companions).
     void setFractions(double x, double y, double width, double height);
 
+    // ---- the stored placement, as it stands, which undo and redo put back
+    // exactly: a relayout or a refit from the fractions would not give the
+    // same numbers again.
+    struct Placement
+    {
+        QRectF rect;
+        qreal z = 0.0;
+        double fractions[4] = {0.0, 0.0, 0.0, 0.0};
+        // A polygon's outline; its box follows from it.
+        QList<QPointF> vertices;
+        bool operator==(const Placement &other) const;
+        bool operator!=(const Placement &other) const { return !(*this == other); }
+    };
+    virtual Placement placement() const;
+    virtual void setPlacement(const Placement &placement);
+
     // ---- output guard
     bool isUpdating() const { return m_bUpdating; }
     void setUpdating(bool updating) { m_bUpdating = updating; }
