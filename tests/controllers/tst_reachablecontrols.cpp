@@ -4,10 +4,15 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "dialogs/DMessageBox.h"
+#include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -38,9 +43,12 @@ private slots:
 
     void alignKeepsControlsOnTheCanvas_data();
     void alignKeepsControlsOnTheCanvas();
+    void smallerCanvasBringsControlsBack();
 
 private:
     bool triggerMenuEntry(const QString &text);
+    // Tools › Canvas…: a device of the user's own, its size typed, then OK.
+    bool setCanvas(const QString &inches, const QString &orientation);
     QSizeF canvasSize() const;
     // Whether the control touches what a move must keep in reach.
     bool isReachable(const CControl *pControl) const;
@@ -73,6 +81,30 @@ bool TestReachableControls::triggerMenuEntry(const QString &text)
         }
     }
     return false;
+}
+
+bool TestReachableControls::setCanvas(const QString &inches, const QString &orientation)
+{
+    int shown = 0;
+    {
+        const ModalAnswer answer([&](DModalDialog *pDialog) {
+            ++shown;
+            auto *pDevice = pDialog->findChild<QComboBox *>(QStringLiteral("m_pDeviceBox"));
+            auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
+            auto *pOrientation = pDialog->findChild<QComboBox *>(QStringLiteral("m_pOrientBox"));
+            auto *pBox = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
+            if (!pDevice || !pSize || !pOrientation || !pBox)
+                return int(QDialog::Rejected);
+            pDevice->setCurrentIndex(0);
+            pSize->selectAll();
+            QTest::keyClicks(pSize, inches);
+            pOrientation->setCurrentText(orientation);
+            QTest::mouseClick(pBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            return pDialog->result();
+        });
+        m_pEditor->main()->action(ActionId::CanvasSetup)->trigger();
+    }
+    return shown == 1;
 }
 
 QSizeF TestReachableControls::canvasSize() const
@@ -169,6 +201,53 @@ void TestReachableControls::alignKeepsControlsOnTheCanvas()
     editor.main()->action(ActionId::Redo)->trigger();
     for (int i = 0; i < controls.size(); ++i)
         QCOMPARE(controls.at(i)->bounds(), after.at(i));
+}
+
+// Controls placed on a wide canvas, then the canvas made a small phone's:
+// those left wholly off it come back to its nearest edge in one step that
+// Undo takes back, and the user is told how many moved.
+void TestReachableControls::smallerCanvasBringsControlsBack()
+{
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(setCanvas(QStringLiteral("10"), QStringLiteral("Landscape")));
+    QTRY_VERIFY(canvasSize().width() > 800);
+    const QSizeF wide = canvasSize();
+    QVERIFY2(wide.width() > 800, qPrintable(rectText(QRectF(QPointF(), wide))));
+    QList<QPointer<CControl>> controls;
+    for (const int x : {700, 390, 100}) {
+        controls << editor.drop(QStringLiteral("Frame"), x, 100);
+        QVERIFY(controls.last());
+    }
+    QList<QRectF> before;
+    for (const CControl *pControl : controls)
+        before << pControl->bounds();
+    QVERIFY2(before.at(0).x() > 600 && before.at(1).x() > 350, qPrintable(rectText(before.at(0))));
+
+    QStringList messages;
+    DMessageBox::setResponder([&](const QString &, const QString &text) {
+        messages << text;
+        return 0;
+    });
+    QVERIFY(setCanvas(QStringLiteral("6"), QStringLiteral("Portrait")));
+    QTRY_COMPARE(messages.size(), 1);
+    const QSizeF phone = canvasSize();
+    QVERIFY2(phone.width() < 350, qPrintable(rectText(QRectF(QPointF(), phone))));
+    QList<QRectF> after;
+    for (const CControl *pControl : controls) {
+        after << pControl->bounds();
+        QVERIFY2(isReachable(pControl), qPrintable(rectText(pControl->bounds())));
+    }
+    QCOMPARE(after.at(2), before.at(2));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(QLatin1String("2 controls")), qPrintable(messages.first()));
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    for (int i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls.at(i)->bounds(), before.at(i));
+    editor.main()->action(ActionId::Redo)->trigger();
+    for (int i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls.at(i)->bounds(), after.at(i));
+    QCOMPARE(messages.size(), 1);
 }
 
 VVB_TEST_MAIN(TestReachableControls)
