@@ -98,6 +98,7 @@ void BAlignCommand::alignEach(const QRectF &target, int flag) const
 {
     for (CControl *pControl : controls())
         pControl->moveBy(alignOffset(target, pControl->bounds(), flag));
+    keepOnCanvas();
 }
 
 void BAlignCommand::alignBlock(const QRectF &target, int flag) const
@@ -106,6 +107,7 @@ void BAlignCommand::alignBlock(const QRectF &target, int flag) const
     const QPointF offset = alignOffset(target, boundsOf(selection), flag);
     for (CControl *pControl : selection)
         pControl->moveBy(offset);
+    keepOnCanvas();
 }
 
 void BAlignCommand::distribute(Qt::Orientation orientation) const
@@ -130,6 +132,16 @@ void BAlignCommand::distribute(Qt::Orientation orientation) const
         const double offset = double(position) - exactCentre(list.at(i));
         list.at(i)->moveBy(across ? QPointF(offset, 0) : QPointF(0, offset));
     }
+    keepOnCanvas();
+}
+
+// Aligned to a control that hangs off an edge, a smaller one would land
+// wholly outside, out of reach of the mouse.
+void BAlignCommand::keepOnCanvas() const
+{
+    const QSizeF canvas = canvasRect().size();
+    for (CControl *pControl : controls())
+        pControl->keepOnCanvas(canvas);
 }
 
 QRectF BAlignCommand::canvasRect() const

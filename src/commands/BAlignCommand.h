@@ -46,6 +46,9 @@ protected:
     int m_nAlignment;
 
 private:
+    // Brings back any control the move left wholly off the canvas.
+    void keepOnCanvas() const;
+
     QList<QPointer<CControl>> m_controls;
     QList<QRectF> m_savedRects;
 };

@@ -1,6 +1,7 @@
 #include "commands/BToolDragCommand.h"
 
 #include "commands/BCommandId.h"
+#include "model/CControl.h"
 #include "model/MModel.h"
 #include "views/VGrid.h"
 
@@ -19,8 +20,7 @@ void BToolDragCommand::prepare()
     BToolCommand::prepare();
     const QQuickItem *pCanvas = model() ? model()->qmlRootItem() : nullptr;
     if (pCanvas && pCanvas->width() > 0.0 && pCanvas->height() > 0.0)
-        m_limit = QRectF(LimitMargin, LimitMargin, pCanvas->width() - LimitMargin,
-                         pCanvas->height() - LimitMargin);
+        m_limit = CControl::reachRect(QSizeF(pCanvas->width(), pCanvas->height()));
 }
 
 void BToolDragCommand::mouseEvent(const QPointF &point, int, int, int phase)

@@ -9,9 +9,6 @@ class BToolDragCommand : public BToolCommand
     Q_DECLARE_TR_FUNCTIONS(BToolDragCommand)
 
 public:
-    // The margin of the canvas within which a drag must stay.
-    static constexpr double LimitMargin = 15.0;
-
     explicit BToolDragCommand(int mode = BCommandMode::Undoable);
     ~BToolDragCommand() override;
 

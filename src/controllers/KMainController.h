@@ -133,6 +133,8 @@ private:
     QString chooseFile(bool save, const QString &title, const QString &settingsKey, const QString &name,
                        const QString &filter);
     void storeFolder(const QString &settingsKey, const QString &path);
+    void keepControlsOnCanvasOnceSized();
+    void keepControlsOnCanvas();
     void storeChoice(int key, const char *settingsKey, const char *value);
     QAction *actionByKey(int key) const { return m_actions.value(key, nullptr); }
 
@@ -155,4 +157,6 @@ private:
     QList<QActionGroup *> m_actionGroups;
     // Creation order, which is also the order of deletion.
     QList<QMenu *> m_menus;
+    // Waiting for the view to take the new canvas size.
+    QList<QMetaObject::Connection> m_keepConnections;
 };

@@ -1,5 +1,6 @@
 #include "controllers/KMainController.h"
 
+#include "commands/BLayoutKeepOnCanvasCommand.h"
 #include "controllers/ActionId.h"
 #include "controllers/NotifyEventId.h"
 #include "dialogs/DMessageBox.h"
@@ -10,7 +11,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QQuickItem>
 #include <QUrl>
+
+#include <memory>
 
 // ---------------------------------------------------------------- tools and help
 
@@ -57,12 +61,60 @@ void KMainController::canvasSetup()
     goOffline();
     VModeManager::instance()->cancelMode();
     m_pModel->activateSelectTool();
-    m_canvas.runSetupDialog();
+    const bool changed = m_canvas.runSetupDialog();
     m_pModel->updateCanvasScale();
     m_pModel->updateToolBar();
     m_pModel->setModified(true);
     m_canvas.notifyChanged();
     fitWindowToCanvas();
+    if (changed)
+        keepControlsOnCanvasOnceSized();
+}
+
+// The canvas takes its new size only when the window system has resized the
+// view; measured before that, the old size would strand nothing.
+void KMainController::keepControlsOnCanvasOnceSized()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_keepConnections))
+        disconnect(connection);
+    m_keepConnections.clear();
+    const QQuickItem *pArea = m_pModel ? m_pModel->qmlRootItem() : nullptr;
+    QQuickItem *pCanvas = pArea ? pArea->parentItem() : nullptr;
+    const QSizeF size(m_canvas.width(), m_canvas.height());
+    if (!pCanvas || pCanvas->size() == size) {
+        keepControlsOnCanvas();
+        return;
+    }
+    const auto keepOnceSized = [this, pCanvas, size]() {
+        if (pCanvas->size() != size)
+            return;
+        for (const QMetaObject::Connection &connection : std::as_const(m_keepConnections))
+            disconnect(connection);
+        m_keepConnections.clear();
+        keepControlsOnCanvas();
+    };
+    m_keepConnections << connect(pCanvas, &QQuickItem::widthChanged, this, keepOnceSized)
+                      << connect(pCanvas, &QQuickItem::heightChanged, this, keepOnceSized);
+}
+
+// A smaller canvas would leave controls where no one can see or reach them,
+// yet they would still be saved and sent.
+void KMainController::keepControlsOnCanvas()
+{
+    auto pCommand = std::make_unique<BLayoutKeepOnCanvasCommand>();
+    BLayoutKeepOnCanvasCommand *pKeep = pCommand.get();
+    pKeep->setModel(m_pModel);
+    pKeep->prepare();
+    if (!pKeep->run(0))
+        return;
+    // Filed by the processor now.
+    pCommand.release();
+    const int moved = pKeep->movedCount();
+    const QString text = moved == 1
+                             ? tr("1 control lay outside the new canvas and was moved to its nearest edge.")
+                             : tr("%1 controls lay outside the new canvas and were moved to its nearest edge.")
+                                   .arg(moved);
+    DMessageBox::plain(m_pMainWindow, tr("Canvas"), text);
 }
 
 void KMainController::updateIPAddress()

@@ -249,12 +249,23 @@ void DPanelSetupDialog::addScene()
 {
     if (!m_pModel || childCountOf(m_pModel->scenes()) >= MaxChildren)
         return;
-    CControl *pScene = m_pModel->newCollection();
+    CControl *pShown = m_pModel->currentChildIn(QStringLiteral("Scenes"));
+    auto *pScene = qobject_cast<CComposite *>(m_pModel->newCollection());
     if (!pScene)
         return;
     m_bStructureChanged = true;
     refreshTree(pScene);
     m_pModel->selectScene(pScene->name());
+    // A collection without a panel shows nothing, takes no drop and would be
+    // saved empty: it gets its first panel at once, whichever way the
+    // dialog ends.
+    addFirstPanel(pScene);
+    if (pScene->childCount() == 0 && pShown) {
+        // Not even the blank template could be read: back to what was shown.
+        m_pModel->removeFromPanelTree(pScene);
+        m_pModel->selectScene(pShown->name());
+        refreshTree(nullptr);
+    }
     m_pModel->onExtraRefreshTimerTimeout();
 }
 
@@ -277,8 +288,6 @@ void DPanelSetupDialog::deleteScene()
     m_pCurrent = nullptr;
     if (!pNext) {
         addScene();
-        if (m_pCurrent)
-            addFirstPanel(m_pCurrent);
         refreshTree(nullptr);
         return;
     }

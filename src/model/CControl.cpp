@@ -24,6 +24,18 @@ namespace {
 constexpr quint32 LinkOwnLast = 0x7FFF;
 constexpr quint32 LinkParentBase = 0x8000;
 
+// The start of a span of `size` that reaches into [low, high): `start` when
+// it already does, else the nearest edge. A span too short to reach past
+// `low` from the canvas's own edge stops at `low` instead.
+double startWithinReach(double start, double size, double low, double high)
+{
+    if (start < high && start + size > low)
+        return start;
+    if (start >= high)
+        return high - size;
+    return size > low ? 0.0 : low;
+}
+
 } // namespace
 
 CControl::CControl()
@@ -481,6 +493,26 @@ void CControl::loadLayout(QRectF &rect)
         rect.setWidth(m_minWidth);
     if (rect.height() < m_minHeight)
         rect.setHeight(m_minHeight);
+}
+
+QRectF CControl::reachRect(const QSizeF &canvas)
+{
+    return QRectF(QPointF(CanvasReach, CanvasReach), QPointF(canvas.width(), canvas.height()));
+}
+
+bool CControl::keepOnCanvas(const QSizeF &canvas)
+{
+    const QRectF reach = reachRect(canvas);
+    // A held control moves with its drop site.
+    if (m_pDropSite || !(reach.width() > 0.0) || !(reach.height() > 0.0))
+        return false;
+    const QRectF rect = bounds();
+    const QPointF start(startWithinReach(rect.x(), rect.width(), reach.left(), reach.right()),
+                        startWithinReach(rect.y(), rect.height(), reach.top(), reach.bottom()));
+    if (start == rect.topLeft())
+        return false;
+    moveBy(start - rect.topLeft());
+    return true;
 }
 
 // ---------------------------------------------------------------- lookups

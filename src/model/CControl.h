@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 class CComposite;
@@ -38,6 +39,12 @@ public:
     static constexpr ControlMode ModeNormal = 0;
     static constexpr ControlMode ModeSelected = 1;
     static constexpr int DefaultMinimumSize = 15;
+    // A moved control must still touch the canvas less this margin at its
+    // left and top, so that the mouse can always reach it.
+    static constexpr double CanvasReach = 15.0;
+
+    // The rectangle a moved control must touch on a canvas of that size.
+    static QRectF reachRect(const QSizeF &canvas);
 
     CControl();
     ~CControl() override;
@@ -143,6 +150,10 @@ public:
     void enableDrop(bool enable);
     void saveLayout();
     void loadLayout(QRectF &rect);
+    // Brings a control lying wholly out of reach back inside at the nearest
+    // edge; one that still touches the reach rectangle keeps its place.
+    // True when it moved the control.
+    bool keepOnCanvas(const QSizeF &canvas);
 
 public slots:
     virtual void onRemovingNode(HNode *pNode);

@@ -1135,9 +1135,11 @@ void TestKMainOperations::layoutActionOpensThePanelSetup()
         return 0;
     });
     m_pMain->action(ActionId::PanelSetup)->trigger();
-    QCOMPARE(shown, QStringList{"Layout"});
+    // The new collection asks for its first panel; cancelled, it gets the blank one.
+    QCOMPARE(shown, (QStringList{"Layout", "Select a Template"}));
     QVERIFY(!actionEnabledMeanwhile);
     QCOMPARE(m_pModel->scenes()->childCount(), before + 1);
+    QCOMPARE(qobject_cast<CComposite *>(m_pModel->scenes()->childAt(before))->childCount(), 1);
     QVERIFY(m_pModel->isModified());
     QVERIFY(m_pMain->action(ActionId::PanelSetup)->isEnabled());
 }

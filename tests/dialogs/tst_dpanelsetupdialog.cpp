@@ -156,6 +156,7 @@ private slots:
     void buttonRules();
     void addPanelIsNamedAfterTheTemplate_data();
     void addPanelIsNamedAfterTheTemplate();
+    void addCollection_data();
     void addCollection();
     void canvasFollowsTheEdits_data();
     void canvasFollowsTheEdits();
@@ -324,10 +325,23 @@ void TestDPanelSetupDialog::addPanelIsNamedAfterTheTemplate()
     }
 }
 
+void TestDPanelSetupDialog::addCollection_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("template chosen") << "Wide Panel" << "Wide Panel";
+    QTest::newRow("template cancelled") << "" << "Blank Panel";
+}
+
+// A new collection asks for its first panel at once: no collection is ever
+// without one, whichever way the dialog ends.
 void TestDPanelSetupDialog::addCollection()
 {
+    QFETCH(QString, chosen);
+    QFETCH(QString, panel);
     Layout l;
     l.build({1, 1});
+    l.chosenTemplate = chosen;
     QString enabled;
     CControl *pCurrent = nullptr;
     QVERIFY(!l.run([&](DPanelSetupDialog *pDialog) {
@@ -338,10 +352,13 @@ void TestDPanelSetupDialog::addCollection()
         return false;
     }));
     QCOMPARE(l.sceneNames(), (QStringList{"C1", "C2", "COLLECTION3"}));
-    QCOMPARE(pCurrent, l.scene(2));
+    QCOMPARE(l.asked, QStringList{"template"});
+    QCOMPARE(l.panelNames(2), QStringList{panel});
+    QCOMPARE(pCurrent, l.panel(2, 0));
     QCOMPARE(l.f.model->currentChildIn(QStringLiteral("Scenes")), l.scene(2));
-    QCOMPARE(enabled, QStringLiteral("AddScene DeleteScene AddPanel MoveUp MoveDown EditTitle"));
-    QVERIFY(l.asked.isEmpty());
+    QCOMPARE(l.f.model->currentPanel(), l.panel(2, 0));
+    QCOMPARE(enabled, QStringLiteral("AddPanel DeletePanel MoveUp MoveDown EditTitle"));
+    QVERIFY(l.changed);
 }
 
 void TestDPanelSetupDialog::canvasFollowsTheEdits_data()
@@ -349,11 +366,11 @@ void TestDPanelSetupDialog::canvasFollowsTheEdits_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("shownScene");
-    QTest::addColumn<int>("pages"); // page dots of the shown collection; -1: it has no panel
+    QTest::addColumn<int>("pages"); // page dots of the shown collection
     QTest::newRow("add panel, OK") << "m_pAddPanel" << true << "C1" << 2;
     QTest::newRow("add panel, Cancel") << "m_pAddPanel" << false << "C1" << 2;
-    QTest::newRow("add collection, OK") << "m_pAddScene" << true << "COLLECTION3" << -1;
-    QTest::newRow("add collection, Cancel") << "m_pAddScene" << false << "COLLECTION3" << -1;
+    QTest::newRow("add collection, OK") << "m_pAddScene" << true << "COLLECTION3" << 1;
+    QTest::newRow("add collection, Cancel") << "m_pAddScene" << false << "COLLECTION3" << 1;
 }
 
 // The edits stay in the document whichever button closes the window, and the
@@ -382,8 +399,8 @@ void TestDPanelSetupDialog::canvasFollowsTheEdits()
     QCOMPARE(l.f.model->currentChildIn(QStringLiteral("Scenes"))->name(), shownScene);
     QCOMPARE(l.f.intrf.property("sceneTitle").toString(), shownScene);
     QCOMPARE(pContext->contextProperty(QStringLiteral("sceneMenuData")).toStringList(), l.sceneNames());
-    if (pages >= 0)
-        QCOMPARE(l.f.intrf.property("pageCount").toInt(), pages);
+    QCOMPARE(l.f.intrf.property("pageCount").toInt(), pages);
+    QCOMPARE(l.f.model->currentPanel()->parentComposite()->name(), shownScene);
 }
 
 // Collections "C1" and "C12", each with panels P0 and P1; links everywhere.
@@ -684,6 +701,11 @@ void TestDPanelSetupDialog::openedByTheModel()
     l.f.model->setModified(false);
     int runs = 0;
     ModalAnswer user([&](DModalDialog *pDialog) {
+        // The first panel of a new collection: the blank one.
+        if (qobject_cast<DTemplateDialog *>(pDialog)) {
+            DialogDriver::press(pDialog, QDialogButtonBox::Cancel);
+            return 0;
+        }
         ++runs;
         auto *pTree = pDialog->findChild<QTreeView *>(QStringLiteral("m_pTreeView"));
         pTree->expandAll();

@@ -91,6 +91,9 @@ private slots:
     // element rules
     void findByPathOnAControl();
     void centerHorizontally();
+    void keepOnCanvas_data();
+    void keepOnCanvas();
+    void keepOnCanvasLeavesHeldAndCanvaslessControls();
     void modeSignals();
     void markProcessorInUse();
     void setKind();
@@ -665,6 +668,62 @@ void TestCControl::centerHorizontally()
     QCOMPARE(pWidget->geometry().x(), 10.0);
     QVERIFY(pControl->centerHorizontally(QStringLiteral("Slider"), 400));
     QCOMPARE(pWidget->geometry().x(), 150.0);
+}
+
+void TestCControl::keepOnCanvas_data()
+{
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<QPointF>("expected");
+    // The canvas is 300 x 400; a move keeps a control touching (15, 15) - (300, 400).
+    QTest::newRow("inside") << QRectF(100, 100, 50, 40) << false << QPointF(100, 100);
+    QTest::newRow("touching the right edge") << QRectF(299, 100, 50, 40) << false << QPointF(299, 100);
+    QTest::newRow("touching past the left margin") << QRectF(-34, 100, 50, 40) << false << QPointF(-34, 100);
+    QTest::newRow("right of the canvas") << QRectF(756, 100, 50, 40) << true << QPointF(250, 100);
+    QTest::newRow("on the right edge") << QRectF(300, 100, 50, 40) << true << QPointF(250, 100);
+    QTest::newRow("wider than the canvas") << QRectF(400, 100, 500, 40) << true << QPointF(-200, 100);
+    QTest::newRow("left of the canvas") << QRectF(-200, 100, 50, 40) << true << QPointF(0, 100);
+    QTest::newRow("only within the left margin") << QRectF(-10, 100, 25, 40) << true << QPointF(0, 100);
+    QTest::newRow("too narrow for the margin") << QRectF(-100, 100, 10, 40) << true << QPointF(15, 100);
+    QTest::newRow("below") << QRectF(100, 900, 50, 40) << true << QPointF(100, 360);
+    QTest::newRow("above") << QRectF(100, -100, 50, 40) << true << QPointF(100, 0);
+    QTest::newRow("off a corner") << QRectF(-100, 900, 50, 40) << true << QPointF(0, 360);
+}
+
+void TestCControl::keepOnCanvas()
+{
+    QFETCH(QRectF, rect);
+    QFETCH(bool, moved);
+    QFETCH(QPointF, expected);
+    PanelFixture fx;
+    CControl *pControl = fx.control(QStringLiteral("Gain"), QStringLiteral("Slider"));
+    PanelFixture::widget(pControl, QStringLiteral("slider"),
+                         {{QStringLiteral("x"), QString::number(rect.x())},
+                          {QStringLiteral("y"), QString::number(rect.y())},
+                          {QStringLiteral("width"), QString::number(rect.width())},
+                          {QStringLiteral("height"), QString::number(rect.height())}});
+    QCOMPARE(pControl->bounds(), rect);
+    QCOMPARE(pControl->keepOnCanvas(QSizeF(300, 400)), moved);
+    QCOMPARE(pControl->bounds(), QRectF(expected, rect.size()));
+    // Once inside, it stays where it is.
+    QVERIFY(!pControl->keepOnCanvas(QSizeF(300, 400)));
+}
+
+void TestCControl::keepOnCanvasLeavesHeldAndCanvaslessControls()
+{
+    PanelFixture fx;
+    CControl *pSite = fx.control(QStringLiteral("Site"), QStringLiteral("DropSite"));
+    CControl *pControl = fx.control(QStringLiteral("Gain"), QStringLiteral("Slider"));
+    PanelFixture::widget(pControl, QStringLiteral("slider"),
+                         {{QStringLiteral("x"), QStringLiteral("900")},
+                          {QStringLiteral("width"), QStringLiteral("50")},
+                          {QStringLiteral("height"), QStringLiteral("40")}});
+    QVERIFY(!pControl->keepOnCanvas(QSizeF()));
+    QVERIFY(!pControl->keepOnCanvas(QSizeF(10, 400)));
+    // A held control moves with its site, not on its own.
+    pControl->setDropSite(pSite);
+    QVERIFY(!pControl->keepOnCanvas(QSizeF(300, 400)));
+    QCOMPARE(pControl->bounds().x(), 900.0);
 }
 
 void TestCControl::modeSignals()

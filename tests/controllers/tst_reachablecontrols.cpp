@@ -1,0 +1,255 @@
+#include "commands/BToolSelectCommand.h"
+#include "controllers/ActionId.h"
+#include "controllers/KMainController.h"
+#include "model/CComposite.h"
+#include "model/CControl.h"
+#include "model/MModel.h"
+#include "dialogs/DMessageBox.h"
+#include "support/DialogDriver.h"
+#include "support/EditorFixture.h"
+#include "support/TestMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString rectText(const QRectF &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+// Whatever a command does to the controls, the mouse can still reach each
+// of them: none is left wholly outside the canvas.
+class TestReachableControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void alignKeepsControlsOnTheCanvas_data();
+    void alignKeepsControlsOnTheCanvas();
+    void smallerCanvasBringsControlsBack();
+
+private:
+    bool triggerMenuEntry(const QString &text);
+    // Tools › Canvas…: a device of the user's own, its size typed, then OK.
+    bool setCanvas(const QString &inches, const QString &orientation);
+    QSizeF canvasSize() const;
+    // Whether the control touches what a move must keep in reach.
+    bool isReachable(const CControl *pControl) const;
+
+    std::unique_ptr<EditorFixture> m_pEditor;
+};
+
+void TestReachableControls::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
+
+void TestReachableControls::init()
+{
+    m_pEditor = std::make_unique<EditorFixture>();
+    QVERIFY(m_pEditor->isReady());
+}
+
+void TestReachableControls::cleanup()
+{
+    m_pEditor.reset();
+}
+
+bool TestReachableControls::triggerMenuEntry(const QString &text)
+{
+    for (QAction *pAction : m_pEditor->main()->findChildren<QAction *>()) {
+        if (pAction->text() == text && pAction->isEnabled()) {
+            pAction->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TestReachableControls::setCanvas(const QString &inches, const QString &orientation)
+{
+    int shown = 0;
+    {
+        const ModalAnswer answer([&](DModalDialog *pDialog) {
+            ++shown;
+            auto *pDevice = pDialog->findChild<QComboBox *>(QStringLiteral("m_pDeviceBox"));
+            auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
+            auto *pOrientation = pDialog->findChild<QComboBox *>(QStringLiteral("m_pOrientBox"));
+            auto *pBox = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
+            if (!pDevice || !pSize || !pOrientation || !pBox)
+                return int(QDialog::Rejected);
+            pDevice->setCurrentIndex(0);
+            pSize->selectAll();
+            QTest::keyClicks(pSize, inches);
+            pOrientation->setCurrentText(orientation);
+            QTest::mouseClick(pBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            return pDialog->result();
+        });
+        m_pEditor->main()->action(ActionId::CanvasSetup)->trigger();
+    }
+    return shown == 1;
+}
+
+QSizeF TestReachableControls::canvasSize() const
+{
+    const QQuickItem *pArea = m_pEditor->model()->qmlRootItem();
+    return pArea ? pArea->size() : QSizeF();
+}
+
+bool TestReachableControls::isReachable(const CControl *pControl) const
+{
+    return pControl->bounds().intersects(CControl::reachRect(canvasSize()));
+}
+
+void TestReachableControls::alignKeepsControlsOnTheCanvas_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QSizeF>("bigSize"); // the big frame, dragged partly off
+    QTest::addColumn<Qt::Edges>("edge"); // that edge of the canvas
+    const QSizeF wide(200, 60);
+    const QSizeF tall(60, 200);
+    QTest::newRow("left") << "Align &Left" << wide << Qt::Edges(Qt::LeftEdge);
+    QTest::newRow("right") << "Align &Right" << wide << Qt::Edges(Qt::RightEdge);
+    QTest::newRow("top") << "Align &Top" << tall << Qt::Edges(Qt::TopEdge);
+    QTest::newRow("vertical centre") << "Align &Vertical Center" << tall << Qt::Edges(Qt::TopEdge);
+    QTest::newRow("bottom") << "Align &Bottom" << tall << Qt::Edges(Qt::BottomEdge);
+}
+
+// A big control dragged so that only a strip of it stays on the canvas, then
+// smaller ones aligned to it: they keep in reach, and Undo and Redo give
+// back exactly what was before and after.
+void TestReachableControls::alignKeepsControlsOnTheCanvas()
+{
+    QFETCH(QString, entry);
+    QFETCH(QSizeF, bigSize);
+    QFETCH(Qt::Edges, edge);
+    EditorFixture &editor = *m_pEditor;
+    const QSizeF canvas = canvasSize();
+    QVERIFY2(canvas.width() > 250 && canvas.height() > 350, qPrintable(rectText(QRectF(QPointF(), canvas))));
+
+    const QPointer<CControl> pBig = editor.drop(QStringLiteral("Frame"), 40, 120);
+    QVERIFY(pBig);
+    editor.resize(pBig, bigSize);
+    // Off the edge, as far as a drag lets it go: a strip of about 40 stays.
+    const QRectF placed = pBig->bounds();
+    QPoint by;
+    if (edge == Qt::LeftEdge)
+        by.setX(-qRound(placed.right() - CControl::CanvasReach - 40));
+    else if (edge == Qt::RightEdge)
+        by.setX(qRound(canvas.width() - 40 - placed.left()));
+    else if (edge == Qt::TopEdge)
+        by.setY(-qRound(placed.bottom() - CControl::CanvasReach - 40));
+    else
+        by.setY(qRound(canvas.height() - 40 - placed.top()));
+    editor.click(editor.controlPoint(pBig, 0.5, 0.5));
+    editor.drag(editor.controlPoint(pBig, 0.5, 0.5), by, 10);
+    const QRectF off = pBig->bounds();
+    QVERIFY2(isReachable(pBig) && !QRectF(QPointF(), canvas).contains(off), qPrintable(rectText(off)));
+
+    // The smaller ones near that edge too, so that even the selection's
+    // centre lies off the canvas.
+    const int h = int(canvas.height());
+    const int w = int(canvas.width());
+    const QPoint smallAt = edge == Qt::LeftEdge    ? QPoint(20, 100)
+                           : edge == Qt::RightEdge ? QPoint(w - 180, 100)
+                           : edge == Qt::TopEdge   ? QPoint(110, 45)
+                                                   : QPoint(110, h - 60);
+    const QPoint smallerAt = smallAt + (edge & (Qt::LeftEdge | Qt::RightEdge) ? QPoint(0, 70)
+                                        : edge == Qt::TopEdge               ? QPoint(10, 45)
+                                                                            : QPoint(10, -45));
+    const QPointer<CControl> pSmall = editor.drop(QStringLiteral("Label"), smallAt.x(), smallAt.y());
+    const QPointer<CControl> pSmaller = editor.drop(QStringLiteral("Frame"), smallerAt.x(), smallerAt.y());
+    QVERIFY(pSmall && pSmaller);
+    editor.resize(pSmaller, QSizeF(20, 20));
+    const QList<CControl *> controls{pBig, pSmall, pSmaller};
+    editor.click(editor.controlPoint(pBig, 0.5, 0.5));
+    for (CControl *pControl : controls.mid(1))
+        QTest::mouseClick(editor.view(), Qt::LeftButton, Qt::ShiftModifier, editor.controlPoint(pControl, 0.5, 0.5));
+    QCOMPARE(editor.model()->selectTool()->selection().size(), 3);
+    QList<QRectF> before;
+    for (const CControl *pControl : controls)
+        before << pControl->bounds();
+
+    QVERIFY(triggerMenuEntry(entry));
+    QList<QRectF> after;
+    for (const CControl *pControl : controls) {
+        after << pControl->bounds();
+        QVERIFY2(isReachable(pControl), qPrintable(rectText(pControl->bounds())));
+    }
+    QVERIFY(after != before);
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    for (int i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls.at(i)->bounds(), before.at(i));
+    editor.main()->action(ActionId::Redo)->trigger();
+    for (int i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls.at(i)->bounds(), after.at(i));
+}
+
+// Controls placed on a wide canvas, then the canvas made a small phone's:
+// those left wholly off it come back to its nearest edge in one step that
+// Undo takes back, and the user is told how many moved.
+void TestReachableControls::smallerCanvasBringsControlsBack()
+{
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(setCanvas(QStringLiteral("10"), QStringLiteral("Landscape")));
+    QTRY_VERIFY(canvasSize().width() > 800);
+    const QSizeF wide = canvasSize();
+    QVERIFY2(wide.width() > 800, qPrintable(rectText(QRectF(QPointF(), wide))));
+    QList<QPointer<CControl>> controls;
+    for (const int x : {700, 390, 100}) {
+        controls << editor.drop(QStringLiteral("Frame"), x, 100);
+        QVERIFY(controls.last());
+    }
+    QList<QRectF> before;
+    for (const CControl *pControl : controls)
+        before << pControl->bounds();
+    QVERIFY2(before.at(0).x() > 600 && before.at(1).x() > 350, qPrintable(rectText(before.at(0))));
+
+    QStringList messages;
+    DMessageBox::setResponder([&](const QString &, const QString &text) {
+        messages << text;
+        return 0;
+    });
+    QVERIFY(setCanvas(QStringLiteral("6"), QStringLiteral("Portrait")));
+    QTRY_COMPARE(messages.size(), 1);
+    const QSizeF phone = canvasSize();
+    QVERIFY2(phone.width() < 350, qPrintable(rectText(QRectF(QPointF(), phone))));
+    QList<QRectF> after;
+    for (const CControl *pControl : controls) {
+        after << pControl->bounds();
+        QVERIFY2(isReachable(pControl), qPrintable(rectText(pControl->bounds())));
+    }
+    QCOMPARE(after.at(2), before.at(2));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(QLatin1String("2 controls")), qPrintable(messages.first()));
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    for (int i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls.at(i)->bounds(), before.at(i));
+    editor.main()->action(ActionId::Redo)->trigger();
+    for (int i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls.at(i)->bounds(), after.at(i));
+    QCOMPARE(messages.size(), 1);
+}
+
+VVB_TEST_MAIN(TestReachableControls)
+
+#include "tst_reachablecontrols.moc"
