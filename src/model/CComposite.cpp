@@ -60,6 +60,21 @@ void releaseNodes(CControl *pElement)
     }
 }
 
+// Every widget item of the element and of the elements it holds.
+void forEachWidget(const CControl *pElement, const std::function<void(WWidget *)> &visit)
+{
+    if (!pElement)
+        return;
+    for (const QPointer<WWidget> &pWidget : pElement->widgets()) {
+        if (pWidget && pWidget->widget())
+            visit(pWidget);
+    }
+    if (const auto *pComposite = qobject_cast<const CComposite *>(pElement)) {
+        for (const CControl *pChild : pComposite->children())
+            forEachWidget(pChild, visit);
+    }
+}
+
 } // namespace
 
 CComposite::CComposite()
@@ -189,6 +204,36 @@ bool CComposite::reorderChildren(const QList<CControl *> &order)
     if (pCurrent)
         m_current = indexOf(pCurrent);
     return true;
+}
+
+// Stored files rely on z and the order of the children together, so a file
+// read back draws as saved; only what joins the panel now is lifted.
+void CComposite::raiseAboveOthers(const QList<CControl *> &controls) const
+{
+    std::optional<qreal> top;
+    for (const CControl *pChild : m_children) {
+        if (controls.contains(pChild))
+            continue;
+        forEachWidget(pChild, [&top](WWidget *pWidget) {
+            const qreal z = pWidget->widgetProperty("z").toReal();
+            top = top ? qMax(*top, z) : z;
+        });
+    }
+    std::optional<qreal> low;
+    for (const CControl *pControl : controls) {
+        forEachWidget(pControl, [&low](WWidget *pWidget) {
+            const qreal z = pWidget->widgetProperty("z").toReal();
+            low = low ? qMin(*low, z) : z;
+        });
+    }
+    if (!top || !low || *low >= *top)
+        return;
+    const qreal by = *top - *low;
+    for (const CControl *pControl : controls) {
+        forEachWidget(pControl, [by](WWidget *pWidget) {
+            pWidget->setWidgetProperty("z", pWidget->widgetProperty("z").toReal() + by);
+        });
+    }
 }
 
 void CComposite::childPositions(const CComposite *pSelection, QList<int> &positions) const

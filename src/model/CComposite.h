@@ -129,6 +129,11 @@ public:
     // Gives the children a new order; refused unless `order` holds exactly
     // the present children. The current child stays current.
     bool reorderChildren(const QList<CControl *> &order);
+    // A control that joins the panel is drawn above every other child:
+    // its widgets' z values rise together until its lowest meets the
+    // highest of the others (ties go by the order of the children), so it
+    // keeps its own layers whatever z its kind stores.
+    void raiseAboveOthers(const QList<CControl *> &controls) const;
     void childPositions(const CComposite *pSelection, QList<int> &positions) const;
     void childBounds(QList<QRectF> &rects) const;
     bool isNotOwner() const { return m_bNotOwner != 0; }

@@ -425,6 +425,8 @@ CControl *MModel::adoptPlacedControl(CControl *pControl)
         m_pCurrentPanel->removeChild(pControl, true);
         return nullptr;
     }
+    if (auto *pPanel = qobject_cast<CComposite *>(m_pCurrentPanel.data()))
+        pPanel->raiseAboveOthers({pControl});
     pControl->setContextObject(this);
     m_pCurrentPanel->setVisible(true);
     pControl->setSelected(true);

@@ -482,10 +482,14 @@ void MModel::buildHardwareModel(QStandardItemModel *pItemModel)
 // ---------------------------------------------------------------- paste
 
 // Every control read goes to the collection, bound to the model and
-// selected; a damaged or hostile clipboard adds nothing.
+// selected, drawn above the controls of the shown panel it joins; a damaged
+// or hostile clipboard adds nothing.
 int MModel::placeControl(CComposite *pControls, const QByteArray &bytes)
 {
     if (!m_pRootNode || !pControls || !m_pDelegate || !isAcceptableClipboard(bytes))
         return 0;
-    return int(pControls->pasteControls(m_pRootNode.get(), bytes, this).size());
+    const QList<CControl *> pasted = pControls->pasteControls(m_pRootNode.get(), bytes, this);
+    if (auto *pPanel = qobject_cast<CComposite *>(m_pCurrentPanel.data()))
+        pPanel->raiseAboveOthers(pasted);
+    return int(pasted.size());
 }

@@ -1,7 +1,9 @@
 import QtQuick
 
 // A vertical bar of three coloured bands over grey, with a level marker, a
-// peak line and a scale of ticks and numbers at its left.
+// peak line and a scale of ticks and numbers at its left. A gauge narrower
+// than the scale is drawn for shrinks bar, ticks and numbers with it, so that
+// nothing lies outside the gauge at any width a meter may have.
 Item {
     id: gauge
 
@@ -33,17 +35,21 @@ Item {
     width: 250
     height: 300
 
+    // The share of the scale's own width that the gauge has room for.
+    readonly property real fit: MeterGaugeLocalValue.alignerWidth > 0
+                                ? Math.max(0, Math.min(1, width / MeterGaugeLocalValue.alignerWidth)) : 1
+
     function clamp01(x) { return Math.max(0, Math.min(1, x)) }
 
     Item {
         id: aligner
-        width: MeterGaugeLocalValue.alignerWidth
+        width: MeterGaugeLocalValue.alignerWidth * gauge.fit
         height: parent.height
         anchors.horizontalCenter: parent.horizontalCenter
 
         Rectangle {
             id: bar
-            width: MeterGaugeLocalValue.barWidth
+            width: MeterGaugeLocalValue.barWidth * gauge.fit
             height: Math.max(0, gauge.height - MeterGaugeLocalValue.barHeightDif)
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
@@ -92,19 +98,25 @@ Item {
                 readonly property real fraction: index / gauge.majorSteps
                 x: bar.x - width
                 y: bar.y + bar.height * (1 - fraction)
-                width: 24
+                width: 24 * gauge.fit
                 height: 1
 
                 Rectangle {
-                    x: 3
-                    width: 18
+                    x: 3 * gauge.fit
+                    width: 18 * gauge.fit
                     height: 1
                     color: gauge.textColor
                 }
+                // Right-aligned in the room left of the tick, smaller where
+                // the number does not fit there.
                 Text {
                     anchors.right: parent.left
-                    y: MeterGaugeLocalValue.digitOffset
-                    textFormat: Text.RichText
+                    width: Math.max(0, parent.x)
+                    y: MeterGaugeLocalValue.digitOffset * gauge.fit
+                    horizontalAlignment: Text.AlignRight
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 1
+                    minimumPointSize: 1
                     color: gauge.textColor
                     text: Math.round(gauge.minimumValue + gauge.range * parent.fraction)
                 }
@@ -114,9 +126,9 @@ Item {
         Repeater {
             model: gauge.minorSteps > 0 ? Math.floor(gauge.minorSteps + 1e-9) + 1 : 0
             Rectangle {
-                x: bar.x - width - 2
+                x: bar.x - width - 2 * gauge.fit
                 y: bar.y + bar.height * (1 - index / gauge.minorSteps)
-                width: 8
+                width: 8 * gauge.fit
                 height: 1
                 color: gauge.textColor
             }

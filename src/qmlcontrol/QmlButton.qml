@@ -47,8 +47,16 @@ Item {
         }
     }
 
+    // On the canvas itself, as the top row's menus are: among the panel's
+    // controls a control stacked higher would draw over the menu.
     function openSetupMenu() {
         var target = button.parent ? button.parent : button
+        for (var item = target; item; item = item.parent) {
+            if (item.objectName === "canvas") {
+                target = item
+                break
+            }
+        }
         var menu = setupMenu.createObject(target, {
             "model": typeof setupMenuData === "undefined" ? [] : setupMenuData,
             "title": qsTr("Setup"),

@@ -78,6 +78,10 @@ Item {
         width: parent.width
         height: meter.height * 0.06
         font.pixelSize: Math.max(1, height * 0.7)
+        // Fitted to the meter's width as the caption is.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.min(6, font.pixelSize)
+        elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignBottom
         color: intrf.textColor

@@ -133,6 +133,9 @@ void WDropList::popupList(QObject *pObject)
     auto *pItem = qobject_cast<QQuickItem *>(pObject);
     if (auto *pRoot = qobject_cast<QQuickItem *>(pManager->canvasRoot()); pItem && pRoot)
         pItem->setParentItem(pRoot);
+    // Escape reaches the list wherever the keyboard was.
+    if (pItem)
+        pItem->forceActiveFocus();
     connect(pObject, SIGNAL(listClick(int)), this, SLOT(listSelect(int)), Qt::UniqueConnection);
     pObject->setProperty("model", m_itemList);
     pObject->setProperty("index", m_nCurrentIndex);

@@ -451,20 +451,18 @@ void TestCanvasGestures::clickSelectsWhatIsDrawnOnTop_data()
 {
     QTest::addColumn<QString>("widget");
     QTest::addColumn<QPointF>("spot"); // fractions of that widget of the fader
-    QTest::addColumn<bool>("selectsFader");
-    QTest::newRow("fader's track") << "slider" << QPointF(0.5, 0.1) << true;
-    QTest::newRow("fader's value text") << "textedit" << QPointF(0.5, 0.5) << true;
-    QTest::newRow("fader's title") << "label" << QPointF(0.5, 0.5) << true;
-    QTest::newRow("fader's box beside the track, under the frame") << "frame" << QPointF(0.1, 0.3) << false;
+    QTest::newRow("fader's track") << "slider" << QPointF(0.5, 0.1);
+    QTest::newRow("fader's value text") << "textedit" << QPointF(0.5, 0.5);
+    QTest::newRow("fader's title") << "label" << QPointF(0.5, 0.5);
+    QTest::newRow("fader's box beside the track") << "frame" << QPointF(0.1, 0.3);
 }
 
-// A frame dropped after a fader lies above the fader's box but below its
-// track, value and title, and a click takes whatever is drawn there.
+// A frame dropped after a fader lies above all of the fader, its track,
+// value and title as well as its box, and a click there takes the frame.
 void TestCanvasGestures::clickSelectsWhatIsDrawnOnTop()
 {
     QFETCH(QString, widget);
     QFETCH(QPointF, spot);
-    QFETCH(bool, selectsFader);
     const QPointer<CControl> pFader = dropFromDesign(QStringLiteral("Level"), 20, 20);
     QVERIFY(pFader);
     const QPointer<CControl> pFrame = drop(QStringLiteral("Frame"), 0, 0);
@@ -476,23 +474,23 @@ void TestCanvasGestures::clickSelectsWhatIsDrawnOnTop()
 
     QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, point);
 
-    const CControl *pExpected = selectsFader ? pFader.data() : pFrame.data();
-    QCOMPARE(m_pModel->selectTool()->selection(), QList<CControl *>({const_cast<CControl *>(pExpected)}));
+    QCOMPARE(m_pModel->selectTool()->selection(), QList<CControl *>({pFrame.data()}));
 }
 
 void TestCanvasGestures::stackingDecidesWhatAClickReaches_data()
 {
-    QTest::addColumn<QString>("upper");   // dropped over a region, drawn under it at first
-    QTest::addColumn<bool>("moveRegion"); // the region goes to the back, else the other to the front
-    QTest::newRow("frame to the front") << "Frame" << false;
-    QTest::newRow("region to the back, under a frame") << "Frame" << true;
-    QTest::newRow("label to the front") << "Label" << false;
-    QTest::newRow("region to the back, under a label") << "Label" << true;
+    QTest::addColumn<QString>("upper");   // dropped over a region, drawn above it at first
+    QTest::addColumn<bool>("moveRegion"); // the region goes to the front, else the other to the back
+    QTest::newRow("frame to the back") << "Frame" << false;
+    QTest::newRow("region to the front, over a frame") << "Frame" << true;
+    QTest::newRow("label to the back") << "Label" << false;
+    QTest::newRow("region to the front, over a label") << "Label" << true;
 }
 
-// Regions lie above every other kind as placed; Bring To Front and Send To
-// Back change what is drawn on top where they overlap, a click there takes
-// that control, and the saved project opens with the same order.
+// A control placed over a region lies above it, whatever z the region's kind
+// stores; Bring To Front and Send To Back change what is drawn on top where
+// they overlap, a click there takes that control, and the saved project
+// opens with the same order.
 void TestCanvasGestures::stackingDecidesWhatAClickReaches()
 {
     QFETCH(QString, upper);
@@ -506,15 +504,15 @@ void TestCanvasGestures::stackingDecidesWhatAClickReaches()
     const QPointF regionOnly((pRegion->bounds().left() + overlap.left()) / 2, pRegion->bounds().center().y());
     const QPointF otherOnly((pOther->bounds().right() + overlap.right()) / 2, pOther->bounds().center().y());
     QVERIFY(!pOther->bounds().contains(regionOnly) && !pRegion->bounds().contains(otherOnly));
-    QCOMPARE(clickAt(both), QList<CControl *>({pRegion.data()}));
+    QCOMPARE(clickAt(both), QList<CControl *>({pOther.data()}));
 
     QCOMPARE(clickAt(moveRegion ? regionOnly : otherOnly), QList<CControl *>({moveRegion ? pRegion.data() : pOther.data()}));
-    QVERIFY(triggerMenuEntry(moveRegion ? QStringLiteral("Send To &Back") : QStringLiteral("Bring To &Front")));
-    QCOMPARE(clickAt(both), QList<CControl *>({pOther.data()}));
-    m_pMain->undo();
+    QVERIFY(triggerMenuEntry(moveRegion ? QStringLiteral("Bring To &Front") : QStringLiteral("Send To &Back")));
     QCOMPARE(clickAt(both), QList<CControl *>({pRegion.data()}));
-    m_pMain->redo();
+    m_pMain->undo();
     QCOMPARE(clickAt(both), QList<CControl *>({pOther.data()}));
+    m_pMain->redo();
+    QCOMPARE(clickAt(both), QList<CControl *>({pRegion.data()}));
 
     const QString path = m_pDir->filePath(QStringLiteral("stacking.cpz"));
     QVERIFY(m_pModel->saveProject(path));
@@ -526,12 +524,12 @@ void TestCanvasGestures::stackingDecidesWhatAClickReaches()
         m_pMain->action(ActionId::EditMode)->trigger();
     QVERIFY(m_pModel->qmlInterface()->property("editModeEnable").toBool());
     QCOMPARE(panel()->childCount(), 2);
-    // Either way the region comes first in the panel's list.
-    pRegion = panel()->children().at(0);
-    pOther = panel()->children().at(1);
+    // Either way the region comes last in the panel's list.
+    pOther = panel()->children().at(0);
+    pRegion = panel()->children().at(1);
     QCOMPARE(pRegion->type(), QStringLiteral("Region"));
     QTRY_VERIFY(m_pModel->qmlRootItem()->height() > 0);
-    QCOMPARE(clickAt(pRegion->bounds().intersected(pOther->bounds()).center()), QList<CControl *>({pOther.data()}));
+    QCOMPARE(clickAt(pRegion->bounds().intersected(pOther->bounds()).center()), QList<CControl *>({pRegion.data()}));
 }
 
 // A region's outline is a shape item: taking it off the window and putting it

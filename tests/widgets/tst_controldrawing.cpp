@@ -34,9 +34,20 @@ QRectF drawnRect(const QQuickItem *pItem, const QQuickItem *pOwner)
     return pItem->mapRectToItem(pOwner, local);
 }
 
-// The shown texts and images under the widget's item that reach outside it,
-// each as "what: drawn rect".
-QStringList drawnOutside(const WWidget *pWidget)
+// Whether the item belongs to the selection overlay, whose handles sit on
+// the widget's edges on purpose.
+bool inOverlay(const QQuickItem *pItem, const WWidget *pWidget)
+{
+    for (const QObject *pObject = pItem; pObject; pObject = pObject->parent()) {
+        if (pObject == pWidget->selection())
+            return true;
+    }
+    return false;
+}
+
+// The shown texts and images (and with `shapes` the filled rectangles) under
+// the widget's item that reach outside it, each as "what: drawn rect".
+QStringList drawnOutside(const WWidget *pWidget, bool shapes = false)
 {
     QStringList found;
     auto *pOwner = qobject_cast<QQuickItem *>(pWidget->widget());
@@ -44,16 +55,20 @@ QStringList drawnOutside(const WWidget *pWidget)
         return {QStringLiteral("no item")};
     const QRectF bounds = QRectF(0, 0, pOwner->width(), pOwner->height()).adjusted(-0.5, -0.5, 0.5, 0.5);
     for (QQuickItem *pItem : pOwner->findChildren<QQuickItem *>()) {
-        if (!pItem->isVisible() || pItem->opacity() == 0.0)
+        if (!pItem->isVisible() || pItem->opacity() == 0.0 || inOverlay(pItem, pWidget))
             continue;
         const bool text = isText(pItem) && !pItem->property("text").toString().isEmpty();
         const bool image = pItem->inherits("QQuickImage") && !pItem->property("source").toString().isEmpty();
-        if (!text && !image)
+        const bool filled = shapes && pItem->inherits("QQuickRectangle") && pItem->property("color").value<QColor>().alpha() > 0
+                            && pItem->width() > 0 && pItem->height() > 0;
+        if (!text && !image && !filled)
             continue;
         const QRectF drawn = drawnRect(pItem, pOwner);
         if (!bounds.contains(drawn)) {
+            const QString what = text ? pItem->property("text").toString()
+                                      : (image ? QStringLiteral("image") : QStringLiteral("rectangle"));
             found << QStringLiteral("%1 \"%2\": %3 in %4")
-                         .arg(pWidget->typeName(), text ? pItem->property("text").toString() : QStringLiteral("image"),
+                         .arg(pWidget->typeName(), what,
                               rectText(drawn), rectText(bounds));
         }
     }
@@ -113,25 +128,30 @@ void TestControlDrawing::drawingStaysInside_data()
     QTest::addColumn<QString>("kind");       // the text of the item in the project tree
     QTest::addColumn<QVariantMap>("settings"); // choosing the templates
     QTest::addColumn<QSize>("size");          // resized to this after the drop; empty keeps the template's
+    QTest::addColumn<bool>("shapes");         // filled rectangles are checked too
     const QVariantMap none;
     const QVariantMap levelButtons{{QStringLiteral("Level"), QStringLiteral("button")}};
     const QVariantMap imageMeters{{QStringLiteral("Meter"), QStringLiteral("image")}};
-    QTest::newRow("mute button") << "Mute" << none << QSize();
-    QTest::newRow("fader") << "Lobby Gain/Level" << none << QSize();
-    QTest::newRow("level buttons") << "Lobby Gain/Level" << levelButtons << QSize();
-    QTest::newRow("bar meter") << "Meter" << none << QSize();
-    QTest::newRow("image meter") << "Meter" << imageMeters << QSize();
-    QTest::newRow("mute button, wider") << "Mute" << none << QSize(150, 50);
-    QTest::newRow("image meter, narrower") << "Meter" << imageMeters << QSize(45, 90);
+    QTest::newRow("mute button") << "Mute" << none << QSize() << false;
+    QTest::newRow("fader") << "Lobby Gain/Level" << none << QSize() << false;
+    QTest::newRow("level buttons") << "Lobby Gain/Level" << levelButtons << QSize() << false;
+    QTest::newRow("bar meter") << "Meter" << none << QSize() << true;
+    QTest::newRow("image meter") << "Meter" << imageMeters << QSize() << false;
+    QTest::newRow("mute button, wider") << "Mute" << none << QSize(150, 50) << false;
+    QTest::newRow("image meter, narrower") << "Meter" << imageMeters << QSize(45, 90) << false;
+    QTest::newRow("bar meter, 34 wide") << "Meter" << none << QSize(34, 320) << true;
+    QTest::newRow("bar meter, narrowest") << "Meter" << none << QSize(CControl::DefaultMinimumSize, 320) << true;
+    QTest::newRow("bar meter, short and wide") << "Meter" << none << QSize(120, 100) << true;
 }
 
-// Texts and images keep inside the widget that shows them, so that nothing
-// hangs over a neighbour or is cut at the canvas's edge.
+// Texts, images and filled shapes keep inside the widget that shows them, so
+// that nothing hangs over a neighbour or is cut at the canvas's edge.
 void TestControlDrawing::drawingStaysInside()
 {
     QFETCH(QString, kind);
     QFETCH(QVariantMap, settings);
     QFETCH(QSize, size);
+    QFETCH(bool, shapes);
     EditorFixture editor(settings);
     QVERIFY(editor.isReady());
     const QPointer<CControl> pControl = editor.dropFromDesign(kind, 60, 60, rangedDesign());
@@ -145,7 +165,7 @@ void TestControlDrawing::drawingStaysInside()
     QStringList outside;
     for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
         if (pWidget)
-            outside << drawnOutside(pWidget);
+            outside << drawnOutside(pWidget, shapes);
     }
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
 }

@@ -491,7 +491,7 @@ void TestWDropList::reloadOfTheDesign()
 }
 
 // As the user does it: a click opens the list over the canvas, a click on an
-// entry chooses it, a click beside the list only closes it.
+// entry chooses it, a click beside the list or Escape only closes it.
 void TestWDropList::popupByMouse()
 {
     DropListFixture f(Settings{{"msg", "Low,Mid,High"}});
@@ -531,6 +531,16 @@ void TestWDropList::popupByMouse()
     QTRY_VERIFY(!pPopup);
     QCOMPARE(f.protocol.sentTexts(), QStringList{"2"});
     QCOMPARE(f.shownText(), QStringLiteral("Mid"));
+    QCOMPARE(f.list->currentIndex(), 1);
+
+    // Escape closes it as a click beside it does.
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, TestSupport::centreOf(pItem));
+    pPopup = f.list->popup();
+    QVERIFY(pPopup);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTRY_VERIFY(!pPopup);
+    QVERIFY(!VModeManager::instance()->modalObject());
+    QCOMPARE(f.protocol.sentTexts(), QStringList{"2"});
     QCOMPARE(f.list->currentIndex(), 1);
 
     VModeManager::instance()->setCanvasRoot(nullptr);

@@ -3,7 +3,8 @@ import QtQuick
 // A box drawn over the canvas: it darkens the canvas, shows a title, an
 // optional image, a text, any extra items and a row of buttons. While open it
 // is the canvas's modal object, so the editor can close it through "cancel"
-// before it opens a dialog of its own; a cancel counts as a rejection.
+// before it opens a dialog of its own; a cancel or Escape counts as a
+// rejection.
 Item {
     id: box
 
@@ -27,6 +28,7 @@ Item {
         isOpen = true
         visible = true
         intrf.setObject("ModalObject", box)
+        forceActiveFocus()
     }
 
     function close() {
@@ -39,6 +41,14 @@ Item {
 
     onCancelChanged: {
         if (cancel && isOpen) {
+            close()
+            rejected()
+        }
+    }
+
+    Keys.onEscapePressed: (event) => {
+        event.accepted = true
+        if (isOpen) {
             close()
             rejected()
         }

@@ -2,7 +2,9 @@ import QtQuick
 
 // The area the panels are drawn in, between the canvas's rows. Panels'
 // controls are made under it. Drops from the project tree become panels,
-// controls and panel links; each drop area takes only its own kind.
+// controls and panel links; each drop area takes only its own kind. In edit
+// mode a press where no control takes it clears the selection, unless Shift
+// is held to add to it.
 Item {
     id: controlArea
     objectName: "controlArea"
@@ -11,6 +13,20 @@ Item {
     height: 560
 
     Component.onCompleted: intrf.setObject("QmlView", controlArea)
+
+    MouseArea {
+        objectName: "emptyArea"
+        anchors.fill: parent
+        z: -1
+        onPressed: (mouse) => {
+            if (!intrf.editModeEnable || (mouse.modifiers & Qt.ShiftModifier)) {
+                mouse.accepted = false
+                return
+            }
+            controlArea.forceActiveFocus()
+            intrf.cancelEdit()
+        }
+    }
 
     DropArea {
         objectName: "panelDrop"

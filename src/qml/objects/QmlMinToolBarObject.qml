@@ -21,13 +21,16 @@ Rectangle {
         color: intrf.toolBarShadow
     }
 
+    // As high as the row at most, so that its click area stays in the row.
     QmlSceneMenu {
         anchors.left: parent.left
         anchors.leftMargin: toolBar.height * 0.3
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
         canvas: toolBar.canvas
         width: Math.min(implicitWidth, Math.max(0, toolBar.width - toolBar.height * 1.6))
-        height: implicitHeight
+        textPixels: Math.max(1, Math.min(Math.round(intrf.toolBarTextSize * intrf.pixelScale),
+                                         Math.floor(height * 0.8)))
     }
 
     QmlSetupMenuButton {

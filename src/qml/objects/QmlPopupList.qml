@@ -2,7 +2,7 @@ import QtQuick
 
 // The entries of a drop list over the darkened canvas, the current one
 // highlighted. A click on an entry reports its position, a click beside the
-// list or a cancel reports -1; the owner then deletes the list.
+// list, Escape or a cancel reports -1; the owner then deletes the list.
 Item {
     id: popup
     objectName: "popupList"
@@ -20,6 +20,12 @@ Item {
     onCancelChanged: {
         if (cancel)
             listClick(-1)
+    }
+
+    Component.onCompleted: forceActiveFocus()
+    Keys.onEscapePressed: (event) => {
+        event.accepted = true
+        listClick(-1)
     }
 
     Rectangle {

@@ -4,8 +4,8 @@ import QtQuick
 // "model" under a title. Choosing an entry closes the menu and posts the
 // entry to the application under "command" ("system" for the setup menu,
 // "scene" for the collections); a click beside the list or a cancel closes
-// it. While open it is the canvas's modal object. A menu made on demand
-// destroys itself once closed.
+// it, and so does Escape. While open it is the canvas's modal object. A menu
+// made on demand destroys itself once closed.
 Item {
     id: menu
     objectName: "popupMenu"
@@ -29,6 +29,7 @@ Item {
         isOpen = true
         visible = true
         intrf.setObject("ModalObject", menu)
+        forceActiveFocus()
     }
 
     function close() {
@@ -52,6 +53,11 @@ Item {
     onCancelChanged: {
         if (cancel)
             close()
+    }
+
+    Keys.onEscapePressed: (event) => {
+        event.accepted = true
+        close()
     }
 
     Rectangle {

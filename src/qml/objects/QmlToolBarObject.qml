@@ -41,14 +41,21 @@ Rectangle {
         }
     }
 
-    Column {
+    // The title above the collection menu, each in its share of the row and
+    // never taller than that: the menu's click area must not reach into the
+    // controls below the row.
+    Item {
         anchors.left: logoField.right
         anchors.right: setupButton.left
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
 
         Text {
+            id: headerTitle
             objectName: "headerTitle"
             width: parent.width
+            height: Math.round(parent.height * intrf.titleProportion)
+            verticalAlignment: Text.AlignBottom
             text: intrf.headerTitle
             color: intrf.toolBarTextColor
             font.family: "Helvetica"
@@ -59,9 +66,12 @@ Rectangle {
 
         QmlSceneMenu {
             anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: headerTitle.bottom
             canvas: toolBar.canvas
             width: Math.min(implicitWidth, parent.width)
-            height: implicitHeight
+            height: Math.max(0, parent.height - headerTitle.height)
+            textPixels: Math.max(1, Math.min(Math.round(intrf.toolBarTextSize * intrf.pixelScale),
+                                             Math.floor(height * 0.8)))
         }
     }
 
