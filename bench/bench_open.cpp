@@ -51,6 +51,8 @@
 #include <QXmlStreamReader>
 #include <QtTest/QTest>
 
+#include <time.h>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -138,6 +140,14 @@ private:
     int m_nFrames = 0;
 };
 
+// The CPU time the calling thread has used.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
 void BM_OpenAction(benchmark::State &state)
 {
     Project &p = project(int(state.range(0)));
@@ -145,19 +155,23 @@ void BM_OpenAction(benchmark::State &state)
         state.SkipWithError("the project does not open as saved");
         return;
     }
+    double cpuMs = 0;
     for (auto _ : state) {
         // The frames of what went before are drawn and gone.
         QTest::qWait(100);
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = threadCpuMs();
         const bool opened = p.editor->open(p.path);
         // The open may make the canvas's view anew; it draws once the event loop runs.
         FrameWaiter frame(p.editor->view());
         const bool drawn = frame.wait();
         state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+        cpuMs += threadCpuMs() - cpuBefore;
         if (!opened || !drawn || p.editor->panel()->childCount() != state.range(0))
             state.SkipWithError("the open failed");
     }
+    state.counters["main_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 qsizetype readAll(const QString &path)
@@ -279,17 +293,21 @@ bool selectAll(Project &p)
 }
 
 // Triggers the action and times it until the frame that shows its result;
-// false unless the panel then holds that many controls.
-bool timeAction(benchmark::State &state, Project &p, int id, int controlsAfter)
+// false unless the panel then holds that many controls. The main thread's
+// CPU time of the same span is added to *pCpuMs: unlike the wall time, a
+// busy machine hardly changes it.
+bool timeAction(benchmark::State &state, Project &p, int id, int controlsAfter, double *pCpuMs)
 {
     flushDeletes();
     QTest::qWait(100);
     FrameWaiter frame(p.editor->view());
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = threadCpuMs();
     action(p, id)->trigger();
     const bool drawn = frame.wait();
     state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+    *pCpuMs += threadCpuMs() - cpuBefore;
     return drawn && p.editor->panel() && p.editor->panel()->childCount() == controlsAfter;
 }
 
@@ -313,20 +331,21 @@ void BM_Edit(benchmark::State &state)
         state.SkipWithError("the panel cannot be selected and copied");
         return;
     }
+    double cpuMs = 0;
     for (auto _ : state) {
         bool ok = true;
         switch (Step) {
         case EditStep::Paste:
-            ok = timeAction(state, p, ActionId::Paste, 2 * n) && runAction(p, ActionId::Undo, n);
+            ok = timeAction(state, p, ActionId::Paste, 2 * n, &cpuMs) && runAction(p, ActionId::Undo, n);
             break;
         case EditStep::UndoPaste:
-            ok = runAction(p, ActionId::Paste, 2 * n) && timeAction(state, p, ActionId::Undo, n);
+            ok = runAction(p, ActionId::Paste, 2 * n) && timeAction(state, p, ActionId::Undo, n, &cpuMs);
             break;
         case EditStep::Delete:
-            ok = timeAction(state, p, ActionId::Delete, 0) && runAction(p, ActionId::Undo, n);
+            ok = timeAction(state, p, ActionId::Delete, 0, &cpuMs) && runAction(p, ActionId::Undo, n);
             break;
         case EditStep::UndoDelete:
-            ok = runAction(p, ActionId::Delete, 0) && timeAction(state, p, ActionId::Undo, n);
+            ok = runAction(p, ActionId::Delete, 0) && timeAction(state, p, ActionId::Undo, n, &cpuMs);
             break;
         }
         // An undone command left in the history would be destroyed by the
@@ -338,6 +357,7 @@ void BM_Edit(benchmark::State &state)
             return;
         }
     }
+    state.counters["main_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Paste(benchmark::State &state) { BM_Edit<EditStep::Paste>(state); }
