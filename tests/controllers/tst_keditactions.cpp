@@ -133,14 +133,7 @@ void TestKEditActions::copyPasteDeleteUndoRedo()
         dropped << pControl;
     }
     // Every dropped control selected, as a shift-click does.
-    BToolSelectCommand *pTool = m_pModel->selectTool();
-    QVERIFY(pTool);
-    for (int i = 0; i < dropped.size(); ++i) {
-        pTool->setModifiers(i == 0 ? 0 : int(Qt::ShiftModifier));
-        pTool->select(dropped.at(i));
-    }
-    pTool->setModifiers(0);
-    pTool->run(0);
+    selectAll(dropped);
     const int undoBefore = BCommandProcessor::instance()->undoCount();
 
     trigger(ActionId::Copy);
@@ -175,12 +168,7 @@ void TestKEditActions::copyPasteDeleteUndoRedo()
 
     // Cut of the originals, undone: the same controls at the same places.
     const QList<CControl *> all = m_pPanel->children();
-    for (int i = 0; i < dropped.size(); ++i) {
-        pTool->setModifiers(i == 0 ? 0 : int(Qt::ShiftModifier));
-        pTool->select(dropped.at(i));
-    }
-    pTool->setModifiers(0);
-    pTool->run(0);
+    selectAll(dropped);
     trigger(ActionId::Cut);
     QCOMPARE(m_pPanel->childCount(), all.size() - dropped.size());
     trigger(ActionId::Undo);
