@@ -39,6 +39,14 @@ Item {
         event.accepted = true
     }
 
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 2
+        border.color: intrf.accentColor
+        visible: selection.vis && selection.decorated
+    }
+
     MouseArea {
         id: dragArea
         anchors.fill: parent
@@ -70,78 +78,61 @@ Item {
         onDoubleClicked: intrf.doubleClickControl()
     }
 
-    // The frame and the handles exist only while they show: most overlays
-    // never do (press catchers, controls not selected), and a panel holds
-    // one overlay for each widget of each control.
-    Loader {
-        anchors.fill: parent
-        active: selection.vis && selection.decorated
-        sourceComponent: Item {
-            Rectangle {
-                anchors.fill: parent
-                color: "transparent"
-                border.width: 2
-                border.color: intrf.accentColor
-                visible: selection.vis && selection.decorated
+    Rectangle {
+        id: rightHandle
+        width: selection.handleSize
+        height: selection.handleSize
+        anchors.horizontalCenter: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        color: intrf.accentColor
+        visible: selection.vis && selection.enableedit && selection.decorated
+
+        MouseArea {
+            id: rightArea
+            anchors.fill: parent
+            cursorShape: Qt.SizeHorCursor
+            onPressed: (mouse) => {
+                selection.pressPoint = Qt.point(mouse.x, mouse.y)
+                intrf.resizeControl(0, 0, Qt.RightEdge, Qt.GestureStarted)
             }
-
-            Rectangle {
-                id: rightHandle
-                width: selection.handleSize
-                height: selection.handleSize
-                anchors.horizontalCenter: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: intrf.accentColor
-                visible: selection.vis && selection.enableedit && selection.decorated
-
-                MouseArea {
-                    id: rightArea
-                    anchors.fill: parent
-                    cursorShape: Qt.SizeHorCursor
-                    onPressed: (mouse) => {
-                        selection.pressPoint = Qt.point(mouse.x, mouse.y)
-                        intrf.resizeControl(0, 0, Qt.RightEdge, Qt.GestureStarted)
-                    }
-                    onPositionChanged: (mouse) => {
-                        intrf.resizeControl(selection.offsetFrom(mouse).x, 0, Qt.RightEdge,
-                                            Qt.GestureUpdated)
-                    }
-                    onReleased: (mouse) => {
-                        intrf.resizeControl(selection.offsetFrom(mouse).x, 0, Qt.RightEdge,
-                                            Qt.GestureFinished)
-                    }
-                    onCanceled: intrf.resizeControl(0, 0, Qt.RightEdge, Qt.GestureFinished)
-                }
+            onPositionChanged: (mouse) => {
+                intrf.resizeControl(selection.offsetFrom(mouse).x, 0, Qt.RightEdge,
+                                    Qt.GestureUpdated)
             }
-
-            Rectangle {
-                id: bottomHandle
-                width: selection.handleSize
-                height: selection.handleSize
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.verticalCenter: parent.bottom
-                color: intrf.accentColor
-                visible: selection.vis && selection.enableedit && selection.decorated
-
-                MouseArea {
-                    id: bottomArea
-                    anchors.fill: parent
-                    cursorShape: Qt.SizeVerCursor
-                    onPressed: (mouse) => {
-                        selection.pressPoint = Qt.point(mouse.x, mouse.y)
-                        intrf.resizeControl(0, 0, Qt.BottomEdge, Qt.GestureStarted)
-                    }
-                    onPositionChanged: (mouse) => {
-                        intrf.resizeControl(0, selection.offsetFrom(mouse).y, Qt.BottomEdge,
-                                            Qt.GestureUpdated)
-                    }
-                    onReleased: (mouse) => {
-                        intrf.resizeControl(0, selection.offsetFrom(mouse).y, Qt.BottomEdge,
-                                            Qt.GestureFinished)
-                    }
-                    onCanceled: intrf.resizeControl(0, 0, Qt.BottomEdge, Qt.GestureFinished)
-                }
+            onReleased: (mouse) => {
+                intrf.resizeControl(selection.offsetFrom(mouse).x, 0, Qt.RightEdge,
+                                    Qt.GestureFinished)
             }
+            onCanceled: intrf.resizeControl(0, 0, Qt.RightEdge, Qt.GestureFinished)
+        }
+    }
+
+    Rectangle {
+        id: bottomHandle
+        width: selection.handleSize
+        height: selection.handleSize
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.verticalCenter: parent.bottom
+        color: intrf.accentColor
+        visible: selection.vis && selection.enableedit && selection.decorated
+
+        MouseArea {
+            id: bottomArea
+            anchors.fill: parent
+            cursorShape: Qt.SizeVerCursor
+            onPressed: (mouse) => {
+                selection.pressPoint = Qt.point(mouse.x, mouse.y)
+                intrf.resizeControl(0, 0, Qt.BottomEdge, Qt.GestureStarted)
+            }
+            onPositionChanged: (mouse) => {
+                intrf.resizeControl(0, selection.offsetFrom(mouse).y, Qt.BottomEdge,
+                                    Qt.GestureUpdated)
+            }
+            onReleased: (mouse) => {
+                intrf.resizeControl(0, selection.offsetFrom(mouse).y, Qt.BottomEdge,
+                                    Qt.GestureFinished)
+            }
+            onCanceled: intrf.resizeControl(0, 0, Qt.BottomEdge, Qt.GestureFinished)
         }
     }
 }
