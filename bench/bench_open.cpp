@@ -14,8 +14,17 @@
 // covered item: such a frame would show one control, not the panel.
 // Goal: within 2 times the reference, and linear (300 controls at most 11
 // times 30).
+// With the opened panel in edit mode and every control on it selected and
+// copied, the Edit menu's Paste, Delete and Undo of either, each until the
+// canvas has drawn the frame that shows the result, for 30, 300 and 1000
+// faders. Goal: a paste costs no more than opening a project that holds the
+// controls it adds, and each grows linearly (1000 controls at most 40 times 30).
 #include "BenchEditor.h"
 #include "BenchReport.h"
+#include "commands/BCommandProcessor.h"
+#include "commands/BToolSelectCommand.h"
+#include "controllers/ActionId.h"
+#include "controllers/KMainController.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
@@ -23,7 +32,9 @@
 #include "widgets/WWidget.h"
 #include "widgets/WWidgetFactory.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -39,6 +50,8 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest/QTest>
+
+#include <time.h>
 
 #include <cstdio>
 #include <map>
@@ -57,6 +70,7 @@ struct Project
     QList<QRectF> itemPlaces; // where the canvas shows each of those items
     QList<qreal> itemScales;
     bool ready = false;
+    bool copied = false; // all its controls, by the Edit menu
 
     explicit Project(int controls)
     {
@@ -126,6 +140,14 @@ private:
     int m_nFrames = 0;
 };
 
+// The CPU time the calling thread has used.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
 void BM_OpenAction(benchmark::State &state)
 {
     Project &p = project(int(state.range(0)));
@@ -133,19 +155,23 @@ void BM_OpenAction(benchmark::State &state)
         state.SkipWithError("the project does not open as saved");
         return;
     }
+    double cpuMs = 0;
     for (auto _ : state) {
         // The frames of what went before are drawn and gone.
         QTest::qWait(100);
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = threadCpuMs();
         const bool opened = p.editor->open(p.path);
         // The open may make the canvas's view anew; it draws once the event loop runs.
         FrameWaiter frame(p.editor->view());
         const bool drawn = frame.wait();
         state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+        cpuMs += threadCpuMs() - cpuBefore;
         if (!opened || !drawn || p.editor->panel()->childCount() != state.range(0))
             state.SkipWithError("the open failed");
     }
+    state.counters["main_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 qsizetype readAll(const QString &path)
@@ -229,8 +255,129 @@ void BM_OpenReference(benchmark::State &state)
     }
 }
 
+void flushDeletes()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QAction *action(Project &p, int id)
+{
+    return p.editor->main()->action(id);
+}
+
+// In edit mode, every control of the panel selected (as Shift+clicks select
+// them) and, once, copied: the state a paste or a delete of all starts from.
+bool selectAll(Project &p)
+{
+    QAction *pEditMode = action(p, ActionId::EditMode);
+    if (!pEditMode->isChecked())
+        pEditMode->trigger();
+    BToolSelectCommand *pTool = p.editor->model()->selectTool();
+    CComposite *pPanel = p.editor->panel();
+    if (!pEditMode->isChecked() || !pTool || !pPanel)
+        return false;
+    pTool->setModifiers(0);
+    for (CControl *pControl : pPanel->children()) {
+        pTool->select(pControl);
+        pTool->setModifiers(int(Qt::ShiftModifier));
+    }
+    pTool->setModifiers(0);
+    pTool->run(0);
+    // The clipboard outlives the editor of another size.
+    if (!p.copied) {
+        action(p, ActionId::Copy)->trigger();
+        p.copied = action(p, ActionId::Paste)->isEnabled();
+    }
+    return int(pTool->selection().size()) == pPanel->childCount() && p.copied;
+}
+
+// Triggers the action and times it until the frame that shows its result;
+// false unless the panel then holds that many controls. The main thread's
+// CPU time of the same span is added to *pCpuMs: unlike the wall time, a
+// busy machine hardly changes it.
+bool timeAction(benchmark::State &state, Project &p, int id, int controlsAfter, double *pCpuMs)
+{
+    flushDeletes();
+    QTest::qWait(100);
+    FrameWaiter frame(p.editor->view());
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = threadCpuMs();
+    action(p, id)->trigger();
+    const bool drawn = frame.wait();
+    state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+    *pCpuMs += threadCpuMs() - cpuBefore;
+    return drawn && p.editor->panel() && p.editor->panel()->childCount() == controlsAfter;
+}
+
+// Runs the action untimed; false unless the panel then holds that many controls.
+bool runAction(Project &p, int id, int controlsAfter)
+{
+    action(p, id)->trigger();
+    flushDeletes();
+    return p.editor->panel() && p.editor->panel()->childCount() == controlsAfter;
+}
+
+enum class EditStep { Paste, UndoPaste, Delete, UndoDelete };
+
+// Each round starts and ends with the panel of n controls, all selected.
+template<EditStep Step>
+void BM_Edit(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    Project &p = project(n);
+    if (!p.ready || !selectAll(p)) {
+        state.SkipWithError("the panel cannot be selected and copied");
+        return;
+    }
+    double cpuMs = 0;
+    for (auto _ : state) {
+        bool ok = true;
+        switch (Step) {
+        case EditStep::Paste:
+            ok = timeAction(state, p, ActionId::Paste, 2 * n, &cpuMs) && runAction(p, ActionId::Undo, n);
+            break;
+        case EditStep::UndoPaste:
+            ok = runAction(p, ActionId::Paste, 2 * n) && timeAction(state, p, ActionId::Undo, n, &cpuMs);
+            break;
+        case EditStep::Delete:
+            ok = timeAction(state, p, ActionId::Delete, 0, &cpuMs) && runAction(p, ActionId::Undo, n);
+            break;
+        case EditStep::UndoDelete:
+            ok = runAction(p, ActionId::Delete, 0) && timeAction(state, p, ActionId::Undo, n, &cpuMs);
+            break;
+        }
+        // An undone command left in the history would be destroyed by the
+        // next round's command, inside its timing.
+        BCommandProcessor::instance()->clear();
+        flushDeletes();
+        if (!ok || !selectAll(p)) {
+            state.SkipWithError("the edit failed");
+            return;
+        }
+    }
+    state.counters["main_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+}
+
+void BM_Paste(benchmark::State &state) { BM_Edit<EditStep::Paste>(state); }
+void BM_UndoPaste(benchmark::State &state) { BM_Edit<EditStep::UndoPaste>(state); }
+void BM_Delete(benchmark::State &state) { BM_Edit<EditStep::Delete>(state); }
+void BM_UndoDelete(benchmark::State &state) { BM_Edit<EditStep::UndoDelete>(state); }
+
 BENCHMARK(BM_OpenAction)->Arg(30)->Arg(300)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenReference)->Arg(30)->Arg(300)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// One size after the other: each size builds its editor and project once.
+#define VVB_EDIT_BENCHMARKS(n)                                                                                  \
+    BENCHMARK(BM_Paste)->Arg(n)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);               \
+    BENCHMARK(BM_UndoPaste)->Arg(n)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);           \
+    BENCHMARK(BM_Delete)->Arg(n)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);              \
+    BENCHMARK(BM_UndoDelete)->Arg(n)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)
+VVB_EDIT_BENCHMARKS(30);
+VVB_EDIT_BENCHMARKS(300);
+// Opened before edit mode is on, as the smaller sizes are.
+BENCHMARK(BM_OpenAction)->Arg(1000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+VVB_EDIT_BENCHMARKS(1000);
 
 } // namespace
 
@@ -247,6 +394,15 @@ int main(int argc, char **argv)
     report.printRatio("open action / reference, 30 faders", "BM_OpenAction/30", "BM_OpenReference/30", 2.0);
     report.printRatio("open action / reference, 300 faders", "BM_OpenAction/300", "BM_OpenReference/300", 2.0);
     report.printRatio("open action, 300 against 30 faders", "BM_OpenAction/300", "BM_OpenAction/30", 11.0);
+    for (const char *n : {"30", "300", "1000"}) {
+        const std::string paste = std::string("BM_Paste/") + n;
+        const std::string open = std::string("BM_OpenAction/") + n;
+        report.printRatio(("paste / open, " + std::string(n) + " faders").c_str(), paste, open, 1.0);
+    }
+    for (const char *step : {"BM_Paste", "BM_UndoPaste", "BM_Delete", "BM_UndoDelete"}) {
+        const std::string name(step);
+        report.printRatio((name.substr(3) + ", 1000 against 30 faders").c_str(), name + "/1000", name + "/30", 40.0);
+    }
     projects().clear();
     return 0;
 }

@@ -32,14 +32,20 @@ bool BEditPasteCommand::run(int)
     const QMimeData *pData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!pData || !pData->hasFormat(BEditCopyCommand::MimeType))
         return false;
+    // Each new overlay, made under a widget not shown yet, clears the
+    // selection: the panes hear of the whole paste once.
+    pModel->holdSelectionNotices();
     pModel->placeControl(&m_controls, pData->data(BEditCopyCommand::MimeType));
     const auto *pPanel = qobject_cast<const CComposite *>(pModel->currentPanel());
-    if (m_controls.childCount() == 0 || !pPanel || pPanel->panelTypeName() == QLatin1String("template"))
-        return false;
-    keepInsideCanvas();
-    m_controls.setMode(CControl::ModeSelected);
-    submit(this);
-    return true;
+    const bool placed =
+        m_controls.childCount() > 0 && pPanel && pPanel->panelTypeName() != QLatin1String("template");
+    if (placed) {
+        keepInsideCanvas();
+        m_controls.setMode(CControl::ModeSelected);
+        submit(this);
+    }
+    pModel->releaseSelectionNotices();
+    return placed;
 }
 
 // Copied where the canvas was larger, the controls would hang past this
@@ -72,9 +78,12 @@ void BEditPasteCommand::doCommand()
     BCommand::doCommand();
     if (!model())
         return;
+    // Putting them back and selecting them is one change of the selection.
+    model()->holdSelectionNotices();
     model()->selectControls(&m_controls);
     if (first)
         selectPasted();
+    model()->releaseSelectionNotices();
 }
 
 void BEditPasteCommand::undoCommand()

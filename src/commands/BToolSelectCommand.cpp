@@ -6,6 +6,8 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 
+#include <QSet>
+
 #include <utility>
 
 BToolSelectCommand::BToolSelectCommand(int mode)
@@ -124,12 +126,23 @@ void BToolSelectCommand::endPendingGesture()
 
 void BToolSelectCommand::deselect(CControl *pControl)
 {
-    if (!isSelected(pControl))
-        return;
-    m_selection.removeIf([pControl](const QPointer<CControl> &pSelected) {
-        return !pSelected || pSelected == pControl;
+    if (isSelected(pControl))
+        deselect(QList<CControl *>{pControl});
+}
+
+void BToolSelectCommand::deselect(const QList<CControl *> &controls)
+{
+    const QSet<const CControl *> leaving(controls.cbegin(), controls.cend());
+    QList<CControl *> left;
+    m_selection.removeIf([&](const QPointer<CControl> &pSelected) {
+        if (pSelected && leaving.contains(pSelected.data()))
+            left.append(pSelected);
+        return !pSelected || leaving.contains(pSelected.data());
     });
-    pControl->setMode(CControl::ModeNormal);
+    if (left.isEmpty())
+        return;
+    for (CControl *pControl : std::as_const(left))
+        pControl->setMode(CControl::ModeNormal);
     notifySelectionChanged();
 }
 

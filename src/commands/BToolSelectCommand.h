@@ -47,6 +47,9 @@ public:
     // Takes a control that leaves the document out of the selection (mode 0,
     // selection-changed broadcast); nothing when it is not selected.
     void deselect(CControl *pControl);
+    // The same for many controls at once, in one pass over the selection and
+    // with one broadcast.
+    void deselect(const QList<CControl *> &controls);
     // The tool command of the gesture under way, or null.
     BCommand *currentTool() const { return m_pCurrentTool.get(); }
 

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QStandardItem>
 #include <QTreeView>
@@ -124,6 +125,67 @@ void CComposite::insertChild(int index, CControl *pElement)
     }
     m_children.insert(index >= 0 && index <= childCount() ? index : childCount(), pElement);
     pElement->enableDrop(false);
+}
+
+void CComposite::insertChildren(const QList<std::pair<int, CControl *>> &placed)
+{
+    QList<CControl *> merged;
+    merged.reserve(m_children.size() + placed.size());
+    auto next = placed.cbegin();
+    const auto takePlaced = [&](bool all) {
+        for (; next != placed.cend() && (all || next->first <= merged.size()); ++next) {
+            if (next->second)
+                merged.append(next->second);
+        }
+    };
+    for (CControl *pChild : std::as_const(m_children)) {
+        takePlaced(false);
+        merged.append(pChild);
+    }
+    takePlaced(true);
+    m_children = std::move(merged);
+    for (const auto &[index, pElement] : placed) {
+        if (!pElement)
+            continue;
+        if (!m_bNotOwner) {
+            pElement->setParentComposite(this);
+            pElement->addTransformUse();
+        }
+        pElement->enableDrop(false);
+    }
+}
+
+void CComposite::removeChildren(const QList<CControl *> &elements)
+{
+    const QSet<const CControl *> leaving(elements.cbegin(), elements.cend());
+    QList<CControl *> kept;
+    kept.reserve(m_children.size());
+    QList<CControl *> removed;
+    // Where each stood once the others had gone: the place removeChild, one
+    // after the other, leaves for the last.
+    QHash<const CControl *, int> places;
+    for (CControl *pChild : std::as_const(m_children)) {
+        if (pChild && leaving.contains(pChild)) {
+            removed.append(pChild);
+            places.insert(pChild, int(kept.size()));
+        } else {
+            kept.append(pChild);
+        }
+    }
+    if (removed.isEmpty())
+        return;
+    for (auto it = elements.crbegin(); it != elements.crend(); ++it) {
+        if (places.contains(*it)) {
+            m_lastRemoved = places.value(*it);
+            break;
+        }
+    }
+    m_children = std::move(kept);
+    m_current = 0;
+    for (CControl *pElement : std::as_const(removed)) {
+        pElement->enableDrop(true);
+        pElement->detachTransform();
+    }
 }
 
 void CComposite::removeChild(CControl *pElement, bool destroy)

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 class CCanvas;
 class MProject;
@@ -119,6 +120,11 @@ public:
     int indexOf(const CControl *pElement) const;
     // addChild at a position; one outside the list appends.
     void insertChild(int index, CControl *pElement);
+    // insertChild of each (position, element) in turn, positions ascending,
+    // done in one pass over the children.
+    void insertChildren(const QList<std::pair<int, CControl *>> &placed);
+    // removeChild of each without destroying it, in one pass over the children.
+    void removeChildren(const QList<CControl *> &elements);
     const QList<CControl *> &children() const { return m_children; }
     int currentIndex() const { return m_current; }
     // An index outside the list is refused.

@@ -55,6 +55,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <utility>
 
 const QLatin1String MModel::AppVersion("3.0.6.0");
 int MModel::s_nServiceUsers = 0;
@@ -155,8 +156,25 @@ KController *MModel::findController(int id) const
 
 void MModel::notifyControllers(int event)
 {
+    if (event == NotifyEventId::SelectionChanged && m_nSelectionHolds > 0) {
+        m_bSelectionNoticePending = true;
+        return;
+    }
     if (m_pControllers)
         m_pControllers->notify(event);
+}
+
+void MModel::holdSelectionNotices()
+{
+    ++m_nSelectionHolds;
+}
+
+void MModel::releaseSelectionNotices()
+{
+    if (m_nSelectionHolds == 0 || --m_nSelectionHolds > 0)
+        return;
+    if (std::exchange(m_bSelectionNoticePending, false))
+        notifyControllers(NotifyEventId::SelectionChanged);
 }
 
 // ---------------------------------------------------------------- QML side
@@ -198,27 +216,8 @@ QQuickItem *MModel::qmlRootItem() const
 
 QObject *MModel::createQmlObject(const QUrl &url, QObject *pParent)
 {
-    if (!pParent || !m_pQmlContext || !m_pQmlContext->engine())
-        return nullptr;
-    QQmlComponent component(m_pQmlContext->engine(), url, QQmlComponent::PreferSynchronous);
-    QObject *pObject = component.isError() ? nullptr : component.beginCreate(m_pQmlContext);
-    auto *pItem = qobject_cast<QQuickItem *>(pObject);
-    if (pItem) {
-        // Parents first, so that anchors to the parent hold when bindings complete.
-        pItem->setParentItem(qobject_cast<QQuickItem *>(pParent));
-        pItem->setParent(pParent);
-    }
-    if (pObject)
-        component.completeCreate();
-    if (component.isError()) {
-        for (const QQmlError &error : component.errors())
-            qCWarning(lcModel).noquote() << "Error loading QML at path: " + url.toString() + " " + error.toString();
-    }
-    if (!pItem) {
-        delete pObject;
-        return nullptr;
-    }
-    return pItem;
+    auto *pParentItem = qobject_cast<QQuickItem *>(pParent);
+    return pParentItem ? WWidgetFactory::createItem(m_pQmlContext, url, pParentItem) : nullptr;
 }
 
 void MModel::setQmlProperty(const QString &name, const QVariant &value)

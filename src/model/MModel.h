@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPointF>
 #include <QQmlContext>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVariant>
@@ -65,6 +66,10 @@ public:
     void removeController(KController *pController);
     KController *findController(int id) const;
     void notifyControllers(int event);
+    // Selection changes told while a hold lasts reach the controllers once,
+    // when the last hold ends: a command over many controls is one change.
+    void holdSelectionNotices();
+    void releaseSelectionNotices();
 
     // ---- roots and state
     HRoot *rootNode() const { return m_pRootNode.get(); }
@@ -244,8 +249,9 @@ public:
     void attachWidgetFactory();
     QQuickItem *qmlRootItem() const;
     // A QML item made from the file in the model's context, its item parent
-    // and object parent set before it completes; null without a parent or a
-    // context, or when the file does not give a Qt Quick item.
+    // and object parent set before it completes, as the widget factory makes
+    // its items; null without a parent item or a context, or when the file
+    // does not give a Qt Quick item.
     QObject *createQmlObject(const QUrl &url, QObject *pParent);
     void setQmlProperty(const QString &name, const QVariant &value);
     QVariant qmlProperty(const QString &name) const;
@@ -305,7 +311,8 @@ private:
     bool adoptScenes(CComposite *pScratch);
     bool writeProjectXml(XmlWriter &writer);
     void markModified();
-    bool isNodeUsed(const HNode *pNode) const;
+    // The nodes the controls of the document are bound to.
+    QSet<const HNode *> usedNodes() const;
     void showWarning(const QString &text) const;
     CComposite *shownScene() const;
     QList<HChassis *> processors() const;
@@ -334,6 +341,8 @@ private:
     QString m_projectPath;
     QString m_designFilePath;
     bool m_bModified;
+    int m_nSelectionHolds = 0;
+    bool m_bSelectionNoticePending = false;
     QHostAddress m_mobileAddress;
     CCanvas *m_pCanvas;
     bool m_bReceiving;

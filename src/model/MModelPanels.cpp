@@ -20,6 +20,7 @@
 #include "model/CCanvas.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
+#include "model/CTransformIndex.h"
 #include "model/MProject.h"
 #include "protocols/PProtocol.h"
 #include "utility/LogCategories.h"
@@ -488,6 +489,7 @@ void MModel::selectControls(CComposite *pControls, const QList<ControlPlace> *pP
 {
     if (!pControls)
         return;
+    holdSelectionNotices();
     const QList<CControl *> controls = pControls->children();
     const bool placed = pPlaces && pPlaces->size() == controls.size();
     // Lowest position first, so that each saved index is valid again when
@@ -498,6 +500,9 @@ void MModel::selectControls(CComposite *pControls, const QList<ControlPlace> *pP
         std::stable_sort(order.begin(), order.end(),
                          [pPlaces](int a, int b) { return pPlaces->at(a).index < pPlaces->at(b).index; });
     }
+    // Each panel takes its controls back in one pass.
+    QList<CComposite *> parents;
+    QHash<CComposite *, QList<std::pair<int, CControl *>>> returning;
     for (const int i : std::as_const(order)) {
         CControl *pControl = controls.at(i);
         if (!pControl)
@@ -508,63 +513,104 @@ void MModel::selectControls(CComposite *pControls, const QList<ControlPlace> *pP
                 pParent->setFlags(HNode::FlagInUse);
         }
         auto *pParent = placed ? qobject_cast<CComposite *>(pPlaces->at(i).parent.data()) : nullptr;
-        if (pParent) {
-            pParent->insertChild(pPlaces->at(i).index, pControl);
-            markModified();
-        } else {
+        if (!pParent) {
             addToCurrentPanel(pControl);
+            continue;
         }
-        pControl->setVisible(true);
+        if (!returning.contains(pParent))
+            parents.append(pParent);
+        returning[pParent].append({pPlaces->at(i).index, pControl});
+    }
+    for (CComposite *pParent : std::as_const(parents)) {
+        pParent->insertChildren(returning.value(pParent));
+        markModified();
+    }
+    for (const int i : std::as_const(order)) {
+        if (CControl *pControl = controls.at(i))
+            pControl->setVisible(true);
     }
     notifyControllers(NotifyEventId::SelectionChanged);
+    releaseSelectionNotices();
 }
 
 void MModel::deselectControls(CComposite *pControls, QList<ControlPlace> *pPlaces)
 {
     if (!pControls)
         return;
+    holdSelectionNotices();
+    const QList<CControl *> controls = pControls->children();
+    // Each panel is looked through once, however many controls leave it.
+    QHash<const CComposite *, QHash<const CControl *, int>> positions;
+    for (CControl *pControl : controls) {
+        const CComposite *pParent = pControl ? pControl->parentComposite() : nullptr;
+        if (!pParent || positions.contains(pParent))
+            continue;
+        QHash<const CControl *, int> &index = positions[pParent];
+        index.reserve(pParent->childCount());
+        for (int i = pParent->childCount() - 1; i >= 0; --i)
+            index.insert(pParent->childAt(i), i);
+    }
+    const auto positionIn = [&positions](const CComposite *pParent, const CControl *pControl) {
+        const auto found = pParent ? positions.constFind(pParent) : positions.cend();
+        return found != positions.cend() ? found->value(pControl, -1) : -1;
+    };
     // Every place is taken before anything moves, so that each is the
     // position in the panel as the user saw it.
     if (pPlaces) {
         pPlaces->clear();
-        for (CControl *pControl : pControls->children()) {
+        for (CControl *pControl : controls) {
             CComposite *pParent = pControl ? pControl->parentComposite() : nullptr;
-            pPlaces->append({pParent, pParent ? pParent->indexOf(pControl) : -1});
+            pPlaces->append({pParent, positionIn(pParent, pControl)});
         }
     }
-    for (CControl *pControl : pControls->children()) {
+    if (m_pSelectTool)
+        m_pSelectTool->deselect(controls);
+    QList<CComposite *> parents;
+    QHash<CComposite *, QList<CControl *>> leaving;
+    for (CControl *pControl : controls) {
         if (!pControl)
             continue;
-        if (m_pSelectTool)
-            m_pSelectTool->deselect(pControl);
         pControl->setMode(CControl::ModeNormal);
         pControl->setVisible(false);
         CComposite *pParent = pControl->parentComposite();
-        if (pParent && pParent->contains(pControl)) {
-            pParent->removeChild(pControl, false);
+        if (!pParent || positionIn(pParent, pControl) < 0)
+            continue;
+        if (!leaving.contains(pParent))
+            parents.append(pParent);
+        leaving[pParent].append(pControl);
+    }
+    {
+        // The other users of each transform are found through one index.
+        const CTransformIndex index;
+        for (CComposite *pParent : std::as_const(parents)) {
+            pParent->removeChildren(leaving.value(pParent));
             markModified();
         }
-        if (HNode *pNode = pControl->node(); pNode && !isNodeUsed(pNode))
+    }
+    const QSet<const HNode *> used = usedNodes();
+    for (CControl *pControl : controls) {
+        if (HNode *pNode = pControl ? pControl->node() : nullptr; pNode && !used.contains(pNode))
             pNode->setChecked(false);
     }
     checkEmptyCanvas();
     notifyControllers(NotifyEventId::SelectionChanged);
+    releaseSelectionNotices();
 }
 
-// Whether a control of the document is bound to the node.
-bool MModel::isNodeUsed(const HNode *pNode) const
+QSet<const HNode *> MModel::usedNodes() const
 {
+    QSet<const HNode *> used;
     QList<CControl *> pending{m_pScenes.get()};
     while (!pending.isEmpty()) {
         CControl *pElement = pending.takeLast();
         if (!pElement)
             continue;
-        if (pElement->node() == pNode)
-            return true;
+        if (const HNode *pNode = pElement->node())
+            used.insert(pNode);
         if (auto *pComposite = qobject_cast<CComposite *>(pElement))
             pending.append(pComposite->children());
     }
-    return false;
+    return used;
 }
 
 bool MModel::collectSelection(CComposite *pTarget)

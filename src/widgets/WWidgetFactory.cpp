@@ -127,7 +127,7 @@ WWidget *WWidgetFactory::createWidget(const QString &type)
     const QUrl url = qmlFile(type);
     if (url.isEmpty())
         return nullptr;
-    QQuickItem *pItem = createQuickItem(url);
+    QQuickItem *pItem = createItem(m_pContext, url, m_pParentItem);
     WWidget *pWidget = pItem ? findWidget(pItem) : nullptr;
     if (!pWidget)
         return nullptr;
@@ -136,24 +136,24 @@ WWidget *WWidgetFactory::createWidget(const QString &type)
     return pWidget;
 }
 
-QQuickItem *WWidgetFactory::createQuickItem(const QUrl &url)
+QQuickItem *WWidgetFactory::createItem(QQmlContext *pContext, const QUrl &url, QQuickItem *pParent)
 {
-    if (!m_pContext || !m_pParentItem) {
+    if (!pContext || !pParent) {
         qCDebug(lcWidgets).noquote() << "Context and parent not ready for creation of quick item at path: " + url.toString();
         return nullptr;
     }
-    QQmlEngine *pEngine = m_pContext->engine();
+    QQmlEngine *pEngine = pContext->engine();
     if (!pEngine) {
         qCWarning(lcWidgets).noquote() << "QQmlEngine not available for loading of quick item at path: " + url.toString();
         return nullptr;
     }
     QQmlComponent *pComponent = component(pEngine, url);
-    QObject *pObject = pComponent->isError() ? nullptr : pComponent->beginCreate(m_pContext);
+    QObject *pObject = pComponent->isError() ? nullptr : pComponent->beginCreate(pContext);
     auto *pItem = qobject_cast<QQuickItem *>(pObject);
     if (pItem) {
         // Parents before completion, so files anchoring to their parent work.
-        pItem->setParentItem(m_pParentItem);
-        pItem->setParent(m_pParentItem);
+        pItem->setParentItem(pParent);
+        pItem->setParent(pParent);
     }
     if (pObject)
         pComponent->completeCreate();
@@ -172,15 +172,17 @@ QQuickItem *WWidgetFactory::createQuickItem(const QUrl &url)
 
 QQmlComponent *WWidgetFactory::component(QQmlEngine *pEngine, const QUrl &url)
 {
-    // Loading the file again for every control costs more than the item
-    // itself on a large panel.
-    if (m_pComponentEngine != pEngine) {
-        m_components.clear();
-        m_pComponentEngine = pEngine;
+    // Loading the file again for every control (or selection overlay) costs
+    // more than the item itself on a large panel. An engine that went took
+    // its components along.
+    static QHash<std::pair<const QQmlEngine *, QUrl>, QPointer<QQmlComponent>> s_components;
+    QPointer<QQmlComponent> &pComponent = s_components[{pEngine, url}];
+    if (!pComponent) {
+        s_components.removeIf([](const auto &entry) { return entry.value().isNull(); });
+        QPointer<QQmlComponent> &pMade = s_components[{pEngine, url}];
+        pMade = new QQmlComponent(pEngine, url, QQmlComponent::PreferSynchronous, pEngine);
+        return pMade;
     }
-    QPointer<QQmlComponent> &pComponent = m_components[url];
-    if (!pComponent)
-        pComponent = new QQmlComponent(pEngine, url, QQmlComponent::PreferSynchronous, pEngine);
     return pComponent;
 }
 

@@ -38,19 +38,19 @@ public:
     // Registers the QML interface class, then the widget classes, with QML,
     // once per process.
     static void registerQmlTypes();
+    // An item of the QML file made in the context under the parent item, or
+    // null (the errors logged). Each file is loaded once per engine.
+    static QQuickItem *createItem(QQmlContext *pContext, const QUrl &url, QQuickItem *pParent);
     // Debug aid: the item and each of its parent items.
     static void printItemParents(const QQuickItem *pItem);
 
 private:
-    QQuickItem *createQuickItem(const QUrl &url);
-    // The loaded component of the file in the context's engine, made once per
-    // engine: the engine owns it and takes it along when a rebuilt view drops it.
-    QQmlComponent *component(QQmlEngine *pEngine, const QUrl &url);
+    // The loaded component of the file in the engine, made once per engine:
+    // the engine owns it and takes it along when a rebuilt view drops it.
+    static QQmlComponent *component(QQmlEngine *pEngine, const QUrl &url);
     static WWidget *findWidget(QQuickItem *pItem);
 
     QPointer<QQuickItem> m_pParentItem;
     QPointer<QQmlContext> m_pContext;
-    QPointer<QQmlEngine> m_pComponentEngine;
-    QHash<QUrl, QPointer<QQmlComponent>> m_components;
     MModel *m_pModel;
 };

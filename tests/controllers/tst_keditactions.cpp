@@ -1,7 +1,9 @@
 #include "commands/BCommandProcessor.h"
 #include "commands/BToolSelectCommand.h"
 #include "controllers/ActionId.h"
+#include "controllers/ControllerId.h"
 #include "controllers/KMainController.h"
+#include "controllers/NotifyEventId.h"
 #include "dialogs/DMessageBox.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
@@ -18,6 +20,7 @@
 
 #include <memory>
 
+#include "support/RecordingController.h"
 #include "support/TestMain.h"
 
 // The Edit menu of the editor as main() builds it, with its real QML widgets:
@@ -32,16 +35,20 @@ private slots:
     void cleanup();
     void copyPasteDeleteUndoRedo_data();
     void copyPasteDeleteUndoRedo();
+    void selectionChangeToldOncePerCommand_data();
+    void selectionChangeToldOncePerCommand();
 
 private:
     CControl *drop(const QString &text, int x, int y);
     void trigger(int actionId);
+    void selectAll(const QList<CControl *> &controls);
     QStringList types() const;
 
     std::unique_ptr<MModel> m_pModel;
     KMainController *m_pMain = nullptr;
     CComposite *m_pPanel = nullptr;
     QStringList m_warnings;
+    QStringList m_log; // of a recording controller the model owns
 };
 
 void TestKEditActions::init()
@@ -86,6 +93,19 @@ void TestKEditActions::trigger(int actionId)
     pAction->trigger();
 }
 
+// As shift-clicks select them one after the other.
+void TestKEditActions::selectAll(const QList<CControl *> &controls)
+{
+    BToolSelectCommand *pTool = m_pModel->selectTool();
+    QVERIFY(pTool);
+    for (int i = 0; i < controls.size(); ++i) {
+        pTool->setModifiers(i == 0 ? 0 : int(Qt::ShiftModifier));
+        pTool->select(controls.at(i));
+    }
+    pTool->setModifiers(0);
+    pTool->run(0);
+}
+
 QStringList TestKEditActions::types() const
 {
     QStringList result;
@@ -113,14 +133,7 @@ void TestKEditActions::copyPasteDeleteUndoRedo()
         dropped << pControl;
     }
     // Every dropped control selected, as a shift-click does.
-    BToolSelectCommand *pTool = m_pModel->selectTool();
-    QVERIFY(pTool);
-    for (int i = 0; i < dropped.size(); ++i) {
-        pTool->setModifiers(i == 0 ? 0 : int(Qt::ShiftModifier));
-        pTool->select(dropped.at(i));
-    }
-    pTool->setModifiers(0);
-    pTool->run(0);
+    selectAll(dropped);
     const int undoBefore = BCommandProcessor::instance()->undoCount();
 
     trigger(ActionId::Copy);
@@ -155,17 +168,55 @@ void TestKEditActions::copyPasteDeleteUndoRedo()
 
     // Cut of the originals, undone: the same controls at the same places.
     const QList<CControl *> all = m_pPanel->children();
-    for (int i = 0; i < dropped.size(); ++i) {
-        pTool->setModifiers(i == 0 ? 0 : int(Qt::ShiftModifier));
-        pTool->select(dropped.at(i));
-    }
-    pTool->setModifiers(0);
-    pTool->run(0);
+    selectAll(dropped);
     trigger(ActionId::Cut);
     QCOMPARE(m_pPanel->childCount(), all.size() - dropped.size());
     trigger(ActionId::Undo);
     QCOMPARE(m_pPanel->children(), all);
     QVERIFY(m_warnings.isEmpty());
+}
+
+void TestKEditActions::selectionChangeToldOncePerCommand_data()
+{
+    QTest::addColumn<QList<int>>("before");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("controlsAfter");
+    QTest::newRow("delete") << QList<int>{} << int(ActionId::Delete) << 0;
+    QTest::newRow("undo of a delete") << QList<int>{ActionId::Delete} << int(ActionId::Undo) << 4;
+    QTest::newRow("redo of a delete") << QList<int>{ActionId::Delete, ActionId::Undo} << int(ActionId::Redo) << 0;
+    QTest::newRow("cut") << QList<int>{} << int(ActionId::Cut) << 0;
+    QTest::newRow("undo of a cut") << QList<int>{ActionId::Cut} << int(ActionId::Undo) << 4;
+    QTest::newRow("paste") << QList<int>{ActionId::Copy} << int(ActionId::Paste) << 8;
+    QTest::newRow("undo of a paste") << QList<int>{ActionId::Copy, ActionId::Paste} << int(ActionId::Undo) << 4;
+    QTest::newRow("redo of a paste") << QList<int>{ActionId::Copy, ActionId::Paste, ActionId::Undo}
+                                     << int(ActionId::Redo) << 8;
+}
+
+// Each control that leaves or joins the panel must not make the panes look
+// at the selection again: on a large panel that walks the document once per
+// control.
+void TestKEditActions::selectionChangeToldOncePerCommand()
+{
+    QFETCH(QList<int>, before);
+    QFETCH(int, action);
+    QFETCH(int, controlsAfter);
+    const int fixed = m_pPanel->childCount();
+    QList<CControl *> dropped;
+    for (const char *text : {"Frame", "Label", "Image", "Region"}) {
+        CControl *pControl = drop(QLatin1String(text), 40 + 120 * int(dropped.size()), 80);
+        QVERIFY2(pControl, text);
+        dropped << pControl;
+    }
+    selectAll(dropped);
+    for (const int id : std::as_const(before))
+        trigger(id);
+    m_log.clear();
+    m_pModel->addController(new RecordingController(QStringLiteral("panes"), ControllerId::Base + 0x100, &m_log));
+    const QString told = QStringLiteral("notify panes 0x%1").arg(NotifyEventId::SelectionChanged, 0, 16);
+
+    trigger(action);
+    QCOMPARE(m_pPanel->childCount(), fixed + controlsAfter);
+    QCOMPARE(m_log.count(told), 1);
 }
 
 VVB_TEST_MAIN(TestKEditActions)
