@@ -2,6 +2,7 @@
 
 #include "dialogs/DPropDialog.h"
 #include "hardware/HDeviceModels.h"
+#include "utility/UNumbers.h"
 #include "widgets/WSlider.h"
 #include "widgets/WidgetPropertyId.h"
 
@@ -47,19 +48,21 @@ QString DPropRange::refusal(const DPropDialog *pPage, const QString &text, bool 
         return QString();
     if (!DPropDialog::readNumber(text, pValue))
         return tr("Type a number.");
-    const double value = *pValue;
-    const double lower = pFader->lowerLimit();
-    const double upper = pFader->upperLimit();
+    // Judged as the fader will hold it, so that what passes here is taken there.
+    const float value = float(*pValue);
+    const float lower = pFader->lowerLimit();
+    const float upper = pFader->upperLimit();
     if (value < lower || value > upper) {
         return tr("The parameter takes %1 to %2.")
-            .arg(DPropDialog::shownNumber(DPropDialog::storedNumber(lower)),
-                 DPropDialog::shownNumber(DPropDialog::storedNumber(upper)));
+            .arg(DPropDialog::shownNumber(DPropDialog::storedNumber(double(lower))),
+                 DPropDialog::shownNumber(DPropDialog::storedNumber(double(upper))));
     }
     // The fader refuses an empty range anyway; the field must not claim one.
     const int otherId = isMinimum ? WidgetPropertyId::Maximum : WidgetPropertyId::Minimum;
     const QString otherText = pPage->propertyValue(otherId).toString();
-    double other = 0.0;
-    if (!DPropDialog::readNumber(otherText, &other))
+    bool otherOk = false;
+    const float other = UNumbers::finiteFloat(otherText, &otherOk);
+    if (!otherOk)
         return QString();
     if (isMinimum && value >= other)
         return tr("Min must be below Max (%1).").arg(DPropDialog::shownNumber(otherText));
