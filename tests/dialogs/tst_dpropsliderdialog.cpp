@@ -94,6 +94,27 @@ struct Buttons
     PropPageFixture pages;
 };
 
+// Either of the two, for tables that try both pages.
+struct LevelControl
+{
+    explicit LevelControl(bool levelButtons)
+    {
+        if (levelButtons) {
+            pButtons = std::make_unique<Buttons>();
+            pages = &pButtons->pages;
+            widget = pButtons->buttons.widget;
+        } else {
+            pFader = std::make_unique<Fader>();
+            pages = &pFader->pages;
+            widget = pFader->fader.fader;
+        }
+    }
+    std::unique_ptr<Fader> pFader;
+    std::unique_ptr<Buttons> pButtons;
+    PropPageFixture *pages = nullptr;
+    WWidget *widget = nullptr;
+};
+
 void addRows(bool fader)
 {
     QTest::addColumn<QString>("action");
@@ -215,19 +236,9 @@ void TestDPropSliderDialog::rangeChecks()
     QFETCH(QString, maximum);
     QFETCH(int, entries);
     QFETCH(bool, marked);
-    std::unique_ptr<Fader> pFader;
-    std::unique_ptr<Buttons> pButtons;
-    PropPageFixture *pPages = nullptr;
-    WWidget *pWidget = nullptr;
-    if (levelButtons) {
-        pButtons = std::make_unique<Buttons>();
-        pPages = &pButtons->pages;
-        pWidget = pButtons->buttons.widget;
-    } else {
-        pFader = std::make_unique<Fader>();
-        pPages = &pFader->pages;
-        pWidget = pFader->fader.fader;
-    }
+    LevelControl level(levelButtons);
+    PropPageFixture *pPages = level.pages;
+    WWidget *pWidget = level.widget;
     QVERIFY(qobject_cast<WSlider *>(pWidget)->isSetUpFromParameter());
     QVERIFY(pPages->open(pWidget));
     QVERIFY(pPages->type(field, typed));
@@ -342,19 +353,9 @@ void TestDPropSliderDialog::localeNumbers()
         LocaleGuard() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
         ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
     } german;
-    std::unique_ptr<Fader> pFader;
-    std::unique_ptr<Buttons> pButtons;
-    PropPageFixture *pPages = nullptr;
-    WWidget *pWidget = nullptr;
-    if (levelButtons) {
-        pButtons = std::make_unique<Buttons>();
-        pPages = &pButtons->pages;
-        pWidget = pButtons->buttons.widget;
-    } else {
-        pFader = std::make_unique<Fader>();
-        pPages = &pFader->pages;
-        pWidget = pFader->fader.fader;
-    }
+    LevelControl level(levelButtons);
+    PropPageFixture *pPages = level.pages;
+    WWidget *pWidget = level.widget;
     const int id = field == QLatin1String("m_pMinEdit") ? WidgetPropertyId::Minimum : WidgetPropertyId::Maximum;
     QVERIFY(pPages->open(pWidget));
     QVERIFY(pPages->type(field, typed));
