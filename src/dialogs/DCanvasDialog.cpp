@@ -74,13 +74,6 @@ QList<QStringList> customDeviceLines()
     return lines;
 }
 
-void setTextColour(QWidget *pWidget, const QColor &colour)
-{
-    QPalette palette = pWidget->palette();
-    palette.setColor(QPalette::All, QPalette::Text, colour);
-    pWidget->setPalette(palette);
-}
-
 } // namespace
 
 DCanvasDialog::DCanvasDialog(QWidget *parent)
@@ -106,6 +99,13 @@ QLocale DCanvasDialog::validatorLocale()
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
     return locale;
+}
+
+void DCanvasDialog::setTextColour(QWidget *pWidget, const QColor &colour)
+{
+    QPalette palette = pWidget->palette();
+    palette.setColor(QPalette::All, QPalette::Text, colour);
+    pWidget->setPalette(palette);
 }
 
 QSettings DCanvasDialog::appSettings()

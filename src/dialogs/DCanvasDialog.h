@@ -9,7 +9,9 @@
 #include <QString>
 
 class CCanvas;
+class QColor;
 class QComboBox;
+class QWidget;
 class QDoubleValidator;
 class Ui_DCanvasDialog;
 
@@ -54,6 +56,8 @@ public:
     static QSettings appSettings();
     // The locale number fields validate with: no group separators.
     static QLocale validatorLocale();
+    // The text colour of a field: red marks a value that is refused.
+    static void setTextColour(QWidget *pWidget, const QColor &colour);
 
     // The entries offered, in the order of the device box.
     const QList<CCanvasRecord> &deviceList() const { return m_deviceList; }

@@ -29,9 +29,7 @@ constexpr int Decimals = 3;
 
 void setTextColour(QWidget *pWidget, bool red)
 {
-    QPalette palette;
-    palette.setColor(QPalette::All, QPalette::Text, red ? Qt::red : Qt::black);
-    pWidget->setPalette(palette);
+    DCanvasDialog::setTextColour(pWidget, red ? Qt::red : Qt::black);
 }
 
 QString stored(float value)

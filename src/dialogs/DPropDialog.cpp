@@ -1,9 +1,11 @@
 #include "dialogs/DPropDialog.h"
 
 #include "commands/BEditPropCommand.h"
+#include "dialogs/DCanvasDialog.h"
 #include "dialogs/DChooser.h"
 #include "dialogs/DPanelSelectDialog.h"
 #include "model/CControl.h"
+#include "utility/UNumbers.h"
 #include "widgets/WWidget.h"
 
 #include <QAbstractButton>
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPalette>
 #include <QSettings>
 
@@ -81,6 +84,48 @@ void DPropDialog::runPropertyEdit(int id, const QVariant &value, std::unique_ptr
     // showing its stored tab, a value typed again) is dropped here, unsaved.
     if (pCommand->run(0))
         pCommand.release();
+}
+
+// ---------------------------------------------------------------- number fields
+
+bool DPropDialog::readNumber(const QString &typed, double *pValue)
+{
+    const QString text = typed.trimmed();
+    const QLocale locale = DCanvasDialog::validatorLocale();
+    bool ok = false;
+    double value = locale.toDouble(text, &ok);
+    // A point is taken too, as files write it, unless it groups thousands
+    // in this locale: "1.000" must not be read as 1.
+    if (!ok && locale.groupSeparator() != QLatin1String("."))
+        value = double(UNumbers::finiteFloat(text, &ok));
+    if (!ok || !qIsFinite(value))
+        return false;
+    *pValue = value;
+    return true;
+}
+
+QString DPropDialog::storedNumber(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString DPropDialog::shownNumber(const QString &stored)
+{
+    bool ok = false;
+    const float value = UNumbers::finiteFloat(stored, &ok);
+    if (!ok)
+        return stored;
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(double(value), 'g', 6);
+}
+
+void DPropDialog::markRefused(QLineEdit *pField, const QString &reason)
+{
+    if (!pField)
+        return;
+    DCanvasDialog::setTextColour(pField, reason.isEmpty() ? QPalette().color(QPalette::Text) : QColor(Qt::red));
+    pField->setToolTip(reason);
 }
 
 // ---------------------------------------------------------------- fillers

@@ -56,6 +56,19 @@ public:
     void loadBorder();
     void loadColorSwatches();
 
+    // ---- number fields: the user types and reads numbers in the locale's
+    // form; widgets, files and the protocol keep the decimal point
+    // The number typed, in the locale's form or with a point where the
+    // locale does not group with one; false when the text is no finite number.
+    static bool readNumber(const QString &typed, double *pValue);
+    // A number as a widget takes it: a point, no more digits than it needs.
+    static QString storedNumber(double value);
+    // A widget's number text as a field shows it; a text that is no number as it is.
+    static QString shownNumber(const QString &stored);
+    // Shows why a field's text is refused: red text and the reason as its
+    // tool tip. An empty reason shows the field as usual again.
+    static void markRefused(QLineEdit *pField, const QString &reason);
+
     // The path the user picks, remembering its folder under "Path/Images";
     // the current path when the user cancels.
     static QString chooseImageFile(QWidget *pPage, const QString &currentPath);

@@ -19,7 +19,7 @@ QString DPropMeterDialog::markerLevelText(double level)
     // Halves round up, so -0.5 shows as 0 too.
     if (qFloor(level + 0.5) == 0)
         return QStringLiteral("0");
-    return QString::number(level, 'g', 6);
+    return shownNumber(QString::number(level, 'g', 6));
 }
 
 void DPropMeterDialog::showEvent(QShowEvent *pEvent)
@@ -65,9 +65,10 @@ void DPropMeterDialog::onMarkerLevelEditChanged()
     const float current = propertyValue(WidgetPropertyId::MarkerLevel).toFloat();
     // The field shows the level rounded ("0" for -0.3): confirming it as it
     // stands, or typing the level in force in another form, is no edit.
-    bool isNumber = false;
-    const float level = typed.toFloat(&isNumber);
-    if (typed == markerLevelText(double(current)) || (isNumber && level == current))
+    double level = 0.0;
+    const bool isNumber = readNumber(typed, &level);
+    if (typed == markerLevelText(double(current)) || (isNumber && float(level) == current))
         return;
-    pushPropertyEdit(WidgetPropertyId::MarkerLevel, typed);
+    // A text that is no number goes as typed: the meter takes it as 0.
+    pushPropertyEdit(WidgetPropertyId::MarkerLevel, isNumber ? storedNumber(level) : typed);
 }

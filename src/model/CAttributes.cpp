@@ -43,6 +43,7 @@ CAttributes::CAttributes()
     , m_bSetAction(false)
     , m_bResetAction(false)
     , m_bDoNotPoll(false)
+    , m_bTemplateRange(false)
 {
 }
 

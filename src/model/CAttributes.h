@@ -77,6 +77,11 @@ public:
     void setMinLimit(float value) { m_fMinLimit = value; }
     void setMaxLimit(float value) { m_fMaxLimit = value; }
     void setStep(float value) { m_fStep = value; }
+    // Whether the range was read from a control template rather than from a
+    // saved project; never saved. A fader's first setup fits such a range into
+    // its parameter's limits and clears the mark.
+    bool isTemplateRange() const { return m_bTemplateRange; }
+    void setTemplateRange(bool fromTemplate) { m_bTemplateRange = fromTemplate; }
 
 private:
     void setCardPin(const QString &text);
@@ -114,4 +119,5 @@ private:
     bool m_bSetAction;
     bool m_bResetAction;
     bool m_bDoNotPoll;
+    bool m_bTemplateRange;
 };

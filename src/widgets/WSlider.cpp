@@ -167,10 +167,10 @@ void WSlider::setupFromParameter(CAttributes *pAttributes)
         return;
     const float step = pAttributes->step();
     m_fStep = (std::isfinite(step) && step >= SmallestStep) ? step : 1.0f;
-    m_fLowerLimit = pAttributes->minimum();
-    m_fUpperLimit = pAttributes->maximum();
+    // The limits are the parameter's, settled once: a range edit never
+    // narrows them, so a value undone or typed again is still accepted.
     if (!m_bValueInitialized)
-        readNodeLimits(pAttributes);
+        settleLimits(pAttributes);
 
     m_bOutputEnabled = false;
     m_fMinPosition = pAttributes->minimum() / m_fStep;
@@ -194,18 +194,52 @@ void WSlider::setupFromParameter(CAttributes *pAttributes)
     setWidgetProperty("bipolar", -m_fMaxPosition == m_fMinPosition);
 }
 
+// The node's limits when it gives them, and the binding then keeps them; a
+// range fresh from a control template is fitted into them, a saved one is
+// kept as saved. Without limits from the node the binding's own stand, never
+// narrower than the range it holds.
+void WSlider::settleLimits(CAttributes *pAttributes)
+{
+    float upper = 0.0f;
+    float lower = 0.0f;
+    if (readNodeLimits(pAttributes, &upper, &lower)) {
+        m_fUpperLimit = upper;
+        m_fLowerLimit = lower;
+        pAttributes->setMaxLimit(upper);
+        pAttributes->setMinLimit(lower);
+        if (pAttributes->isTemplateRange())
+            fitRangeIntoLimits(pAttributes);
+    } else {
+        m_fUpperLimit = qMax(pAttributes->maxLimit(), pAttributes->maximum());
+        m_fLowerLimit = qMin(pAttributes->minLimit(), pAttributes->minimum());
+    }
+    pAttributes->setTemplateRange(false);
+}
+
+// A template range wholly outside the limits leaves nothing to clamp to: the
+// fader then spans the limits.
+void WSlider::fitRangeIntoLimits(CAttributes *pAttributes) const
+{
+    const float minimum = qBound(m_fLowerLimit, pAttributes->minimum(), m_fUpperLimit);
+    const float maximum = qBound(m_fLowerLimit, pAttributes->maximum(), m_fUpperLimit);
+    const bool empty = !(minimum < maximum);
+    pAttributes->setMinimum(empty ? m_fLowerLimit : minimum);
+    pAttributes->setMaximum(empty ? m_fUpperLimit : maximum);
+}
+
 // Some blocks give the range a level may be set to as "upper,lower" under a
-// key that depends on the block and on the control.
-void WSlider::readNodeLimits(CAttributes *pAttributes)
+// key that depends on the block and on the control. Only two different
+// numbers are limits: a property the design leaves out gives none.
+bool WSlider::readNodeLimits(const CAttributes *pAttributes, float *pUpper, float *pLower) const
 {
     if (!m_pNode)
-        return;
+        return false;
     const QString title = m_pNode->title();
-    float upper = m_fUpperLimit;
-    float lower = m_fLowerLimit;
+    QString upperText;
+    QString lowerText;
     if (title == QLatin1String("Group")) {
-        upper = UNumbers::finiteFloat(m_pNode->levelMaximum());
-        lower = -60.0f;
+        upperText = m_pNode->levelMaximum();
+        lowerText = QStringLiteral("-60");
     } else if (title == QLatin1String("DivErov") || title == QLatin1String("KRXLink")
                || title == QLatin1String("Tone EQ") || title == QLatin1String("DizoZU")
                || title == QLatin1String("Conference Room Router")
@@ -213,19 +247,22 @@ void WSlider::readNodeLimits(CAttributes *pAttributes)
         const QString key = nodeLimitKey(pAttributes);
         const QStringList parts = key.isEmpty() ? QStringList() : m_pNode->ranges().value(key).split(QLatin1Char(','));
         if (parts.size() < 2)
-            return;
-        upper = UNumbers::finiteFloat(parts.at(0));
-        lower = UNumbers::finiteFloat(parts.at(1));
+            return false;
+        upperText = parts.at(0);
+        lowerText = parts.at(1);
     } else {
-        upper = UNumbers::finiteFloat(m_pNode->levelMaximum());
-        lower = UNumbers::finiteFloat(m_pNode->levelMinimum());
+        upperText = m_pNode->levelMaximum();
+        lowerText = m_pNode->levelMinimum();
     }
-    m_fUpperLimit = upper;
-    m_fLowerLimit = lower;
-    if (upper != lower) {
-        pAttributes->setMaxLimit(upper);
-        pAttributes->setMinLimit(lower);
-    }
+    bool upperOk = false;
+    bool lowerOk = false;
+    const float upper = UNumbers::finiteFloat(upperText.trimmed(), &upperOk);
+    const float lower = UNumbers::finiteFloat(lowerText.trimmed(), &lowerOk);
+    if (!upperOk || !lowerOk || upper == lower)
+        return false;
+    *pUpper = qMax(upper, lower);
+    *pLower = qMin(upper, lower);
+    return true;
 }
 
 QString WSlider::nodeLimitKey(const CAttributes *pAttributes) const
@@ -479,8 +516,9 @@ void WSlider::setPropertyValue(WidgetPropertyId::Type id, const QVariant &value)
     }
 }
 
-// A new minimum must lie within the limits and below the maximum; anything
-// else (a text that is no number included) changes nothing.
+// A new minimum must be a number below the maximum; anything else changes
+// nothing. The limits are the page's to check: what an undo puts back (a
+// range saved wider than the parameter's limits) must be taken as it was.
 void WSlider::editMinimum(const QVariant &value)
 {
     CAttributes *pBinding = binding();
@@ -488,7 +526,7 @@ void WSlider::editMinimum(const QVariant &value)
         return;
     bool ok = false;
     const float minimum = UNumbers::finiteFloat(value.toString(), &ok);
-    if (ok && minimum >= m_fLowerLimit && minimum <= m_fUpperLimit && minimum < pBinding->maximum()) {
+    if (ok && minimum < pBinding->maximum()) {
         m_fMinPosition = minimum / m_fStep;
         setWidgetProperty("minimumValue", m_fMinPosition);
         pBinding->setMinimum(minimum);
@@ -509,7 +547,7 @@ void WSlider::editMaximum(const QVariant &value)
         return;
     bool ok = false;
     const float maximum = UNumbers::finiteFloat(value.toString(), &ok);
-    if (ok && maximum >= m_fLowerLimit && maximum <= m_fUpperLimit && maximum > pBinding->minimum()) {
+    if (ok && maximum > pBinding->minimum()) {
         m_fMaxPosition = maximum / m_fStep;
         setWidgetProperty("maximumValue", m_fMaxPosition);
         pBinding->setMaximum(maximum);

@@ -55,6 +55,7 @@ public:
     float maxPosition() const { return m_fMaxPosition; }
     // Whether the range was taken from the bound parameter at least once.
     bool isSetUpFromParameter() const { return m_bValueInitialized; }
+    // The parameter's limits, which a typed minimum or maximum must keep.
     float lowerLimit() const { return m_fLowerLimit; }
     float upperLimit() const { return m_fUpperLimit; }
     bool isPercent() const { return m_bPercent; }
@@ -108,7 +109,10 @@ protected:
     float m_fLowerLimit;
 
 private:
-    void readNodeLimits(CAttributes *pAttributes);
+    void settleLimits(CAttributes *pAttributes);
+    void fitRangeIntoLimits(CAttributes *pAttributes) const;
+    // The node's limits for this control; false when it gives none.
+    bool readNodeLimits(const CAttributes *pAttributes, float *pUpper, float *pLower) const;
     QString nodeLimitKey(const CAttributes *pAttributes) const;
     void layoutCompanions();
 };

@@ -158,8 +158,10 @@ void XControlHandler::startControl(const QXmlAttributes &attributes)
     pControl->setKind(kControl);
     pControl->setName(name);
     pControl->setType(attributeValue(attributes, QStringLiteral("type")));
-    if (m_pTemplateNode)
+    if (m_pTemplateNode) {
         pControl->setNode(m_pTemplateNode);
+        pControl->attributes().setTemplateRange(true);
+    }
     m_pCurrentPanel->addChild(pControl);
     m_pActiveControl = pControl;
 }

@@ -23,6 +23,7 @@ private slots:
     void meterFields();
     void markerLevelShown_data();
     void markerLevelShown();
+    void markerLevelWithDecimalComma();
     void markerFieldFollowsTheBox_data();
     void markerFieldFollowsTheBox();
     void meterValueInForceFilesNothing_data();
@@ -170,6 +171,27 @@ void TestDPropMeterDialog::markerLevelShown()
     PropPageFixture fx;
     QVERIFY(fx.open(addMeter(fx, meterSettings(level))));
     QCOMPARE(fx.shown(QStringLiteral("m_pMarkerLevelEdit")), shown);
+}
+
+// Under a locale with a decimal comma the level is typed and shown with it.
+void TestDPropMeterDialog::markerLevelWithDecimalComma()
+{
+    const struct LocaleGuard
+    {
+        LocaleGuard() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+        ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
+    } german;
+    PropPageFixture fx;
+    WWidget *pMeter = addMeter(fx, meterSettings("-20.5"));
+    QVERIFY(fx.open(pMeter));
+    QCOMPARE(fx.shown(QStringLiteral("m_pMarkerLevelEdit")), QStringLiteral("-20,5"));
+    QVERIFY(fx.type(QStringLiteral("m_pMarkerLevelEdit"), QStringLiteral("-12,5")));
+    QCOMPARE(pMeter->propertyValue(WidgetPropertyId::MarkerLevel).toFloat(), -12.5f);
+    QCOMPARE(fx.shown(QStringLiteral("m_pMarkerLevelEdit")), QStringLiteral("-12,5"));
+    QCOMPARE(fx.undoCount(), 1);
+    // Confirmed as shown, the level in force is no edit.
+    QVERIFY(fx.type(QStringLiteral("m_pMarkerLevelEdit"), QStringLiteral("-12,5")));
+    QCOMPARE(fx.undoCount(), 1);
 }
 
 void TestDPropMeterDialog::markerFieldFollowsTheBox_data()

@@ -31,6 +31,11 @@ private slots:
     void levelButtonFields();
     void rangeChecks_data();
     void rangeChecks();
+    void markedWhileTyping();
+    void savedRangeWiderThanTheLimits_data();
+    void savedRangeWiderThanTheLimits();
+    void localeNumbers_data();
+    void localeNumbers();
     void notSetUpPushesNothing();
     void fixedRangeIsReadOnly();
     void captionEditsTheLabelControl();
@@ -44,22 +49,22 @@ namespace {
 
 using Settings = WidgetFixture::Settings;
 
-QXmlAttributes levelProperty()
+QXmlAttributes levelProperty(const QString &max)
 {
     QXmlAttributes attributes;
     attributes.append(QStringLiteral("name"), QString(), QStringLiteral("name"), QStringLiteral("level"));
     attributes.append(QStringLiteral("value"), QString(), QStringLiteral("value"), QString());
-    attributes.append(QStringLiteral("max"), QString(), QStringLiteral("max"), QStringLiteral("12"));
+    attributes.append(QStringLiteral("max"), QString(), QStringLiteral("max"), max);
     attributes.append(QStringLiteral("min"), QString(), QStringLiteral("min"), QStringLiteral("-60"));
     return attributes;
 }
 
-// A block whose level may be set from -60 to 12.
-FakeNode *levelNode()
+// A block whose level may be set from -60 to max.
+FakeNode *levelNode(const QString &max = QStringLiteral("12"))
 {
     auto *pNode = new FakeNode;
     pNode->setTitle(QStringLiteral("Gain"));
-    pNode->parseAttributes(levelProperty());
+    pNode->parseAttributes(levelProperty(max));
     return pNode;
 }
 
@@ -87,6 +92,27 @@ struct Buttons
     }
     BoundWidgetFixture buttons;
     PropPageFixture pages;
+};
+
+// Either of the two, for tables that try both pages.
+struct LevelControl
+{
+    explicit LevelControl(bool levelButtons)
+    {
+        if (levelButtons) {
+            pButtons = std::make_unique<Buttons>();
+            pages = &pButtons->pages;
+            widget = pButtons->buttons.widget;
+        } else {
+            pFader = std::make_unique<Fader>();
+            pages = &pFader->pages;
+            widget = pFader->fader.fader;
+        }
+    }
+    std::unique_ptr<Fader> pFader;
+    std::unique_ptr<Buttons> pButtons;
+    PropPageFixture *pages = nullptr;
+    WWidget *widget = nullptr;
 };
 
 void addRows(bool fader)
@@ -179,22 +205,25 @@ void TestDPropSliderDialog::rangeChecks_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("minimum"); // the range afterwards
     QTest::addColumn<QString>("maximum");
-    QTest::addColumn<QString>("shown"); // the field afterwards
     QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("marked"); // refused: the typed text stays, red, with the reason as tool tip
     for (bool levelButtons : {false, true}) {
         const char *kind = levelButtons ? "level buttons, " : "fader, ";
         auto row = [kind](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QLatin1String(kind) + QLatin1String(name))); };
-        row("min at the limit") << levelButtons << "m_pMinEdit" << "-60" << "-60" << "10" << "-60" << 1;
-        row("min below the limit") << levelButtons << "m_pMinEdit" << "-61" << "-40" << "10" << "-40" << 0;
-        row("max at the limit") << levelButtons << "m_pMaxEdit" << "12" << "-40" << "12" << "12" << 1;
-        row("max above the limit") << levelButtons << "m_pMaxEdit" << "12.5" << "-40" << "10" << "10" << 0;
+        row("min at the limit") << levelButtons << "m_pMinEdit" << "-60" << "-60" << "10" << 1 << false;
+        row("min below the limit") << levelButtons << "m_pMinEdit" << "-61" << "-40" << "10" << 0 << true;
+        row("max at the limit") << levelButtons << "m_pMaxEdit" << "12" << "-40" << "12" << 1 << false;
+        row("max above the limit") << levelButtons << "m_pMaxEdit" << "12.5" << "-40" << "10" << 0 << true;
         // Min at or above Max is refused by the page, not left to fail quietly.
-        row("min at max") << levelButtons << "m_pMinEdit" << "10" << "-40" << "10" << "-40" << 0;
-        row("min above max") << levelButtons << "m_pMinEdit" << "11" << "-40" << "10" << "-40" << 0;
-        row("max at min") << levelButtons << "m_pMaxEdit" << "-40" << "-40" << "10" << "10" << 0;
-        row("max below min") << levelButtons << "m_pMaxEdit" << "-45" << "-40" << "10" << "10" << 0;
-        // A text that is no number counts as 0 and goes as typed; the fader keeps its range.
-        row("min not a number") << levelButtons << "m_pMinEdit" << "low" << "-40" << "10" << "low" << 1;
+        row("min at max") << levelButtons << "m_pMinEdit" << "10" << "-40" << "10" << 0 << true;
+        row("min above max") << levelButtons << "m_pMinEdit" << "11" << "-40" << "10" << 0 << true;
+        row("max at min") << levelButtons << "m_pMaxEdit" << "-40" << "-40" << "10" << 0 << true;
+        row("max below min") << levelButtons << "m_pMaxEdit" << "-45" << "-40" << "10" << 0 << true;
+        // A text that is no number would change nothing: refused, with no undo step.
+        row("min not a number") << levelButtons << "m_pMinEdit" << "low" << "-40" << "10" << 0 << true;
+        row("max empty") << levelButtons << "m_pMaxEdit" << "" << "-40" << "10" << 0 << true;
+        // The value in force in another form is no edit, and no refusal.
+        row("max in another form") << levelButtons << "m_pMaxEdit" << "10.0" << "-40" << "10" << 0 << false;
     }
 }
 
@@ -205,29 +234,139 @@ void TestDPropSliderDialog::rangeChecks()
     QFETCH(QString, typed);
     QFETCH(QString, minimum);
     QFETCH(QString, maximum);
-    QFETCH(QString, shown);
     QFETCH(int, entries);
-    std::unique_ptr<Fader> pFader;
-    std::unique_ptr<Buttons> pButtons;
-    PropPageFixture *pPages = nullptr;
-    WWidget *pWidget = nullptr;
-    if (levelButtons) {
-        pButtons = std::make_unique<Buttons>();
-        pPages = &pButtons->pages;
-        pWidget = pButtons->buttons.widget;
-    } else {
-        pFader = std::make_unique<Fader>();
-        pPages = &pFader->pages;
-        pWidget = pFader->fader.fader;
-    }
+    QFETCH(bool, marked);
+    LevelControl level(levelButtons);
+    PropPageFixture *pPages = level.pages;
+    WWidget *pWidget = level.widget;
     QVERIFY(qobject_cast<WSlider *>(pWidget)->isSetUpFromParameter());
     QVERIFY(pPages->open(pWidget));
     QVERIFY(pPages->type(field, typed));
     QCOMPARE(pPages->undoCount(), entries);
     QCOMPARE(pWidget->propertyValue(WidgetPropertyId::Minimum).toString(), minimum);
     QCOMPARE(pWidget->propertyValue(WidgetPropertyId::Maximum).toString(), maximum);
-    if (entries == 0)
-        QCOMPARE(pPages->shown(field), shown);
+    if (entries == 0) {
+        const QLineEdit *pEdit = pPages->field<QLineEdit>(field);
+        QCOMPARE(pEdit->text(), typed);
+        QCOMPARE(pEdit->palette().color(QPalette::Text) == QColor(Qt::red), marked);
+        QCOMPARE(pEdit->toolTip().isEmpty(), !marked);
+    }
+}
+
+void TestDPropSliderDialog::markedWhileTyping()
+{
+    Fader f;
+    QVERIFY(f.pages.open(f.fader.fader));
+    auto *pMax = f.pages.field<QLineEdit>(QStringLiteral("m_pMaxEdit"));
+    pMax->setFocus();
+    pMax->selectAll();
+    QTest::keyClicks(pMax, QStringLiteral("13"));
+    QCOMPARE(pMax->palette().color(QPalette::Text), QColor(Qt::red));
+    QCOMPARE(pMax->toolTip(), QStringLiteral("The parameter takes -60 to 12."));
+    QTest::keyClick(pMax, Qt::Key_Backspace);
+    QVERIFY(pMax->palette().color(QPalette::Text) != QColor(Qt::red));
+    QVERIFY(pMax->toolTip().isEmpty());
+    QCOMPARE(f.pages.undoCount(), 0);
+}
+
+void TestDPropSliderDialog::savedRangeWiderThanTheLimits_data()
+{
+    QTest::addColumn<bool>("levelButtons");
+    QTest::newRow("fader") << false;
+    QTest::newRow("level buttons") << true;
+}
+
+// A range read from a project as saved, wider than the parameter now allows:
+// it stays, a narrowing is undone and redone exactly, and only a value
+// within the limits may be typed.
+void TestDPropSliderDialog::savedRangeWiderThanTheLimits()
+{
+    QFETCH(bool, levelButtons);
+    FakeNode *pNode = levelNode(QStringLiteral("0"));
+    const Settings saved = BoundWidgetFixture::range(QStringLiteral("-60"), QStringLiteral("12"), QStringLiteral("0.5"));
+    std::unique_ptr<FaderFixture> pFader;
+    std::unique_ptr<BoundWidgetFixture> pButtons;
+    WSlider *pLevel = nullptr;
+    if (levelButtons) {
+        pButtons = std::make_unique<BoundWidgetFixture>(
+            QStringLiteral("levelbutton"),
+            Settings{{"x", "100"}, {"y", "100"}, {"width", "80"}, {"height", "150"}, {"text", "Level"}}, saved,
+            QStringLiteral("range"), pNode, QStringLiteral("Level"), QStringLiteral("LevelButtons"));
+        pLevel = qobject_cast<WSlider *>(pButtons->widget);
+    } else {
+        pFader = std::make_unique<FaderFixture>(saved, QStringLiteral("Level"), QStringLiteral("Main"), pNode);
+        pLevel = pFader->fader;
+    }
+    QVERIFY(pLevel);
+    PropPageFixture pages(levelButtons ? pButtons->fx : pFader->fx);
+    QCOMPARE(pLevel->upperLimit(), 0.0f);
+    QVERIFY(pages.open(pLevel));
+    QCOMPARE(pages.shown(QStringLiteral("m_pMaxEdit")), QStringLiteral("12"));
+
+    QVERIFY(pages.type(QStringLiteral("m_pMaxEdit"), QStringLiteral("0")));
+    QCOMPARE(pLevel->propertyValue(WidgetPropertyId::Maximum).toString(), QStringLiteral("0"));
+    pages.undo();
+    QCOMPARE(pLevel->propertyValue(WidgetPropertyId::Maximum).toString(), QStringLiteral("12"));
+    QCOMPARE(pLevel->widgetProperty("maximumValue").toReal(), 24.0);
+    QCOMPARE(pages.shown(QStringLiteral("m_pMaxEdit")), QStringLiteral("12"));
+    pages.redo();
+    QCOMPARE(pLevel->propertyValue(WidgetPropertyId::Maximum).toString(), QStringLiteral("0"));
+
+    QVERIFY(pages.type(QStringLiteral("m_pMaxEdit"), QStringLiteral("12")));
+    QCOMPARE(pLevel->propertyValue(WidgetPropertyId::Maximum).toString(), QStringLiteral("0"));
+    QCOMPARE(pages.field<QLineEdit>(QStringLiteral("m_pMaxEdit"))->toolTip(),
+             QStringLiteral("The parameter takes -60 to 0."));
+    QCOMPARE(pages.undoCount(), 1);
+}
+
+void TestDPropSliderDialog::localeNumbers_data()
+{
+    QTest::addColumn<bool>("levelButtons");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // the widget's value afterwards
+    QTest::addColumn<QString>("shown");  // the field of the page shown afterwards
+    QTest::addColumn<int>("entries");
+    for (bool levelButtons : {false, true}) {
+        const char *kind = levelButtons ? "level buttons, " : "fader, ";
+        auto row = [kind](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QLatin1String(kind) + QLatin1String(name))); };
+        row("decimal comma") << levelButtons << "m_pMaxEdit" << "6,5" << "6.5" << "6,5" << 1;
+        row("negative, decimal comma") << levelButtons << "m_pMinEdit" << "-40,5" << "-40.5" << "-40,5" << 1;
+        // The point groups thousands here: refused, not read as something else.
+        row("point") << levelButtons << "m_pMaxEdit" << "6.5" << "10" << "6.5" << 0;
+        row("two commas") << levelButtons << "m_pMaxEdit" << "6,5,1" << "10" << "6,5,1" << 0;
+    }
+}
+
+// Under a locale with a decimal comma the fields take the comma and show
+// numbers with it; the widget keeps the point.
+void TestDPropSliderDialog::localeNumbers()
+{
+    QFETCH(bool, levelButtons);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(int, entries);
+    const struct LocaleGuard
+    {
+        LocaleGuard() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+        ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
+    } german;
+    LevelControl level(levelButtons);
+    PropPageFixture *pPages = level.pages;
+    WWidget *pWidget = level.widget;
+    const int id = field == QLatin1String("m_pMinEdit") ? WidgetPropertyId::Minimum : WidgetPropertyId::Maximum;
+    QVERIFY(pPages->open(pWidget));
+    QVERIFY(pPages->type(field, typed));
+    QCOMPARE(pPages->undoCount(), entries);
+    QCOMPARE(pWidget->propertyValue(WidgetPropertyId::Type(id)).toString(), stored);
+    QCOMPARE(pPages->shown(field), shown);
+    if (entries > 0) {
+        pPages->undo();
+        QCOMPARE(pPages->shown(QStringLiteral("m_pMinEdit")), QStringLiteral("-40"));
+        QCOMPARE(pPages->shown(QStringLiteral("m_pMaxEdit")), QStringLiteral("10"));
+    }
 }
 
 void TestDPropSliderDialog::notSetUpPushesNothing()

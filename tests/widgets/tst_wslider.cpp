@@ -389,17 +389,19 @@ void TestWSlider::rangeEdits_data()
     const int minimum = WidgetPropertyId::Minimum;
     const int maximum = WidgetPropertyId::Maximum;
     QTest::newRow("minimum inside") << minimum << "-40" << "-40" << "12";
-    QTest::newRow("minimum below the limit") << minimum << "-70" << "-60" << "12";
+    // Beyond the limits too: the page keeps what is typed within them, and an
+    // undo must put back a range that was saved wider.
+    QTest::newRow("minimum below the limit") << minimum << "-70" << "-70" << "12";
     QTest::newRow("minimum at the maximum") << minimum << "12" << "-60" << "12";
     QTest::newRow("minimum not a number") << minimum << "low" << "-60" << "12";
     QTest::newRow("maximum inside") << maximum << "6" << "-60" << "6";
-    QTest::newRow("maximum above the limit") << maximum << "13" << "-60" << "12";
+    QTest::newRow("maximum above the limit") << maximum << "13" << "-60" << "13";
     QTest::newRow("maximum at the minimum") << maximum << "-60" << "-60" << "12";
     QTest::newRow("maximum below the minimum") << maximum << "-61" << "-60" << "12";
 }
 
-// Edits inside the limits and keeping minimum below maximum are taken; any
-// other leaves the range as it was.
+// Edits of numbers keeping minimum below maximum are taken; any other leaves
+// the range as it was.
 void TestWSlider::rangeEdits()
 {
     QFETCH(int, id);
@@ -440,7 +442,9 @@ void TestWSlider::limitsFromTheNode_data()
                                     << "" << 6.0f << -40.0f << true;
     QTest::newRow("group") << "Group" << "level" << "Level" << "x" << "" << 6.0f << -60.0f << true;
     QTest::newRow("other block") << "Gain" << "level" << "Level" << "x" << "" << 6.0f << -40.0f << true;
-    QTest::newRow("other block without range") << "Gain" << "" << "Level" << "x" << "" << 0.0f << 0.0f << false;
+    // No limits from the node: those of the binding stand, widened to its range.
+    QTest::newRow("other block without range") << "Gain" << "" << "Level" << "x" << "" << 12.0f << -60.0f << false;
+    QTest::newRow("group without a maximum") << "Group" << "" << "Level" << "x" << "" << 12.0f << -60.0f << false;
 }
 
 void TestWSlider::limitsFromTheNode()
@@ -469,13 +473,9 @@ void TestWSlider::limitsFromTheNode()
     const CAttributes untouched;
     QCOMPARE(f.control->attributes().maxLimit(), taken ? upper : untouched.maxLimit());
     QCOMPARE(f.control->attributes().minLimit(), taken ? lower : untouched.minLimit());
-    // A minimum just outside the limits is refused, one inside taken.
-    f.fader->setPropertyValue(WidgetPropertyId::Minimum, QString::number(lower - 1));
+    // A range read as saved is kept, even where it is wider than the limits.
     QCOMPARE(f.control->attributes().minimum(), -60.0f);
-    if (upper != lower) {
-        f.fader->setPropertyValue(WidgetPropertyId::Minimum, QString::number(lower));
-        QCOMPARE(f.control->attributes().minimum(), lower);
-    }
+    QCOMPARE(f.control->attributes().maximum(), 12.0f);
 }
 
 void TestWSlider::unitsEdit()
