@@ -20,14 +20,22 @@ bool BLayoutKeepOnCanvasCommand::run(int)
     const QQuickItem *pCanvas = model() ? model()->qmlRootItem() : nullptr;
     if (!pCanvas || !model()->scenes())
         return false;
-    keepWithin(model()->scenes(), pCanvas->size());
-    if (m_moves.isEmpty())
+    const QSizeF canvas = pCanvas->size();
+    QList<CControl *> stranded;
+    collectStranded(model()->scenes(), canvas, stranded);
+    if (stranded.isEmpty())
         return false;
+    // Moving back by the offset would not give the same numbers again.
+    recordStateBefore(stranded);
+    for (CControl *pControl : std::as_const(stranded))
+        pControl->keepOnCanvas(canvas);
+    m_nMoved = int(stranded.size());
     submit(this);
     return true;
 }
 
-void BLayoutKeepOnCanvasCommand::keepWithin(CControl *pElement, const QSizeF &canvas)
+void BLayoutKeepOnCanvasCommand::collectStranded(CControl *pElement, const QSizeF &canvas,
+                                                 QList<CControl *> &stranded)
 {
     const auto *pComposite = qobject_cast<const CComposite *>(pElement);
     const bool container = pComposite
@@ -36,37 +44,12 @@ void BLayoutKeepOnCanvasCommand::keepWithin(CControl *pElement, const QSizeF &ca
     if (container) {
         for (CControl *pChild : pComposite->children()) {
             if (pChild)
-                keepWithin(pChild, canvas);
+                collectStranded(pChild, canvas, stranded);
         }
         return;
     }
-    const QPointF before = pElement->bounds().topLeft();
-    if (pElement->keepOnCanvas(canvas))
-        m_moves.append({pElement, before, pElement->bounds().topLeft()});
-}
-
-void BLayoutKeepOnCanvasCommand::moveTo(CControl *pControl, const QPointF &topLeft)
-{
-    if (pControl)
-        pControl->moveBy(topLeft - pControl->bounds().topLeft());
-}
-
-// The first run only files what run did.
-void BLayoutKeepOnCanvasCommand::doCommand()
-{
-    const bool redo = state() == BCommandState::Undone;
-    BCommand::doCommand();
-    if (redo) {
-        for (const Move &move : std::as_const(m_moves))
-            moveTo(move.pControl, move.after);
-    }
-}
-
-void BLayoutKeepOnCanvasCommand::undoCommand()
-{
-    BCommand::undoCommand();
-    for (const Move &move : std::as_const(m_moves))
-        moveTo(move.pControl, move.before);
+    if (pElement->topLeftOnCanvas(canvas) != pElement->bounds().topLeft())
+        stranded.append(pElement);
 }
 
 QString BLayoutKeepOnCanvasCommand::name() const

@@ -500,18 +500,24 @@ QRectF CControl::reachRect(const QSizeF &canvas)
     return QRectF(QPointF(CanvasReach, CanvasReach), QPointF(canvas.width(), canvas.height()));
 }
 
-bool CControl::keepOnCanvas(const QSizeF &canvas)
+QPointF CControl::topLeftOnCanvas(const QSizeF &canvas) const
 {
     const QRectF reach = reachRect(canvas);
+    const QRectF rect = bounds();
     // A held control moves with its drop site.
     if (m_pDropSite || !(reach.width() > 0.0) || !(reach.height() > 0.0))
+        return rect.topLeft();
+    return QPointF(startWithinReach(rect.x(), rect.width(), reach.left(), reach.right()),
+                   startWithinReach(rect.y(), rect.height(), reach.top(), reach.bottom()));
+}
+
+bool CControl::keepOnCanvas(const QSizeF &canvas)
+{
+    const QPointF start = topLeftOnCanvas(canvas);
+    const QPointF topLeft = bounds().topLeft();
+    if (start == topLeft)
         return false;
-    const QRectF rect = bounds();
-    const QPointF start(startWithinReach(rect.x(), rect.width(), reach.left(), reach.right()),
-                        startWithinReach(rect.y(), rect.height(), reach.top(), reach.bottom()));
-    if (start == rect.topLeft())
-        return false;
-    moveBy(start - rect.topLeft());
+    moveBy(start - topLeft);
     return true;
 }
 

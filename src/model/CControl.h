@@ -154,6 +154,8 @@ public:
     // edge; one that still touches the reach rectangle keeps its place.
     // True when it moved the control.
     bool keepOnCanvas(const QSizeF &canvas);
+    // Where keepOnCanvas would put the top left; where it is if it stays.
+    QPointF topLeftOnCanvas(const QSizeF &canvas) const;
 
 public slots:
     virtual void onRemovingNode(HNode *pNode);

@@ -342,6 +342,9 @@ void TestUndoExact::undoAndRedoGiveBackTheProject_data()
                                           << "tick m_pVerticalRadioButton";
     QTest::newRow("resize a horizontal fader")
         << "design Lobby Gain/Level 40 40; select 0; tick m_pHorizontalRadioButton" << "bottom 0 12";
+    QTest::newRow("narrow a fader's maximum") << "design Lobby Gain/Level 40 40; select 0" << "type m_pMaxEdit -6";
+    QTest::newRow("widen a narrowed maximum again") << "design Lobby Gain/Level 40 40; select 0; type m_pMaxEdit -6"
+                                                    << "type m_pMaxEdit 0";
     QTest::newRow("button channel") << "design Lobby Gain/Mute 40 40; select 0" << "spin m_pChannelSpinBox 2";
     QTest::newRow("use as background image") << "graphic Image 60 80; drag 0 3 -7; select 0"
                                              << "tick m_pUseAsBackgroundCheckbox";
