@@ -30,7 +30,7 @@ Rectangle {
         canvas: toolBar.canvas
         width: Math.min(implicitWidth, Math.max(0, toolBar.width - toolBar.height * 1.6))
         textPixels: Math.max(1, Math.min(Math.round(intrf.toolBarTextSize * intrf.pixelScale),
-                                         Math.floor(height * 0.8)))
+                                         Math.floor(toolBar.height * 0.8)))
     }
 
     QmlSetupMenuButton {

@@ -39,6 +39,12 @@ Item {
     Text {
         id: title
         anchors.verticalCenter: parent.verticalCenter
+        // No taller than the menu: some fonts' lines are much taller than
+        // their pixel size, so the size shrinks until a line fits.
+        height: sceneMenu.height
+        verticalAlignment: Text.AlignVCenter
+        fontSizeMode: Text.VerticalFit
+        minimumPixelSize: 1
         text: intrf.sceneTitle
         color: sceneMenu.textColor
         font.family: "Helvetica"
