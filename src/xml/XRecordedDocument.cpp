@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 bool isXmlCharacter(char16_t c)
@@ -42,6 +44,7 @@ void XRecordedDocument::clear()
     m_names.clear();
     m_nameIds.clear();
     m_strings.clear();
+    m_recentTexts.fill(-1);
     m_openNames.clear();
 }
 
@@ -168,8 +171,8 @@ bool XRecordedDocument::endElement(const QString &namespaceURI, const QString &l
 
 bool XRecordedDocument::characters(const QString &text)
 {
-    const qsizetype index = keep(kept(text));
-    if (m_pCheck && !m_pCheck->characters(m_strings.back()))
+    const qsizetype index = keepText(text);
+    if (m_pCheck && !m_pCheck->characters(m_strings[size_t(index)]))
         return false;
     m_events.push_back({EventType::Characters, index, 0, 0});
     return true;
@@ -177,8 +180,8 @@ bool XRecordedDocument::characters(const QString &text)
 
 bool XRecordedDocument::ignorableWhitespace(const QString &text)
 {
-    const qsizetype index = keep(kept(text));
-    if (m_pCheck && !m_pCheck->ignorableWhitespace(m_strings.back()))
+    const qsizetype index = keepText(text);
+    if (m_pCheck && !m_pCheck->ignorableWhitespace(m_strings[size_t(index)]))
         return false;
     m_events.push_back({EventType::IgnorableWhitespace, index, 0, 0});
     return true;
@@ -251,6 +254,29 @@ qsizetype XRecordedDocument::keep(const QString &text)
 {
     m_strings.push_back(text);
     return qsizetype(m_strings.size()) - 1;
+}
+
+// Most texts are the line breaks and indents between elements, a few kinds
+// over and over: one kept copy of each recent one serves them all, and the
+// reader's own copy is let go.
+qsizetype XRecordedDocument::keepText(const QString &text)
+{
+    constexpr qsizetype ShortText = 16;
+    const bool isShort = text.size() <= ShortText;
+    if (isShort) {
+        for (const qsizetype index : m_recentTexts) {
+            if (index >= 0 && m_strings[size_t(index)] == text)
+                return index;
+        }
+    }
+    const QString clean = kept(text);
+    const qsizetype index = keep(clean);
+    // Only a text kept as it came answers for the next equal one.
+    if (isShort && clean.constData() == text.constData()) {
+        std::move_backward(m_recentTexts.begin(), m_recentTexts.end() - 1, m_recentTexts.end());
+        m_recentTexts.front() = index;
+    }
+    return index;
 }
 
 // ---------------------------------------------------------------- replay

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QXmlDefaultHandler>
 
+#include <array>
 #include <vector>
 
 // A document parsed once and kept as compact events, so that it can be
@@ -95,6 +96,7 @@ private:
     qsizetype nameId(const QString &uri, const QString &localName, const QString &qName);
     QString kept(const QString &text) const;
     qsizetype keep(const QString &text);
+    qsizetype keepText(const QString &text);
     bool replayEvent(const Event &event, QXmlDefaultHandler *pHandler, QXmlAttributes &attributes) const;
 
     std::vector<Event> m_events;
@@ -105,6 +107,8 @@ private:
     QList<Name> m_names;
     QHash<QString, qsizetype> m_nameIds;
     std::vector<QString> m_strings;
+    // Indexes in m_strings of the last short texts kept, the latest first.
+    std::array<qsizetype, 4> m_recentTexts{-1, -1, -1, -1};
     // Names of the open elements, innermost last.
     std::vector<qsizetype> m_openNames;
     QXmlDefaultHandler *m_pCheck = nullptr;
