@@ -1,6 +1,7 @@
-// Import of a generated design file (both passes, the tree, the project-tree
-// model with its templates) against one bare QXmlStreamReader pass over the
-// same bytes, at one and two times the design.
+// Import of a generated design file (the checking read, the tree with the
+// amplifier titles of its groups, the project-tree model with its templates)
+// against one bare QXmlStreamReader pass over the same bytes, at one and two
+// times the design.
 #include "BenchReport.h"
 #include "hardware/HComposite.h"
 #include "hardware/HRoot.h"
@@ -92,7 +93,7 @@ QByteArray design(int scale)
         for (int b = 0; b < BlocksPerProcessor; ++b)
             nodes += block(p, b, nodeId++);
     }
-    // One amplifier of the series whose groups the second pass follows.
+    // One amplifier of the series whose groups get its title.
     const int ampId = nodeId++;
     nodes += "\t<Node className=\"Zindle\" typeNumber=\"0\">\r\n" + property("title", "AZR 4400")
              + property("label", "Amp") + property("nodeID", number(ampId)) + property("deviceType", "AZR 4400")

@@ -7,6 +7,7 @@
 #include "xml/XRecordedDocument.h"
 #include "xml/XVMPCheck.h"
 #include "xml/XVMPHandler.h"
+#include "xml/XVMPQuery.h"
 
 #include <QDebug>
 #include <QStandardItemModel>
@@ -314,13 +315,14 @@ void HComposite::removeUnmarked()
     }
 }
 
-// The file is parsed and checked once, aside; the tree takes it only when
-// the whole file passed, from what was recorded.
+// The file is parsed and checked once, aside, keeping what the groups'
+// amplifier titles need on the way; the tree takes it only when the whole
+// file passed, from what was recorded.
 bool HComposite::loadDesignFile(HNode *pRoot, const QString &path, bool reload, MProject *pProject)
 {
-    QByteArray bytes;
     XRecordedDocument document;
-    if (!pRoot || !XVMPCheck::read(path, &bytes, &document))
+    XVMPQuery query;
+    if (!pRoot || !XVMPCheck::read(path, &document, &query))
         return false;
     if (!reload)
         pRoot->removeIfChecked(false);
@@ -328,7 +330,7 @@ bool HComposite::loadDesignFile(HNode *pRoot, const QString &path, bool reload, 
     handler.setRoot(pRoot);
     handler.setProject(pProject);
     handler.setReload(reload);
-    handler.setRawBytes(bytes);
+    handler.setQuery(&query);
     return document.replay(&handler);
 }
 

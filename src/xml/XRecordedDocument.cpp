@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 bool isXmlCharacter(char16_t c)
@@ -41,8 +43,8 @@ void XRecordedDocument::clear()
     m_attributes.clear();
     m_names.clear();
     m_nameIds.clear();
-    m_text.clear();
-    m_rare.clear();
+    m_strings.clear();
+    m_recentTexts.fill(-1);
     m_openNames.clear();
 }
 
@@ -53,8 +55,9 @@ void XRecordedDocument::begin(qint64 expectedBytes, QXmlDefaultHandler *pCheck)
     // Room for what a file of this size usually holds (growing costs more),
     // but no more than an ordinary project needs up front.
     const qint64 expected = qMin(expectedBytes, MaxReservedBytes);
-    m_events.reserve(size_t(expected / 8));
-    m_text.reserve(expected / 4);
+    m_events.reserve(size_t(expected / 16));
+    m_strings.reserve(size_t(expected / 48));
+    m_attributes.reserve(size_t(expected / 48));
 }
 
 bool XRecordedDocument::finish(bool parsed)
@@ -103,7 +106,7 @@ bool XRecordedDocument::startPrefixMapping(const QString &prefix, const QString 
 {
     if (m_pCheck && !m_pCheck->startPrefixMapping(prefix, uri))
         return false;
-    m_events.push_back({EventType::StartPrefixMapping, keepRare(prefix), keepRare(uri), 0});
+    m_events.push_back({EventType::StartPrefixMapping, keep(prefix), keep(uri), 0});
     return true;
 }
 
@@ -111,24 +114,42 @@ bool XRecordedDocument::endPrefixMapping(const QString &prefix)
 {
     if (m_pCheck && !m_pCheck->endPrefixMapping(prefix))
         return false;
-    m_events.push_back({EventType::EndPrefixMapping, keepRare(prefix), 0, 0});
+    m_events.push_back({EventType::EndPrefixMapping, keep(prefix), 0, 0});
     return true;
 }
 
+// The check is told the values as they are kept.
 bool XRecordedDocument::startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                                      const QXmlAttributes &attributes)
 {
-    if (m_pCheck && !m_pCheck->startElement(namespaceURI, localName, qName, attributes))
-        return false;
     const qsizetype first = qsizetype(m_attributes.size());
-    for (int i = 0; i < attributes.count(); ++i) {
-        const qsizetype attributeName = nameId(attributes.uri(i), attributes.localName(i), attributes.qName(i));
-        const qsizetype offset = keep(attributes.value(i));
-        m_attributes.push_back({attributeName, offset, m_text.size() - offset});
+    const int count = attributes.count();
+    bool changed = false;
+    for (int i = 0; i < count; ++i) {
+        const QString value = attributes.value(i);
+        Attribute attribute{nameId(attributes.uri(i), attributes.localName(i), attributes.qName(i)), kept(value)};
+        changed = changed || attribute.value.constData() != value.constData();
+        m_attributes.push_back(std::move(attribute));
+    }
+    if (m_pCheck) {
+        bool accepted = false;
+        if (changed) {
+            QXmlAttributes keptAttributes;
+            for (int i = 0; i < count; ++i) {
+                keptAttributes.append(attributes.qName(i), attributes.uri(i), attributes.localName(i),
+                                      m_attributes[size_t(first + i)].value);
+            }
+            accepted = m_pCheck->startElement(namespaceURI, localName, qName, keptAttributes);
+        } else {
+            accepted = m_pCheck->startElement(namespaceURI, localName, qName, attributes);
+        }
+        // A refused read keeps nothing: what was recorded goes with it.
+        if (!accepted)
+            return false;
     }
     const qsizetype name = nameId(namespaceURI, localName, qName);
     m_openNames.push_back(name);
-    m_events.push_back({EventType::StartElement, name, first, attributes.count()});
+    m_events.push_back({EventType::StartElement, name, first, count});
     return true;
 }
 
@@ -150,19 +171,19 @@ bool XRecordedDocument::endElement(const QString &namespaceURI, const QString &l
 
 bool XRecordedDocument::characters(const QString &text)
 {
-    if (m_pCheck && !m_pCheck->characters(text))
+    const qsizetype index = keepText(text);
+    if (m_pCheck && !m_pCheck->characters(m_strings[size_t(index)]))
         return false;
-    const qsizetype offset = keep(text);
-    m_events.push_back({EventType::Characters, offset, m_text.size() - offset, 0});
+    m_events.push_back({EventType::Characters, index, 0, 0});
     return true;
 }
 
 bool XRecordedDocument::ignorableWhitespace(const QString &text)
 {
-    if (m_pCheck && !m_pCheck->ignorableWhitespace(text))
+    const qsizetype index = keepText(text);
+    if (m_pCheck && !m_pCheck->ignorableWhitespace(m_strings[size_t(index)]))
         return false;
-    const qsizetype offset = keep(text);
-    m_events.push_back({EventType::IgnorableWhitespace, offset, m_text.size() - offset, 0});
+    m_events.push_back({EventType::IgnorableWhitespace, index, 0, 0});
     return true;
 }
 
@@ -170,7 +191,7 @@ bool XRecordedDocument::processingInstruction(const QString &target, const QStri
 {
     if (m_pCheck && !m_pCheck->processingInstruction(target, data))
         return false;
-    m_events.push_back({EventType::ProcessingInstruction, keepRare(target), keepRare(data), 0});
+    m_events.push_back({EventType::ProcessingInstruction, keep(target), keep(data), 0});
     return true;
 }
 
@@ -178,7 +199,7 @@ bool XRecordedDocument::skippedEntity(const QString &name)
 {
     if (m_pCheck && !m_pCheck->skippedEntity(name))
         return false;
-    m_events.push_back({EventType::SkippedEntity, keepRare(name), 0, 0});
+    m_events.push_back({EventType::SkippedEntity, keep(name), 0, 0});
     return true;
 }
 
@@ -210,33 +231,52 @@ qsizetype XRecordedDocument::nameId(const QString &uri, const QString &localName
     return id;
 }
 
-qsizetype XRecordedDocument::keep(const QString &text)
+// The text without the characters XML does not allow, when these are
+// dropped; otherwise the text itself, shared.
+QString XRecordedDocument::kept(const QString &text) const
 {
-    const qsizetype offset = m_text.size();
     qsizetype from = m_bXmlCharactersOnly ? firstNonXmlCharacter(text, 0) : -1;
-    if (from < 0) {
-        m_text.append(text);
-        return offset;
-    }
+    if (from < 0)
+        return text;
+    QString clean;
+    clean.reserve(text.size() - 1);
     qsizetype start = 0;
     while (from >= 0) {
-        m_text.append(QStringView(text).mid(start, from - start));
+        clean.append(QStringView(text).mid(start, from - start));
         start = from + 1;
         from = firstNonXmlCharacter(text, start);
     }
-    m_text.append(QStringView(text).mid(start));
-    return offset;
+    clean.append(QStringView(text).mid(start));
+    return clean;
 }
 
-qsizetype XRecordedDocument::keepRare(const QString &text)
+qsizetype XRecordedDocument::keep(const QString &text)
 {
-    m_rare.append(text);
-    return m_rare.size() - 1;
+    m_strings.push_back(text);
+    return qsizetype(m_strings.size()) - 1;
 }
 
-QString XRecordedDocument::textAt(qsizetype offset, qsizetype length) const
+// Most texts are the line breaks and indents between elements, a few kinds
+// over and over: one kept copy of each recent one serves them all, and the
+// reader's own copy is let go.
+qsizetype XRecordedDocument::keepText(const QString &text)
 {
-    return QString(m_text.constData() + offset, length);
+    constexpr qsizetype ShortText = 16;
+    const bool isShort = text.size() <= ShortText;
+    if (isShort) {
+        for (const qsizetype index : m_recentTexts) {
+            if (index >= 0 && m_strings[size_t(index)] == text)
+                return index;
+        }
+    }
+    const QString clean = kept(text);
+    const qsizetype index = keep(clean);
+    // Only a text kept as it came answers for the next equal one.
+    if (isShort && clean.constData() == text.constData()) {
+        std::move_backward(m_recentTexts.begin(), m_recentTexts.end() - 1, m_recentTexts.end());
+        m_recentTexts.front() = index;
+    }
+    return index;
 }
 
 // ---------------------------------------------------------------- replay
@@ -245,9 +285,12 @@ bool XRecordedDocument::replay(QXmlDefaultHandler *pHandler) const
 {
     if (!pHandler)
         return false;
+    // One attribute list serves every element: a handler that keeps a copy
+    // makes the next element start a list of its own.
+    QXmlAttributes attributes;
     bool accepted = pHandler->startDocument();
     for (auto it = m_events.cbegin(); accepted && it != m_events.cend(); ++it)
-        accepted = replayEvent(*it, pHandler);
+        accepted = replayEvent(*it, pHandler, attributes);
     if (accepted)
         accepted = pHandler->endDocument();
     if (!accepted)
@@ -255,15 +298,16 @@ bool XRecordedDocument::replay(QXmlDefaultHandler *pHandler) const
     return accepted;
 }
 
-bool XRecordedDocument::replayEvent(const Event &event, QXmlDefaultHandler *pHandler) const
+bool XRecordedDocument::replayEvent(const Event &event, QXmlDefaultHandler *pHandler,
+                                     QXmlAttributes &attributes) const
 {
     switch (event.type) {
     case EventType::StartElement: {
-        QXmlAttributes attributes;
+        attributes.clear();
         for (qsizetype i = event.b; i < event.b + event.c; ++i) {
             const Attribute &attribute = m_attributes[size_t(i)];
             const Name &name = m_names.at(attribute.name);
-            attributes.append(name.qName, name.uri, name.localName, textAt(attribute.offset, attribute.length));
+            attributes.append(name.qName, name.uri, name.localName, attribute.value);
         }
         const Name &name = m_names.at(event.a);
         return pHandler->startElement(name.uri, name.localName, name.qName, attributes);
@@ -273,17 +317,17 @@ bool XRecordedDocument::replayEvent(const Event &event, QXmlDefaultHandler *pHan
         return pHandler->endElement(name.uri, name.localName, name.qName);
     }
     case EventType::Characters:
-        return pHandler->characters(textAt(event.a, event.b));
+        return pHandler->characters(m_strings[size_t(event.a)]);
     case EventType::IgnorableWhitespace:
-        return pHandler->ignorableWhitespace(textAt(event.a, event.b));
+        return pHandler->ignorableWhitespace(m_strings[size_t(event.a)]);
     case EventType::ProcessingInstruction:
-        return pHandler->processingInstruction(m_rare.at(event.a), m_rare.at(event.b));
+        return pHandler->processingInstruction(m_strings[size_t(event.a)], m_strings[size_t(event.b)]);
     case EventType::SkippedEntity:
-        return pHandler->skippedEntity(m_rare.at(event.a));
+        return pHandler->skippedEntity(m_strings[size_t(event.a)]);
     case EventType::StartPrefixMapping:
-        return pHandler->startPrefixMapping(m_rare.at(event.a), m_rare.at(event.b));
+        return pHandler->startPrefixMapping(m_strings[size_t(event.a)], m_strings[size_t(event.b)]);
     case EventType::EndPrefixMapping:
-        return pHandler->endPrefixMapping(m_rare.at(event.a));
+        return pHandler->endPrefixMapping(m_strings[size_t(event.a)]);
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QXmlDefaultHandler>
 
+#include <array>
 #include <vector>
 
 // A document parsed once and kept as compact events, so that it can be
@@ -32,7 +33,8 @@ public:
     bool read(const QByteArray &bytes, QXmlDefaultHandler *pCheck = nullptr);
     // Characters XML 1.0 does not allow (control characters, unpaired
     // surrogates, U+FFFE and U+FFFF), which the reader takes from character
-    // references, are dropped from the texts and values kept from then on.
+    // references, are dropped from the texts and values kept from then on;
+    // the check is told them as they are kept.
     void setXmlCharactersOnly(bool on) { m_bXmlCharactersOnly = on; }
     // Local name of the root element; empty when nothing was read.
     QString rootName() const;
@@ -52,8 +54,8 @@ private:
         StartPrefixMapping,
         EndPrefixMapping
     };
-    // Element: a name, b first attribute, c attribute count. Text: a offset
-    // into m_text, b length. Others: a and b index m_rare.
+    // Element: a name, b first attribute, c attribute count. Others: a and
+    // b index m_strings.
     struct Event
     {
         EventType type;
@@ -70,8 +72,7 @@ private:
     struct Attribute
     {
         qsizetype name;
-        qsizetype offset;
-        qsizetype length;
+        QString value;
     };
 
     // ---- the reader's events, recorded
@@ -93,18 +94,21 @@ private:
     void begin(qint64 expectedBytes, QXmlDefaultHandler *pCheck);
     bool finish(bool parsed);
     qsizetype nameId(const QString &uri, const QString &localName, const QString &qName);
+    QString kept(const QString &text) const;
     qsizetype keep(const QString &text);
-    qsizetype keepRare(const QString &text);
-    QString textAt(qsizetype offset, qsizetype length) const;
-    bool replayEvent(const Event &event, QXmlDefaultHandler *pHandler) const;
+    qsizetype keepText(const QString &text);
+    bool replayEvent(const Event &event, QXmlDefaultHandler *pHandler, QXmlAttributes &attributes) const;
 
     std::vector<Event> m_events;
     std::vector<Attribute> m_attributes;
-    // Names are kept once each; every text and value in one string.
+    // Names are kept once each. Texts and values are the reader's own
+    // strings, shared rather than copied, so the replay hands them on as they
+    // are.
     QList<Name> m_names;
     QHash<QString, qsizetype> m_nameIds;
-    QString m_text;
-    QStringList m_rare;
+    std::vector<QString> m_strings;
+    // Indexes in m_strings of the last short texts kept, the latest first.
+    std::array<qsizetype, 4> m_recentTexts{-1, -1, -1, -1};
     // Names of the open elements, innermost last.
     std::vector<qsizetype> m_openNames;
     QXmlDefaultHandler *m_pCheck = nullptr;

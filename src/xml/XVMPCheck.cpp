@@ -3,6 +3,7 @@
 #include "dialogs/DMessageBox.h"
 #include "utility/LogCategories.h"
 #include "xml/XRecordedDocument.h"
+#include "xml/XVMPQuery.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -17,24 +18,25 @@ const QString NodeElement = QStringLiteral("Node");
 
 } // namespace
 
-XVMPCheck::XVMPCheck(const QString &fileName)
+XVMPCheck::XVMPCheck(const QString &fileName, XVMPQuery *pQuery)
     : m_sFileName(fileName)
+    , m_pQuery(pQuery)
 {
 }
 
-bool XVMPCheck::read(const QString &path, QByteArray *pBytes, XRecordedDocument *pDocument)
+bool XVMPCheck::read(const QString &path, XRecordedDocument *pDocument, XVMPQuery *pQuery)
 {
-    XVMPCheck check(QFileInfo(path).fileName());
+    XVMPCheck check(QFileInfo(path).fileName(), pQuery);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcXml).noquote() << QStringLiteral("cannot open ") + path;
         check.refuse(tr("The design file %1 was not imported: it cannot be opened (%2).")
                          .arg(check.m_sFileName, file.errorString()));
     } else {
-        *pBytes = file.readAll();
+        const QByteArray bytes = file.readAll();
         file.close();
         pDocument->setXmlCharactersOnly(true);
-        if (!pDocument->read(*pBytes, &check)) {
+        if (!pDocument->read(bytes, &check)) {
             // Every error reaches fatalError, which names it; this is the fallback.
             if (check.m_refusal.isEmpty())
                 check.refuse(tr("The design file %1 was not imported: it could not be read.").arg(check.m_sFileName));
@@ -43,8 +45,11 @@ bool XVMPCheck::read(const QString &path, QByteArray *pBytes, XRecordedDocument 
                              .arg(check.m_sFileName));
         }
     }
-    if (check.m_refusal.isEmpty())
+    if (check.m_refusal.isEmpty()) {
+        if (pQuery)
+            pQuery->readEnd();
         return true;
+    }
     DMessageBox::warning(nullptr, refusalTitle(), check.m_refusal);
     return false;
 }
@@ -108,6 +113,8 @@ bool XVMPCheck::startElement(const QString &, const QString &localName, const QS
                              const QXmlAttributes &attributes)
 {
     pushElement(localName);
+    if (m_pQuery)
+        m_pQuery->readStartElement(localName, attributes);
     const int depth = m_nDepth;
     if (localName == QLatin1String("Project")) {
         m_bProject = true;
@@ -145,6 +152,8 @@ bool XVMPCheck::endElement(const QString &, const QString &, const QString &)
     if (depth == m_nNodeDepth)
         m_nNodeDepth = 0;
     popElement();
+    if (m_pQuery)
+        m_pQuery->readEndElement();
     return true;
 }
 

@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
-class QByteArray;
 class XRecordedDocument;
+class XVMPQuery;
 
 // Decides, in the same pass that records a design file, whether it can be
 // imported at all: it must be well formed, hold a project of version 4.2 or
@@ -20,10 +20,11 @@ class XVMPCheck : public XmlHandler
 public:
     static constexpr double MinimumVersion = 4.2;
 
-    // Reads the design file into pBytes and pDocument, checking it on the
-    // way; false, the user told why in one box, when it cannot be imported.
-    // Only the characters XML allows are kept.
-    static bool read(const QString &path, QByteArray *pBytes, XRecordedDocument *pDocument);
+    // Reads the design file into pDocument, checking it on the way, and
+    // tells pQuery (may be null) its elements in the same pass; false, the
+    // user told why in one box, when it cannot be imported. Only the
+    // characters XML allows are kept.
+    static bool read(const QString &path, XRecordedDocument *pDocument, XVMPQuery *pQuery);
 
     static QString refusalTitle();
     // The refusal of a file older than version 4.2.
@@ -42,11 +43,12 @@ public:
     QString errorString() const override;
 
 private:
-    explicit XVMPCheck(const QString &fileName);
+    XVMPCheck(const QString &fileName, XVMPQuery *pQuery);
 
     bool refuse(const QString &text);
 
     QString m_sFileName;
+    XVMPQuery *m_pQuery = nullptr;
     QString m_refusal;
     bool m_bProject = false;
     int m_nNodeDepth = 0; // the open Node of the node list; 0: none

@@ -33,19 +33,6 @@ XVMPHandler::~XVMPHandler()
     delete m_pParsedNode;
 }
 
-void XVMPHandler::setRawBytes(const QByteArray &bytes)
-{
-    m_rawBytes = bytes;
-    m_pQuery.reset();
-}
-
-XVMPQuery *XVMPHandler::query()
-{
-    if (!m_pQuery)
-        m_pQuery.reset(new XVMPQuery(m_rawBytes));
-    return m_pQuery.data();
-}
-
 bool XVMPHandler::startDocument()
 {
     m_bInSection = false;
@@ -279,8 +266,8 @@ void XVMPHandler::processGroup(const QXmlAttributes &attributes)
         HNode *pGroup = m_pFactory->createNode(QStringLiteral("Group"), QString());
         setParsedNode(pGroup);
         pGroup->setIdText(id);
-        if (m_bAmpCheck)
-            pGroup->setAmpTitles(query()->findGroupAmpTitles(id));
+        if (m_bAmpCheck && m_pQuery)
+            pGroup->setAmpTitles(m_pQuery->findGroupAmpTitles(id));
     } else if (parent == AssignmentSection) {
         openSection(ModeNode, AssignmentSection, m_nDepth - 1);
         setParsedNode(nullptr);

@@ -2,7 +2,6 @@
 
 #include "xml/XmlHandler.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QPointer>
 #include <QCoreApplication>
@@ -31,8 +30,8 @@ public:
     void setRoot(HNode *pRoot) { m_pRoot = pRoot; }
     void setProject(MProject *pProject) { m_pProject = pProject; }
     void setReload(bool reload) { m_bReload = reload; }
-    // The whole file, for the second pass.
-    void setRawBytes(const QByteArray &bytes);
+    // What the reader of the file kept for the amplifier titles of the groups.
+    void setQuery(XVMPQuery *pQuery) { m_pQuery = pQuery; }
 
     bool startDocument() override;
     bool endDocument() override;
@@ -66,13 +65,11 @@ private:
     void dropUnassignedRooms();
     HNode *findInRoot(const QString &category, const QString &id) const;
     void remember(HNode *pNode);
-    XVMPQuery *query();
 
     HNode *m_pRoot = nullptr;
     MProject *m_pProject = nullptr;
     QScopedPointer<HNodeFactory> m_pFactory;
-    QByteArray m_rawBytes;
-    QScopedPointer<XVMPQuery> m_pQuery;
+    XVMPQuery *m_pQuery = nullptr;
     bool m_bReload = false;
     bool m_bMarksCleared = false;
     HNode *m_pActiveChassis = nullptr;

@@ -1,103 +1,42 @@
 #include "xml/XVMPQuery.h"
 
 #include "utility/LogCategories.h"
-#include "utility/UTextCodec.h"
 
 #include <QDebug>
-#include <QRegularExpression>
-#include <QStringDecoder>
-#include <QXmlStreamReader>
+#include <QXmlAttributes>
 
 namespace {
-
-QString declaredEncoding(const QByteArray &bytes)
-{
-    const QByteArray head = bytes.left(200);
-    if (!head.startsWith("<?xml"))
-        return QString();
-    const qsizetype end = head.indexOf("?>");
-    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
-    const QRegularExpressionMatch match =
-        encoding.match(QString::fromLatin1(end < 0 ? head : head.left(end)));
-    return match.hasMatch() ? match.captured(1).toLower() : QString();
-}
 
 const QString PropertyTag = QStringLiteral("Property");
 
 } // namespace
 
-XVMPQuery::XVMPQuery(const QByteArray &bytes)
-    : m_bytes(bytes)
-{
-}
+XVMPQuery::XVMPQuery() = default;
 
 XVMPQuery::~XVMPQuery() = default;
 
-QString XVMPQuery::decode(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
-    const QString encoding = declaredEncoding(bytes);
-    if (encoding == QLatin1String("windows-1252") || encoding == QLatin1String("cp1252"))
-        return UTextCodec::decode(bytes);
-    if (encoding == QLatin1String("iso-8859-1") || encoding == QLatin1String("latin1"))
-        return QString::fromLatin1(bytes);
-    return QString::fromUtf8(bytes);
-}
+// ---------------------------------------------------------------- reading
 
-bool XVMPQuery::isParsed()
+void XVMPQuery::readEnd()
 {
-    parse();
-    return m_bParsed;
-}
-
-// ---------------------------------------------------------------- the pass
-
-void XVMPQuery::parse()
-{
-    if (m_bTried)
-        return;
-    m_bTried = true;
-    // Given as text, the reader ignores the declared encoding: decoded here.
-    QXmlStreamReader reader(decode(m_bytes));
-    m_bytes.clear();
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement)
-            startElement(reader.name(), reader.attributes());
-        else if (token == QXmlStreamReader::EndElement)
-            endElement();
-    }
     m_open.clear();
     m_openGroups.clear();
-    if (reader.hasError()) {
-        qCDebug(lcXml).noquote() << QStringLiteral("Failed to parse raw XML of vmp file at line: %1, col: %2 : %3")
-                                  .arg(reader.lineNumber()).arg(reader.columnNumber()).arg(reader.errorString());
-        m_nodeProperties.clear();
-        m_groups.clear();
-        m_holderTitles.clear();
-        return;
-    }
     m_bParsed = true;
 }
 
-void XVMPQuery::startElement(const QStringView &name, const QXmlStreamAttributes &attributes)
+void XVMPQuery::readStartElement(const QString &name, const QXmlAttributes &attributes)
 {
     const int depth = static_cast<int>(m_open.size()); // 0: the document element
     OpenElement element;
     element.serial = m_nSerial++;
-    element.tarvoNodeId = attributes.value(QLatin1String("tarvoNodeID")).toString();
+    element.tarvoNodeId = attributes.value(QLatin1String("tarvoNodeID"));
 
     if (depth > 0 && name == PropertyTag) {
-        const QStringView propertyName = attributes.value(QLatin1String("name"));
+        const QString propertyName = attributes.value(QLatin1String("name"));
         if (propertyName == QLatin1String("nodeID"))
-            noteNodeProperty(attributes.value(QLatin1String("value")).toString());
+            noteNodeProperty(attributes.value(QLatin1String("value")));
         else if (propertyName == QLatin1String("title"))
-            noteTitle(attributes.value(QLatin1String("value")).toString());
+            noteTitle(attributes.value(QLatin1String("value")));
     }
     if (m_nAssignmentDepth < 0) {
         if (depth > 0 && !m_bHasAssignment && name == QLatin1String("Assignment")) {
@@ -105,19 +44,19 @@ void XVMPQuery::startElement(const QStringView &name, const QXmlStreamAttributes
             m_nAssignmentDepth = depth;
         }
     } else if (name == QLatin1String("Group")) {
-        const QString id = attributes.value(QLatin1String("id")).toString();
+        const QString id = attributes.value(QLatin1String("id"));
         if (!m_groups.contains(id)) {
             m_groups.insert(id, GroupEntry());
             element.groupId = id;
             m_openGroups.append(id);
         }
     } else if (name == QLatin1String("Assign")) {
-        noteAssign(attributes.value(QLatin1String("targetID")).toString());
+        noteAssign(attributes.value(QLatin1String("targetID")));
     }
     m_open.append(element);
 }
 
-void XVMPQuery::endElement()
+void XVMPQuery::readEndElement()
 {
     if (m_open.isEmpty())
         return;
@@ -175,7 +114,6 @@ QStringList XVMPQuery::findGroupAmpTitles(const QString &groupId)
 {
     // Asked once for every group of an import: no trace line here, it would
     // cost the import more than the answer.
-    parse();
     if (!m_bParsed)
         return QStringList();
     if (!m_bHasAssignment) {

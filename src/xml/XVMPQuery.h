@@ -1,38 +1,38 @@
 #pragma once
 
-#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-class QXmlStreamAttributes;
+class QXmlAttributes;
 
-// The second pass over a design file: follows a control group's assignments
-// to the amplifiers it drives. One pull-parser pass over the bytes, made on
-// the first question, keeps just what the questions need (the first
-// "nodeID" Property of each value with its element's parent, the groups of
-// the assignment section with their target ids, and the first "title"
-// Property below each element that holds a "nodeID" Property), so that every
-// question costs little and a large design is read once, not once per group.
+// Follows a control group's assignments to the amplifiers it drives, which
+// the design file names only after the groups. The import's reader tells it
+// every element as it reads the file, and it keeps just what the questions
+// need (the first "nodeID" Property of each value with its element's parent,
+// the groups of the assignment section with their target ids, and the first
+// "title" Property below each element that holds a "nodeID" Property), so
+// that the file is read once and every question costs little.
 class XVMPQuery
 {
 public:
-    // bytes: the design file as read from disk.
-    explicit XVMPQuery(const QByteArray &bytes);
+    XVMPQuery();
     ~XVMPQuery();
+
+    // The reader's elements, in document order; readEnd once the whole
+    // document was read without error. Until then every answer is empty.
+    void readStartElement(const QString &localName, const QXmlAttributes &attributes);
+    void readEndElement();
+    void readEnd();
 
     // Titles of the amplifiers the group with this id drives, in the order of
     // its target ids; empty when anything fails.
     QStringList findGroupAmpTitles(const QString &groupId);
 
-    // Whether the bytes parsed (reads them on first use).
-    bool isParsed();
-
-    // The bytes as text, decoded by their byte-order mark or declared
-    // encoding (Windows-1252 by default of the design tool, else UTF-8).
-    static QString decode(const QByteArray &bytes);
+    // Whether the whole document was read.
+    bool isParsed() const { return m_bParsed; }
 
 private:
     // A "nodeID" Property: the element holding it and the module above that.
@@ -61,17 +61,12 @@ private:
         QString groupId;         // a registered group of the assignment section
     };
 
-    void parse();
-    void startElement(const QStringView &name, const QXmlStreamAttributes &attributes);
-    void endElement();
     void noteNodeProperty(const QString &value);
     void noteTitle(const QString &value);
     void noteAssign(const QString &targetId);
     QString ampTitle(const QString &targetId);
     QString titleOfAmplifier(const QString &ampId);
 
-    QByteArray m_bytes;
-    bool m_bTried = false;
     bool m_bParsed = false;
     bool m_bHasAssignment = false;
     int m_nAssignmentDepth = -1;      // depth of the open assignment section; -1 outside

@@ -63,6 +63,22 @@ QByteArray emptyNesting(int levels)
     return QByteArray("<Deep>").repeated(levels) + QByteArray("</Deep>").repeated(levels);
 }
 
+// An amplifier (node 50, labelled ampLabel, one channel 51) and a level group
+// "Amp Level" with this id that drives it, the groups' amplifier titles come from.
+void addAmplifierGroup(DesignFixture &design, const QByteArray &ampLabel, const QByteArray &ampTitle = "AZR 4400",
+                       const QByteArray &groupId = "103")
+{
+    const auto p = &DesignFixture::property;
+    design.nodes << DesignFixture::node("className=\"Zindle\" typeNumber=\"0\"",
+                                        {p("title", ampTitle), p("label", ampLabel), p("nodeID", "50"),
+                                         p("deviceType", "AZR 4400")});
+    design.extra = "<Modules>\r\n\t<Module tarvoNodeID=\"50\"><Channel>" + p("nodeID", "51")
+                   + "</Channel></Module>\r\n</Modules>\r\n";
+    design.groups += "\t<Group id=\"" + groupId + "\">\r\n" + p("title", "Group") + p("label", "Amp Level")
+                     + p("groupType", "Level") + "\t</Group>\r\n";
+    design.assignment += "\t<Group id=\"" + groupId + "\"><Assign targetID=\"51\"/></Group>\r\n";
+}
+
 // Answers every warning box and remembers what it said.
 struct WarningRecorder
 {
@@ -118,6 +134,8 @@ private slots:
     void deepNestingIsRefusedWithAMessage_data();
     void deepNestingIsRefusedWithAMessage();
     void windows1252FileYieldsAmplifierTitles();
+    void amplifierTitlesDespiteCharactersXmlDoesNotAllow_data();
+    void amplifierTitlesDespiteCharactersXmlDoesNotAllow();
 
 private:
     QTemporaryDir m_dir;
@@ -910,17 +928,9 @@ void TestDesignImport::deepNestingIsRefusedWithAMessage()
 void TestDesignImport::windows1252FileYieldsAmplifierTitles()
 {
     DesignFixture design;
-    const auto p = &DesignFixture::property;
     // A decoy with the target's value under another name comes first.
     design.nodes[0].replace("<Property name=\"label\"", "<Property name=\"index\" value=\"51\"/>\r\n\t\t<Property name=\"label\"");
-    design.nodes << DesignFixture::node("className=\"Zindle\" typeNumber=\"0\"",
-                                        {p("title", "AZR 4400"), p("label", "Amp Caf\xe9 \x80"), p("nodeID", "50"),
-                                         p("deviceType", "AZR 4400")});
-    design.extra = "<Modules>\r\n\t<Module tarvoNodeID=\"50\"><Channel>" + p("nodeID", "51")
-                   + "</Channel></Module>\r\n</Modules>\r\n";
-    design.groups += "\t<Group id=\"103\">\r\n" + p("title", "Group") + p("label", "Amp Level")
-                     + p("groupType", "Level") + "\t</Group>\r\n";
-    design.assignment += "\t<Group id=\"103\"><Assign targetID=\"51\"/></Group>\r\n";
+    addAmplifierGroup(design, "Amp Caf\xe9 \x80");
     HRoot root;
     QVERIFY(import(root, design, false));
 
@@ -938,6 +948,36 @@ void TestDesignImport::windows1252FileYieldsAmplifierTitles()
     QVERIFY(outline.contains(QStringLiteral("  All Level")));
     QVERIFY(!outline.contains(QStringLiteral("  Amp Level")));
     QVERIFY(!outline.contains(QString::fromUtf8("Amp Caf\u00e9 \u20ac")));
+}
+
+void TestDesignImport::amplifierTitlesDespiteCharactersXmlDoesNotAllow_data()
+{
+    QTest::addColumn<QByteArray>("blockLabel");
+    QTest::addColumn<QByteArray>("ampTitle");
+    QTest::addColumn<QByteArray>("groupId");
+    QTest::newRow("in a block's name") << QByteArray("Lobby&#x1;Gain") << QByteArray("AZR 4400") << QByteArray("103");
+    QTest::newRow("in the amplifier's title") << QByteArray("Lobby Gain") << QByteArray("AZR&#x1B; 4400")
+                                              << QByteArray("103");
+    QTest::newRow("in the group's id") << QByteArray("Lobby Gain") << QByteArray("AZR 4400") << QByteArray("10&#x1F;3");
+}
+
+// The titles are read with the rest of the file, with the same characters dropped.
+void TestDesignImport::amplifierTitlesDespiteCharactersXmlDoesNotAllow()
+{
+    QFETCH(QByteArray, blockLabel);
+    QFETCH(QByteArray, ampTitle);
+    QFETCH(QByteArray, groupId);
+    DesignFixture design;
+    design.nodes[design.indexOf("Lobby Gain")].replace("Lobby Gain", blockLabel);
+    addAmplifierGroup(design, "Amp", ampTitle, groupId);
+    HRoot root;
+    WarningRecorder warnings;
+    QVERIFY(import(root, design, false));
+    QVERIFY(warnings.texts.isEmpty());
+    HNode *pAmpGroup = byLabel(&root, QStringLiteral("Amp Level"));
+    QVERIFY(pAmpGroup);
+    QCOMPARE(pAmpGroup->idText(), QStringLiteral("103"));
+    QCOMPARE(pAmpGroup->ampTitles(), QStringList{"AZR 4400"});
 }
 
 VVB_TEST_MAIN(TestDesignImport)

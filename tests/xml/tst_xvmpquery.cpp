@@ -1,23 +1,29 @@
 #include "xml/XVMPQuery.h"
 
+#include "dialogs/DMessageBox.h"
+#include "xml/XRecordedDocument.h"
+#include "xml/XVMPCheck.h"
+
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 // Amplifiers 50 ("AZR 4400") and 60 ("AZR 8400"); channels 51, 52 of the
 // first and 61 of the second; a channel 70 whose module names no amplifier.
-QByteArray design(const QByteArray &assignment, const QByteArray &label = "Amp",
+QByteArray design(const QByteArray &assignment, const QByteArray &title = "AZR 4400",
                   const QByteArray &declaration = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>")
 {
     // A target right below the document element has no module.
     return declaration + "\r\n<VMD><Property name=\"nodeID\" value=\"80\"/><Project version=\"4.2\"><Nodes>"
            "<Node className=\"KRX\"><Property name=\"title\" value=\"KRX 880\"/>"
            "<Property name=\"index\" value=\"61\"/></Node>"
-           "<Node className=\"Zindle\"><Property name=\"label\" value=\"" + label + "\"/>"
-           "<Property name=\"title\" value=\"AZR 4400\"/><Property name=\"nodeID\" value=\"50\"/></Node>"
+           "<Node className=\"Zindle\"><Property name=\"label\" value=\"Amp\"/>"
+           "<Property name=\"title\" value=\"" + title + "\"/><Property name=\"nodeID\" value=\"50\"/></Node>"
            "<Node className=\"Zindle\"><Property name=\"nodeID\" value=\"60\"/>"
            "<Group><Property name=\"title\" value=\"AZR 8400\"/></Group></Node>"
            "</Nodes><Modules>"
@@ -26,6 +32,26 @@ QByteArray design(const QByteArray &assignment, const QByteArray &label = "Amp",
            "<Module tarvoNodeID=\"60\"><Channel><Property name=\"nodeID\" value=\"61\"/></Channel></Module>"
            "<Module><Channel><Property name=\"nodeID\" value=\"70\"/></Channel></Module>"
            "</Modules>" + assignment + "</Project></VMD>";
+}
+
+// The query as the import fills it: told by the reader that checks the file.
+bool read(const QByteArray &bytes, XVMPQuery *pQuery, QStringList *pRefusals = nullptr)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("design.vmp"));
+    if (!TestSupport::writeAll(path, bytes))
+        return false;
+    QStringList refusals;
+    DMessageBox::setResponder([&refusals](const QString &, const QString &text) {
+        refusals << text;
+        return 0;
+    });
+    XRecordedDocument document;
+    const bool read = XVMPCheck::read(path, &document, pQuery);
+    DMessageBox::setResponder(DMessageBox::Responder());
+    if (pRefusals)
+        *pRefusals = refusals;
+    return read;
 }
 
 } // namespace
@@ -93,46 +119,50 @@ void TestXVMPQuery::titles()
     QFETCH(QByteArray, assignment);
     QFETCH(QString, group);
     QFETCH(QStringList, titles);
-    XVMPQuery query(design(assignment));
+    XVMPQuery query;
+    QVERIFY(read(design(assignment), &query));
     QCOMPARE(query.findGroupAmpTitles(group), titles);
     QCOMPARE(query.findGroupAmpTitles(group), titles); // asked again: same answer
     QVERIFY(query.isParsed());
 }
 
+// Told only part of a file, the query answers nothing.
 void TestXVMPQuery::malformed()
 {
     QByteArray bytes = design("<Assignment><Group id=\"7\"><Assign targetID=\"51\"/></Group></Assignment>");
     bytes.chop(10);
-    XVMPQuery query(bytes);
-    QTest::ignoreMessage(QtDebugMsg,
-                         QRegularExpression(QStringLiteral("^Failed to parse raw XML of vmp file at line: \\d+, col: \\d+ : ")));
-    QVERIFY(query.findGroupAmpTitles(QStringLiteral("7")).isEmpty());
+    XVMPQuery query;
+    QStringList refusals;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Fatal error on line")));
+    QVERIFY(!read(bytes, &query, &refusals));
+    QCOMPARE(refusals.size(), 1);
     QVERIFY(!query.isParsed());
-    QVERIFY(XVMPQuery(QByteArray()).findGroupAmpTitles(QStringLiteral("7")).isEmpty());
+    QVERIFY(query.findGroupAmpTitles(QStringLiteral("7")).isEmpty());
+    QVERIFY(XVMPQuery().findGroupAmpTitles(QStringLiteral("7")).isEmpty());
 }
 
 void TestXVMPQuery::encodings_data()
 {
     const QByteArray assignment = "<Assignment><Group id=\"7\"><Assign targetID=\"51\"/></Group></Assignment>";
-    const QString label = QString::fromUtf8("Caf\u00e9 \u20ac \u201cA\u201d");
+    const QString title = QString::fromUtf8("AZR Caf\u00e9 \u20ac \u201cA\u201d");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("label");
-    QTest::newRow("windows-1252") << design(assignment, "Caf\xe9 \x80 \x93" "A\x94") << label;
-    QTest::newRow("utf-8 declared") << design(assignment, label.toUtf8(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
-                                    << label;
-    QTest::newRow("utf-8 undeclared") << design(assignment, label.toUtf8(), "<?xml version=\"1.0\"?>") << label;
+    QTest::addColumn<QString>("title");
+    QTest::newRow("windows-1252") << design(assignment, "AZR Caf\xe9 \x80 \x93" "A\x94") << title;
+    QTest::newRow("utf-8 declared") << design(assignment, title.toUtf8(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+                                    << title;
+    QTest::newRow("utf-8 undeclared") << design(assignment, title.toUtf8(), "<?xml version=\"1.0\"?>") << title;
     QStringEncoder toUtf16(QStringEncoder::Utf16BE);
-    const QString text = QString::fromUtf8(design(assignment, label.toUtf8(), "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
-    QTest::newRow("utf-16 with mark") << QByteArray("\xFE\xFF") + QByteArray(toUtf16(text)) << label;
+    const QString text = QString::fromUtf8(design(assignment, title.toUtf8(), "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
+    QTest::newRow("utf-16 with mark") << QByteArray("\xFE\xFF") + QByteArray(toUtf16(text)) << title;
 }
 
 void TestXVMPQuery::encodings()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, label);
-    QVERIFY(XVMPQuery::decode(bytes).contains(QStringLiteral("value=\"") + label + QLatin1Char('"')));
-    XVMPQuery query(bytes);
-    QCOMPARE(query.findGroupAmpTitles(QStringLiteral("7")), QStringList{"AZR 4400"});
+    QFETCH(QString, title);
+    XVMPQuery query;
+    QVERIFY(read(bytes, &query));
+    QCOMPARE(query.findGroupAmpTitles(QStringLiteral("7")), QStringList{title});
 }
 
 VVB_TEST_MAIN(TestXVMPQuery)
