@@ -524,7 +524,9 @@ void TestKMainOperations::failedOpenKeepsTheOpenProject()
     m_pMain->openVC();
 
     QCOMPARE(m_warnings.size(), 1);
-    QVERIFY2(m_warnings.first().contains(path) && m_warnings.first().contains(why), qPrintable(m_warnings.first()));
+    // The reason, not the file's name, says why.
+    QVERIFY2(m_warnings.first().contains(path) && QString(m_warnings.first()).remove(path).contains(why),
+             qPrintable(m_warnings.first()));
     QCOMPARE(m_pModel->scenes()->children(), scenes);
     QCOMPARE(m_pModel->currentPanel(), pPanel);
     QCOMPARE(m_pModel->designFilePath(), designPath);
