@@ -128,6 +128,9 @@ private:
     void watchDesignFile(const QString &path);
     bool askAboutDesignFile(const QString &text, bool question);
     void adoptSavedPath();
+    // Whether the user lets a save of that name replace the archive it
+    // writes; true without asking when there is none.
+    bool acceptReplacing(const QString &path);
     void reloadDesignFile(const QString &path);
     void afterDesignLoad();
     QString chooseFile(bool save, const QString &title, const QString &settingsKey, const QString &name,

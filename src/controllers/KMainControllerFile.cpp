@@ -26,7 +26,8 @@ QString KMainController::chooseFile(bool save, const QString &title, const QStri
     const QString start = !name.isEmpty() ? name
                           : m_pSettings   ? m_pSettings->value(settingsKey).toString()
                                           : QString();
-    return save ? DChooser::saveFile(m_pMainWindow, title, start, filter)
+    // A save asks itself about the archive it writes, which need not be the name typed.
+    return save ? DChooser::saveFile(m_pMainWindow, title, start, filter, false)
                 : DChooser::openFile(m_pMainWindow, title, start, filter);
 }
 
@@ -198,15 +199,21 @@ void KMainController::openVC()
     m_pModel->updateToolBar();
 }
 
-// A file that cannot be read leaves the open project as it was; the model
-// has told the user why.
+// A file that is not a readable project leaves the open project as it was;
+// the model has told the user why. The editor is reset only once the file
+// has been checked, by the same read that opens it.
 bool KMainController::openProjectFile(const QString &path)
 {
-    if (!m_pModel || !m_pModel->canOpenProject(path))
+    if (!m_pModel)
         return false;
-    resetProject();
-    watchDesignFile(QString());
-    const bool opened = m_pModel->openProject(path);
+    bool reset = false;
+    const bool opened = m_pModel->openProject(path, [this, &reset] {
+        resetProject();
+        watchDesignFile(QString());
+        reset = true;
+    });
+    if (!reset)
+        return false;
     if (opened) {
         m_pModel->selectSceneAt(0);
     } else {
@@ -227,11 +234,26 @@ bool KMainController::saveVC()
 {
     if (m_filePath.isEmpty())
         return saveAsVC();
+    // A loose project file is saved into the archive of its name, which may be another file of the user's.
+    if (UArchive::archivePathFor(m_filePath) != m_filePath && !acceptReplacing(m_filePath))
+        return false;
     // A failed save is reported by the model and must not look like success.
     if (!m_pModel || !m_pModel->saveProject(m_filePath))
         return false;
     adoptSavedPath();
     return true;
+}
+
+// Asked only when the archive a save of that name writes is there already.
+bool KMainController::acceptReplacing(const QString &path)
+{
+    const QString archive = UArchive::archivePathFor(path);
+    if (!QFileInfo::exists(archive))
+        return true;
+    return DMessageBox::ask(m_pMainWindow, QMessageBox::Warning, tr("Save Control Panel File"),
+                            tr("%1 already exists.\nDo you want to replace it?").arg(archive),
+                            QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 bool KMainController::saveAsVC()
@@ -242,7 +264,7 @@ bool KMainController::saveAsVC()
     const QString path = chooseFile(true, tr("Save Control Panel File"), QStringLiteral("Path/Panels"), m_filePath,
                                     tr("Control Panel Files (*.cpz *.cpf)"));
     bool saved = false;
-    if (!path.isEmpty()) {
+    if (!path.isEmpty() && acceptReplacing(path)) {
         storeFolder(QStringLiteral("Path/Panels"), path);
         saved = m_pModel->saveProject(path);
         if (saved)

@@ -20,11 +20,14 @@ QString DChooser::openFile(QWidget *pParent, const QString &title, const QString
     return QFileDialog::getOpenFileName(pParent, title, start, filter);
 }
 
-QString DChooser::saveFile(QWidget *pParent, const QString &title, const QString &start, const QString &filter)
+QString DChooser::saveFile(QWidget *pParent, const QString &title, const QString &start, const QString &filter,
+                           bool confirmOverwrite)
 {
     if (const Responder &responder = chooserResponder())
-        return responder({SaveFile, pParent, title, start, filter, QColor()}).toString();
-    return QFileDialog::getSaveFileName(pParent, title, start, filter);
+        return responder({SaveFile, pParent, title, start, filter, QColor(), confirmOverwrite}).toString();
+    return QFileDialog::getSaveFileName(pParent, title, start, filter, nullptr,
+                                        confirmOverwrite ? QFileDialog::Options()
+                                                         : QFileDialog::DontConfirmOverwrite);
 }
 
 QColor DChooser::colour(QWidget *pParent, const QColor &initial, const QString &title)

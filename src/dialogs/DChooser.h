@@ -26,6 +26,10 @@ public:
         QString filter;
         // The colour offered first.
         QColor initial;
+        // Whether a save chooser asks itself before a chosen file that
+        // exists is replaced; off when the caller asks about the file it
+        // really writes.
+        bool confirmOverwrite = true;
     };
     // Gets the request; returns what the user would choose: a path (an empty
     // text for cancel) or a colour (an invalid one for cancel).
@@ -33,7 +37,8 @@ public:
 
     // The chosen path; an empty text when cancelled.
     static QString openFile(QWidget *pParent, const QString &title, const QString &start, const QString &filter);
-    static QString saveFile(QWidget *pParent, const QString &title, const QString &start, const QString &filter);
+    static QString saveFile(QWidget *pParent, const QString &title, const QString &start, const QString &filter,
+                            bool confirmOverwrite = true);
     // The chosen colour, alpha included; an invalid one when cancelled.
     static QColor colour(QWidget *pParent, const QColor &initial, const QString &title);
 

@@ -927,7 +927,7 @@ bool CComposite::readWith(XControlHandler &handler, const std::function<bool(Xml
 
 bool CComposite::readElements(HNode *pHardwareRoot, HNode *pNode, const QString &path, const QString &section,
                               MProject *pProject, CCanvas *pCanvas, QString *pFileVersion,
-                              const XRecordedDocument *pDocument, QStringList *pRefusedImages)
+                              const XRecordedDocument *pDocument, CDamageReport *pDamage)
 {
     WDelegate::instance()->setSourceFile(path);
     if (!m_pModel || !QFile::exists(path))
@@ -938,7 +938,7 @@ bool CComposite::readElements(HNode *pHardwareRoot, HNode *pNode, const QString 
     handler.setControlName(section);
     handler.setProject(pProject);
     handler.setCanvas(pCanvas);
-    handler.setRefusedImages(pRefusedImages);
+    handler.setDamageReport(pDamage);
     const auto parse = [&](XmlHandler *pHandler) {
         return pDocument ? pDocument->replay(pHandler) : XmlHandler::parseFile(path, pHandler);
     };
@@ -951,11 +951,11 @@ bool CComposite::readElements(HNode *pHardwareRoot, HNode *pNode, const QString 
 
 bool CComposite::loadFromFile(const QString &path, HNode *pHardwareRoot, HNode *pNode, MModel *pModel,
                               MProject *pProject, CCanvas *pCanvas, QString *pFileVersion,
-                              const XRecordedDocument *pDocument, QStringList *pRefusedImages)
+                              const XRecordedDocument *pDocument, CDamageReport *pDamage)
 {
     m_pModel = pModel;
     const bool read = readElements(pHardwareRoot, pNode, path, QString(), pProject, pCanvas, pFileVersion,
-                                   pDocument, pRefusedImages);
+                                   pDocument, pDamage);
     setContextObject(pModel);
     return read;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 class CCanvas;
+class CDamageReport;
 class MProject;
 class XControlHandler;
 class XRecordedDocument;
@@ -95,13 +96,13 @@ public:
     bool readElements(HNode *pHardwareRoot, HNode *pNode, const QString &path, const QString &section,
                       MProject *pProject = nullptr, CCanvas *pCanvas = nullptr,
                       QString *pFileVersion = nullptr, const XRecordedDocument *pDocument = nullptr,
-                      QStringList *pRefusedImages = nullptr);
+                      CDamageReport *pDamage = nullptr);
     // Opening a project: stores the model, reads the whole file and hands the
     // model to every element.
     bool loadFromFile(const QString &path, HNode *pHardwareRoot, HNode *pNode, MModel *pModel,
                       MProject *pProject = nullptr, CCanvas *pCanvas = nullptr,
                       QString *pFileVersion = nullptr, const XRecordedDocument *pDocument = nullptr,
-                      QStringList *pRefusedImages = nullptr);
+                      CDamageReport *pDamage = nullptr);
     // Controls in the clipboard format; every control added, in order, none
     // when the text does not parse.
     QList<CControl *> addControlsFromXml(HNode *pHardwareRoot, const QByteArray &xml);

@@ -521,6 +521,44 @@ bool CControl::keepOnCanvas(const QSizeF &canvas)
     return true;
 }
 
+bool CControl::ensureUsableSize(bool emptyToo)
+{
+    const double width = qMax(m_minWidth, DefaultMinimumSize);
+    const double height = qMax(m_minHeight, DefaultMinimumSize);
+    bool changed = false;
+    for (WWidget *pWidget : std::as_const(m_widgets)) {
+        if (!pWidget)
+            continue;
+        // What the file gave: a background picture fills the panel, yet keeps its own place.
+        const QRectF saved = pWidget->savedGeometry();
+        const bool badWidth = saved.width() < 0.0 || (emptyToo && !(saved.width() > 0.0));
+        const bool badHeight = saved.height() < 0.0 || (emptyToo && !(saved.height() > 0.0));
+        if (!badWidth && !badHeight)
+            continue;
+        QRectF rect = pWidget->widgetRect();
+        if (badWidth)
+            rect.setWidth(width);
+        if (badHeight)
+            rect.setHeight(height);
+        pWidget->setWidgetRect(rect);
+        changed = true;
+    }
+    return changed;
+}
+
+bool CControl::bringOntoCanvas(const QSizeF &canvas)
+{
+    if (!keepOnCanvas(canvas))
+        return false;
+    QRectF rect = bounds();
+    if (rect.width() <= canvas.width() && rect.height() <= canvas.height())
+        return true;
+    rect.setWidth(qMin(rect.width(), canvas.width()));
+    rect.setHeight(qMin(rect.height(), canvas.height()));
+    fitToRect(rect);
+    return true;
+}
+
 // ---------------------------------------------------------------- lookups
 
 WWidget *CControl::widgetById(quint32 id) const

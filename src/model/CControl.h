@@ -156,6 +156,14 @@ public:
     bool keepOnCanvas(const QSizeF &canvas);
     // Where keepOnCanvas would put the top left; where it is if it stays.
     QPointF topLeftOnCanvas(const QSizeF &canvas) const;
+    // Gives each widget of a negative size, and with emptyToo each of no
+    // size, the control's minimum size where it stands. True when it did.
+    bool ensureUsableSize(bool emptyToo);
+    // Brings a control lying wholly out of reach back as keepOnCanvas does,
+    // no wider or taller than the canvas. True when it moved the control.
+    bool bringOntoCanvas(const QSizeF &canvas);
+    // Settings of widgets this build cannot make are kept for the next save.
+    bool hasKeptWidgets() const { return !m_keptWidgets.isEmpty(); }
 
 public slots:
     virtual void onRemovingNode(HNode *pNode);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class BCommandProcessor;
@@ -18,6 +19,7 @@ class BToolSelectCommand;
 class CCanvas;
 class CComposite;
 class CControl;
+class CDamageReport;
 class HChassis;
 class HNode;
 class HRoot;
@@ -91,12 +93,12 @@ public:
 
     // ---- project lifecycle
     bool newProject(const QString &templatePath);
-    // Reads an archive or a loose project file; the open project is replaced
-    // only when the new one was read completely.
-    bool openProject(const QString &path);
-    // Whether openProject would find a readable project there; tells the
-    // user when not. Changes nothing of the open project.
-    bool canOpenProject(const QString &path);
+    // Reads an archive or a loose project file, parsed once. A file that is
+    // not a readable project is refused, the user told why, and nothing
+    // changes; otherwise makeWay runs (the caller resets the editor there)
+    // and the project read replaces the open one. Content no save writes
+    // is put right or left out, told in one box, and marks it modified.
+    bool openProject(const QString &path, const std::function<void()> &makeWay = {});
     bool unpackProject(QString &path);
     void reloadFromArchive();
     // Writes the project file, packs it with the design file into the
@@ -309,6 +311,8 @@ private:
     bool readPanelFile(CComposite *pTarget, const QString &path, HNode *pNode, MProject *pProject = nullptr,
                        CCanvas *pCanvas = nullptr, QString *pFileVersion = nullptr);
     bool adoptScenes(CComposite *pScratch);
+    // Every control kept can be seen and reached, and there is a collection.
+    void repairScenes(CDamageReport &damage);
     bool writeProjectXml(XmlWriter &writer);
     void markModified();
     // The nodes the controls of the document are bound to.

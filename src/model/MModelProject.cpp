@@ -12,6 +12,7 @@
 #include "dialogs/DIPAddressChangeDialog.h"
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DPanelSetupDialog.h"
+#include "dialogs/DTemplateDialog.h"
 #include "hardware/HChassis.h"
 #include "hardware/HRoot.h"
 #include "interfaces/IComposite.h"
@@ -20,6 +21,7 @@
 #include "model/CCanvas.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
+#include "model/CDamageReport.h"
 #include "model/MProject.h"
 #include "protocols/PProtocol.h"
 #include "utility/LogCategories.h"
@@ -35,6 +37,7 @@
 #include "widgets/WWidgetFactory.h"
 #include "xml/XControlHandler.h"
 #include "xml/XmlWriter.h"
+#include "xml/XProjectCheck.h"
 #include "xml/XRecordedDocument.h"
 
 #include <QDebug>
@@ -48,6 +51,7 @@
 #include <QQuickItem>
 #include <QScreen>
 #include <QStandardItem>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -59,21 +63,8 @@
 
 namespace {
 
-// Parsed before anything of the open project is touched: the file must be
-// well-formed XML with the root element VMD. The project is then read from
-// what was recorded, without a second parse.
-bool readProjectDocument(const QString &path, XRecordedDocument &document)
-{
-    return document.read(path) && document.rootName() == QLatin1String("VMD");
-}
-
 // Largest coordinate or size, in pixels, a pasted control may bring along.
 constexpr double MaxPastedGeometry = 100000.0;
-
-bool isGeometryElement(QStringView name)
-{
-    return name == u"x" || name == u"y" || name == u"width" || name == u"height";
-}
 
 bool isSaneGeometry(const QString &text)
 {
@@ -118,7 +109,7 @@ bool isAcceptableClipboard(const QByteArray &bytes)
             if (names.size() >= 6) {
                 const QString &name = names.last();
                 const QString value = text.trimmed();
-                if (isGeometryElement(name) && !isSaneGeometry(value))
+                if (XControlHandler::isGeometrySetting(name) && !isSaneGeometry(value))
                     return false;
                 if (XControlHandler::isImageSetting(name, names.at(names.size() - 2))
                     && !UArchive::instance()->acceptsImageReference(value))
@@ -133,6 +124,40 @@ bool isAcceptableClipboard(const QByteArray &bytes)
         }
     }
     return !reader.hasError() && controls > 0;
+}
+
+bool isContainer(const CControl *pElement)
+{
+    return qobject_cast<const CComposite *>(pElement)
+           && (pElement->kind().isEmpty() || pElement->kind() == QLatin1String("Scene")
+               || pElement->kind() == QLatin1String("Panel"));
+}
+
+// The controls below pElement that no one could see or reach are put right,
+// or left out when nothing draws them. Held controls move with their drop site.
+void repairControls(CComposite *pElement, const QSizeF &canvas, CDamageReport &damage)
+{
+    const QList<CControl *> children = pElement->children();
+    for (CControl *pChild : children) {
+        if (!pChild)
+            continue;
+        if (isContainer(pChild)) {
+            repairControls(static_cast<CComposite *>(pChild), canvas, damage);
+            continue;
+        }
+        if (pChild->widgets().isEmpty() && !pChild->hasKeptWidgets()) {
+            damage.addControlWithoutWidgets(pChild->name());
+            pElement->removeChild(pChild, true);
+            continue;
+        }
+        if (pChild->dropSite())
+            continue;
+        const bool resized = pChild->ensureUsableSize(damage.hasUnreadGeometry(pChild));
+        // A background picture has no bounds of its own: it fills the panel.
+        const bool placed = !pChild->bounds().isEmpty() && pChild->bringOntoCanvas(canvas);
+        if (placed || resized)
+            damage.addMovedControl(pChild->name());
+    }
 }
 
 } // namespace
@@ -232,6 +257,30 @@ bool MModel::adoptScenes(CComposite *pScratch)
     return true;
 }
 
+void MModel::repairScenes(CDamageReport &damage)
+{
+    // The canvas the file names; no larger than the area shown now, so that
+    // what is brought back lies inside both.
+    QSizeF canvas = m_pCanvas ? QSizeF(m_pCanvas->width(), m_pCanvas->height()) : QSizeF();
+    if (const QQuickItem *pArea = qmlRootItem(); pArea && pArea->width() > 0 && pArea->height() > 0)
+        canvas = canvas.isEmpty() ? pArea->size() : canvas.boundedTo(pArea->size());
+    repairControls(m_pScenes.get(), canvas, damage);
+    if (m_pScenes->childCount() > 0)
+        return;
+    // As File > New makes the first panel.
+    auto *pScene = new CComposite;
+    pScene->setKind(QStringLiteral("Scene"));
+    pScene->setName(tr("COLLECTION1"));
+    m_pScenes->addChild(pScene);
+    if (!createPanelForNode(DTemplateDialog::templatesFolder() + QStringLiteral("Blank Panel.tpl"), pScene,
+                            nullptr)) {
+        auto *pPanel = new CComposite;
+        pPanel->setKind(QStringLiteral("Panel"));
+        pScene->addChild(pPanel);
+    }
+    damage.setPanelAdded();
+}
+
 // ---------------------------------------------------------------- opening
 
 bool MModel::unpackProject(QString &path)
@@ -255,7 +304,8 @@ void MModel::reloadFromArchive()
 
 // The checks that come before anything of the open project changes: the
 // file is there, an archive unpacks and holds a project file, and that file
-// is well-formed with the root VMD. Each refusal is told to the user.
+// is a well-formed project. Each refusal is told to the user. The document
+// is parsed here once, and read from what was recorded.
 bool MModel::prepareProject(const QString &path, UFolderSnapshot &extracted, QString &projectFile,
                             XRecordedDocument &document)
 {
@@ -275,34 +325,20 @@ bool MModel::prepareProject(const QString &path, UFolderSnapshot &extracted, QSt
     } else {
         m_pArchive->clear();
     }
-    if (!readProjectDocument(projectFile, document)) {
+    QString refusal;
+    if (!XProjectCheck::read(projectFile, path, &document, &refusal)) {
         extracted.restore();
         m_pArchive->clear();
-        showWarning(tr("The project file %1 is damaged and was not opened.").arg(path));
+        showWarning(refusal);
         return false;
     }
     return true;
 }
 
-bool MModel::canOpenProject(const QString &path)
-{
-    if (!m_pRootNode || !m_pScenes || !m_pArchive)
-        return false;
-    UFolderSnapshot extracted;
-    QString projectFile;
-    XRecordedDocument document;
-    if (!prepareProject(path, extracted, projectFile, document))
-        return false;
-    // Only looked at: the open project's unpacked files go back in place.
-    extracted.restore();
-    m_pArchive->clear();
-    return true;
-}
-
 // Nothing of the open project changes until the new project file has been
-// found and checked; the document is read aside and adopted only when the
-// whole file was read.
-bool MModel::openProject(const QString &path)
+// found and checked; then the caller may make way for it, and the document
+// is read aside and adopted only when the whole file was read.
+bool MModel::openProject(const QString &path, const std::function<void()> &makeWay)
 {
     if (!m_pRootNode || !m_pScenes || !m_pArchive)
         return false;
@@ -311,6 +347,8 @@ bool MModel::openProject(const QString &path)
     XRecordedDocument document;
     if (!prepareProject(path, extracted, projectFile, document))
         return false;
+    if (makeWay)
+        makeWay();
 
     // The file's project information, canvas and version are read aside too.
     const QString pinBefore = MProject::exitPin();
@@ -320,9 +358,9 @@ bool MModel::openProject(const QString &path)
     m_pRootNode->uncheck();
     reloadFromArchive();
     CComposite scratch;
-    QStringList refusedImages;
+    CDamageReport damage;
     if (!scratch.loadFromFile(projectFile, m_pRootNode.get(), nullptr, this, &project, pCanvas.get(), &version,
-                              &document, &refusedImages)) {
+                              &document, &damage)) {
         scratch.clear();
         MProject::setExitPin(pinBefore);
         extracted.restore();
@@ -336,40 +374,44 @@ bool MModel::openProject(const QString &path)
     adoptScenes(&scratch);
     m_pScenes->setName(QFileInfo(projectFile).fileName());
     m_projectPath = path;
+    repairScenes(damage);
     showCurrentPanel(true);
     // Stored places are kept: moving them here would make the next save
     // write another document than the one opened.
     refreshView(false);
-    m_bModified = false;
+    m_bModified = !damage.isEmpty();
     m_bSaved = true;
     emit enableConnection(true);
-    if (!refusedImages.isEmpty())
-        showWarning(tr("These pictures are not part of the project %1 and were left out:\n%2")
-                        .arg(path, refusedImages.join(QLatin1Char('\n'))));
+    if (!damage.isEmpty())
+        showWarning(damage.text(path));
     return true;
 }
 
 // ---------------------------------------------------------------- saving
 
-// The project file is written beside the target and packed with the design
-// file into the archive; only the project file this save wrote is removed.
+// The project file is written into a folder of its own and packed from there
+// with the design file; the archive replaces the previous one only once it is
+// complete. No other file beside the archive is written, renamed or removed.
 // On any failure the user is told, and the project keeps its path and its
 // modified flag.
 bool MModel::saveProject(const QString &path)
 {
     if (!m_pScenes || !m_pRootNode || !m_pCanvas || !m_pProject || !m_pArchive || path.isEmpty())
         return false;
-    const QString projectFile = panelFileName(path);
+    const QString archivePath = UArchive::archivePathFor(path);
+    // Named as beside the archive, so that the archive lists it under that name.
+    QTemporaryDir folder;
+    const QString projectFile = folder.filePath(QFileInfo(panelFileName(path)).fileName());
     QFile file(projectFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        showWarning(tr("The project could not be saved to %1: %2.").arg(projectFile, file.errorString()));
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        showWarning(tr("The project could not be saved to %1: %2.")
+                        .arg(archivePath, folder.isValid() ? file.errorString() : folder.errorString()));
         return false;
     }
     // The writer's end empties the archive's list: it lives until the archive is written.
     XmlWriter writer;
     m_pArchive->clear();
-    writer.addArchiveFile(path);
-    const QString archivePath = m_pArchive->path();
+    writer.addArchiveFile(archivePath);
     writer.archiveFilePath(projectFile, QString());
     QStringList missing;
     if (QFileInfo(m_designFilePath).isFile())
@@ -381,18 +423,16 @@ bool MModel::saveProject(const QString &path)
     const bool written = writer.writeDeclaration() && writeProjectXml(writer) && writer.flush();
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
-        QFile::remove(projectFile);
-        showWarning(tr("The project could not be saved to %1: %2.").arg(projectFile, file.errorString()));
+        showWarning(tr("The project could not be saved to %1: %2.").arg(archivePath, file.errorString()));
         return false;
     }
     // A deleted image or design file must not cost the whole save: it is left out and named.
     missing += m_pArchive->dropUnreadableFiles();
     if (missing.contains(projectFile) || !m_pArchive->write()) {
-        showWarning(tr("The project could not be saved to %1. The project file was left at %2.")
-                        .arg(archivePath, projectFile));
+        showWarning(tr("The project could not be saved to %1; nothing there was changed.")
+                        .arg(archivePath));
         return false;
     }
-    QFile::remove(projectFile);
     if (!missing.isEmpty())
         showWarning(tr("The project was saved to %1, but these files could not be read and were left out:\n%2")
                         .arg(archivePath, missing.join(QLatin1Char('\n'))));

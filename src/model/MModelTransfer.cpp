@@ -284,13 +284,13 @@ bool MModel::openReceivedProject()
         if (!pMain->openProjectFile(path))
             return false;
     } else {
-        if (!canOpenProject(path))
-            return false;
-        if (m_bConnectionEnabled)
-            setConnectionEnabled(false);
-        resetModel();
-        closeDesignFile();
-        if (!openProject(path))
+        const auto makeWay = [this] {
+            if (m_bConnectionEnabled)
+                setConnectionEnabled(false);
+            resetModel();
+            closeDesignFile();
+        };
+        if (!openProject(path, makeWay))
             return false;
         selectSceneAt(0);
         notifyControllers(NotifyEventId::Initialised);

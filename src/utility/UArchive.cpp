@@ -133,10 +133,15 @@ UArchive::~UArchive()
 
 void UArchive::setPath(const QString &fileName)
 {
+    m_sPath = archivePathFor(fileName);
+}
+
+QString UArchive::archivePathFor(const QString &fileName)
+{
     // Only a dot in the file name itself starts the extension.
-    const int slash = fileName.lastIndexOf(QLatin1Char('/'));
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
-    m_sPath = (dot > slash ? fileName.left(dot) : fileName) + s_sArchiveSuffix;
+    const int slash = int(fileName.lastIndexOf(QLatin1Char('/')));
+    const int dot = int(fileName.lastIndexOf(QLatin1Char('.')));
+    return (dot > slash ? fileName.left(dot) : fileName) + s_sArchiveSuffix;
 }
 
 QString UArchive::addFile(const QString &localPath, const QString &folder)
@@ -440,6 +445,13 @@ bool UArchive::acceptsProjectImage(const QString &text) const
            && std::any_of(records.cbegin(), records.cend(), [&](const UArchiveHeaderRecord *pRecord) {
                   return pRecord->archiveName() == packed;
               });
+}
+
+QString UArchive::packedImagePath(const QString &text) const
+{
+    if (isBuiltInImage(text) || !acceptsProjectImage(text))
+        return QString();
+    return m_header.extractFolder() + QStringLiteral("/image/") + text.mid(text.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 bool UArchive::fileUrl(QString &name) const

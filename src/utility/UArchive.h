@@ -32,6 +32,9 @@ public:
     const UArchiveHeader &header() const { return m_header; }
 
     void setPath(const QString &fileName);
+    // The archive a project saved under that name goes to: its extension,
+    // or ".cpz" added when it has none, replaced by ".cpz".
+    static QString archivePathFor(const QString &fileName);
     QString addFile(const QString &localPath, const QString &folder = QString());
     bool write();
     // Takes every listed file that cannot be read (or is too large to store)
@@ -52,6 +55,9 @@ public:
     // project came in. Any other name would have the next save pack a file
     // of this computer that the user never chose.
     bool acceptsProjectImage(const QString &text) const;
+    // Where the picture a project names (one acceptsProjectImage takes) was
+    // unpacked; empty for a built-in one.
+    QString packedImagePath(const QString &text) const;
     // A bare name, a built-in image or a resource: nothing of the disk.
     static bool isBuiltInImage(const QString &text);
     bool fileUrl(QString &name) const;

@@ -5,11 +5,14 @@
 #include "model/CCanvas.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
+#include "model/CDamageReport.h"
 #include "model/MProject.h"
 #include "utility/LogCategories.h"
 #include "utility/UArchive.h"
+#include "utility/UNumbers.h"
 
 #include <QDebug>
+#include <QImageReader>
 #include <QStringList>
 
 namespace {
@@ -331,11 +334,34 @@ void XControlHandler::processWidget(const QString &text)
     }
     const QString widget = parentElement();
     const QString name = currentElement();
-    if (m_pRefusedImages && isImageSetting(name, widget) && !UArchive::instance()->acceptsProjectImage(text)) {
-        m_pRefusedImages->append(text);
-        return;
+    if (m_pDamage && isImageSetting(name, widget)) {
+        const UArchive *pArchive = UArchive::instance();
+        if (!pArchive->acceptsProjectImage(text)) {
+            m_pDamage->addForeignPicture(text);
+            return;
+        }
+        // Drawn as nothing, and packed again by every save.
+        const QString packed = pArchive->packedImagePath(text);
+        if (!packed.isEmpty() && !QImageReader(packed).canRead()) {
+            m_pDamage->addUnreadablePicture(text);
+            return;
+        }
+    }
+    // Read as 0, which keeps the control where it can be seen; the user is told.
+    if (m_pDamage && isGeometrySetting(name) && !text.isEmpty()) {
+        bool ok = false;
+        UNumbers::finiteFloat(text, &ok);
+        if (!ok) {
+            m_pDamage->addUnreadGeometry(m_pActiveControl);
+            m_pDamage->addMovedControl(m_pActiveControl->name());
+        }
     }
     m_pActiveControl->createPrototype(widget, name, text);
+}
+
+bool XControlHandler::isGeometrySetting(QStringView name)
+{
+    return name == u"x" || name == u"y" || name == u"width" || name == u"height";
 }
 
 bool XControlHandler::isImageSetting(QStringView name, QStringView widget)

@@ -7,6 +7,7 @@
 
 class CCanvas;
 class CComposite;
+class CDamageReport;
 class CControl;
 class HNode;
 class MProject;
@@ -33,9 +34,11 @@ public:
     // Null skips the section.
     void setProject(MProject *pProject) { m_pProject = pProject; }
     void setCanvas(CCanvas *pCanvas) { m_pCanvas = pCanvas; }
-    // When set, a picture named by the file must be built in or packed in
-    // the archive it came in; any other name is left out and added here.
-    void setRefusedImages(QStringList *pRefused) { m_pRefusedImages = pRefused; }
+    // When set, the file is one read from disk: a picture it names must be
+    // built in, or packed in the archive it came in and readable as a
+    // picture; any other is left out. Pictures left out and controls whose
+    // geometry is not a number are added here.
+    void setDamageReport(CDamageReport *pDamage) { m_pDamage = pDamage; }
 
     // The file version read; null when the file names none.
     const QString &fileVersion() const { return m_sFileVersion; }
@@ -62,6 +65,8 @@ public:
     // Settings that name a picture: under any widget, or "path" of the two
     // picture widgets (elsewhere "path" is a link or an outline).
     static bool isImageSetting(QStringView name, QStringView widget);
+    // Settings that place or size a widget.
+    static bool isGeometrySetting(QStringView name);
 
 private:
     void beginSection(const QString &name);
@@ -100,5 +105,5 @@ private:
     // The panel being read was given no type: it is inferred from its content.
     bool m_bInferPanelType;
     QString m_sFileVersion;
-    QStringList *m_pRefusedImages = nullptr;
+    CDamageReport *m_pDamage = nullptr;
 };

@@ -107,6 +107,10 @@ private slots:
     void watcherFollowsTheDesignFile();
     void saveAsWritesTheArchive_data();
     void saveAsWritesTheArchive();
+    void saveAsReplacesOnlyWhatItAsked_data();
+    void saveAsReplacesOnlyWhatItAsked();
+    void saveOfALooseProjectFileAsksForTheArchive_data();
+    void saveOfALooseProjectFileAsksForTheArchive();
     void editCommandsWithoutCommandsChangeNothing();
     void editModeGoesOffline();
     void sendAndExitPinReachTheModel();
@@ -136,6 +140,11 @@ private:
     QStringList processorLabels() const;
     // Answers every file chooser with `answer` and records what was asked.
     void answerFiles(const QString &answer);
+    // Answers every chooser with `answer` and every box with `boxAnswer`,
+    // recording in `pAsked` the text of each question about replacing a
+    // file: the editor's own, and the one a save chooser asks itself when
+    // told to and the chosen file exists.
+    void answerReplaceQuestions(const QString &answer, int boxAnswer, QStringList *pAsked);
     // Answers the unsaved-changes question with `answer`, recording its title
     // in `pTitles` when given; any other box is answered with its first
     // button and its text recorded in m_warnings.
@@ -206,6 +215,20 @@ void TestKMainOperations::answerFiles(const QString &answer)
     DChooser::setResponder([this, answer](const DChooser::Request &request) {
         m_asked << Asked{request.kind == DChooser::SaveFile, request.title, request.start, request.filter};
         return answer;
+    });
+}
+
+void TestKMainOperations::answerReplaceQuestions(const QString &answer, int boxAnswer, QStringList *pAsked)
+{
+    DChooser::setResponder([this, answer, pAsked](const DChooser::Request &request) {
+        m_asked << Asked{request.kind == DChooser::SaveFile, request.title, request.start, request.filter};
+        if (request.kind == DChooser::SaveFile && request.confirmOverwrite && QFileInfo::exists(answer))
+            *pAsked << QStringLiteral("chooser: ") + answer;
+        return answer;
+    });
+    DMessageBox::setResponder([boxAnswer, pAsked](const QString &, const QString &text) {
+        *pAsked << QStringLiteral("editor: ") + text;
+        return boxAnswer;
     });
 }
 
@@ -294,6 +317,9 @@ void TestKMainOperations::fileOperations()
     QVERIFY(!design.isEmpty());
     const QString path = folder + file;
     QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+    // Save As to a new name: replacing a file is asked about, and tested, elsewhere.
+    if (save)
+        QVERIFY(QFile::remove(path));
     answerFiles(path);
     m_pModel->setConnectionEnabled(true);
     m_pMain->setActionChecked(ActionId::GoOnline, true);
@@ -441,10 +467,19 @@ void TestKMainOperations::badChoicesKeepTheProject()
 void TestKMainOperations::failedOpenKeepsTheOpenProject_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("damage"); // "half": the first half of a saved archive; else the file's text
-    QTest::newRow("truncated archive") << "cut.cpz" << "half";
-    QTest::newRow("not a project") << "noise.cpf" << "\x01\x02 noise";
-    QTest::newRow("missing file") << "missing.cpz" << "";
+    QTest::addColumn<QString>("damage"); // "half": the first half of a saved archive; "design": a design
+                                         // file; "empty": no bytes; else the file's text
+    QTest::addColumn<QString>("why");    // what the box says besides the file's name
+    QTest::newRow("truncated archive") << "cut.cpz" << "half" << "damaged";
+    QTest::newRow("not a project") << "noise.cpf" << "\x01\x02 noise" << "damaged";
+    QTest::newRow("missing file") << "missing.cpz" << "" << "cannot be opened";
+    QTest::newRow("design file typed") << "design.vmp" << "design" << "design file";
+    QTest::newRow("design file as a project file") << "design.cpf" << "design" << "design file";
+    QTest::newRow("other root") << "other.cpf" << "<?xml version=\"1.0\"?>\n<Design><Scenes/></Design>\n"
+                                << "not a project file";
+    QTest::newRow("root without a project") << "bare.cpf" << "<?xml version=\"1.0\"?>\n<VMD/>\n"
+                                            << "not a project file";
+    QTest::newRow("empty file") << "empty.cpf" << "empty" << "empty";
 }
 
 // A file that cannot be opened leaves the open project as it was: its
@@ -453,6 +488,7 @@ void TestKMainOperations::failedOpenKeepsTheOpenProject()
 {
     QFETCH(QString, name);
     QFETCH(QString, damage);
+    QFETCH(QString, why);
     start();
     const QString folder = m_pDir->path() + QLatin1Char('/');
     QDir(folder).mkdir(QStringLiteral("annex"));
@@ -476,6 +512,10 @@ void TestKMainOperations::failedOpenKeepsTheOpenProject()
     if (damage == QLatin1String("half")) {
         const QByteArray whole = TestSupport::readAll(annex);
         QVERIFY(TestSupport::writeAll(path, whole.left(whole.size() / 2)));
+    } else if (damage == QLatin1String("design")) {
+        QVERIFY(TestSupport::writeAll(path, DesignFixture().bytes()));
+    } else if (damage == QLatin1String("empty")) {
+        QVERIFY(TestSupport::writeAll(path, QByteArray()));
     } else if (!damage.isEmpty()) {
         QVERIFY(TestSupport::writeAll(path, damage.toLatin1()));
     }
@@ -484,6 +524,9 @@ void TestKMainOperations::failedOpenKeepsTheOpenProject()
     m_pMain->openVC();
 
     QCOMPARE(m_warnings.size(), 1);
+    // The reason, not the file's name, says why.
+    QVERIFY2(m_warnings.first().contains(path) && QString(m_warnings.first()).remove(path).contains(why),
+             qPrintable(m_warnings.first()));
     QCOMPARE(m_pModel->scenes()->children(), scenes);
     QCOMPARE(m_pModel->currentPanel(), pPanel);
     QCOMPARE(m_pModel->designFilePath(), designPath);
@@ -986,6 +1029,128 @@ void TestKMainOperations::saveAsWritesTheArchive()
     QCOMPARE(m_asked.size(), 1);
     QVERIFY(!m_pModel->isModified());
     QCOMPARE(target.dir().entryList(QDir::Files), QStringList{target.fileName()});
+}
+
+void TestKMainOperations::saveAsReplacesOnlyWhatItAsked_data()
+{
+    QTest::addColumn<QString>("chosen");      // typed into the chooser
+    QTest::addColumn<QStringList>("present"); // the user's files in the folder before
+    QTest::addColumn<int>("answer");          // to a question about replacing
+    QTest::addColumn<QStringList>("asked");   // the files asked about, by whom
+    QTest::addColumn<bool>("saved");
+
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    QTest::newRow("new name") << "show.cpz" << QStringList() << yes << QStringList() << true;
+    QTest::newRow("archive there, replaced") << "show.cpz" << QStringList{"show.cpz"} << yes
+                                             << QStringList{"editor: show.cpz"} << true;
+    QTest::newRow("archive there, kept") << "show.cpz" << QStringList{"show.cpz"} << no
+                                         << QStringList{"editor: show.cpz"} << false;
+    QTest::newRow("project file typed, archive there, kept")
+        << "show.cpf" << QStringList{"show.cpz"} << no << QStringList{"editor: show.cpz"} << false;
+    QTest::newRow("project file typed, both there, replaced")
+        << "show.cpf" << QStringList{"show.cpf", "show.cpz"} << yes << QStringList{"editor: show.cpz"} << true;
+    QTest::newRow("user's project file beside") << "show.cpz" << QStringList{"show.cpf"} << yes << QStringList()
+                                                << true;
+    QTest::newRow("user's project file typed") << "show.cpf" << QStringList{"show.cpf"} << yes << QStringList()
+                                               << true;
+}
+
+// Save As asks once, about the archive it will write, and only when that
+// exists; whatever the answer, no other file of the folder changes, and
+// "No" keeps the project unsaved.
+void TestKMainOperations::saveAsReplacesOnlyWhatItAsked()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, present);
+    QFETCH(int, answer);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, saved);
+    start();
+    QDir folder(m_pDir->path());
+    for (const QString &name : std::as_const(present))
+        QVERIFY(TestSupport::writeAll(folder.filePath(name), "the user's " + name.toUtf8()));
+    QStringList questions;
+    answerReplaceQuestions(folder.filePath(chosen), answer, &questions);
+    m_pModel->setModified(true);
+
+    m_pMain->action(ActionId::SaveProjectAs)->trigger();
+
+    QCOMPARE(questions.size(), asked.size());
+    for (int i = 0; i < asked.size(); ++i) {
+        const QString who = asked.at(i).section(QLatin1Char(' '), 0, 0);
+        const QString file = folder.filePath(asked.at(i).section(QLatin1Char(' '), 1));
+        QVERIFY2(questions.at(i).startsWith(who) && questions.at(i).contains(file), qPrintable(questions.at(i)));
+    }
+    const QString archive = folder.filePath(QStringLiteral("show.cpz"));
+    QStringList files = present;
+    if (!files.contains(QStringLiteral("show.cpz")))
+        files << QStringLiteral("show.cpz");
+    files.sort();
+    QCOMPARE(folder.entryList(QDir::Files), saved ? files : present);
+    for (const QString &name : std::as_const(present)) {
+        if (!saved || name != QLatin1String("show.cpz"))
+            QCOMPARE(TestSupport::readAll(folder.filePath(name)), "the user's " + name.toUtf8());
+    }
+    QCOMPARE(m_pModel->isModified(), !saved);
+    QCOMPARE(m_pMain->filePath(), saved ? archive : QString());
+    if (saved) {
+        UArchive written;
+        QVERIFY(written.read(archive));
+        QVERIFY(!written.findLocalPath(QStringLiteral("/show.cpf")).isEmpty());
+    }
+}
+
+void TestKMainOperations::saveOfALooseProjectFileAsksForTheArchive_data()
+{
+    QTest::addColumn<bool>("archiveThere"); // a show.cpz of the user's beside the opened show.cpf
+    QTest::addColumn<int>("answer");
+    QTest::newRow("no archive there") << false << int(QMessageBox::No);
+    QTest::newRow("archive there, replaced") << true << int(QMessageBox::Yes);
+    QTest::newRow("archive there, kept") << true << int(QMessageBox::No);
+}
+
+// A loose project file opened and saved goes into the archive of its name:
+// the user is asked before an archive there is replaced, and the next save
+// goes to the archive without asking again.
+void TestKMainOperations::saveOfALooseProjectFileAsksForTheArchive()
+{
+    QFETCH(bool, archiveThere);
+    QFETCH(int, answer);
+    start();
+    QDir folder(m_pDir->path());
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("packed"))));
+    const QString packed = folder.filePath(QStringLiteral("packed/show.cpz"));
+    QVERIFY(m_pModel->saveProject(packed));
+    UArchive unpacked;
+    QVERIFY(unpacked.read(packed));
+    const QByteArray project = TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf")));
+    QVERIFY(!project.isEmpty());
+    const QString loose = folder.filePath(QStringLiteral("show.cpf"));
+    const QString archive = folder.filePath(QStringLiteral("show.cpz"));
+    QVERIFY(TestSupport::writeAll(loose, project));
+    if (archiveThere)
+        QVERIFY(TestSupport::writeAll(archive, "the user's archive"));
+    answerFiles(loose);
+    m_pMain->action(ActionId::OpenProject)->trigger();
+    QCOMPARE(m_pMain->filePath(), loose);
+    QStringList questions;
+    answerReplaceQuestions(QString(), answer, &questions);
+
+    m_pMain->action(ActionId::SaveProject)->trigger();
+
+    const bool saved = !archiveThere || answer == QMessageBox::Yes;
+    QCOMPARE(questions.size(), archiveThere ? 1 : 0);
+    if (archiveThere)
+        QVERIFY2(questions.first().contains(archive), qPrintable(questions.first()));
+    QCOMPARE(TestSupport::readAll(loose), project);
+    QCOMPARE(TestSupport::readAll(archive) == "the user's archive", !saved);
+    QCOMPARE(m_pMain->filePath(), saved ? archive : loose);
+    if (!saved)
+        return;
+    m_pMain->action(ActionId::SaveProject)->trigger();
+    QCOMPARE(questions.size(), archiveThere ? 1 : 0);
+    QCOMPARE(folder.entryList(QDir::Files), (QStringList{"show.cpf", "show.cpz"}));
 }
 
 void TestKMainOperations::editCommandsWithoutCommandsChangeNothing()

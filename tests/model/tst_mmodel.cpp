@@ -531,14 +531,17 @@ private slots:
 
     void saveFailureKeepsTheProject_data()
     {
-        QTest::addColumn<bool>("archiveBlocked");
-        QTest::newRow("project file cannot be created") << false;
-        QTest::newRow("archive cannot be written") << true;
+        QTest::addColumn<QString>("blocked");
+        QTest::newRow("project file cannot be created") << "folder";
+        QTest::newRow("archive cannot be written") << "archive";
+        QTest::newRow("archive there cannot be replaced") << "replaced";
     }
 
+    // A save that fails leaves the project unsaved and every file as it was:
+    // the archive already there, and nothing new beside it.
     void saveFailureKeepsTheProject()
     {
-        QFETCH(bool, archiveBlocked);
+        QFETCH(QString, blocked);
         QTemporaryDir dir;
         ModelFixture f;
         populate(f);
@@ -549,16 +552,22 @@ private slots:
         QSignalSpy enable(f.model, &MModel::enableConnection);
 
         QString target;
-        if (archiveBlocked) {
+        if (blocked == QLatin1String("archive")) {
             // A folder where the archive should go, with a file of the user's in it.
             QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("second.cpz")));
             QVERIFY(TestSupport::writeAll(dir.filePath(QStringLiteral("second.cpz/keep.txt")), "keep"));
             target = dir.filePath(QStringLiteral("second.cpz"));
-        } else {
+        } else if (blocked == QLatin1String("folder")) {
             // A file where the folder should be: nothing can be created below it.
             QVERIFY(TestSupport::writeAll(dir.filePath(QStringLiteral("blocker")), "blocker"));
             target = dir.filePath(QStringLiteral("blocker/second.cpz"));
+        } else {
+            // A name the folder takes, but not with the suffix of a file
+            // written beside it first and renamed over it.
+            target = dir.filePath(QString(250, QLatin1Char('n')) + QStringLiteral(".cpz"));
+            QVERIFY(QFile::copy(first, target));
         }
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         QVERIFY(!f.model->saveProject(target));
         QCOMPARE(f.boxes.size(), 1);
         QVERIFY(f.boxes.first().startsWith(QLatin1String("Warning|")));
@@ -567,10 +576,13 @@ private slots:
         QCOMPARE(f.model->scenes()->name(), QStringLiteral("first.cpz"));
         QCOMPARE(enable.count(), 0);
         QCOMPARE(TestSupport::readAll(first), saved);
-        if (archiveBlocked)
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        if (blocked == QLatin1String("archive"))
             QCOMPARE(TestSupport::readAll(dir.filePath(QStringLiteral("second.cpz/keep.txt"))), QByteArray("keep"));
-        else
+        else if (blocked == QLatin1String("folder"))
             QCOMPARE(TestSupport::readAll(dir.filePath(QStringLiteral("blocker"))), QByteArray("blocker"));
+        else
+            QCOMPARE(TestSupport::readAll(target), saved);
     }
 
     // ---------------------------------------------------------------- opening what cannot be read

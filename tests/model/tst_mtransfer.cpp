@@ -69,7 +69,9 @@ struct TransferFixture
         f.model->setReceiveAddress(QHostAddress(QHostAddress::LocalHost));
         CComposite *pScene = f.scene(QStringLiteral("Local"));
         CComposite *pPanel = f.panel(pScene, QStringLiteral("Home"));
-        f.control(pPanel, QStringLiteral("SettingsButton"), QStringLiteral("Button"), QStringLiteral("frame"), {});
+        // Drawn, as the editor places it: a control with nothing to draw it is left out when opened.
+        f.control(pPanel, QStringLiteral("SettingsButton"), QStringLiteral("Button"), QStringLiteral("frame"),
+                  {{"x", "10"}, {"y", "10"}, {"width", "60"}, {"height", "30"}});
         f.model->updatePageCount();
     }
 

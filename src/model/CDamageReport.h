@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class CControl;
+
+// What an open had to leave out of a project file read from disk, or put
+// right in it, so that every control it keeps can be seen and reached. Told
+// to the user once, in one text, after the open.
+class CDamageReport
+{
+    Q_DECLARE_TR_FUNCTIONS(CDamageReport)
+
+public:
+    // A picture named by the file that is neither built in nor packed with it.
+    void addForeignPicture(const QString &name) { m_foreignPictures << name; }
+    // A packed picture whose content is no picture.
+    void addUnreadablePicture(const QString &name) { m_unreadablePictures << name; }
+    // A control with no widget to draw it.
+    void addControlWithoutWidgets(const QString &name) { m_noWidgets << name; }
+    // A control whose geometry was not a number, had no size, or lay wholly
+    // outside the canvas; each control named once.
+    void addMovedControl(const QString &name);
+    // A control whose geometry in the file was not a number (read as 0).
+    void addUnreadGeometry(const CControl *pControl);
+    bool hasUnreadGeometry(const CControl *pControl) const { return m_unreadGeometry.contains(pControl); }
+    // The file held no panel: a first one was made.
+    void setPanelAdded() { m_bPanelAdded = true; }
+
+    bool isEmpty() const;
+    // The text told to the user about the project at `path`.
+    QString text(const QString &path) const;
+
+private:
+    QStringList m_foreignPictures;
+    QStringList m_unreadablePictures;
+    QStringList m_noWidgets;
+    QStringList m_moved;
+    QSet<const CControl *> m_unreadGeometry;
+    bool m_bPanelAdded = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "xml/XmlHandler.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+class XRecordedDocument;
+
+// Decides, in the same pass that records a project file, whether it is one:
+// well formed, with the root VMD holding at least one of the sections every
+// save writes. A design file has the root VMD too, but none of those
+// sections: its project holds the design's nodes.
+class XProjectCheck : public XmlHandler
+{
+    Q_DECLARE_TR_FUNCTIONS(XProjectCheck)
+
+public:
+    // Reads the project file into pDocument, checking it on the way; false,
+    // with why in *pRefusal, when it is not a project that can be opened.
+    // The texts name `shownPath`, the file the user chose.
+    static bool read(const QString &path, const QString &shownPath, XRecordedDocument *pDocument,
+                     QString *pRefusal);
+
+    bool startDocument() override;
+    bool endDocument() override;
+    bool startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
+                      const QXmlAttributes &attributes) override;
+    bool endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
+    bool fatalError(const QXmlParseException &exception) override;
+    QString errorString() const override;
+
+private:
+    explicit XProjectCheck(const QString &shownPath);
+
+    bool refuse(const QString &text);
+    QString notAProjectText() const;
+
+    QString m_sShownPath;
+    QString m_refusal;
+    // A section only a project file has was seen below the root.
+    bool m_bSection = false;
+};

@@ -1,0 +1,276 @@
+#include "controllers/ActionId.h"
+#include "controllers/KMainController.h"
+#include "dialogs/DChooser.h"
+#include "dialogs/DMessageBox.h"
+#include "model/CComposite.h"
+#include "model/CControl.h"
+#include "model/MModel.h"
+#include "support/EditorFixture.h"
+#include "support/TestMain.h"
+#include "support/TestSupport.h"
+#include "utility/UArchive.h"
+#include "widgets/WWidget.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString s_sUnsaved = QStringLiteral("There are unsaved changes. Would you like to save?");
+
+QString decodedProject(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf16BE);
+    return decoder(bytes.mid(2));
+}
+
+QByteArray encodedProject(const QString &text)
+{
+    QStringEncoder encoder(QStringEncoder::Utf16BE);
+    return QByteArray("\xFE\xFF", 2) + QByteArray(encoder(text));
+}
+
+// Every control of every panel, depth first.
+void collectControls(const CControl *pElement, QList<CControl *> &controls)
+{
+    const auto *pComposite = qobject_cast<const CComposite *>(pElement);
+    if (!pComposite)
+        return;
+    for (CControl *pChild : pComposite->children()) {
+        if (pChild && pChild->kind() == QLatin1String("Control"))
+            controls << pChild;
+        else
+            collectControls(pChild, controls);
+    }
+}
+
+QByteArray pngBytes()
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString rectText(const QRectF &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+// Projects whose file holds what no editor writes, opened with File › Open as
+// a user opens them: each opens with every control visible and within reach,
+// what could not be used is named once in one box, and the project is marked
+// changed; a project without such damage opens as it was saved.
+class TestDamagedProjects : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void damageIsRepairedAndTold_data();
+    void damageIsRepairedAndTold();
+
+private:
+    // Packs the project text, and a file under "image" when given, as the archive `path`.
+    bool pack(const QString &path, const QString &project, const QString &imageName, const QByteArray &image);
+    bool open(const QString &path);
+
+    std::unique_ptr<EditorFixture> m_pEditor;
+    QTemporaryDir m_dir;
+    // The project file of a panel with a frame and an image, as the editor saved it.
+    QString m_sSaved;
+    QStringList m_boxes;
+};
+
+void TestDamagedProjects::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    m_pEditor = std::make_unique<EditorFixture>();
+    QVERIFY(m_pEditor->isReady());
+    QVERIFY(m_pEditor->drop(QStringLiteral("Frame"), 40, 120));
+    QVERIFY(m_pEditor->drop(QStringLiteral("Image"), 120, 200));
+    const QString saved = m_dir.filePath(QStringLiteral("saved/show.cpz"));
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("saved"))));
+    DChooser::setResponder([saved](const DChooser::Request &) { return saved; });
+    m_pEditor->main()->action(ActionId::SaveProjectAs)->trigger();
+    QCOMPARE(m_pEditor->model()->projectPath(), saved);
+    UArchive unpacked;
+    QVERIFY(unpacked.read(saved));
+    m_sSaved = decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf"))));
+    QVERIFY(m_sSaved.contains(QLatin1String("<Control name=\"Frame\"")));
+    QVERIFY(m_sSaved.contains(QLatin1String("<Control name=\"Image\"")));
+}
+
+void TestDamagedProjects::init()
+{
+    m_boxes.clear();
+    DMessageBox::setResponder([this](const QString &, const QString &text) {
+        if (text == s_sUnsaved)
+            return int(QMessageBox::No);
+        m_boxes << text;
+        return 0;
+    });
+}
+
+void TestDamagedProjects::cleanupTestCase()
+{
+    m_pEditor.reset();
+}
+
+bool TestDamagedProjects::pack(const QString &path, const QString &project, const QString &imageName,
+                               const QByteArray &image)
+{
+    QTemporaryDir sources;
+    const QString projectFile = sources.filePath(QStringLiteral("show.cpf"));
+    if (!TestSupport::writeAll(projectFile, encodedProject(project)))
+        return false;
+    UArchive archive;
+    archive.setPath(path);
+    archive.addFile(projectFile);
+    if (!imageName.isEmpty()) {
+        const QString imageFile = sources.filePath(imageName);
+        if (!TestSupport::writeAll(imageFile, image))
+            return false;
+        archive.addFile(imageFile, QStringLiteral("image"));
+    }
+    return archive.write();
+}
+
+bool TestDamagedProjects::open(const QString &path)
+{
+    DChooser::setResponder([path](const DChooser::Request &) { return path; });
+    m_pEditor->main()->action(ActionId::OpenProject)->trigger();
+    DChooser::setResponder({});
+    return m_pEditor->model()->projectPath() == path;
+}
+
+void TestDamagedProjects::damageIsRepairedAndTold_data()
+{
+    QTest::addColumn<QString>("control"); // whose block is damaged; empty: the whole file
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QByteArray>("image"); // packed as image/photo.png when not null
+    QTest::addColumn<QString>("told");     // in the one box; empty: no box
+    QTest::addColumn<bool>("dropped");     // the control is gone
+
+    const QString x = QStringLiteral("<x>[^<]*</x>");
+    const QString y = QStringLiteral("<y>[^<]*</y>");
+    const QString width = QStringLiteral("<width>[^<]*</width>");
+    const QString place = QStringLiteral("<x>[^<]*</x>(\\s*)<y>[^<]*</y>(\\s*)<width>[^<]*</width>");
+    const QByteArray none;
+    QTest::newRow("x not a number") << "Frame" << x << "<x>nan</x>" << none << "Frame" << false;
+    QTest::newRow("y infinite") << "Frame" << y << "<y>-inf</y>" << none << "Frame" << false;
+    QTest::newRow("width not a number") << "Frame" << width << "<width>NaN</width>" << none << "Frame" << false;
+    QTest::newRow("negative width") << "Frame" << width << "<width>-80</width>" << none << "Frame" << false;
+    QTest::newRow("far to the left") << "Frame" << x << "<x>-1000000000</x>" << none << "Frame" << false;
+    QTest::newRow("absurd, wholly outside")
+        << "Frame" << place << "<x>-1e9</x>\\1<y>40</y>\\2<width>999999999</width>" << none << "Frame" << false;
+    QTest::newRow("far below and right")
+        << "Frame" << place << "<x>1e9</x>\\1<y>1e9</y>\\2<width>80</width>" << none << "Frame" << false;
+    QTest::newRow("over the left edge, kept")
+        << "Frame" << place << "<x>-50</x>\\1<y>40</y>\\2<width>80</width>" << none << "" << false;
+    QTest::newRow("no widget settings")
+        << "Frame" << "<Property name=\"widget\">.*?</Property>" << "" << none << "Frame" << true;
+    QTest::newRow("image entry not a picture")
+        << "Image" << "<path>[^<]*</path>" << "<path>file:///elsewhere/photo.png</path>"
+        << QByteArray("GIF? no: plain text") << "photo.png" << false;
+    QTest::newRow("image entry a picture")
+        << "Image" << "<path>[^<]*</path>" << "<path>file:///elsewhere/photo.png</path>"
+        << pngBytes() << "" << false;
+    QTest::newRow("no scenes") << "" << "<Scenes.*</Scenes>" << "" << none << "panel" << true;
+}
+
+void TestDamagedProjects::damageIsRepairedAndTold()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, pattern);
+    QFETCH(QString, replacement);
+    QFETCH(QByteArray, image);
+    QFETCH(QString, told);
+    QFETCH(bool, dropped);
+
+    QString project = m_sSaved;
+    const QRegularExpression damage(pattern, QRegularExpression::DotMatchesEverythingOption);
+    if (control.isEmpty()) {
+        QVERIFY(project.contains(damage));
+        project.replace(damage, replacement);
+    } else {
+        const qsizetype start = project.indexOf(QStringLiteral("<Control name=\"%1\"").arg(control));
+        const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);
+        QVERIFY(start > 0 && end > start);
+        QString block = project.mid(start, end - start);
+        QVERIFY2(block.contains(damage), qPrintable(block));
+        block.replace(damage, replacement);
+        project.replace(start, end - start, block);
+    }
+    const QString folder = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QVERIFY(QDir(m_dir.path()).mkpath(folder));
+    const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
+    QVERIFY(pack(path, project, image.isNull() ? QString() : QStringLiteral("photo.png"), image));
+
+    QVERIFY(open(path));
+
+    MModel *pModel = m_pEditor->model();
+    QCOMPARE(m_boxes.size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty())
+        QVERIFY2(m_boxes.first().contains(told), qPrintable(m_boxes.first()));
+    QCOMPARE(pModel->isModified(), !told.isEmpty());
+    QVERIFY(m_pEditor->panel());
+    QList<CControl *> controls;
+    collectControls(pModel->scenes(), controls);
+    const auto named = [&controls](const QString &name) {
+        for (CControl *pControl : std::as_const(controls)) {
+            if (pControl->name() == name)
+                return pControl;
+        }
+        return static_cast<CControl *>(nullptr);
+    };
+    if (!control.isEmpty())
+        QCOMPARE(!named(control), dropped);
+    // Every control left is drawn with a size, and touches the area the mouse reaches.
+    QTRY_VERIFY(pModel->qmlRootItem() && pModel->qmlRootItem()->width() > 100);
+    const QRectF reach = CControl::reachRect(pModel->qmlRootItem()->size());
+    for (const CControl *pControl : std::as_const(controls)) {
+        const QRectF bounds = pControl->bounds();
+        QVERIFY2(bounds.width() > 0 && bounds.height() > 0 && bounds.intersects(reach),
+                 qPrintable(pControl->name() + QLatin1Char(' ') + rectText(bounds)));
+    }
+    if (!image.isNull()) {
+        const WWidget *pImage = named(QStringLiteral("Image"))->findWidget(QStringLiteral("image"));
+        QVERIFY(pImage);
+        const QString shown = pImage->widgetProperty("path").toString();
+        QCOMPARE(shown.endsWith(QLatin1String("/image/photo.png")), told.isEmpty());
+    }
+    // A packed picture is named by where it was unpacked once read: only
+    // a project without one is written back as it came.
+    if (!told.isEmpty() || !image.isNull())
+        return;
+    // Opened as it was saved: saving it again writes the same project file.
+    const QString again = m_dir.filePath(folder + QStringLiteral("/again/show.cpz"));
+    QVERIFY(QDir().mkpath(QFileInfo(again).path()));
+    QVERIFY(pModel->saveProject(again));
+    UArchive unpacked;
+    QVERIFY(unpacked.read(again));
+    QCOMPARE(decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf")))), project);
+}
+
+VVB_TEST_MAIN(TestDamagedProjects)
+#include "tst_damagedprojects.moc"
