@@ -1,0 +1,116 @@
+#include "controllers/ActionId.h"
+#include "controllers/KMainController.h"
+#include "dialogs/DChooser.h"
+#include "dialogs/DMessageBox.h"
+#include "model/CComposite.h"
+#include "model/MModel.h"
+#include "support/DialogDriver.h"
+#include "support/EditorFixture.h"
+#include "support/TestMain.h"
+#include "views/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+// The user's side of a box or chooser: a modal window of its own takes the
+// activation and the focus, as the real one does, and the user presses Return.
+void answerInAWindowOfItsOwn(const QString &title)
+{
+    QMessageBox window(QMessageBox::NoIcon, title, title, QMessageBox::Ok);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Return);
+    QVERIFY(!window.isVisible());
+}
+
+// A key typed on the keyboard goes to the window that has the focus, once
+// the events of the closing have been handled.
+bool typeShortcut(const QKeySequence &keys)
+{
+    QWindow *pWindow = nullptr;
+    QCoreApplication::processEvents();
+    if (!QTest::qWaitFor([&pWindow] { return (pWindow = QGuiApplication::focusWindow()) != nullptr; }))
+        return false;
+    QTest::keySequence(pWindow, keys);
+    return true;
+}
+
+} // namespace
+
+// The editor's shortcuts work right after a box, chooser or dialog closes:
+// without a window manager nobody else gives its window the focus back.
+class TestFocusReturn : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shortcutsWorkAtOnceAfterAWindowCloses_data();
+    void shortcutsWorkAtOnceAfterAWindowCloses();
+};
+
+void TestFocusReturn::shortcutsWorkAtOnceAfterAWindowCloses_data()
+{
+    QTest::addColumn<int>("action");     // what shows the window
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("undoes");    // else it asks for a file to open
+    // A warning box: no processor to update.
+    QTest::newRow("Ctrl+Z after OK on a box") << int(ActionId::UpdateIpAddresses) << "Ctrl+Z" << true;
+    QTest::newRow("Ctrl+Z after a cancelled dialog") << int(ActionId::CanvasSetup) << "Ctrl+Z" << true;
+    QTest::newRow("Ctrl+O after Save As") << int(ActionId::SaveProjectAs) << "Ctrl+O" << false;
+}
+
+void TestFocusReturn::shortcutsWorkAtOnceAfterAWindowCloses()
+{
+    QFETCH(int, action);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, undoes);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QTemporaryDir dir;
+    QVERIFY(editor.drop(QStringLiteral("Frame"), 40, 40));
+    const int placed = editor.panel()->childCount();
+    QVERIFY(QTest::qWaitForWindowActive(editor.main()->mainWindow()));
+
+    int boxes = 0;
+    DMessageBox::setResponder([&](const QString &title, const QString &) {
+        ++boxes;
+        answerInAWindowOfItsOwn(title);
+        return int(QMessageBox::Ok);
+    });
+    QList<DChooser::Kind> asked;
+    DChooser::setResponder([&](const DChooser::Request &request) {
+        asked << request.kind;
+        if (request.kind != DChooser::SaveFile)
+            return QVariant(QString());
+        answerInAWindowOfItsOwn(request.title);
+        return QVariant(dir.filePath(QStringLiteral("saved.cpz")));
+    });
+    int dialogs = 0;
+    const ModalAnswer cancel([&](DModalDialog *pDialog) {
+        ++dialogs;
+        // The user sees the dialog in front, then presses Escape.
+        if (QTest::qWaitForWindowActive(pDialog))
+            QTest::keyClick(pDialog, Qt::Key_Escape);
+        return int(QDialog::Rejected);
+    });
+    editor.main()->action(action)->trigger();
+    QCOMPARE(boxes + dialogs + int(asked.size()), 1);
+
+    QVERIFY(typeShortcut(QKeySequence(shortcut)));
+    if (undoes) {
+        QCOMPARE(editor.panel()->childCount(), placed - 1);
+    } else {
+        QCOMPARE(editor.model()->projectPath(), dir.filePath(QStringLiteral("saved.cpz")));
+        QCOMPARE(asked, QList<DChooser::Kind>({DChooser::SaveFile, DChooser::OpenFile}));
+    }
+}
+
+VVB_TEST_MAIN(TestFocusReturn)
+#include "tst_focusreturn.moc"
