@@ -3,6 +3,7 @@
 #include "dialogs/DChooser.h"
 #include "dialogs/DMessageBox.h"
 #include "model/CComposite.h"
+#include "model/CControl.h"
 #include "model/MModel.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
@@ -58,25 +59,31 @@ private slots:
 void TestFocusReturn::shortcutsWorkAtOnceAfterAWindowCloses_data()
 {
     QTest::addColumn<int>("action");     // what shows the window
-    QTest::addColumn<QString>("shortcut");
-    QTest::addColumn<bool>("undoes");    // else it asks for a file to open
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("effect"); // "undo", "open" (a chooser asks for a file) or "nudge"
     // A warning box: no processor to update.
-    QTest::newRow("Ctrl+Z after OK on a box") << int(ActionId::UpdateIpAddresses) << "Ctrl+Z" << true;
-    QTest::newRow("Ctrl+Z after a cancelled dialog") << int(ActionId::CanvasSetup) << "Ctrl+Z" << true;
-    QTest::newRow("Ctrl+O after Save As") << int(ActionId::SaveProjectAs) << "Ctrl+O" << false;
+    QTest::newRow("Ctrl+Z after OK on a box") << int(ActionId::UpdateIpAddresses) << "Ctrl+Z" << "undo";
+    QTest::newRow("Ctrl+Z after a cancelled dialog") << int(ActionId::CanvasSetup) << "Ctrl+Z" << "undo";
+    QTest::newRow("Ctrl+O after Save As") << int(ActionId::SaveProjectAs) << "Ctrl+O" << "open";
+    // The canvas's own keys: the canvas has the focus again, not only the window.
+    QTest::newRow("arrow key after OK on a box") << int(ActionId::UpdateIpAddresses) << "Right" << "nudge";
 }
 
 void TestFocusReturn::shortcutsWorkAtOnceAfterAWindowCloses()
 {
     QFETCH(int, action);
-    QFETCH(QString, shortcut);
-    QFETCH(bool, undoes);
+    QFETCH(QString, keys);
+    QFETCH(QString, effect);
     EditorFixture editor;
     QVERIFY(editor.isReady());
     QTemporaryDir dir;
-    QVERIFY(editor.drop(QStringLiteral("Frame"), 40, 40));
+    CControl *pFrame = editor.drop(QStringLiteral("Frame"), 40, 40);
+    QVERIFY(pFrame);
     const int placed = editor.panel()->childCount();
     QVERIFY(QTest::qWaitForWindowActive(editor.main()->mainWindow()));
+    // Selected with a click, as the user picks the control to nudge.
+    editor.click(editor.controlPoint(pFrame, 0.5, 0.5));
+    const QRectF bounds = pFrame->bounds();
 
     int boxes = 0;
     DMessageBox::setResponder([&](const QString &title, const QString &) {
@@ -103,12 +110,15 @@ void TestFocusReturn::shortcutsWorkAtOnceAfterAWindowCloses()
     editor.main()->action(action)->trigger();
     QCOMPARE(boxes + dialogs + int(asked.size()), 1);
 
-    QVERIFY(typeShortcut(QKeySequence(shortcut)));
-    if (undoes) {
+    QVERIFY(typeShortcut(QKeySequence(keys)));
+    if (effect == QLatin1String("undo")) {
         QCOMPARE(editor.panel()->childCount(), placed - 1);
-    } else {
+    } else if (effect == QLatin1String("open")) {
         QCOMPARE(editor.model()->projectPath(), dir.filePath(QStringLiteral("saved.cpz")));
         QCOMPARE(asked, QList<DChooser::Kind>({DChooser::SaveFile, DChooser::OpenFile}));
+    } else {
+        QTRY_VERIFY(pFrame->bounds().x() > bounds.x());
+        QCOMPARE(pFrame->bounds().y(), bounds.y());
     }
 }
 
