@@ -1,5 +1,7 @@
 #include "dialogs/DChooser.h"
 
+#include "dialogs/DFocusReturn.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 
@@ -15,6 +17,7 @@ DChooser::Responder &chooserResponder()
 
 QString DChooser::openFile(QWidget *pParent, const QString &title, const QString &start, const QString &filter)
 {
+    const DFocusReturn focusReturn;
     if (const Responder &responder = chooserResponder())
         return responder({OpenFile, pParent, title, start, filter, QColor()}).toString();
     return QFileDialog::getOpenFileName(pParent, title, start, filter);
@@ -23,6 +26,7 @@ QString DChooser::openFile(QWidget *pParent, const QString &title, const QString
 QString DChooser::saveFile(QWidget *pParent, const QString &title, const QString &start, const QString &filter,
                            bool confirmOverwrite)
 {
+    const DFocusReturn focusReturn;
     if (const Responder &responder = chooserResponder())
         return responder({SaveFile, pParent, title, start, filter, QColor(), confirmOverwrite}).toString();
     return QFileDialog::getSaveFileName(pParent, title, start, filter, nullptr,
@@ -32,6 +36,7 @@ QString DChooser::saveFile(QWidget *pParent, const QString &title, const QString
 
 QColor DChooser::colour(QWidget *pParent, const QColor &initial, const QString &title)
 {
+    const DFocusReturn focusReturn;
     if (const Responder &responder = chooserResponder())
         return responder({Colour, pParent, title, QString(), QString(), initial}).value<QColor>();
     return QColorDialog::getColor(initial, pParent, title,

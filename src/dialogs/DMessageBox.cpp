@@ -1,5 +1,7 @@
 #include "dialogs/DMessageBox.h"
 
+#include "dialogs/DFocusReturn.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,6 +18,7 @@ DMessageBox::Responder &boxResponder()
 
 int DMessageBox::warning(QWidget *parent, const QString &title, const QString &text)
 {
+    const DFocusReturn focusReturn;
     if (const Responder &responder = boxResponder())
         return responder(title, text);
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
@@ -25,6 +28,7 @@ int DMessageBox::warning(QWidget *parent, const QString &title, const QString &t
 
 int DMessageBox::plain(QWidget *parent, const QString &title, const QString &text)
 {
+    const DFocusReturn focusReturn;
     if (const Responder &responder = boxResponder())
         return responder(title, text);
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent,
@@ -35,6 +39,7 @@ int DMessageBox::plain(QWidget *parent, const QString &title, const QString &tex
 
 int DMessageBox::choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons)
 {
+    const DFocusReturn focusReturn;
     if (const Responder &responder = boxResponder())
         return responder(title, text);
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
@@ -50,6 +55,7 @@ int DMessageBox::choice(QWidget *parent, const QString &title, const QString &te
 int DMessageBox::ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
                      QMessageBox::StandardButtons buttons)
 {
+    const DFocusReturn focusReturn;
     if (const Responder &responder = boxResponder())
         return responder(title, text);
     QMessageBox box(icon, title, text, buttons, parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -59,6 +65,7 @@ int DMessageBox::ask(QWidget *parent, QMessageBox::Icon icon, const QString &tit
 
 int DMessageBox::about(QWidget *parent, const QString &title, const QString &text)
 {
+    const DFocusReturn focusReturn;
     if (const Responder &responder = boxResponder())
         return responder(title, text);
     QMessageBox::about(parent, title, text);

@@ -1,5 +1,7 @@
 #include "dialogs/DModalDialog.h"
 
+#include "dialogs/DFocusReturn.h"
+
 namespace {
 
 DModalDialog::Responder &dialogResponder()
@@ -21,6 +23,7 @@ DModalDialog::~DModalDialog() = default;
 
 bool DModalDialog::runModal()
 {
+    const DFocusReturn focusReturn;
     setWindowModality(Qt::ApplicationModal);
     show();
     prepare();

@@ -318,6 +318,9 @@ private:
     // The nodes the controls of the document are bound to.
     QSet<const HNode *> usedNodes() const;
     void showWarning(const QString &text) const;
+    // One box naming the controls whose commands the processors can never
+    // receive, and why; nothing when every control can be sent.
+    void reportUnsendableControls() const;
     CComposite *shownScene() const;
     QList<HChassis *> processors() const;
     CControl *findPanelByHandle(CControl *pElement, quint64 handle) const;

@@ -28,6 +28,7 @@
 #include "utility/UFolderSnapshot.h"
 #include "utility/UNumbers.h"
 #include "utility/UTesselator.h"
+#include "utility/UTextCodec.h"
 #include "views/VModeManager.h"
 #include "widgets/MQmlInterface.h"
 #include "widgets/WDelegate.h"
@@ -103,6 +104,7 @@ void MModel::setConnectionEnabled(bool on)
 {
     if (!m_pRootNode)
         return;
+    const bool goingOnline = on && !m_bConnectionEnabled;
     // Controls bound deep below a processor mark it only here or on a save.
     if (on && m_pScenes)
         m_pScenes->markProcessorInUse();
@@ -125,6 +127,46 @@ void MModel::setConnectionEnabled(bool on)
     setPollPending(on);
     m_bConnectionEnabled = on;
     m_pRootNode->connectStatus(this);
+    if (goingOnline)
+        reportUnsendableControls();
+}
+
+// Such a control moves and shows nothing while every indicator says online;
+// the protocol refuses its commands one by one, so the user hears it here, once.
+void MModel::reportUnsendableControls() const
+{
+    constexpr int MaxListed = 12;
+    QStringList lines;
+    int count = 0;
+    QList<CControl *> pending{m_pScenes.get()};
+    while (!pending.isEmpty()) {
+        CControl *pElement = pending.takeFirst();
+        if (auto *pComposite = qobject_cast<CComposite *>(pElement)) {
+            pending = pComposite->children() + pending;
+            continue;
+        }
+        const HNode *pNode = pElement ? pElement->node() : nullptr;
+        const PProtocol *pProtocol = pNode ? pNode->protocol() : nullptr;
+        const QString reason = pProtocol ? pProtocol->unsendableReason(pElement->transform()) : QString();
+        if (reason.isEmpty())
+            continue;
+        if (++count <= MaxListed) {
+            const CControl *pPanel = pElement->parentComposite();
+            lines << tr("%1 of \"%2\" on panel %3: %4")
+                         .arg(UTextCodec::escapeControls(pElement->name()),
+                              UTextCodec::escapeControls(pNode->label()),
+                              UTextCodec::escapeControls(pPanel ? pPanel->name() : QString()), reason);
+        }
+    }
+    if (count == 0)
+        return;
+    if (count > MaxListed)
+        lines << tr("and %n more", nullptr, count - MaxListed);
+    DMessageBox::warning(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Go Online"),
+                         tr("These controls send nothing and show no values while online: the processors' "
+                            "protocol cannot carry their names.\n\n%1\n\nRename the blocks in the design "
+                            "and import it again.")
+                             .arg(lines.join(QLatin1Char('\n'))));
 }
 
 // Processors that are not in use never connect: listing them would keep

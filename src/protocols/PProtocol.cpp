@@ -69,6 +69,11 @@ void PProtocol::requestMeterStatus(TTransform *)
 {
 }
 
+QString PProtocol::unsendableReason(TTransform *) const
+{
+    return QString();
+}
+
 void PProtocol::onOnlineStateChanged(bool)
 {
 }

@@ -33,6 +33,8 @@ public:
     virtual void reset();
     virtual bool isSubscribed() const;
     virtual void requestMeterStatus(TTransform *pTransform);
+    // Why the transform's commands can never go out, for the user; empty when they can.
+    virtual QString unsendableReason(TTransform *pTransform) const;
 
     IInterface *boundInterface() const;
     MModel *boundModel() const { return m_pModel; }

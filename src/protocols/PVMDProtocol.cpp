@@ -220,10 +220,12 @@ bool PVMDProtocol::write(const QString &command, TcpMessageType type, const QStr
         return false;
     QByteArray bytes;
     QByteArray prefixBytes;
+    QString fault;
     // Never cut short: a text the processor cannot read is not sent at all.
-    if (!UTextCodec::encode(command, &bytes) || !UTextCodec::encode(prefix, &prefixBytes)) {
-        logger()->logTagged(QStringLiteral("Refused: "), withoutCr(command));
-        qCWarning(lcProtocols) << "not Windows-1252 text, not sent:" << withoutCr(command);
+    if (!UTextCodec::encodeCommand(command, &bytes, &fault)
+        || !UTextCodec::encodeCommand(prefix, &prefixBytes, &fault)) {
+        logger()->logInfo(QStringLiteral("Not sent, it holds %1: %2").arg(fault, withoutCr(command)));
+        qCWarning(lcProtocols) << "not sent, it holds" << fault << withoutCr(command);
         return false;
     }
     m_pInterface->send(bytes, int(bytes.size()), type, prefixBytes, ReplyTimeoutMs);
@@ -371,6 +373,18 @@ void PVMDProtocol::requestMeterStatus(TTransform *pTransform)
         return;
     }
     requestMeter(pTransform, int(pTransform->attributes()->structType()));
+}
+
+QString PVMDProtocol::unsendableReason(TTransform *pTransform) const
+{
+    const CAttributes *pAttributes = pTransform ? pTransform->attributes() : nullptr;
+    if (!pAttributes || pAttributes->structType() > quint32(MeterForm))
+        return QString();
+    QByteArray bytes;
+    QString fault;
+    if (UTextCodec::encodeCommand(getCommand(int(pAttributes->structType()), pTransform), &bytes, &fault))
+        return QString();
+    return tr("the name holds %1").arg(fault);
 }
 
 // False when a command was due and not written (refused or no transport).

@@ -49,6 +49,8 @@ public:
     void reset() override;
     bool isSubscribed() const override { return m_bSubscribed; }
     void requestMeterStatus(TTransform *pTransform) override;
+    // The names a form puts in its commands decide: the request carries them all.
+    QString unsendableReason(TTransform *pTransform) const override;
 
     SMSubscriptionManager *subscriptionManager() { return &m_subscriptionManager; }
     TTransform *latestRequest() const;

@@ -213,9 +213,10 @@ void SMSubscriptionManager::sendToClient(const QString &command, const QString &
 {
     QByteArray bytes;
     QByteArray prefix;
-    if (!UTextCodec::encode(command, &bytes) || !UTextCodec::encode(replyPrefix, &prefix)) {
-        ULogger::instance()->logTagged(QStringLiteral("Refused: "), command.trimmed());
-        qCWarning(lcProtocols) << "not Windows-1252 text:" << command;
+    QString fault;
+    if (!UTextCodec::encodeCommand(command, &bytes, &fault) || !UTextCodec::encodeCommand(replyPrefix, &prefix, &fault)) {
+        ULogger::instance()->logInfo(QStringLiteral("Not sent, it holds %1: %2").arg(fault, command.trimmed()));
+        qCWarning(lcProtocols) << "not sent, it holds" << fault << command;
         return;
     }
     m_pClient->send(bytes, int(bytes.size()), TcpMessageType::ReplyExpected, prefix, ReplyTimeoutMs);

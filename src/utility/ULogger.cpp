@@ -1,6 +1,7 @@
 #include "utility/ULogger.h"
 
 #include "utility/LogCategories.h"
+#include "utility/UTextCodec.h"
 
 #include <QDebug>
 #include <QDir>
@@ -93,7 +94,7 @@ bool ULogger::setPath()
 bool ULogger::logTagged(const QString &tag, const QString &text)
 {
     const QString time = QTime::currentTime().toString(QStringLiteral("mm:ss:z"));
-    return writeLine((tag + m_sSeparator + time + m_sSeparator + text).toUtf8());
+    return writeText(tag + m_sSeparator + time + m_sSeparator + text);
 }
 
 bool ULogger::logTagged(const QString &tag, const QByteArray &text)
@@ -107,13 +108,17 @@ bool ULogger::logInfo(const QString &text)
     const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
     const QString thread =
         QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
-    return writeLine((QStringLiteral("INFO") + m_sSeparator + time + m_sSeparator + thread
-                      + m_sSeparator + text).toUtf8());
+    return writeText(QStringLiteral("INFO") + m_sSeparator + time + m_sSeparator + thread + m_sSeparator + text);
 }
 
 bool ULogger::logRaw(const QString &text)
 {
-    return writeLine(text.toUtf8());
+    return writeText(text);
+}
+
+bool ULogger::writeText(const QString &line)
+{
+    return writeLine(UTextCodec::escapeControls(line).toUtf8());
 }
 
 bool ULogger::writeLine(const QByteArray &line)

@@ -10,6 +10,8 @@ class QFile;
 
 // Process-wide writer of "vmrlog.txt" in the Documents folder: one line per
 // entry, each written under the mutex; a repeating timer keeps the file small.
+// No line holds a control character: texts from the network or a design file
+// have theirs written as \xNN, so every entry stays one line.
 class ULogger : public QObject
 {
     Q_OBJECT
@@ -25,7 +27,6 @@ public:
     bool logTagged(const QString &tag, const char *text) { return logTagged(tag, QByteArray(text)); }
     bool logInfo(const QString &text);
     bool logRaw(const QString &text);
-    bool writeLine(const QByteArray &line);
     bool setPath();
 
     // Drops the oldest whole lines so that at most MaxLogSize bytes remain.
@@ -40,6 +41,8 @@ private:
     explicit ULogger(const QString &rootPath);
     void initialize();
     void preparePath(const char *startText);
+    bool writeText(const QString &line);
+    bool writeLine(const QByteArray &line);
     bool trimLocked();
 
     QFile *m_pFile = nullptr;

@@ -1,5 +1,9 @@
 #include "utility/UTextCodec.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
+
 namespace {
 // Characters of the bytes 0x80 to 0x9F; the open ones keep their own code.
 const char16_t HighTable[32] = {
@@ -8,6 +12,16 @@ const char16_t HighTable[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+QString escaped(QChar c)
+{
+    return QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+}
+
 } // namespace
 
 QChar UTextCodec::decodeByte(unsigned char byte)
@@ -57,4 +71,42 @@ QString UTextCodec::decode(const QByteArray &bytes)
     for (const char byte : bytes)
         *pOut++ = decodeByte(static_cast<unsigned char>(byte));
     return text;
+}
+
+bool UTextCodec::encodeCommand(const QString &command, QByteArray *pBytes, QString *pFault)
+{
+    const qsizetype end = command.endsWith(QLatin1Char('\r')) ? command.size() - 1 : command.size();
+    QString fault;
+    for (qsizetype i = 0; i < end && fault.isEmpty(); ++i) {
+        const QChar c = command.at(i);
+        char byte = 0;
+        if (isControl(c)) {
+            fault = QCoreApplication::translate("UTextCodec", "the control character %1").arg(escaped(c));
+        } else if (!encodeChar(c, &byte)) {
+            const bool pair = c.isHighSurrogate() && i + 1 < end && command.at(i + 1).isLowSurrogate();
+            fault = QCoreApplication::translate("UTextCodec", "\"%1\", which Windows-1252 does not have")
+                        .arg(command.mid(i, pair ? 2 : 1));
+        }
+    }
+    if (fault.isEmpty() && encode(command, pBytes))
+        return true;
+    pBytes->clear();
+    if (pFault)
+        *pFault = fault;
+    return false;
+}
+
+QString UTextCodec::escapeControls(const QString &text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (isControl(c))
+            out += escaped(c);
+        else
+            out += c;
+    }
+    return out;
 }

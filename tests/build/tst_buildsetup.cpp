@@ -1,8 +1,14 @@
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
+#include "utility/ULogger.h"
 
 // The library's resources and the isolated test environment every test relies on.
 class TestBuildSetup : public QObject
@@ -23,6 +29,48 @@ private slots:
         QVERIFY(documents.startsWith(qEnvironmentVariable("HOME")));
         QVERIFY(qEnvironmentVariable("HOME").contains(QStringLiteral("vvb-test.")));
         QCOMPARE(qEnvironmentVariable("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+
+    // What a test leaves behind (settings, the log, cached files) stays in the run's home.
+    void writesBelowItsPrivateHome()
+    {
+        TestSupport::appSettings()->setValue(QStringLiteral("Path/Designs"), QStringLiteral("/nowhere"));
+        QVERIFY(ULogger::instance()->logInfo(QStringLiteral("written by a test")));
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QVERIFY(QDir().mkpath(cache));
+        QVERIFY(TestSupport::writeAll(cache + QStringLiteral("/entry"), "cached"));
+        const QString written[] = {TestSupport::appSettings()->fileName(), cache,
+                                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+        for (const QString &path : written)
+            QVERIFY2(path.contains(QLatin1String("/vvb-test.")), qPrintable(path));
+    }
+
+    // A test program started by hand, outside CTest, with the developer's own home.
+    void runByHandLeavesTheCallersHomeAlone()
+    {
+        const QTemporaryDir caller;
+        QVERIFY(caller.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"XDG_DOCUMENTS_DIR", "XDG_RUNTIME_DIR"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("HOME"), caller.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), caller.filePath(QStringLiteral(".config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), caller.filePath(QStringLiteral(".local/share")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), caller.filePath(QStringLiteral(".cache")));
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("tst_buildsetup"), QStringLiteral("writesBelowItsPrivateHome")});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 0);
+        QStringList left;
+        QDirIterator entries(caller.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            left << entries.next();
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
     }
 };
 

@@ -1,5 +1,3 @@
-#include "OnlineFixture.h"
-
 #include "controllers/ActionId.h"
 #include "dialogs/DIPAddressChangeDialog.h"
 #include "dialogs/DMessageBox.h"
@@ -14,6 +12,7 @@
 #include "support/FakeMainController.h"
 #include "support/FakeMobileDevice.h"
 #include "support/FakeNodes.h"
+#include "support/OnlineFixture.h"
 #include "support/RecordingProtocol.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(TcpMessageType)
 
 namespace {
@@ -74,7 +76,8 @@ private slots:
     void formsOutsideTheTableSendNothing();
     void missingBindingSendsNothing();
     void textIsWindows1252();
-    void nameWithoutWindows1252IsRefused();
+    void nameTheProcessorCannotReadIsRefused_data();
+    void nameTheProcessorCannotReadIsRefused();
     void groupFormsAreNotLogged();
     void refusedCommandsAreNotLoggedAsSent_data();
     void refusedCommandsAreNotLoggedAsSent();
@@ -265,19 +268,49 @@ void TestPVMDCommands::textIsWindows1252()
     QCOMPARE(transport.messages().at(1).prefix, QByteArray("GA\"Gain \x80\">3="));
 }
 
-void TestPVMDCommands::nameWithoutWindows1252IsRefused()
+void TestPVMDCommands::nameTheProcessorCannotReadIsRefused_data()
 {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("fault");    // as the user and the log are told
+    QTest::addColumn<QString>("logged");   // the refused request as the log shows it
+    const QString notInCodePage = QStringLiteral("\"%1\", which Windows-1252 does not have");
+    QTest::newRow("not in Windows-1252") << "Gain \u03a9" << notInCodePage.arg(QStringLiteral("\u03a9"))
+                                         << "GA\"Gain \u03a9\">3";
+    QTest::newRow("outside the basic plane") << "Gain \U0001F3B5" << notInCodePage.arg(QStringLiteral("\U0001F3B5"))
+                                             << "GA\"Gain \U0001F3B5\">3";
+    // A CR would end the command early and send the rest as a command of its own.
+    QTest::newRow("carriage return") << "Gain\rSS 0 " << "the control character \\x0d" << "GA\"Gain\\x0dSS 0 \">3";
+    QTest::newRow("tab") << "Gain\t1" << "the control character \\x09" << "GA\"Gain\\x091\">3";
+    QTest::newRow("C1 control with a byte of its own")
+        << "Gain\u00811" << "the control character \\x81" << "GA\"Gain\\x811\">3";
+}
+
+// Nothing of such a command goes out; the log tells it in an information line
+// of its own, never with a control byte.
+void TestPVMDCommands::nameTheProcessorCannotReadIsRefused()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, fault);
+    QFETCH(QString, logged);
     Binding binding(QStringLiteral("text"), 1, QStringLiteral("1"));
-    binding.node.setLabel(QStringLiteral("Gain \u03a9"));
+    binding.node.setLabel(label);
     RecordingInterface transport;
     PVMDProtocol protocol;
     protocol.setInterface(&transport);
+    QCOMPARE(protocol.unsendableReason(binding.pTransform.get()), QStringLiteral("the name holds ") + fault);
+    const qsizetype before = TestSupport::readAll(logPath()).size();
     protocol.sendValue(binding.pTransform.get());
     protocol.requestValue(binding.pTransform.get());
     QVERIFY(transport.messages().isEmpty());
-    const QString log = QString::fromUtf8(TestSupport::readAll(logPath()));
-    QVERIFY(log.contains(QStringLiteral("Refused: ")));
-    QVERIFY(log.contains(QStringLiteral("SA \"Gain \u03a9\">3=1")));
+    const QList<QByteArray> lines = TestSupport::readAll(logPath()).mid(before).trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    for (const QByteArray &line : lines) {
+        QVERIFY2(line.startsWith("INFO | "), line.constData());
+        QVERIFY2(std::none_of(line.cbegin(), line.cend(), [](char c) { return uchar(c) < 0x20 || c == 0x7f; }),
+                 line.toPercentEncoding(" |\"=>:").constData());
+    }
+    QVERIFY2(lines.last().endsWith(("Not sent, it holds " + fault + ": " + logged).toUtf8()),
+             lines.last().constData());
 }
 
 void TestPVMDCommands::groupFormsAreNotLogged()
@@ -332,7 +365,7 @@ void TestPVMDCommands::refusedCommandsAreNotLoggedAsSent()
         protocol.sendValue(binding.pTransform.get());
 
     const QString log = QString::fromUtf8(TestSupport::readAll(logPath()));
-    QVERIFY(log.contains(QStringLiteral("Refused: ")));
+    QVERIFY(log.contains(QStringLiteral("Not sent, it holds \"\u03a9\"")));
     for (const QString &line : log.split(QLatin1Char('\n'))) {
         if (line.contains(QLatin1String("sendStruct")))
             QVERIFY2(!line.contains(QChar(0x03a9)), qPrintable(line));

@@ -105,6 +105,16 @@ void TestULogger::lineFormats_data()
         << "^INFO \\| \\d\\d:\\d\\d:\\d\\d\\.\\d{3} \\| " + thread + " \\| Test Log Write Success$";
     QTest::newRow("raw") << "raw" << "" << "just | this" << "^just \\| this$";
     QTest::newRow("raw empty") << "raw" << "" << "" << "^$";
+    // A control character never reaches the file: it would split the entry or act on a terminal.
+    QTest::newRow("tagged, escape and bell from a processor")
+        << "tagged" << "Received: " << "GA\"x\">1=\x1b[2J\x07"
+        << "^Received: " + tagTime + "GA\"x\">1=\\\\x1b\\[2J\\\\x07$";
+    QTest::newRow("tagged bytes, start of heading")
+        << "bytes" << "sendStruct1:" << "SA \"A\x01\">1=2" << "^sendStruct1:" + tagTime + "SA \"A\\\\x01\">1=2$";
+    QTest::newRow("info, line breaks") << "info" << "" << "one\r\ntwo"
+        << "^INFO \\| \\d\\d:\\d\\d:\\d\\d\\.\\d{3} \\| " + thread + " \\| one\\\\x0d\\\\x0atwo$";
+    QTest::newRow("raw, delete and C1 next line") << "raw" << "" << "a\x7f\u0085b\u00e9"
+                                                  << "^a\\\\x7f\\\\x85b\u00e9$";
 }
 
 void TestULogger::lineFormats()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/OnlineFixture.h"
 #include "support/CanvasWindow.h"
+#include "support/OnlineFixture.h"
 #include "support/WidgetFixture.h"
 
 #include <QList>

@@ -1,4 +1,3 @@
-#include "../model/OnlineFixture.h"
 #include "hardware/HChassis.h"
 #include "model/CAttributes.h"
 #include "model/CCanvas.h"
@@ -6,6 +5,7 @@
 #include "model/MModel.h"
 #include "support/BoundWidgetFixture.h"
 #include "support/CanvasWindow.h"
+#include "support/OnlineFixture.h"
 #include "support/TestMain.h"
 #include "support/WarningCollector.h"
 #include "transforms/TTransform.h"

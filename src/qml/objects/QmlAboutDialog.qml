@@ -75,7 +75,7 @@ Item {
                 font.bold: true
                 font.pixelSize: dialog.textPixels
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
+                wrapMode: Text.Wrap
             }
 
             Text {
@@ -85,7 +85,7 @@ Item {
                 font.family: "Helvetica"
                 font.pixelSize: dialog.textPixels
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
+                wrapMode: Text.Wrap
             }
 
             QmlBoxButton {

@@ -4,7 +4,7 @@ import QtQuick
 // optional image, a text, any extra items and a row of buttons. While open it
 // is the canvas's modal object, so the editor can close it through "cancel"
 // before it opens a dialog of its own; a cancel or Escape counts as a
-// rejection.
+// rejection. Title and text wrap, inside a word too when it is longer than a line.
 Item {
     id: box
 
@@ -93,7 +93,7 @@ Item {
                 font.bold: true
                 font.pixelSize: box.textPixels
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
+                wrapMode: Text.Wrap
             }
 
             Image {
@@ -114,7 +114,7 @@ Item {
                 font.family: "Helvetica"
                 font.pixelSize: box.textPixels
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
+                wrapMode: Text.Wrap
             }
 
             Item {

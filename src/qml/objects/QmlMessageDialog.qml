@@ -40,6 +40,8 @@ Item {
 
     // A text taller than the canvas scrolls between the title and the
     // button, which stay on the canvas so that the box can always be closed.
+    // Texts wrap between words and, in a word longer than a line (an e-mail
+    // address), anywhere: nothing is cut off at the box's edge.
     Rectangle {
         objectName: "dialogBox"
         anchors.centerIn: parent
@@ -64,7 +66,7 @@ Item {
             font.bold: true
             font.pixelSize: dialog.textPixels
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
         }
 
         Flickable {
@@ -88,7 +90,7 @@ Item {
                 color: intrf.textColor
                 font.family: "Helvetica"
                 font.pixelSize: dialog.textPixels
-                wrapMode: Text.WordWrap
+                wrapMode: Text.Wrap
             }
         }
 

@@ -1,4 +1,4 @@
-#include "OnlineFixture.h"
+#include "support/OnlineFixture.h"
 
 #include "hardware/HChassis.h"
 #include "hardware/HComposite.h"

@@ -1,0 +1,112 @@
+#include "controllers/ActionId.h"
+#include "controllers/KMainController.h"
+#include "dialogs/DChooser.h"
+#include "model/CCanvas.h"
+#include "model/MModel.h"
+#include "support/DesignFixture.h"
+#include "support/EditorFixture.h"
+#include "support/TestMain.h"
+#include "support/TestSupport.h"
+#include "views/VModeManager.h"
+
+#include <QAction>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Every text item below pRoot that shows something, depth first.
+QList<QQuickItem *> shownTexts(QQuickItem *pRoot)
+{
+    QList<QQuickItem *> texts;
+    for (QQuickItem *pChild : pRoot->childItems()) {
+        if (!pChild->isVisible())
+            continue;
+        if (pChild->inherits("QQuickText") && !pChild->property("text").toString().isEmpty())
+            texts << pChild;
+        texts << shownTexts(pChild);
+    }
+    return texts;
+}
+
+void clickMiddle(QQuickView *pView, const QQuickItem *pItem)
+{
+    QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier,
+                      pItem->mapToScene(QPointF(pItem->width() / 2, pItem->height() / 2)).toPoint());
+}
+
+} // namespace
+
+// The boxes drawn over the canvas as a user meets them on a phone: a line
+// longer than the box, with no blank to break at, is still shown whole.
+class TestCanvasBoxTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void projectInformationShowsLongLinesWhole();
+};
+
+void TestCanvasBoxTexts::projectInformationShowsLongLinesWhole()
+{
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(editor.main()->canvas()->width() < 400);
+    const QString email = QStringLiteral("lena.park.installations-coordinator@example-installations-northwest.com");
+    QTemporaryDir dir;
+    QByteArray bytes = DesignFixture().bytes();
+    bytes.replace("<Facility name=\"Grand Hotel\"/>",
+                  "<Facility name=\"Grand Hotel\"/><Engineer name=\"Lena Park\" email=\"" + email.toLatin1()
+                      + "\" tel=\"+44 20 7946 0000\"/>");
+    const QString designPath = dir.filePath(QStringLiteral("hotel.vmp"));
+    QVERIFY(TestSupport::writeAll(designPath, bytes));
+    DChooser::setResponder([&](const DChooser::Request &) { return designPath; });
+    editor.main()->action(ActionId::OpenDesign)->trigger();
+    DChooser::setResponder({});
+    QCOMPARE(editor.model()->designFilePath(), designPath);
+
+    QQuickView *pView = editor.view();
+    QQuickItem *pSetup = TestSupport::findItem(pView->rootObject(), QStringLiteral("setupButton"));
+    QVERIFY(pSetup);
+    clickMiddle(pView, pSetup);
+    QQuickItem *pMenu = TestSupport::findItem(pView->rootObject(), QStringLiteral("popupMenu"));
+    QVERIFY(pMenu);
+    const qsizetype entry = pMenu->property("model").toStringList().indexOf(QStringLiteral("Project Information..."));
+    QVERIFY(entry >= 0);
+    QQuickItem *pEntry = TestSupport::findItem(pMenu, QStringLiteral("menuEntry%1").arg(entry));
+    QVERIFY(pEntry);
+    QTRY_VERIFY(pEntry->y() > 0); // laid out with the next frame
+
+    // The box waits in an event loop of its own: the user reads it from there and presses OK.
+    QStringList cut;
+    bool shown = false;
+    bool emailShown = false;
+    QTimer user;
+    connect(&user, &QTimer::timeout, &user, [&]() {
+        auto *pBox = qobject_cast<QQuickItem *>(VModeManager::instance()->modalObject());
+        QQuickItem *pButton = pBox ? TestSupport::findItem(pBox, QStringLiteral("dialogButton")) : nullptr;
+        if (!pButton || !pBox->isVisible() || pButton->width() <= 0)
+            return;
+        user.stop();
+        shown = true;
+        for (QQuickItem *pText : shownTexts(pBox)) {
+            const qreal needs = pText->property("contentWidth").toReal();
+            emailShown = emailShown || pText->property("text").toString().contains(email);
+            if (needs > pText->width() + 0.5)
+                cut << QStringLiteral("%1: %2 of %3").arg(pText->property("text").toString()).arg(needs).arg(pText->width());
+        }
+        clickMiddle(pView, pButton);
+    });
+    user.start(10);
+    clickMiddle(pView, pEntry);
+    QTRY_VERIFY(shown);
+    QTRY_COMPARE(VModeManager::instance()->modalObject(), nullptr);
+    QVERIFY(emailShown);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+VVB_TEST_MAIN(TestCanvasBoxTexts)
+#include "tst_canvasboxtexts.moc"
