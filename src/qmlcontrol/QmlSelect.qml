@@ -39,14 +39,6 @@ Item {
         event.accepted = true
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: "transparent"
-        border.width: 2
-        border.color: intrf.accentColor
-        visible: selection.vis && selection.decorated
-    }
-
     MouseArea {
         id: dragArea
         anchors.fill: parent
@@ -78,61 +70,84 @@ Item {
         onDoubleClicked: intrf.doubleClickControl()
     }
 
-    Rectangle {
-        id: rightHandle
-        width: selection.handleSize
-        height: selection.handleSize
-        anchors.horizontalCenter: parent.right
-        anchors.verticalCenter: parent.verticalCenter
-        color: intrf.accentColor
-        visible: selection.vis && selection.enableedit && selection.decorated
+    // The frame and handles are made the first time they show, and kept:
+    // press catchers and overlays never selected stay one mouse area, and
+    // selecting the same controls again makes nothing.
+    Loader {
+        readonly property bool wanted: selection.vis && selection.decorated
 
-        MouseArea {
-            id: rightArea
-            anchors.fill: parent
-            cursorShape: Qt.SizeHorCursor
-            onPressed: (mouse) => {
-                selection.pressPoint = Qt.point(mouse.x, mouse.y)
-                intrf.resizeControl(0, 0, Qt.RightEdge, Qt.GestureStarted)
-            }
-            onPositionChanged: (mouse) => {
-                intrf.resizeControl(selection.offsetFrom(mouse).x, 0, Qt.RightEdge,
-                                    Qt.GestureUpdated)
-            }
-            onReleased: (mouse) => {
-                intrf.resizeControl(selection.offsetFrom(mouse).x, 0, Qt.RightEdge,
-                                    Qt.GestureFinished)
-            }
-            onCanceled: intrf.resizeControl(0, 0, Qt.RightEdge, Qt.GestureFinished)
+        anchors.fill: parent
+        active: false
+        onWantedChanged: {
+            if (wanted)
+                active = true
         }
-    }
+        sourceComponent: Item {
+            Rectangle {
+                anchors.fill: parent
+                color: "transparent"
+                border.width: 2
+                border.color: intrf.accentColor
+                visible: selection.vis && selection.decorated
+            }
 
-    Rectangle {
-        id: bottomHandle
-        width: selection.handleSize
-        height: selection.handleSize
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.verticalCenter: parent.bottom
-        color: intrf.accentColor
-        visible: selection.vis && selection.enableedit && selection.decorated
+            Rectangle {
+                id: rightHandle
+                width: selection.handleSize
+                height: selection.handleSize
+                anchors.horizontalCenter: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                color: intrf.accentColor
+                visible: selection.vis && selection.enableedit && selection.decorated
 
-        MouseArea {
-            id: bottomArea
-            anchors.fill: parent
-            cursorShape: Qt.SizeVerCursor
-            onPressed: (mouse) => {
-                selection.pressPoint = Qt.point(mouse.x, mouse.y)
-                intrf.resizeControl(0, 0, Qt.BottomEdge, Qt.GestureStarted)
+                MouseArea {
+                    id: rightArea
+                    anchors.fill: parent
+                    cursorShape: Qt.SizeHorCursor
+                    onPressed: (mouse) => {
+                        selection.pressPoint = Qt.point(mouse.x, mouse.y)
+                        intrf.resizeControl(0, 0, Qt.RightEdge, Qt.GestureStarted)
+                    }
+                    onPositionChanged: (mouse) => {
+                        intrf.resizeControl(selection.offsetFrom(mouse).x, 0, Qt.RightEdge,
+                                            Qt.GestureUpdated)
+                    }
+                    onReleased: (mouse) => {
+                        intrf.resizeControl(selection.offsetFrom(mouse).x, 0, Qt.RightEdge,
+                                            Qt.GestureFinished)
+                    }
+                    onCanceled: intrf.resizeControl(0, 0, Qt.RightEdge, Qt.GestureFinished)
+                }
             }
-            onPositionChanged: (mouse) => {
-                intrf.resizeControl(0, selection.offsetFrom(mouse).y, Qt.BottomEdge,
-                                    Qt.GestureUpdated)
+
+            Rectangle {
+                id: bottomHandle
+                width: selection.handleSize
+                height: selection.handleSize
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.verticalCenter: parent.bottom
+                color: intrf.accentColor
+                visible: selection.vis && selection.enableedit && selection.decorated
+
+                MouseArea {
+                    id: bottomArea
+                    anchors.fill: parent
+                    cursorShape: Qt.SizeVerCursor
+                    onPressed: (mouse) => {
+                        selection.pressPoint = Qt.point(mouse.x, mouse.y)
+                        intrf.resizeControl(0, 0, Qt.BottomEdge, Qt.GestureStarted)
+                    }
+                    onPositionChanged: (mouse) => {
+                        intrf.resizeControl(0, selection.offsetFrom(mouse).y, Qt.BottomEdge,
+                                            Qt.GestureUpdated)
+                    }
+                    onReleased: (mouse) => {
+                        intrf.resizeControl(0, selection.offsetFrom(mouse).y, Qt.BottomEdge,
+                                            Qt.GestureFinished)
+                    }
+                    onCanceled: intrf.resizeControl(0, 0, Qt.BottomEdge, Qt.GestureFinished)
+                }
             }
-            onReleased: (mouse) => {
-                intrf.resizeControl(0, selection.offsetFrom(mouse).y, Qt.BottomEdge,
-                                    Qt.GestureFinished)
-            }
-            onCanceled: intrf.resizeControl(0, 0, Qt.BottomEdge, Qt.GestureFinished)
         }
     }
 }

@@ -177,6 +177,7 @@ private slots:
     void selectionOverlay();
     void noOverlayWhereSelectionIsOff();
     void overlayOfAHeldControlCannotEdit();
+    void overlayMakesItsFrameOnceShown();
 };
 
 // ---------------------------------------------------------------- common settings
@@ -623,6 +624,62 @@ void TestWWidget::overlayOfAHeldControlCannotEdit()
     QVERIFY(pFrame->selection());
     QVERIFY(!pFrame->selection()->property("enableedit").toBool());
     pFrame->setSelected(false);
+}
+
+namespace {
+
+// The items under an item, however deep.
+QList<QQuickItem *> overlayTreeItems(QQuickItem *pItem)
+{
+    QList<QQuickItem *> items = pItem->childItems();
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items.append(items.at(i)->childItems());
+    return items;
+}
+
+// The rectangles (frame and handles) under the widget's selection overlays.
+int overlayRectangles(const WWidget *pWidget)
+{
+    int count = 0;
+    for (QQuickItem *pOverlay : overlayTreeItems(qobject_cast<QQuickItem *>(pWidget->widget()))) {
+        if (!pOverlay->property("decorated").isValid() || !pOverlay->property("enableedit").isValid())
+            continue;
+        for (const QQuickItem *pItem : overlayTreeItems(pOverlay))
+            count += pItem->inherits("QQuickRectangle") ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+// Every control of a panel in edit mode has an overlay for each widget, most
+// never shown: the frame and handles are made when one first shows, and kept.
+void TestWWidget::overlayMakesItsFrameOnceShown()
+{
+    QmlControl qc;
+    WWidget *pFrame = readWidget(qc.control, QStringLiteral("frame"), {{QStringLiteral("width"), QStringLiteral("80")}});
+    WWidget *pText = readWidget(qc.control, QStringLiteral("textedit"), {{QStringLiteral("width"), QStringLiteral("60")}});
+    QVERIFY(pFrame && pText);
+    qc.control->setSelected(true);
+    QVERIFY(pFrame->selection());
+    QVERIFY(!pText->selection()); // a press catcher
+    QCOMPARE(overlayRectangles(pFrame), 0);
+    QCOMPARE(overlayRectangles(pText), 0);
+
+    qc.control->setMode(CControl::ModeSelected);
+    QCOMPARE(overlayRectangles(pFrame), 3); // the frame and two handles
+    QCOMPARE(overlayRectangles(pText), 0);
+    QList<QPointer<QQuickItem>> made;
+    for (QQuickItem *pItem : overlayTreeItems(qobject_cast<QQuickItem *>(pFrame->selection())))
+        made.append(pItem);
+
+    qc.control->setMode(CControl::ModeNormal);
+    qc.control->setMode(CControl::ModeSelected);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(overlayRectangles(pFrame), 3);
+    for (const QPointer<QQuickItem> &pItem : std::as_const(made))
+        QVERIFY(pItem);
+    QVERIFY2(qc.fx.warnings().isEmpty(), qPrintable(qc.fx.warnings().join(QLatin1Char('\n'))));
 }
 
 VVB_TEST_MAIN(TestWWidget)
