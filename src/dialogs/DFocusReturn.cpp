@@ -4,8 +4,27 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+// A box opened right after another one closed finds no window active yet:
+// the focus comes back only once the window system has answered. The
+// editor's main window still knows which of its widgets had the focus.
+QWidget *lastFocusOfMainWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *pWindow : windows) {
+        if (pWindow->isVisible() && pWindow->inherits("QMainWindow"))
+            return pWindow->focusWidget() ? pWindow->focusWidget() : pWindow;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 DFocusReturn::DFocusReturn()
-    : m_pFocus(QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow())
+    : m_pFocus(QApplication::focusWidget()       ? QApplication::focusWidget()
+               : QApplication::activeWindow() ? QApplication::activeWindow()
+                                              : lastFocusOfMainWindow())
     , m_pWindow(QGuiApplication::focusWindow())
 {
 }

@@ -8,6 +8,7 @@
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
 #include "views/MainWindow.h"
 
 #include <QAction>
@@ -61,12 +62,19 @@ void TestFocusReturn::shortcutsWorkAtOnceAfterAWindowCloses_data()
     QTest::addColumn<int>("action");     // what shows the window
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("effect"); // "undo", "open" (a chooser asks for a file) or "nudge"
+    QTest::addColumn<QByteArray>("design"); // what an open chooser answers with, when not empty
     // A warning box: no processor to update.
-    QTest::newRow("Ctrl+Z after OK on a box") << int(ActionId::UpdateIpAddresses) << "Ctrl+Z" << "undo";
-    QTest::newRow("Ctrl+Z after a cancelled dialog") << int(ActionId::CanvasSetup) << "Ctrl+Z" << "undo";
-    QTest::newRow("Ctrl+O after Save As") << int(ActionId::SaveProjectAs) << "Ctrl+O" << "open";
+    QTest::newRow("Ctrl+Z after OK on a box") << int(ActionId::UpdateIpAddresses) << "Ctrl+Z" << "undo" << QByteArray();
+    QTest::newRow("Ctrl+Z after a cancelled dialog") << int(ActionId::CanvasSetup) << "Ctrl+Z" << "undo"
+                                                     << QByteArray();
+    QTest::newRow("Ctrl+O after Save As") << int(ActionId::SaveProjectAs) << "Ctrl+O" << "open" << QByteArray();
+    // A chooser, then a box straight after it: the box opens before the
+    // editor's window has the focus back.
+    QTest::newRow("Ctrl+Z after a refused import")
+        << int(ActionId::OpenDesign) << "Ctrl+Z" << "undo"
+        << QByteArray("<?xml version=\"1.0\"?>\n<VMD><Project version=\"4.2\"><Nodes a=\"&\"/></Project></VMD>\n");
     // The canvas's own keys: the canvas has the focus again, not only the window.
-    QTest::newRow("arrow key after OK on a box") << int(ActionId::UpdateIpAddresses) << "Right" << "nudge";
+    QTest::newRow("arrow key after OK on a box") << int(ActionId::UpdateIpAddresses) << "Right" << "nudge" << QByteArray();
 }
 
 void TestFocusReturn::shortcutsWorkAtOnceAfterAWindowCloses()
@@ -74,6 +82,7 @@ void TestFocusReturn::shortcutsWorkAtOnceAfterAWindowCloses()
     QFETCH(int, action);
     QFETCH(QString, keys);
     QFETCH(QString, effect);
+    QFETCH(QByteArray, design);
     EditorFixture editor;
     QVERIFY(editor.isReady());
     QTemporaryDir dir;
@@ -94,9 +103,13 @@ void TestFocusReturn::shortcutsWorkAtOnceAfterAWindowCloses()
     QList<DChooser::Kind> asked;
     DChooser::setResponder([&](const DChooser::Request &request) {
         asked << request.kind;
-        if (request.kind != DChooser::SaveFile)
+        if (request.kind != DChooser::SaveFile && design.isEmpty())
             return QVariant(QString());
         answerInAWindowOfItsOwn(request.title);
+        if (request.kind != DChooser::SaveFile) {
+            const QString path = dir.filePath(QStringLiteral("broken.vmp"));
+            return QVariant(TestSupport::writeAll(path, design) ? path : QString());
+        }
         return QVariant(dir.filePath(QStringLiteral("saved.cpz")));
     });
     int dialogs = 0;
@@ -108,7 +121,7 @@ void TestFocusReturn::shortcutsWorkAtOnceAfterAWindowCloses()
         return int(QDialog::Rejected);
     });
     editor.main()->action(action)->trigger();
-    QCOMPARE(boxes + dialogs + int(asked.size()), 1);
+    QCOMPARE(boxes + dialogs + int(asked.size()), design.isEmpty() ? 1 : 2);
 
     QVERIFY(typeShortcut(QKeySequence(keys)));
     if (effect == QLatin1String("undo")) {
