@@ -32,26 +32,13 @@ bool XProjectCheck::read(const QString &path, const QString &shownPath, XRecorde
         }
     }
     if (pRefusal)
-        *pRefusal = check.m_refusal;
-    return check.m_refusal.isEmpty();
+        *pRefusal = check.refusal();
+    return check.refusal().isEmpty();
 }
 
 QString XProjectCheck::notAProjectText() const
 {
     return tr("The file %1 is not a project file and was not opened.").arg(m_sShownPath);
-}
-
-// The first refusal is the one told.
-bool XProjectCheck::refuse(const QString &text)
-{
-    if (m_refusal.isEmpty())
-        m_refusal = text;
-    return false;
-}
-
-QString XProjectCheck::errorString() const
-{
-    return m_refusal.isEmpty() ? XmlHandler::errorString() : m_refusal;
 }
 
 bool XProjectCheck::startDocument()
@@ -94,7 +81,7 @@ bool XProjectCheck::endElement(const QString &, const QString &, const QString &
 // Also called after a refusal, which stopped the reader: that refusal stands.
 bool XProjectCheck::fatalError(const QXmlParseException &exception)
 {
-    if (!m_refusal.isEmpty())
+    if (!refusal().isEmpty())
         return false;
     reportFatalError(exception);
     return refuse(tr("The project file %1 is damaged and was not opened: the reader stopped at line %2, "

@@ -28,16 +28,13 @@ public:
                       const QXmlAttributes &attributes) override;
     bool endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     bool fatalError(const QXmlParseException &exception) override;
-    QString errorString() const override;
 
 private:
     explicit XProjectCheck(const QString &shownPath);
 
-    bool refuse(const QString &text);
     QString notAProjectText() const;
 
     QString m_sShownPath;
-    QString m_refusal;
     // A section only a project file has was seen below the root.
     bool m_bSection = false;
 };

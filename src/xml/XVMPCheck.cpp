@@ -38,19 +38,19 @@ bool XVMPCheck::read(const QString &path, XRecordedDocument *pDocument, XVMPQuer
         pDocument->setXmlCharactersOnly(true);
         if (!pDocument->read(bytes, &check)) {
             // Every error reaches fatalError, which names it; this is the fallback.
-            if (check.m_refusal.isEmpty())
+            if (check.refusal().isEmpty())
                 check.refuse(tr("The design file %1 was not imported: it could not be read.").arg(check.m_sFileName));
         } else if (!check.m_bProject) {
             check.refuse(tr("The design file %1 was not imported: it holds no Velmora Designer project.")
                              .arg(check.m_sFileName));
         }
     }
-    if (check.m_refusal.isEmpty()) {
+    if (check.refusal().isEmpty()) {
         if (pQuery)
             pQuery->readEnd();
         return true;
     }
-    DMessageBox::warning(nullptr, refusalTitle(), check.m_refusal);
+    DMessageBox::warning(nullptr, refusalTitle(), check.refusal());
     return false;
 }
 
@@ -76,19 +76,6 @@ QString XVMPCheck::deepNestingText()
     return tr("The design file was not imported: its elements are nested more than %1 levels deep "
               "outside a logic view.")
         .arg(MaxKeptLevels);
-}
-
-// The first refusal is the one told.
-bool XVMPCheck::refuse(const QString &text)
-{
-    if (m_refusal.isEmpty())
-        m_refusal = text;
-    return false;
-}
-
-QString XVMPCheck::errorString() const
-{
-    return m_refusal.isEmpty() ? XmlHandler::errorString() : m_refusal;
 }
 
 bool XVMPCheck::startDocument()
@@ -160,7 +147,7 @@ bool XVMPCheck::endElement(const QString &, const QString &, const QString &)
 // Also called after a refusal, which stopped the reader: that refusal stands.
 bool XVMPCheck::fatalError(const QXmlParseException &exception)
 {
-    if (!m_refusal.isEmpty())
+    if (!refusal().isEmpty())
         return false;
     reportFatalError(exception);
     return refuse(tr("The design file %1 was not imported: it is not a well-formed design file. "

@@ -31,25 +31,18 @@ public:
     static QString refusalText(const QString &version);
     static QString deepNestingText();
 
-    // Why the file cannot be imported; empty while it can.
-    const QString &refusal() const { return m_refusal; }
-
     bool startDocument() override;
     bool endDocument() override;
     bool startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const QXmlAttributes &attributes) override;
     bool endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     bool fatalError(const QXmlParseException &exception) override;
-    QString errorString() const override;
 
 private:
     XVMPCheck(const QString &fileName, XVMPQuery *pQuery);
 
-    bool refuse(const QString &text);
-
     QString m_sFileName;
     XVMPQuery *m_pQuery = nullptr;
-    QString m_refusal;
     bool m_bProject = false;
     int m_nNodeDepth = 0; // the open Node of the node list; 0: none
     int m_nSkipDepth = 0; // the element whose content belongs to no node; 0: none

@@ -125,6 +125,18 @@ bool XmlHandler::parseFile(const QString &path, QXmlDefaultHandler *handler)
     return parseDevice(&file, handler);
 }
 
+bool XmlHandler::refuse(const QString &text)
+{
+    if (m_refusal.isEmpty())
+        m_refusal = text;
+    return false;
+}
+
+QString XmlHandler::errorString() const
+{
+    return m_refusal.isEmpty() ? QXmlDefaultHandler::errorString() : m_refusal;
+}
+
 bool XmlHandler::parseData(const QByteArray &data, QXmlDefaultHandler *handler)
 {
     if (!handler)

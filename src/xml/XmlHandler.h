@@ -25,6 +25,11 @@ public:
     bool characters(const QString &text) override;
     bool processingInstruction(const QString &target, const QString &data) override;
     bool fatalError(const QXmlParseException &exception) override;
+    // The refusal when there is one, else the reader's own error.
+    QString errorString() const override;
+
+    // Why the reader refused the file; empty while it has not.
+    const QString &refusal() const { return m_refusal; }
 
     void pushElement(const QString &name);
     void popElement();
@@ -46,10 +51,14 @@ public:
     static void reportFatalError(const QXmlParseException &exception);
 
 protected:
+    // Keeps the first refusal, the one told; false, which stops the reader.
+    bool refuse(const QString &text);
+
     bool m_bInSection;
     int m_nDepth;
     QString m_sSection;
 
 private:
     QString m_elementNames[MaxKeptLevels];
+    QString m_refusal;
 };
