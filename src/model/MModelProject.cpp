@@ -296,10 +296,14 @@ bool MModel::unpackProject(QString &path)
 void MModel::reloadFromArchive()
 {
     const QString designFile = m_pArchive ? m_pArchive->findLocalPath(QStringLiteral(".vmp")) : QString();
-    if (designFile.isEmpty())
+    if (designFile.isEmpty()) {
         closeDesignFile();
-    else
-        loadDesignFile(designFile);
+        return;
+    }
+    // A packed design that no longer imports (the user is told why) is still
+    // the project's: the next save packs it again instead of dropping it.
+    if (!loadDesignFile(designFile))
+        m_designFilePath = designFile;
 }
 
 // The checks that come before anything of the open project changes: the

@@ -97,6 +97,7 @@ private slots:
     void failedOpenKeepsTheOpenProject();
     void failedImportKeepsTheProject_data();
     void failedImportKeepsTheProject();
+    void refusedPackedDesignIsKept();
     void receivedProjectOpensAsFileOpenDoes();
     void receiveChosenInTheSetupMenuOpensTheProject();
     void newOffersTheTemplates_data();
@@ -614,6 +615,59 @@ void TestKMainOperations::failedImportKeepsTheProject()
     const QString packed = archive.findLocalPath(QStringLiteral("/project/design.vmp"));
     QVERIFY(!packed.isEmpty());
     QCOMPARE(TestSupport::readAll(packed), TestSupport::readAll(design));
+}
+
+// A project whose packed design no longer imports still opens, and the user
+// is told; the design stays the project's, so the next save packs it again.
+void TestKMainOperations::refusedPackedDesignIsKept()
+{
+    start();
+    const QString folder = m_pDir->path() + QLatin1Char('/');
+    QDir(folder).mkdir(QStringLiteral("annex"));
+    answerFiles(DesignFixture().write(folder + QStringLiteral("annex")));
+    m_pMain->action(ActionId::OpenDesign)->trigger();
+    QCOMPARE(dropLabels().size(), 3);
+    const QString annex = folder + QStringLiteral("annex.cpz");
+    QVERIFY(m_pModel->saveProject(annex));
+
+    // The same project, packed with a design of a version no longer imported.
+    QString projectFile;
+    {
+        UArchive saved;
+        QVERIFY(saved.read(annex));
+        projectFile = folder + QStringLiteral("old.cpf");
+        QVERIFY(TestSupport::writeAll(projectFile, TestSupport::readAll(saved.findLocalPath(QStringLiteral(".cpf")))));
+    }
+    QDir(folder).mkdir(QStringLiteral("old"));
+    const QByteArray oldDesign = DesignFixture().bytes().replace("version=\"4.2\"", "version=\"4.0\"");
+    const QString oldDesignPath = folder + QStringLiteral("old/design.vmp");
+    QVERIFY(TestSupport::writeAll(oldDesignPath, oldDesign));
+    const QString old = folder + QStringLiteral("old.cpz");
+    {
+        UArchive packer;
+        packer.setPath(old);
+        QVERIFY(!packer.addFile(projectFile).isEmpty());
+        QVERIFY(!packer.addFile(oldDesignPath, QStringLiteral("project")).isEmpty());
+        QVERIFY(packer.write());
+    }
+
+    m_warnings.clear();
+    answerFiles(old);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
+    m_pMain->action(ActionId::OpenProject)->trigger();
+    QCOMPARE(m_pMain->filePath(), old);
+    QCOMPARE(m_warnings.size(), 1);
+    QVERIFY2(m_warnings.first().contains(QLatin1String("version: 4.0")), qPrintable(m_warnings.first()));
+
+    const QString renamed = folder + QStringLiteral("renamed.cpz");
+    answerFiles(renamed);
+    m_pMain->action(ActionId::SaveProjectAs)->trigger();
+    QCOMPARE(m_pMain->filePath(), renamed);
+    UArchive archive;
+    QVERIFY(archive.read(renamed));
+    const QString packed = archive.findLocalPath(QStringLiteral("/project/design.vmp"));
+    QVERIFY2(!packed.isEmpty(), "the design was left out of the save");
+    QCOMPARE(TestSupport::readAll(packed), oldDesign);
 }
 
 // A project received from a device opens as File > Open opens the same
