@@ -1,4 +1,4 @@
-#include "../widgets/PolygonCanvas.h"
+#include "support/PolygonCanvas.h"
 
 #include "commands/BCommand.h"
 #include "commands/BCommandId.h"

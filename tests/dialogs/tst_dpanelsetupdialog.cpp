@@ -2,7 +2,7 @@
 #include "dialogs/DPanelSetupDialog.h"
 #include "dialogs/DTemplateDialog.h"
 #include "dialogs/DTitleDialog.h"
-#include "model/ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "model/MProject.h"
 #include "support/DialogDriver.h"
 #include "support/TestMain.h"

@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include "support/ModelFixture.h"
 
 #include "dialogs/DDownloadDialog.h"
 #include "dialogs/DExitPinDialog.h"

@@ -1,4 +1,4 @@
-#include "../model/ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "model/CControl.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "PolygonCanvas.h"
+#include "support/PolygonCanvas.h"
 
 #include "../hardware/RCFixture.h"
 #include "dialogs/DMessageBox.h"

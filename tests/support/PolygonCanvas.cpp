@@ -1,4 +1,4 @@
-#include "PolygonCanvas.h"
+#include "support/PolygonCanvas.h"
 
 #include "commands/BCommandProcessor.h"
 #include "model/CComposite.h"
