@@ -272,9 +272,11 @@ bool CComposite::reorderChildren(const QList<CControl *> &order)
 // read back draws as saved; only what joins the panel now is lifted.
 void CComposite::raiseAboveOthers(const QList<CControl *> &controls) const
 {
+    // A paste raises many controls over many: a list lookup per child would grow as their product.
+    const QSet<const CControl *> raised(controls.cbegin(), controls.cend());
     std::optional<qreal> top;
     for (const CControl *pChild : m_children) {
-        if (controls.contains(pChild))
+        if (raised.contains(pChild))
             continue;
         forEachWidget(pChild, [&top](WWidget *pWidget) {
             const qreal z = pWidget->widgetProperty("z").toReal();

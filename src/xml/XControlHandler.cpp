@@ -335,16 +335,15 @@ void XControlHandler::processWidget(const QString &text)
     const QString widget = parentElement();
     const QString name = currentElement();
     if (m_pDamage && isImageSetting(name, widget)) {
-        const UArchive *pArchive = UArchive::instance();
-        if (!pArchive->acceptsProjectImage(text)) {
+        switch (pictureVerdict(text)) {
+        case PictureVerdict::Foreign:
             m_pDamage->addForeignPicture(text);
             return;
-        }
-        // Drawn as nothing, and packed again by every save.
-        const QString packed = pArchive->packedImagePath(text);
-        if (!packed.isEmpty() && !QImageReader(packed).canRead()) {
+        case PictureVerdict::Unreadable:
             m_pDamage->addUnreadablePicture(text);
             return;
+        case PictureVerdict::Usable:
+            break;
         }
     }
     // Read as 0, which keeps the control where it can be seen; the user is told.
@@ -357,6 +356,25 @@ void XControlHandler::processWidget(const QString &text)
         }
     }
     m_pActiveControl->createPrototype(widget, name, text);
+}
+
+XControlHandler::PictureVerdict XControlHandler::pictureVerdict(const QString &text)
+{
+    const auto found = m_pictureVerdicts.constFind(text);
+    if (found != m_pictureVerdicts.cend())
+        return *found;
+    const UArchive *pArchive = UArchive::instance();
+    PictureVerdict verdict = PictureVerdict::Usable;
+    if (!pArchive->acceptsProjectImage(text)) {
+        verdict = PictureVerdict::Foreign;
+    } else {
+        // Drawn as nothing, and packed again by every save.
+        const QString packed = pArchive->packedImagePath(text);
+        if (!packed.isEmpty() && !QImageReader(packed).canRead())
+            verdict = PictureVerdict::Unreadable;
+    }
+    m_pictureVerdicts.insert(text, verdict);
+    return verdict;
 }
 
 bool XControlHandler::isGeometrySetting(QStringView name)

@@ -2,6 +2,7 @@
 
 #include "xml/XmlHandler.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -69,7 +70,10 @@ public:
     static bool isGeometrySetting(QStringView name);
 
 private:
+    enum class PictureVerdict { Usable, Foreign, Unreadable };
+
     void beginSection(const QString &name);
+    PictureVerdict pictureVerdict(const QString &text);
     void endSection();
     void startControl(const QXmlAttributes &attributes);
     void startScene(const QXmlAttributes &attributes);
@@ -106,4 +110,6 @@ private:
     bool m_bInferPanelType;
     QString m_sFileVersion;
     CDamageReport *m_pDamage = nullptr;
+    // What each picture named by the file was found to be: many controls share a few pictures.
+    QHash<QString, PictureVerdict> m_pictureVerdicts;
 };
