@@ -259,12 +259,7 @@ bool MModel::adoptScenes(CComposite *pScratch)
 
 void MModel::repairScenes(CDamageReport &damage)
 {
-    // The canvas the file names; no larger than the area shown now, so that
-    // what is brought back lies inside both.
-    QSizeF canvas = m_pCanvas ? QSizeF(m_pCanvas->width(), m_pCanvas->height()) : QSizeF();
-    if (const QQuickItem *pArea = qmlRootItem(); pArea && pArea->width() > 0 && pArea->height() > 0)
-        canvas = canvas.isEmpty() ? pArea->size() : canvas.boundedTo(pArea->size());
-    repairControls(m_pScenes.get(), canvas, damage);
+    repairControls(m_pScenes.get(), controlAreaSize(), damage);
     if (m_pScenes->childCount() > 0)
         return;
     // As File > New makes the first panel.
