@@ -4,8 +4,6 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 
-#include <QQuickItem>
-
 BLayoutKeepOnCanvasCommand::BLayoutKeepOnCanvasCommand(int mode)
     : BCommand(mode)
 {
@@ -13,14 +11,54 @@ BLayoutKeepOnCanvasCommand::BLayoutKeepOnCanvasCommand(int mode)
 
 BLayoutKeepOnCanvasCommand::~BLayoutKeepOnCanvasCommand() = default;
 
+BLayoutKeepOnCanvasCommand::CanvasState BLayoutKeepOnCanvasCommand::stateOf(const CCanvas &canvas)
+{
+    return {canvas, canvas.qmlProperty(QStringLiteral("topRow")), canvas.qmlProperty(QStringLiteral("bottomRow"))};
+}
+
+void BLayoutKeepOnCanvasCommand::keepCanvasBefore(const CCanvas &canvas)
+{
+    m_canvasBefore = stateOf(canvas);
+}
+
+// The processor puts back the controls' state after this: on the canvas
+// they were kept for.
+void BLayoutKeepOnCanvasCommand::putBack(const CanvasState &state) const
+{
+    CCanvas *pCanvas = model() ? model()->canvas() : nullptr;
+    if (!pCanvas)
+        return;
+    *pCanvas = state.canvas;
+    pCanvas->setQmlProperty(QStringLiteral("topRow"), state.topRow);
+    pCanvas->setQmlProperty(QStringLiteral("bottomRow"), state.bottomRow);
+    pCanvas->apply();
+    if (m_applyCanvas)
+        m_applyCanvas();
+}
+
+void BLayoutKeepOnCanvasCommand::doCommand()
+{
+    const bool redo = state() == BCommandState::Undone;
+    BCommand::doCommand();
+    if (redo)
+        putBack(m_canvasAfter);
+}
+
+void BLayoutKeepOnCanvasCommand::undoCommand()
+{
+    BCommand::undoCommand();
+    putBack(m_canvasBefore);
+}
+
 // Every panel of every collection: a panel not shown now is shown later on
 // the same canvas.
 bool BLayoutKeepOnCanvasCommand::run(int)
 {
-    const QQuickItem *pCanvas = model() ? model()->qmlRootItem() : nullptr;
-    if (!pCanvas || !model()->scenes())
+    if (!model() || !model()->scenes() || !model()->canvas())
         return false;
-    const QSizeF canvas = pCanvas->size();
+    const QSizeF canvas = model()->controlAreaSize();
+    if (canvas.isEmpty())
+        return false;
     QList<CControl *> stranded;
     collectStranded(model()->scenes(), canvas, stranded);
     if (stranded.isEmpty())
@@ -30,6 +68,7 @@ bool BLayoutKeepOnCanvasCommand::run(int)
     for (CControl *pControl : std::as_const(stranded))
         pControl->keepOnCanvas(canvas);
     m_nMoved = int(stranded.size());
+    m_canvasAfter = stateOf(*model()->canvas());
     submit(this);
     return true;
 }

@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class BLayoutKeepOnCanvasCommand;
 class MainWindow;
 class QAction;
 class QActionGroup;
@@ -136,8 +139,11 @@ private:
     QString chooseFile(bool save, const QString &title, const QString &settingsKey, const QString &name,
                        const QString &filter);
     void storeFolder(const QString &settingsKey, const QString &path);
-    void keepControlsOnCanvasOnceSized();
-    void keepControlsOnCanvas();
+    // Puts the canvas now set in force in the view and the window.
+    void applyCanvas();
+    // Runs the step that brings back what a canvas change left outside;
+    // the step was given the canvas of before.
+    void keepControlsOnCanvas(std::unique_ptr<BLayoutKeepOnCanvasCommand> pKeep);
     void storeChoice(int key, const char *settingsKey, const char *value);
     QAction *actionByKey(int key) const { return m_actions.value(key, nullptr); }
 
@@ -160,6 +166,4 @@ private:
     QList<QActionGroup *> m_actionGroups;
     // Creation order, which is also the order of deletion.
     QList<QMenu *> m_menus;
-    // Waiting for the view to take the new canvas size.
-    QList<QMetaObject::Connection> m_keepConnections;
 };

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QQuickItem>
 #include <QUrl>
 
@@ -61,55 +62,45 @@ void KMainController::canvasSetup()
     goOffline();
     VModeManager::instance()->cancelMode();
     m_pModel->activateSelectTool();
+    // Should controls need bringing back, Undo takes the canvas back with them.
+    auto pKeep = std::make_unique<BLayoutKeepOnCanvasCommand>();
+    pKeep->setModel(m_pModel);
+    pKeep->keepCanvasBefore(m_canvas);
     const bool changed = m_canvas.runSetupDialog();
-    m_pModel->updateCanvasScale();
-    m_pModel->updateToolBar();
+    applyCanvas();
     m_pModel->setModified(true);
-    m_canvas.notifyChanged();
-    fitWindowToCanvas();
     if (changed)
-        keepControlsOnCanvasOnceSized();
+        keepControlsOnCanvas(std::move(pKeep));
 }
 
-// The canvas takes its new size only when the window system has resized the
-// view; measured before that, the old size would strand nothing.
-void KMainController::keepControlsOnCanvasOnceSized()
+// The canvas item takes its size at once, whatever size the window system
+// gives the window later: what is measured on it now measures the canvas set.
+void KMainController::applyCanvas()
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_keepConnections))
-        disconnect(connection);
-    m_keepConnections.clear();
-    const QQuickItem *pArea = m_pModel ? m_pModel->qmlRootItem() : nullptr;
-    QQuickItem *pCanvas = pArea ? pArea->parentItem() : nullptr;
-    const QSizeF size(m_canvas.width(), m_canvas.height());
-    if (!pCanvas || pCanvas->size() == size) {
-        keepControlsOnCanvas();
-        return;
+    if (const QQuickItem *pArea = m_pModel ? m_pModel->qmlRootItem() : nullptr; pArea && pArea->parentItem())
+        pArea->parentItem()->setSize(QSizeF(m_canvas.width(), m_canvas.height()));
+    if (m_pModel) {
+        m_pModel->updateCanvasScale();
+        m_pModel->updateToolBar();
     }
-    const auto keepOnceSized = [this, pCanvas, size]() {
-        if (pCanvas->size() != size)
-            return;
-        for (const QMetaObject::Connection &connection : std::as_const(m_keepConnections))
-            disconnect(connection);
-        m_keepConnections.clear();
-        keepControlsOnCanvas();
-    };
-    m_keepConnections << connect(pCanvas, &QQuickItem::widthChanged, this, keepOnceSized)
-                      << connect(pCanvas, &QQuickItem::heightChanged, this, keepOnceSized);
+    m_canvas.notifyChanged();
+    fitWindowToCanvas();
 }
 
 // A smaller canvas would leave controls where no one can see or reach them,
 // yet they would still be saved and sent.
-void KMainController::keepControlsOnCanvas()
+void KMainController::keepControlsOnCanvas(std::unique_ptr<BLayoutKeepOnCanvasCommand> pKeep)
 {
-    auto pCommand = std::make_unique<BLayoutKeepOnCanvasCommand>();
-    BLayoutKeepOnCanvasCommand *pKeep = pCommand.get();
-    pKeep->setModel(m_pModel);
+    const QPointer<KMainController> pThis(this);
+    pKeep->setCanvasApplier([pThis]() {
+        if (pThis)
+            pThis->applyCanvas();
+    });
     pKeep->prepare();
     if (!pKeep->run(0))
         return;
     // Filed by the processor now.
-    pCommand.release();
-    const int moved = pKeep->movedCount();
+    const int moved = pKeep.release()->movedCount();
     const QString text = moved == 1
                              ? tr("1 control lay outside the new canvas and was moved to its nearest edge.")
                              : tr("%1 controls lay outside the new canvas and were moved to its nearest edge.")

@@ -40,6 +40,7 @@ void DPropMeterDialog::showEvent(QShowEvent *pEvent)
     connect(m_pLabelEdit, &QLineEdit::editingFinished, this, &DPropMeterDialog::labelChanged);
     connect(m_pEnableLevelMarker, &QCheckBox::stateChanged, this, &DPropMeterDialog::onEnableLevelMarkerChanged);
     connect(m_pMarkerLevelEdit, &QLineEdit::editingFinished, this, &DPropMeterDialog::onMarkerLevelEditChanged);
+    connect(m_pMarkerLevelEdit, &QLineEdit::textEdited, this, &DPropMeterDialog::onMarkerLevelEdited);
     connect(m_pMeterPollRateCombobox, &QComboBox::currentTextChanged, this,
             &DPropMeterDialog::onMeterPollRateChanged);
 }
@@ -59,16 +60,31 @@ void DPropMeterDialog::onEnableLevelMarkerChanged(int value)
     pushPropertyEdit(WidgetPropertyId::MarkerEnabled, value == Qt::Checked);
 }
 
+// A text that is no number is refused where it was typed: filed, the meter
+// would take it as 0.
+bool DPropMeterDialog::readMarkerLevel(double *pLevel)
+{
+    const bool isNumber = readNumber(m_pMarkerLevelEdit->text(), pLevel);
+    markRefused(m_pMarkerLevelEdit, isNumber ? QString() : tr("Type a number."));
+    return isNumber;
+}
+
+void DPropMeterDialog::onMarkerLevelEdited()
+{
+    double level = 0.0;
+    readMarkerLevel(&level);
+}
+
 void DPropMeterDialog::onMarkerLevelEditChanged()
 {
+    double level = 0.0;
+    if (!readMarkerLevel(&level))
+        return;
     const QString typed = m_pMarkerLevelEdit->text();
     const float current = propertyValue(WidgetPropertyId::MarkerLevel).toFloat();
     // The field shows the level rounded ("0" for -0.3): confirming it as it
     // stands, or typing the level in force in another form, is no edit.
-    double level = 0.0;
-    const bool isNumber = readNumber(typed, &level);
-    if (typed == markerLevelText(double(current)) || (isNumber && float(level) == current))
+    if (typed == markerLevelText(double(current)) || float(level) == current)
         return;
-    // A text that is no number goes as typed: the meter takes it as 0.
-    pushPropertyEdit(WidgetPropertyId::MarkerLevel, isNumber ? storedNumber(level) : typed);
+    pushPropertyEdit(WidgetPropertyId::MarkerLevel, storedNumber(level));
 }

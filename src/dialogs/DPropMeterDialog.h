@@ -22,7 +22,13 @@ public slots:
     void onMeterPollRateChanged(QString item);
     void onEnableLevelMarkerChanged(int value);
     void onMarkerLevelEditChanged();
+    void onMarkerLevelEdited();
 
 protected:
     void showEvent(QShowEvent *pEvent) override;
+
+private:
+    // The level the marker field holds; when it is no number, the field is
+    // marked red with the reason and false returned.
+    bool readMarkerLevel(double *pLevel);
 };

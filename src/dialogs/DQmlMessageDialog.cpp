@@ -69,10 +69,12 @@ void DQmlMessageDialog::createQmlBox()
         // The canvas owns what it shows; a box left over goes with it.
         if (!pBox->parent())
             pBox->setParent(pCanvas);
-        pItem->forceActiveFocus();
     }
     m_pBoxItem = pBox;
+    // Modal first: the mode keeps where the keyboard was before the box takes it.
     pModeManager->setModalObject(pBox);
+    if (auto *pItem = qobject_cast<QQuickItem *>(pBox))
+        pItem->forceActiveFocus();
     // Only this box's close: the engine's quit never reaches the application.
     connect(pEngine, &QQmlEngine::quit, this, &DQmlMessageDialog::close, Qt::UniqueConnection);
 }

@@ -233,11 +233,16 @@ bool CCanvas::runSetupDialog()
     if (!dialog.runModal())
         return false;
     updateScaleFlag();
+    apply();
+    return true;
+}
+
+void CCanvas::apply()
+{
     modelReloadCanvas();
     computePixelSize();
     applySkin();
     saveSettings();
-    return true;
 }
 
 void CCanvas::saveSettings() const

@@ -60,6 +60,9 @@ public:
 
     // Runs the setup dialog; when accepted, applies and remembers the device.
     bool runSetupDialog();
+    // Puts the settings in force: the rows, the pixel size and the skin; the
+    // device is remembered for new projects.
+    void apply();
 
     void saveSettings() const;
     void saveSetting(const QString &key, const QVariant &value) const;

@@ -14,7 +14,7 @@ void CDamageReport::addUnreadGeometry(const CControl *pControl)
 bool CDamageReport::isEmpty() const
 {
     return m_foreignPictures.isEmpty() && m_unreadablePictures.isEmpty() && m_noWidgets.isEmpty()
-           && m_moved.isEmpty() && !m_bPanelAdded;
+           && m_moved.isEmpty() && m_emptyCollections.isEmpty() && !m_bPanelAdded;
 }
 
 QString CDamageReport::text(const QString &path) const
@@ -34,6 +34,9 @@ QString CDamageReport::text(const QString &path) const
     if (!m_moved.isEmpty())
         parts << tr("These controls had no usable place or size and were brought onto the canvas:") + listed
                      + m_moved.join(listed);
+    if (!m_emptyCollections.isEmpty())
+        parts << tr("These collections held no panel and were given a first one:") + listed
+                     + m_emptyCollections.join(listed);
     if (m_bPanelAdded)
         parts << tr("The project held no panel: a first panel was added.");
     parts << tr("Save the project to keep these changes.");

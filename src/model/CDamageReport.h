@@ -29,6 +29,8 @@ public:
     bool hasUnreadGeometry(const CControl *pControl) const { return m_unreadGeometry.contains(pControl); }
     // The file held no panel: a first one was made.
     void setPanelAdded() { m_bPanelAdded = true; }
+    // A collection of the file held no panel: it was given a first one.
+    void addCollectionWithoutPanel(const QString &name) { m_emptyCollections << name; }
 
     bool isEmpty() const;
     // The text told to the user about the project at `path`.
@@ -39,6 +41,7 @@ private:
     QStringList m_unreadablePictures;
     QStringList m_noWidgets;
     QStringList m_moved;
+    QStringList m_emptyCollections;
     QSet<const CControl *> m_unreadGeometry;
     bool m_bPanelAdded = false;
 };

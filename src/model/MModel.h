@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QQmlContext>
 #include <QSet>
+#include <QSizeF>
 #include <QString>
 #include <QTimer>
 #include <QVariant>
@@ -175,6 +176,9 @@ public:
     // ---- edit mode and view
     void setEditMode(bool on);
     void toggleEditMode();
+    // The area controls are placed in, for the canvas the project names: no
+    // larger than that canvas, nor than the area drawn now.
+    QSizeF controlAreaSize() const;
     bool updateCanvasSize();
     bool updateCanvasScale();
     bool centerControls();

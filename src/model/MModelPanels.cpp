@@ -660,6 +660,14 @@ void MModel::toggleEditMode()
 
 // ---------------------------------------------------------------- view
 
+QSizeF MModel::controlAreaSize() const
+{
+    QSizeF canvas = m_pCanvas ? QSizeF(m_pCanvas->width(), m_pCanvas->height()) : QSizeF();
+    if (const QQuickItem *pArea = qmlRootItem(); pArea && pArea->width() > 0 && pArea->height() > 0)
+        canvas = canvas.isEmpty() ? pArea->size() : canvas.boundedTo(pArea->size());
+    return canvas;
+}
+
 bool MModel::updateCanvasSize()
 {
     if (!m_pQmlInterface)

@@ -259,25 +259,41 @@ bool MModel::adoptScenes(CComposite *pScratch)
 
 void MModel::repairScenes(CDamageReport &damage)
 {
-    // The canvas the file names; no larger than the area shown now, so that
-    // what is brought back lies inside both.
-    QSizeF canvas = m_pCanvas ? QSizeF(m_pCanvas->width(), m_pCanvas->height()) : QSizeF();
-    if (const QQuickItem *pArea = qmlRootItem(); pArea && pArea->width() > 0 && pArea->height() > 0)
-        canvas = canvas.isEmpty() ? pArea->size() : canvas.boundedTo(pArea->size());
-    repairControls(m_pScenes.get(), canvas, damage);
+    repairControls(m_pScenes.get(), controlAreaSize(), damage);
+    // A collection without a panel shows nothing and takes no drop: each gets
+    // its first panel as Layout gives one, named after the template.
+    const QString blank = DTemplateDialog::templatesFolder() + QStringLiteral("Blank Panel.tpl");
+    const auto addFirstPanel = [this, &blank](CComposite *pScene) {
+        auto *pPanel = qobject_cast<CComposite *>(createPanelForNode(blank, pScene, nullptr));
+        if (!pPanel) {
+            pPanel = new CComposite;
+            pPanel->setKind(QStringLiteral("Panel"));
+            pScene->addChild(pPanel);
+        }
+        const QString base = fileBaseName(blank, false);
+        QString name = base;
+        for (int number = 1; !pPanel->isNameUnique(name, nullptr); ++number)
+            name = base + QString::number(number);
+        pPanel->setTitle(name);
+        // Shown only once its collection is.
+        pPanel->setVisible(false);
+        pScene->setCurrentIndex(0);
+    };
+    for (CControl *pChild : m_pScenes->children()) {
+        auto *pScene = qobject_cast<CComposite *>(pChild);
+        if (!pScene || pScene->kind() != QLatin1String("Scene") || pScene->childCount() > 0)
+            continue;
+        addFirstPanel(pScene);
+        damage.addCollectionWithoutPanel(pScene->name());
+    }
     if (m_pScenes->childCount() > 0)
         return;
-    // As File > New makes the first panel.
+    // As File > New makes the first collection.
     auto *pScene = new CComposite;
     pScene->setKind(QStringLiteral("Scene"));
     pScene->setName(tr("COLLECTION1"));
     m_pScenes->addChild(pScene);
-    if (!createPanelForNode(DTemplateDialog::templatesFolder() + QStringLiteral("Blank Panel.tpl"), pScene,
-                            nullptr)) {
-        auto *pPanel = new CComposite;
-        pPanel->setKind(QStringLiteral("Panel"));
-        pScene->addChild(pPanel);
-    }
+    addFirstPanel(pScene);
     damage.setPanelAdded();
 }
 

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+class QQuickItem;
+
 // Knows the QML canvas root and the modal QML object open on the canvas, so
 // that the editor can close that object before it opens a dialog of its own.
 // Both are held weakly: every canvas rebuild destroys them. One per process;
@@ -21,7 +23,9 @@ public:
     QObject *canvasRoot() const { return m_pCanvas; }
     void setCanvasRoot(QObject *pCanvas) { m_pCanvas = pCanvas; }
     QObject *modalObject() const { return m_pModalObject; }
-    void setModalObject(QObject *pObject) { m_pModalObject = pObject; }
+    // The first modal object keeps the canvas item that had the keyboard;
+    // the null that ends the mode gives the keyboard back to it.
+    void setModalObject(QObject *pObject);
 
     // Asks the modal QML object, if any, to close by setting its "cancel".
     void cancelMode();
@@ -32,6 +36,7 @@ private:
 
     QPointer<QObject> m_pCanvas;
     QPointer<QObject> m_pModalObject;
+    QPointer<QQuickItem> m_pFocusBefore;
 
     static VModeManager *s_pInstance;
 };

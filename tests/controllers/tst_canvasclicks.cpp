@@ -11,6 +11,7 @@
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "views/VModeManager.h"
 #include "widgets/MQmlInterface.h"
 #include "widgets/WWidget.h"
 
@@ -23,6 +24,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -288,26 +290,77 @@ void TestCanvasClicks::clickOnAnEmptySpotClearsTheSelection()
 
 void TestCanvasClicks::escapeClosesCanvasMenus_data()
 {
-    QTest::addColumn<QString>("opener");
-    QTest::newRow("collections menu") << "sceneMenu";
-    QTest::newRow("setup menu") << "setupButton";
+    QTest::addColumn<QString>("opener"); // clicked on the canvas; empty: the entry is posted
+    QTest::addColumn<QString>("entry");  // the menu entry whose box Escape closes; empty: the menu
+    QTest::newRow("collections menu") << "sceneMenu" << "";
+    QTest::newRow("setup menu") << "setupButton" << "";
+    QTest::newRow("about box") << "setupButton" << "About Velmora Viviza...";
+    QTest::newRow("project information") << "setupButton" << "Project Information...";
+    QTest::newRow("network status") << "setupButton" << "Network Status...";
+    // As a panel's command button posts it.
+    QTest::newRow("ip address box") << "" << "IP Address";
 }
 
-// Escape closes a menu drawn on the canvas as a click beside it does, and
-// the canvas takes clicks again.
+// Escape closes a menu or box drawn on the canvas as its cancel does; the
+// arrow keys nudge the selected control at once, and the canvas takes
+// clicks again.
 void TestCanvasClicks::escapeClosesCanvasMenus()
 {
     QFETCH(QString, opener);
+    QFETCH(QString, entry);
     const QPointer<CControl> pMute = place(QStringLiteral("Lobby Gain/Mute"), 20, 120);
     QVERIFY(pMute);
-    QQuickItem *pOpener = item(opener);
-    QVERIFY(pOpener && pOpener->isVisible());
-    QTest::mouseClick(m_pEditor->view(), Qt::LeftButton, Qt::NoModifier, centreOf(pOpener));
-    QTRY_VERIFY(item(QStringLiteral("popupMenu")) && item(QStringLiteral("popupMenu"))->isVisible());
+    QCOMPARE(clickAt(m_pEditor->controlPoint(pMute, 0.5, 0.5)), QList<CControl *>({pMute.data()}));
+    const QRectF placed = pMute->bounds();
+    QQuickView *pView = m_pEditor->view();
+    VModeManager *pModes = VModeManager::instance();
 
-    QTest::keyClick(m_pEditor->view(), Qt::Key_Escape);
+    // A box waits in an event loop of its own: the user presses Escape from
+    // there. Should Escape not close it, its cancel does, so that the test ends.
+    bool shown = false;
+    bool closedByEscape = false;
+    QTimer user;
+    connect(&user, &QTimer::timeout, &user, [&]() {
+        auto *pBox = qobject_cast<QQuickItem *>(pModes->modalObject());
+        if (!pBox || !pBox->isVisible() || pBox->objectName() == QLatin1String("popupMenu"))
+            return;
+        user.stop();
+        shown = true;
+        QTest::keyClick(pView, Qt::Key_Escape);
+        closedByEscape = pModes->modalObject() == nullptr;
+        if (!closedByEscape)
+            pBox->setProperty("cancel", true);
+    });
+    if (!entry.isEmpty())
+        user.start(10);
+    if (!opener.isEmpty()) {
+        QQuickItem *pOpener = item(opener);
+        QVERIFY(pOpener && pOpener->isVisible());
+        QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier, centreOf(pOpener));
+        QTRY_VERIFY(item(QStringLiteral("popupMenu")) && item(QStringLiteral("popupMenu"))->isVisible());
+    }
+    if (entry.isEmpty()) {
+        QTest::keyClick(pView, Qt::Key_Escape);
+        QTRY_VERIFY(!item(QStringLiteral("popupMenu")) || !item(QStringLiteral("popupMenu"))->isVisible());
+    } else {
+        if (opener.isEmpty()) {
+            QVERIFY(m_pEditor->model()->qmlInterface()->postCommand(QStringLiteral("system"), entry));
+        } else {
+            QQuickItem *pMenu = item(QStringLiteral("popupMenu"));
+            const qsizetype index = pMenu->property("model").toStringList().indexOf(entry);
+            QVERIFY(index >= 0);
+            QQuickItem *pEntry = TestSupport::findItem(pMenu, QStringLiteral("menuEntry%1").arg(index));
+            QVERIFY(pEntry);
+            QTRY_VERIFY(pEntry->y() > 0); // laid out with the next frame
+            QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier, centreOf(pEntry));
+        }
+        QTRY_VERIFY(shown);
+        QTRY_COMPARE(pModes->modalObject(), nullptr);
+        QVERIFY(closedByEscape);
+    }
 
-    QTRY_VERIFY(!item(QStringLiteral("popupMenu")) || !item(QStringLiteral("popupMenu"))->isVisible());
+    QTest::keyClick(pView, Qt::Key_Left);
+    QVERIFY2(pMute->bounds().x() < placed.x(), qPrintable(boundsText(pMute)));
     QCOMPARE(clickAt(m_pEditor->controlPoint(pMute, 0.5, 0.5)), QList<CControl *>({pMute.data()}));
 }
 

@@ -196,6 +196,12 @@ void TestDamagedProjects::damageIsRepairedAndTold_data()
         << "Image" << "<path>[^<]*</path>" << "<path>file:///elsewhere/photo.png</path>"
         << pngBytes() << "" << false;
     QTest::newRow("no scenes") << "" << "<Scenes.*</Scenes>" << "" << none << "panel" << true;
+    // As Layout's Add Collection, then Cancel, once saved them.
+    QTest::newRow("a collection without a panel")
+        << "" << "</Scene>" << "</Scene>\n\t<Scene name=\"Stage\">\n\t\t<Panels>\n\t\t</Panels>\n\t</Scene>"
+        << none << "Stage" << false;
+    QTest::newRow("the only collection without a panel")
+        << "" << "<Panels>.*</Panels>" << "<Panels>\n</Panels>" << none << "COLLECTION1" << true;
 }
 
 void TestDamagedProjects::damageIsRepairedAndTold()
@@ -234,6 +240,9 @@ void TestDamagedProjects::damageIsRepairedAndTold()
         QVERIFY2(m_boxes.first().contains(told), qPrintable(m_boxes.first()));
     QCOMPARE(pModel->isModified(), !told.isEmpty());
     QVERIFY(m_pEditor->panel());
+    // Every collection has a panel to show.
+    for (const CControl *pScene : pModel->scenes()->children())
+        QVERIFY2(qobject_cast<const CComposite *>(pScene)->childCount() > 0, qPrintable(pScene->name()));
     QList<CControl *> controls;
     collectControls(pModel->scenes(), controls);
     const auto named = [&controls](const QString &name) {

@@ -1,6 +1,8 @@
+#include "commands/BCommandProcessor.h"
 #include "commands/BToolSelectCommand.h"
 #include "controllers/ActionId.h"
 #include "controllers/KMainController.h"
+#include "model/CCanvas.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
@@ -8,6 +10,7 @@
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
+#include "views/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -43,6 +46,7 @@ private slots:
 
     void alignKeepsControlsOnTheCanvas_data();
     void alignKeepsControlsOnTheCanvas();
+    void smallerCanvasBringsControlsBack_data();
     void smallerCanvasBringsControlsBack();
 
 private:
@@ -203,15 +207,26 @@ void TestReachableControls::alignKeepsControlsOnTheCanvas()
         QCOMPARE(controls.at(i)->bounds(), after.at(i));
 }
 
+void TestReachableControls::smallerCanvasBringsControlsBack_data()
+{
+    QTest::addColumn<bool>("held"); // the window keeps its size, as a window manager may keep it
+    QTest::newRow("window fits the canvas") << false;
+    QTest::newRow("window held at its size") << true;
+}
+
 // Controls placed on a wide canvas, then the canvas made a small phone's:
-// those left wholly off it come back to its nearest edge in one step that
-// Undo takes back, and the user is told how many moved.
+// those left wholly off it come back to its nearest edge at once, in one
+// step that Undo takes back with the canvas, and the user is told how many
+// moved.
 void TestReachableControls::smallerCanvasBringsControlsBack()
 {
+    QFETCH(bool, held);
     EditorFixture &editor = *m_pEditor;
+    CCanvas *pCanvas = editor.main()->canvas();
     QVERIFY(setCanvas(QStringLiteral("10"), QStringLiteral("Landscape")));
     QTRY_VERIFY(canvasSize().width() > 800);
     const QSizeF wide = canvasSize();
+    const QSize wideCanvas(pCanvas->width(), pCanvas->height());
     QVERIFY2(wide.width() > 800, qPrintable(rectText(QRectF(QPointF(), wide))));
     QList<QPointer<CControl>> controls;
     for (const int x : {700, 390, 100}) {
@@ -222,6 +237,9 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
     for (const CControl *pControl : controls)
         before << pControl->bounds();
     QVERIFY2(before.at(0).x() > 600 && before.at(1).x() > 350, qPrintable(rectText(before.at(0))));
+    const int undoBefore = BCommandProcessor::instance()->undoCount();
+    if (held)
+        editor.main()->mainWindow()->setFixedSize(editor.main()->mainWindow()->size());
 
     QStringList messages;
     DMessageBox::setResponder([&](const QString &, const QString &text) {
@@ -229,8 +247,11 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
         return 0;
     });
     QVERIFY(setCanvas(QStringLiteral("6"), QStringLiteral("Portrait")));
-    QTRY_COMPARE(messages.size(), 1);
+    // Told at once, whatever size the window ends up with.
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(QLatin1String("2 controls")), qPrintable(messages.first()));
     const QSizeF phone = canvasSize();
+    const QSize phoneCanvas(pCanvas->width(), pCanvas->height());
     QVERIFY2(phone.width() < 350, qPrintable(rectText(QRectF(QPointF(), phone))));
     QList<QRectF> after;
     for (const CControl *pControl : controls) {
@@ -238,16 +259,20 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
         QVERIFY2(isReachable(pControl), qPrintable(rectText(pControl->bounds())));
     }
     QCOMPARE(after.at(2), before.at(2));
-    QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages.first().startsWith(QLatin1String("2 controls")), qPrintable(messages.first()));
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
 
     editor.main()->action(ActionId::Undo)->trigger();
+    QCOMPARE(QSize(pCanvas->width(), pCanvas->height()), wideCanvas);
+    QCOMPARE(canvasSize(), wide);
     for (int i = 0; i < controls.size(); ++i)
         QCOMPARE(controls.at(i)->bounds(), before.at(i));
     editor.main()->action(ActionId::Redo)->trigger();
+    QCOMPARE(QSize(pCanvas->width(), pCanvas->height()), phoneCanvas);
+    QCOMPARE(canvasSize(), phone);
     for (int i = 0; i < controls.size(); ++i)
         QCOMPARE(controls.at(i)->bounds(), after.at(i));
     QCOMPARE(messages.size(), 1);
+    DMessageBox::setResponder({});
 }
 
 VVB_TEST_MAIN(TestReachableControls)

@@ -10,6 +10,7 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "model/MProject.h"
+#include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
 #include "widgets/MQmlInterface.h"
@@ -20,6 +21,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -48,6 +51,7 @@
 //   menu TEXT               the main window's action of that text
 //   vertex I DX DY          control I's first vertex dragged by its handle
 //   insert I / remove I     Control-click on I's first edge / Control-Shift on its first vertex
+//   canvas INCHES SIDE      Tools › Canvas…: a device of the user's own, that size, Portrait or Landscape
 class TestUndoExact : public QObject
 {
     Q_OBJECT
@@ -261,6 +265,32 @@ bool TestUndoExact::step(const QStringList &words)
                           insert ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier, at);
         return BCommandProcessor::instance()->undoCount() == before + 1;
     }
+    if (verb == QLatin1String("canvas")) {
+        int shown = 0;
+        {
+            const ModalAnswer answer([&](DModalDialog *pDialog) {
+                ++shown;
+                auto *pDevice = pDialog->findChild<QComboBox *>(QStringLiteral("m_pDeviceBox"));
+                auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
+                auto *pSide = pDialog->findChild<QComboBox *>(QStringLiteral("m_pOrientBox"));
+                auto *pBox = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
+                if (!pDevice || !pSize || !pSide || !pBox)
+                    return int(QDialog::Rejected);
+                pDevice->setCurrentIndex(0);
+                pSize->selectAll();
+                QTest::keyClicks(pSize, words.value(1));
+                pSide->setCurrentText(words.value(2));
+                QTest::mouseClick(pBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                return pDialog->result();
+            });
+            editor.main()->action(ActionId::CanvasSetup)->trigger();
+        }
+        const CCanvas *pCanvas = editor.main()->canvas();
+        const QQuickItem *pCanvasItem = editor.model()->qmlRootItem()->parentItem();
+        return shown == 1 && QTest::qWaitFor([&]() {
+                   return pCanvasItem->size() == QSizeF(pCanvas->width(), pCanvas->height());
+               });
+    }
     return false;
 }
 
@@ -351,6 +381,9 @@ void TestUndoExact::undoAndRedoGiveBackTheProject_data()
     // A user's sequence undone and redone as a whole.
     QTest::newRow("drop, drag, arrow keys and resize")
         << imported << "design Lobby Gain/Mute 40 40; drag 0 -49 34; key Left; key Left; right 0 17";
+    // A smaller canvas brings the controls it strands back in the same step.
+    QTest::newRow("smaller canvas") << "canvas 10 Landscape; graphic Frame 700 100; graphic Label 390 160"
+                                    << "canvas 6 Portrait";
 }
 
 void TestUndoExact::undoAndRedoGiveBackTheProject()

@@ -24,6 +24,8 @@ private slots:
     void markerLevelShown_data();
     void markerLevelShown();
     void markerLevelWithDecimalComma();
+    void markerLevelNotANumberIsRefused_data();
+    void markerLevelNotANumberIsRefused();
     void markerFieldFollowsTheBox_data();
     void markerFieldFollowsTheBox();
     void meterValueInForceFilesNothing_data();
@@ -131,8 +133,6 @@ void TestDPropMeterDialog::meterFields_data()
                                   << int(WidgetPropertyId::MarkerLevel) << "-12.5";
     QTest::newRow("marker level above") << "-20" << "type" << "m_pMarkerLevelEdit" << "-6.25"
                                         << int(WidgetPropertyId::MarkerLevel) << "-6.25";
-    QTest::newRow("marker level no number") << "-20" << "type" << "m_pMarkerLevelEdit" << "loud"
-                                            << int(WidgetPropertyId::MarkerLevel) << "0";
 }
 
 void TestDPropMeterDialog::meterFields()
@@ -192,6 +192,39 @@ void TestDPropMeterDialog::markerLevelWithDecimalComma()
     // Confirmed as shown, the level in force is no edit.
     QVERIFY(fx.type(QStringLiteral("m_pMarkerLevelEdit"), QStringLiteral("-12,5")));
     QCOMPARE(fx.undoCount(), 1);
+}
+
+void TestDPropMeterDialog::markerLevelNotANumberIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("word") << "loud";
+    QTest::newRow("empty") << "";
+    QTest::newRow("with a unit") << "-12 dB";
+}
+
+// A level that is no number is refused where it was typed, as the range
+// fields refuse: red with the reason, no undo step, the level kept.
+void TestDPropMeterDialog::markerLevelNotANumberIsRefused()
+{
+    QFETCH(QString, typed);
+    PropPageFixture fx;
+    WWidget *pMeter = addMeter(fx, meterSettings("-20"));
+    QVERIFY(fx.open(pMeter));
+    QVERIFY(fx.type(QStringLiteral("m_pMarkerLevelEdit"), typed));
+    QCOMPARE(fx.undoCount(), 0);
+    QCOMPARE(pMeter->propertyValue(WidgetPropertyId::MarkerLevel).toFloat(), -20.0f);
+    const QLineEdit *pEdit = fx.field<QLineEdit>(QStringLiteral("m_pMarkerLevelEdit"));
+    QCOMPARE(pEdit->text(), typed);
+    QCOMPARE(pEdit->palette().color(QPalette::Text), QColor(Qt::red));
+    QCOMPARE(pEdit->toolTip(), QStringLiteral("Type a number."));
+
+    // A number typed then is taken, and the field looks as usual again.
+    QVERIFY(fx.type(QStringLiteral("m_pMarkerLevelEdit"), QStringLiteral("-6")));
+    QCOMPARE(fx.undoCount(), 1);
+    QCOMPARE(pMeter->propertyValue(WidgetPropertyId::MarkerLevel).toFloat(), -6.0f);
+    pEdit = fx.field<QLineEdit>(QStringLiteral("m_pMarkerLevelEdit"));
+    QVERIFY(pEdit->palette().color(QPalette::Text) != QColor(Qt::red));
+    QVERIFY(pEdit->toolTip().isEmpty());
 }
 
 void TestDPropMeterDialog::markerFieldFollowsTheBox_data()

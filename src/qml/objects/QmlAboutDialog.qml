@@ -2,8 +2,8 @@ import QtQuick
 
 // The About box over the canvas, run by the message-box controller: the
 // product logo, the title and the version text. A click anywhere, the Back
-// key or a cancel ends it through the engine's quit; a button shows only
-// when one is named.
+// key, Escape or a cancel ends it through the engine's quit; a button shows
+// only when one is named.
 Item {
     id: dialog
     objectName: "aboutDialog"
@@ -28,6 +28,10 @@ Item {
             event.accepted = true
             Qt.quit()
         }
+    }
+    Keys.onEscapePressed: (event) => {
+        event.accepted = true
+        Qt.quit()
     }
 
     Rectangle {

@@ -1,7 +1,8 @@
 import QtQuick
 
 // A message box over the canvas, run by the message-box controller: a click
-// on its button, the Back key or a cancel ends it through the engine's quit.
+// on its button, the Back key, Escape or a cancel ends it through the
+// engine's quit.
 Item {
     id: dialog
     objectName: "messageDialog"
@@ -26,6 +27,10 @@ Item {
             event.accepted = true
             Qt.quit()
         }
+    }
+    Keys.onEscapePressed: (event) => {
+        event.accepted = true
+        Qt.quit()
     }
 
     Rectangle {
