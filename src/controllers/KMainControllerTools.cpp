@@ -77,9 +77,8 @@ void KMainController::canvasSetup()
 // gives the window later: what is measured on it now measures the canvas set.
 void KMainController::applyCanvas()
 {
-    if (const QQuickItem *pArea = m_pModel ? m_pModel->qmlRootItem() : nullptr; pArea && pArea->parentItem())
-        pArea->parentItem()->setSize(QSizeF(m_canvas.width(), m_canvas.height()));
     if (m_pModel) {
+        m_pModel->sizeCanvasItem();
         m_pModel->updateCanvasScale();
         m_pModel->updateToolBar();
     }

@@ -179,6 +179,10 @@ public:
     // The area controls are placed in, for the canvas the project names: no
     // larger than that canvas, nor than the area drawn now.
     QSizeF controlAreaSize() const;
+    // Gives the canvas item the canvas's size at once, whatever size the
+    // window system gives the window later: what is measured on it from now
+    // on is measured on this canvas.
+    void sizeCanvasItem();
     bool updateCanvasSize();
     bool updateCanvasScale();
     bool centerControls();

@@ -668,6 +668,13 @@ QSizeF MModel::controlAreaSize() const
     return canvas;
 }
 
+void MModel::sizeCanvasItem()
+{
+    const QQuickItem *pArea = qmlRootItem();
+    if (m_pCanvas && pArea && pArea->parentItem())
+        pArea->parentItem()->setSize(QSizeF(m_pCanvas->width(), m_pCanvas->height()));
+}
+
 bool MModel::updateCanvasSize()
 {
     if (!m_pQmlInterface)

@@ -394,6 +394,8 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
     adoptScenes(&scratch);
     m_pScenes->setName(QFileInfo(projectFile).fileName());
     m_projectPath = path;
+    // Controls are judged on this project's canvas, not on the one shown before.
+    sizeCanvasItem();
     repairScenes(damage);
     showCurrentPanel(true);
     // Stored places are kept: moving them here would make the next save

@@ -87,6 +87,7 @@ private slots:
     void cleanupTestCase();
     void damageIsRepairedAndTold_data();
     void damageIsRepairedAndTold();
+    void aLargerCanvasKeepsItsControls();
 
 private:
     // Packs the project text, and a file under "image" when given, as the archive `path`.
@@ -279,6 +280,49 @@ void TestDamagedProjects::damageIsRepairedAndTold()
     UArchive unpacked;
     QVERIFY(unpacked.read(again));
     QCOMPARE(decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf")))), project);
+}
+
+// Controls are judged on the canvas of the project being opened, not on the
+// smaller one the editor showed before it.
+void TestDamagedProjects::aLargerCanvasKeepsItsControls()
+{
+    const auto onCanvas = [](QString project, const QString &size, const QString &orientation) {
+        project.replace(QRegularExpression(QStringLiteral("<size>[^<]*</size>")), QStringLiteral("<size>%1</size>").arg(size));
+        project.replace(QRegularExpression(QStringLiteral("<orientation>[^<]*</orientation>")),
+                        QStringLiteral("<orientation>%1</orientation>").arg(orientation));
+        return project;
+    };
+    const QString phone = m_dir.filePath(QStringLiteral("phone/show.cpz"));
+    QVERIFY(QDir().mkpath(QFileInfo(phone).path()));
+    QVERIFY(pack(phone, onCanvas(m_sSaved, QStringLiteral("5"), QStringLiteral("1")), QString(), QByteArray()));
+    QVERIFY(open(phone));
+    QTRY_VERIFY(m_pEditor->model()->qmlRootItem()->width() < 400);
+    const qreal phoneWidth = m_pEditor->model()->qmlRootItem()->width();
+
+    // A frame beyond the phone's width, well inside a 12" landscape canvas.
+    QString tablet = onCanvas(m_sSaved, QStringLiteral("12"), QStringLiteral("2"));
+    const qsizetype start = tablet.indexOf(QLatin1String("<Control name=\"Frame\""));
+    QVERIFY(start > 0);
+    const QRegularExpression x(QStringLiteral("<x>[^<]*</x>"));
+    const QRegularExpressionMatch found = x.match(tablet, start);
+    QVERIFY(found.hasMatch());
+    tablet.replace(found.capturedStart(), found.capturedLength(), QStringLiteral("<x>%1</x>").arg(phoneWidth + 200));
+    const QString path = m_dir.filePath(QStringLiteral("tablet/show.cpz"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(pack(path, tablet, QString(), QByteArray()));
+    m_boxes.clear();
+    QVERIFY(open(path));
+
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
+    MModel *pModel = m_pEditor->model();
+    QVERIFY(!pModel->isModified());
+    QTRY_VERIFY(pModel->qmlRootItem()->width() > phoneWidth + 300);
+    const QString again = m_dir.filePath(QStringLiteral("tablet/again/show.cpz"));
+    QVERIFY(QDir().mkpath(QFileInfo(again).path()));
+    QVERIFY(pModel->saveProject(again));
+    UArchive unpacked;
+    QVERIFY(unpacked.read(again));
+    QCOMPARE(decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf")))), tablet);
 }
 
 VVB_TEST_MAIN(TestDamagedProjects)
