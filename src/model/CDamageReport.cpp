@@ -1,9 +1,50 @@
 #include "model/CDamageReport.h"
 
-void CDamageReport::addMovedControl(const QString &name)
+#include "model/CComposite.h"
+#include "model/CControl.h"
+
+#include <QHash>
+
+namespace {
+
+// A box taller than the screen hides its own buttons.
+constexpr int MaxListed = 12;
+
+} // namespace
+
+void CDamageReport::addMovedControl(const CControl *pControl)
 {
-    if (!m_moved.contains(name))
-        m_moved << name;
+    if (!m_movedControls.contains(pControl)) {
+        m_movedControls.insert(pControl);
+        m_moved << placeOf(pControl);
+    }
+}
+
+QString CDamageReport::placeOf(const CControl *pControl)
+{
+    const CControl *pPanel = pControl ? pControl->parentComposite() : nullptr;
+    if (!pControl)
+        return QString();
+    return pPanel ? tr("%1 on panel %2").arg(pControl->name(), pPanel->name()) : pControl->name();
+}
+
+QString CDamageReport::listed(const QStringList &texts, const char *repeated)
+{
+    QStringList order;
+    QHash<QString, int> counts;
+    for (const QString &text : texts) {
+        if (counts[text]++ == 0)
+            order << text;
+    }
+    QStringList lines;
+    for (qsizetype i = 0; i < order.size() && i < MaxListed; ++i) {
+        const int count = counts.value(order.at(i));
+        lines << (count > 1 ? tr(repeated, nullptr, count).arg(order.at(i)) : order.at(i));
+    }
+    if (order.size() > MaxListed)
+        lines << tr("and %n more", nullptr, int(order.size()) - MaxListed);
+    const QString indent = QStringLiteral("\n    ");
+    return indent + lines.join(indent);
 }
 
 void CDamageReport::addUnreadGeometry(const CControl *pControl)
@@ -19,24 +60,23 @@ bool CDamageReport::isEmpty() const
 
 QString CDamageReport::text(const QString &path) const
 {
-    const QString listed = QStringLiteral("\n    ");
     QStringList parts;
     parts << tr("The project %1 held content that could not be used as it was:").arg(path);
     if (!m_foreignPictures.isEmpty())
-        parts << tr("These pictures are not part of the project and were left out:") + listed
-                     + m_foreignPictures.join(listed);
+        parts << tr("These pictures are not part of the project and were left out:")
+                     + listed(m_foreignPictures, QT_TR_N_NOOP("%1 (named %n times)"));
     if (!m_unreadablePictures.isEmpty())
         parts << tr("These pictures packed with the project cannot be read as pictures and were left out:")
-                     + listed + m_unreadablePictures.join(listed);
+                     + listed(m_unreadablePictures, QT_TR_N_NOOP("%1 (named %n times)"));
     if (!m_noWidgets.isEmpty())
-        parts << tr("These controls have nothing to draw them and were left out:") + listed
-                     + m_noWidgets.join(listed);
+        parts << tr("These controls have nothing to draw them and were left out:")
+                     + listed(m_noWidgets, QT_TR_N_NOOP("%1 (%n controls)"));
     if (!m_moved.isEmpty())
-        parts << tr("These controls had no usable place or size and were brought onto the canvas:") + listed
-                     + m_moved.join(listed);
+        parts << tr("These controls had no usable place or size and were brought onto the canvas:")
+                     + listed(m_moved, QT_TR_N_NOOP("%1 (%n controls)"));
     if (!m_emptyCollections.isEmpty())
-        parts << tr("These collections held no panel and were given a first one:") + listed
-                     + m_emptyCollections.join(listed);
+        parts << tr("These collections held no panel and were given a first one:")
+                     + listed(m_emptyCollections, QT_TR_N_NOOP("%1 (%n collections)"));
     if (m_bPanelAdded)
         parts << tr("The project held no panel: a first panel was added.");
     parts << tr("Save the project to keep these changes.");

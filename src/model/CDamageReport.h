@@ -19,11 +19,11 @@ public:
     void addForeignPicture(const QString &name) { m_foreignPictures << name; }
     // A packed picture whose content is no picture.
     void addUnreadablePicture(const QString &name) { m_unreadablePictures << name; }
-    // A control with no widget to draw it.
-    void addControlWithoutWidgets(const QString &name) { m_noWidgets << name; }
+    // A control with no widget to draw it, told before it is taken off its panel.
+    void addControlWithoutWidgets(const CControl *pControl) { m_noWidgets << placeOf(pControl); }
     // A control whose geometry was not a number, had no size, or lay wholly
-    // outside the canvas; each control named once.
-    void addMovedControl(const QString &name);
+    // outside the canvas; each control told once.
+    void addMovedControl(const CControl *pControl);
     // A control whose geometry in the file was not a number (read as 0).
     void addUnreadGeometry(const CControl *pControl);
     bool hasUnreadGeometry(const CControl *pControl) const { return m_unreadGeometry.contains(pControl); }
@@ -37,11 +37,17 @@ public:
     QString text(const QString &path) const;
 
 private:
+    // The control's name and the panel it stands on, as the user finds it.
+    static QString placeOf(const CControl *pControl);
+    // Each text once, with how often it came, and no more than a box can show.
+    static QString listed(const QStringList &texts, const char *repeated);
+
     QStringList m_foreignPictures;
     QStringList m_unreadablePictures;
     QStringList m_noWidgets;
     QStringList m_moved;
     QStringList m_emptyCollections;
     QSet<const CControl *> m_unreadGeometry;
+    QSet<const CControl *> m_movedControls;
     bool m_bPanelAdded = false;
 };

@@ -146,17 +146,21 @@ void repairControls(CComposite *pElement, const QSizeF &canvas, CDamageReport &d
             continue;
         }
         if (pChild->widgets().isEmpty() && !pChild->hasKeptWidgets()) {
-            damage.addControlWithoutWidgets(pChild->name());
+            damage.addControlWithoutWidgets(pChild);
             pElement->removeChild(pChild, true);
             continue;
         }
-        if (pChild->dropSite())
+        const bool unread = damage.hasUnreadGeometry(pChild);
+        if (pChild->dropSite()) {
+            if (unread)
+                damage.addMovedControl(pChild);
             continue;
-        const bool resized = pChild->ensureUsableSize(damage.hasUnreadGeometry(pChild));
+        }
+        const bool resized = pChild->ensureUsableSize(unread);
         // A background picture has no bounds of its own: it fills the panel.
         const bool placed = !pChild->bounds().isEmpty() && pChild->bringOntoCanvas(canvas);
-        if (placed || resized)
-            damage.addMovedControl(pChild->name());
+        if (placed || resized || unread)
+            damage.addMovedControl(pChild);
     }
 }
 

@@ -350,10 +350,8 @@ void XControlHandler::processWidget(const QString &text)
     if (m_pDamage && isGeometrySetting(name) && !text.isEmpty()) {
         bool ok = false;
         UNumbers::finiteFloat(text, &ok);
-        if (!ok) {
+        if (!ok)
             m_pDamage->addUnreadGeometry(m_pActiveControl);
-            m_pDamage->addMovedControl(m_pActiveControl->name());
-        }
     }
     m_pActiveControl->createPrototype(widget, name, text);
 }

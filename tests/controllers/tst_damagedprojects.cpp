@@ -88,6 +88,7 @@ private slots:
     void damageIsRepairedAndTold_data();
     void damageIsRepairedAndTold();
     void aLargerCanvasKeepsItsControls();
+    void eachRepairIsNamedOnceWithItsPanel();
 
 private:
     // Packs the project text, and a file under "image" when given, as the archive `path`.
@@ -323,6 +324,43 @@ void TestDamagedProjects::aLargerCanvasKeepsItsControls()
     UArchive unpacked;
     QVERIFY(unpacked.read(again));
     QCOMPARE(decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf")))), tablet);
+}
+
+// Many controls of one name, or naming one picture, are told as one line
+// that says where they are and how many there were.
+void TestDamagedProjects::eachRepairIsNamedOnceWithItsPanel()
+{
+    QString project = m_sSaved;
+    const auto blockOf = [&project](const QString &name) {
+        const qsizetype start = project.indexOf(QStringLiteral("<Control name=\"%1\"").arg(name));
+        const qsizetype end = project.indexOf(QLatin1String("</Control>"), start) + int(qstrlen("</Control>"));
+        return start > 0 ? std::make_pair(start, end) : std::make_pair(qsizetype(-1), qsizetype(-1));
+    };
+    const auto [frameStart, frameEnd] = blockOf(QStringLiteral("Frame"));
+    QVERIFY(frameStart > 0);
+    QString frame = project.mid(frameStart, frameEnd - frameStart);
+    frame.replace(QRegularExpression(QStringLiteral("<x>[^<]*</x>")), QStringLiteral("<x>nan</x>"));
+    project.replace(frameStart, frameEnd - frameStart, frame + QLatin1Char('\n') + frame + QLatin1Char('\n') + frame);
+    const auto [imageStart, imageEnd] = blockOf(QStringLiteral("Image"));
+    QVERIFY(imageStart > 0);
+    QString image = project.mid(imageStart, imageEnd - imageStart);
+    image.replace(QRegularExpression(QStringLiteral("<path>[^<]*</path>")),
+                  QStringLiteral("<path>file:///elsewhere/photo.png</path>"));
+    project.replace(imageStart, imageEnd - imageStart, image + QLatin1Char('\n') + image);
+    const QRegularExpressionMatch panel =
+        QRegularExpression(QStringLiteral("<Panel name=\"([^\"]*)\"")).match(project);
+    QVERIFY(panel.hasMatch());
+    const QString path = m_dir.filePath(QStringLiteral("many/show.cpz"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(pack(path, project, QString(), QByteArray()));
+
+    QVERIFY(open(path));
+
+    QCOMPARE(m_boxes.size(), 1);
+    const QString told = m_boxes.first();
+    QVERIFY2(told.count(QLatin1String("Frame")) == 1, qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("Frame on panel %1 (3 controls)").arg(panel.captured(1))), qPrintable(told));
+    QVERIFY2(told.count(QLatin1String("photo.png")) == 1, qPrintable(told));
 }
 
 VVB_TEST_MAIN(TestDamagedProjects)
