@@ -69,6 +69,12 @@ void BEditPropCommand::doCommand()
     apply(m_newValue, redo);
 }
 
+bool BEditPropCommand::isGeometry(int propertyId)
+{
+    return propertyId == WidgetPropertyId::XPos || propertyId == WidgetPropertyId::YPos
+           || propertyId == WidgetPropertyId::Width || propertyId == WidgetPropertyId::Height;
+}
+
 void BEditPropCommand::undoCommand()
 {
     if (!m_pWidget) {
@@ -87,6 +93,9 @@ void BEditPropCommand::apply(const QVariant &value, bool restore)
     m_pWidget->setPropertyValue(WidgetPropertyId::Type(m_nPropertyId), value);
     if (restore)
         restoreState(state() == BCommandState::Done);
+    else if (m_pControl && model() && isGeometry(m_nPropertyId))
+        // A typed place or size keeps the control in reach, as a drag does.
+        m_pControl->keepOnCanvas(model()->controlAreaSize());
     m_pWidget->select(0);
     if (m_pControl)
         m_pControl->setMode(CControl::ModeSelected);

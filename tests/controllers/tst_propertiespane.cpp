@@ -88,20 +88,6 @@ QLineEdit *pageField(const EditorFixture &editor, const char *name)
     return pPage ? pPage->findChild<QLineEdit *>(QLatin1String(name)) : nullptr;
 }
 
-// Clicks into the field of the page on show, replaces its text key by key
-// and presses Return.
-bool typeInto(const EditorFixture &editor, const char *name, const QString &text)
-{
-    QLineEdit *pEdit = pageField(editor, name);
-    if (!pEdit || !pEdit->isEnabled() || pEdit->isReadOnly())
-        return false;
-    QTest::mouseClick(pEdit, Qt::LeftButton);
-    QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(pEdit, text);
-    QTest::keyClick(pEdit, Qt::Key_Return);
-    return true;
-}
-
 // "min .. max" as the page's fields show the range.
 QString shownRange(const EditorFixture &editor)
 {
@@ -284,7 +270,7 @@ void TestPropertiesPane::refusedRangeIsShown()
     const BCommandProcessor *pHistory = BCommandProcessor::instance();
     const int dropped = pHistory->undoCount();
 
-    QVERIFY(typeInto(*m_pEditor, "m_pMaxEdit", QStringLiteral("5")));
+    QVERIFY(m_pEditor->typeInto("m_pMaxEdit", QStringLiteral("5")));
     QLineEdit *pMax = pageField(*m_pEditor, "m_pMaxEdit");
     QCOMPARE(pMax->text(), QStringLiteral("5"));
     QCOMPARE(pMax->palette().color(QPalette::Text), QColor(Qt::red));
@@ -293,7 +279,7 @@ void TestPropertiesPane::refusedRangeIsShown()
     QCOMPARE(savedProject(m_pEditor->model(), path), before);
 
     // A value within the limits is taken, and the page shows it unmarked.
-    QVERIFY(typeInto(*m_pEditor, "m_pMaxEdit", QStringLiteral("-6")));
+    QVERIFY(m_pEditor->typeInto("m_pMaxEdit", QStringLiteral("-6")));
     QCOMPARE(pHistory->undoCount(), dropped + 1);
     QCOMPARE(shownRange(*m_pEditor), QStringLiteral("-60 .. -6"));
     QCOMPARE(scaleRange(levelWidget(pControl)), QStringLiteral("-60 .. -6"));
@@ -340,7 +326,7 @@ void TestPropertiesPane::rangeUndoGivesBackTheRange()
     const QString path = dir.filePath(QStringLiteral("levels.cpz"));
     const QByteArray before = savedProject(m_pEditor->model(), path);
 
-    QVERIFY(typeInto(*m_pEditor, qPrintable(field), typed));
+    QVERIFY(m_pEditor->typeInto(qPrintable(field), typed));
     QCOMPARE(scaleRange(pLevel), range);
     const QByteArray after = savedProject(m_pEditor->model(), path);
     QVERIFY(after != before);
@@ -355,7 +341,7 @@ void TestPropertiesPane::rangeUndoGivesBackTheRange()
     QCOMPARE(shownRange(*m_pEditor), range);
 
     // The narrowing does not narrow what may be typed: the old end is taken again.
-    QVERIFY(typeInto(*m_pEditor, qPrintable(field), end));
+    QVERIFY(m_pEditor->typeInto(qPrintable(field), end));
     QCOMPARE(scaleRange(pLevel), original);
     QCOMPARE(savedProject(m_pEditor->model(), path), before);
 }

@@ -46,6 +46,8 @@ private slots:
 
     void alignKeepsControlsOnTheCanvas_data();
     void alignKeepsControlsOnTheCanvas();
+    void typedPlaceKeepsTheControlInReach_data();
+    void typedPlaceKeepsTheControlInReach();
     void smallerCanvasBringsControlsBack_data();
     void smallerCanvasBringsControlsBack();
 
@@ -205,6 +207,45 @@ void TestReachableControls::alignKeepsControlsOnTheCanvas()
     editor.main()->action(ActionId::Redo)->trigger();
     for (int i = 0; i < controls.size(); ++i)
         QCOMPARE(controls.at(i)->bounds(), after.at(i));
+}
+
+void TestReachableControls::typedPlaceKeepsTheControlInReach_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("x far right") << "m_pXPosEdit" << "999";
+    QTest::newRow("x far left") << "m_pXPosEdit" << "-999";
+    QTest::newRow("y far below") << "m_pYPosEdit" << "999";
+    QTest::newRow("y far above") << "m_pYPosEdit" << "-999";
+}
+
+// A place typed on the page that would leave the control wholly off the
+// canvas keeps it in reach, as a drag does; Undo gives back the place before.
+void TestReachableControls::typedPlaceKeepsTheControlInReach()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    EditorFixture &editor = *m_pEditor;
+    const QPointer<CControl> pFrame = editor.drop(QStringLiteral("Frame"), 40, 120);
+    QVERIFY(pFrame);
+    editor.click(editor.controlPoint(pFrame, 0.5, 0.5));
+    QVERIFY(editor.showPropertiesTab());
+    QTRY_VERIFY(editor.page());
+    const QRectF before = pFrame->bounds();
+
+    QVERIFY(editor.typeInto(qPrintable(field), typed));
+
+    const QRectF after = pFrame->bounds();
+    QVERIFY2(after != before, qPrintable(rectText(after)));
+    QVERIFY2(isReachable(pFrame), qPrintable(rectText(after)));
+    // The page shows where the control went, not what was typed.
+    const auto *pField = editor.page()->findChild<QLineEdit *>(field);
+    QVERIFY(pField);
+    QTRY_VERIFY2(pField->text() != typed, qPrintable(pField->text()));
+    editor.main()->action(ActionId::Undo)->trigger();
+    QCOMPARE(pFrame->bounds(), before);
+    editor.main()->action(ActionId::Redo)->trigger();
+    QCOMPARE(pFrame->bounds(), after);
 }
 
 void TestReachableControls::smallerCanvasBringsControlsBack_data()

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QMimeData>
@@ -32,6 +33,7 @@
 #include <QQuickView>
 #include <QSettings>
 #include <QStandardItem>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +125,19 @@ DPropDialog *EditorFixture::page() const
 {
     const KPropertiesController *pProperties = properties();
     return pProperties ? qobject_cast<DPropDialog *>(pProperties->propertiesView()->widget()) : nullptr;
+}
+
+bool EditorFixture::typeInto(const char *field, const QString &text) const
+{
+    DPropDialog *pPage = page();
+    auto *pEdit = pPage ? pPage->findChild<QLineEdit *>(QLatin1String(field)) : nullptr;
+    if (!pEdit || !pEdit->isEnabled() || pEdit->isReadOnly())
+        return false;
+    QTest::mouseClick(pEdit, Qt::LeftButton);
+    QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(pEdit, text);
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    return true;
 }
 
 bool EditorFixture::showPropertiesTab()

@@ -44,6 +44,9 @@ public:
     DPropDialog *page() const;
     // Brings the Properties tab to the front with a click on it.
     bool showPropertiesTab();
+    // Clicks into that field of the page on show, replaces its text key by
+    // key and presses Return; false when the field cannot be typed into.
+    bool typeInto(const char *field, const QString &text) const;
 
     // A graphic control of that tree text ("Frame", "Label", ...) dropped at x, y.
     CControl *drop(const QString &text, int x, int y);
