@@ -373,6 +373,8 @@ void TestUndoExact::undoAndRedoGiveBackTheProject_data()
     row("drop a level on an occupied fader place", held, "site Fader 1: All Level/Level");
     // Control 5: the one placed in a place, after the template's five.
     row("delete a control a place holds", held + QStringLiteral("; select 5"), "menu &Delete");
+    row("drop on a place whose control was deleted", held + QStringLiteral("; select 5; menu &Delete"),
+        "site Fader 1: All Level/Level");
     // Gestures on the canvas, from a place with a fraction (x 77.1176 on this
     // canvas's grid): adding and taking back an offset would not give its
     // last digits back.
