@@ -130,6 +130,13 @@ void TestReachableControls::alignKeepsControlsOnTheCanvas_data()
     QTest::newRow("top") << "Align &Top" << tall << Qt::Edges(Qt::TopEdge);
     QTest::newRow("vertical centre") << "Align &Vertical Center" << tall << Qt::Edges(Qt::TopEdge);
     QTest::newRow("bottom") << "Align &Bottom" << tall << Qt::Edges(Qt::BottomEdge);
+    // Wider, so that the centre of all, or halfway between the outer centres
+    // where distributing puts the middle one, lies off the canvas too.
+    const QSizeF wider(350, 60);
+    const QSizeF taller(60, 350);
+    QTest::newRow("horizontal centre") << "Align &Horizontal Center" << wider << Qt::Edges(Qt::LeftEdge);
+    QTest::newRow("distribute across") << "Distribute H&orizontally" << wider << Qt::Edges(Qt::LeftEdge);
+    QTest::newRow("distribute down") << "Distribute V&ertically" << taller << Qt::Edges(Qt::TopEdge);
 }
 
 // A big control dragged so that only a strip of it stays on the canvas, then
@@ -175,7 +182,8 @@ void TestReachableControls::alignKeepsControlsOnTheCanvas()
                                         : edge == Qt::TopEdge               ? QPoint(10, 45)
                                                                             : QPoint(10, -45));
     const QPointer<CControl> pSmall = editor.drop(QStringLiteral("Label"), smallAt.x(), smallAt.y());
-    const QPointer<CControl> pSmaller = editor.drop(QStringLiteral("Frame"), smallerAt.x(), smallerAt.y());
+    // Not a frame: that would come in the big one's size, pushed from its place.
+    const QPointer<CControl> pSmaller = editor.drop(QStringLiteral("Label"), smallerAt.x(), smallerAt.y());
     QVERIFY(pSmall && pSmaller);
     editor.resize(pSmaller, QSizeF(20, 20));
     const QList<CControl *> controls{pBig, pSmall, pSmaller};
@@ -187,6 +195,9 @@ void TestReachableControls::alignKeepsControlsOnTheCanvas()
     for (const CControl *pControl : controls)
         before << pControl->bounds();
 
+    // The pointer goes to the menu with no key held: the Shift of the clicks
+    // above would centre the controls on the canvas instead.
+    QTest::mouseMove(editor.view(), editor.controlPoint(pSmall, 0.5, 0.5));
     QVERIFY(triggerMenuEntry(entry));
     QList<QRectF> after;
     for (const CControl *pControl : controls) {
