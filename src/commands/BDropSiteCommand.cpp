@@ -16,7 +16,9 @@ BDropSiteCommand::BDropSiteCommand(int mode)
 
 BDropSiteCommand::~BDropSiteCommand()
 {
-    if (state() == BCommandState::Done)
+    // Only what the drop took off its panel: one already off it (deleted,
+    // cut) belongs to the command that took it.
+    if (state() == BCommandState::Done && m_nPreviousIndex >= 0)
         destroyUnlisted(m_pPrevious);
 }
 
@@ -124,19 +126,25 @@ void BDropSiteCommand::takeControlOff()
 }
 
 // Onto the site's own panel at its old place, whichever panel is current.
+// A control no panel listed when the drop came (deleted since it was put in
+// the site) goes back into the site only, as it stood: off the panel, hidden.
 void BDropSiteCommand::putPreviousBack()
 {
     if (!m_pPrevious)
         return;
+    if (m_nPreviousIndex < 0) {
+        if (m_pSite)
+            m_pSite->setChildControl(m_pPrevious);
+        m_pPrevious->enableDrop(true);
+        return;
+    }
     if (m_pPreviousPanel && !m_pPreviousPanel->contains(m_pPrevious)) {
         m_pPreviousPanel->addChild(m_pPrevious);
-        if (m_nPreviousIndex >= 0) {
-            CComposite moved;
-            moved.setNotOwner(true);
-            moved.addChild(m_pPrevious);
-            m_pPreviousPanel->moveChildrenTo(&moved, m_nPreviousIndex);
-            moved.clear();
-        }
+        CComposite moved;
+        moved.setNotOwner(true);
+        moved.addChild(m_pPrevious);
+        m_pPreviousPanel->moveChildrenTo(&moved, m_nPreviousIndex);
+        moved.clear();
     }
     if (m_pSite)
         m_pSite->setChildControl(m_pPrevious);

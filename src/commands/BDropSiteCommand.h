@@ -11,7 +11,9 @@ class WWidget;
 // A parameter dropped on a drop site becomes the control the site holds,
 // filling the site. The control the site held before leaves its panel while
 // the command is done (the command owns it then) and comes back, onto the
-// site's own panel and into the site, on undo.
+// site's own panel and into the site, on undo. One that had left its panel
+// already (deleted) stays off it and with its owner; undo puts it back into
+// the site only.
 class BDropSiteCommand : public BDropCommand
 {
     Q_DECLARE_TR_FUNCTIONS(BDropSiteCommand)
@@ -44,7 +46,8 @@ private:
     QPointer<WWidget> m_pSite;
     QPointer<HNode> m_pNode;
     QString m_sText;
-    // Where the replaced control stood, to put it back exactly there.
+    // Where the replaced control stood, to put it back exactly there; -1
+    // when no panel listed it.
     QPointer<CComposite> m_pPreviousPanel;
     int m_nPreviousIndex;
 };

@@ -53,8 +53,6 @@ private slots:
 
 private:
     bool triggerMenuEntry(const QString &text);
-    // Tools › Canvas…: a device of the user's own, its size typed, then OK.
-    bool setCanvas(const QString &inches, const QString &orientation);
     QSizeF canvasSize() const;
     // Whether the control touches what a move must keep in reach.
     bool isReachable(const CControl *pControl) const;
@@ -89,30 +87,6 @@ bool TestReachableControls::triggerMenuEntry(const QString &text)
     return false;
 }
 
-bool TestReachableControls::setCanvas(const QString &inches, const QString &orientation)
-{
-    int shown = 0;
-    {
-        const ModalAnswer answer([&](DModalDialog *pDialog) {
-            ++shown;
-            auto *pDevice = pDialog->findChild<QComboBox *>(QStringLiteral("m_pDeviceBox"));
-            auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
-            auto *pOrientation = pDialog->findChild<QComboBox *>(QStringLiteral("m_pOrientBox"));
-            auto *pBox = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
-            if (!pDevice || !pSize || !pOrientation || !pBox)
-                return int(QDialog::Rejected);
-            pDevice->setCurrentIndex(0);
-            pSize->selectAll();
-            QTest::keyClicks(pSize, inches);
-            pOrientation->setCurrentText(orientation);
-            QTest::mouseClick(pBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            return pDialog->result();
-        });
-        m_pEditor->main()->action(ActionId::CanvasSetup)->trigger();
-    }
-    return shown == 1;
-}
-
 QSizeF TestReachableControls::canvasSize() const
 {
     const QQuickItem *pArea = m_pEditor->model()->qmlRootItem();
@@ -136,6 +110,13 @@ void TestReachableControls::alignKeepsControlsOnTheCanvas_data()
     QTest::newRow("top") << "Align &Top" << tall << Qt::Edges(Qt::TopEdge);
     QTest::newRow("vertical centre") << "Align &Vertical Center" << tall << Qt::Edges(Qt::TopEdge);
     QTest::newRow("bottom") << "Align &Bottom" << tall << Qt::Edges(Qt::BottomEdge);
+    // Wider, so that the centre of all, or halfway between the outer centres
+    // where distributing puts the middle one, lies off the canvas too.
+    const QSizeF wider(350, 60);
+    const QSizeF taller(60, 350);
+    QTest::newRow("horizontal centre") << "Align &Horizontal Center" << wider << Qt::Edges(Qt::LeftEdge);
+    QTest::newRow("distribute across") << "Distribute H&orizontally" << wider << Qt::Edges(Qt::LeftEdge);
+    QTest::newRow("distribute down") << "Distribute V&ertically" << taller << Qt::Edges(Qt::TopEdge);
 }
 
 // A big control dragged so that only a strip of it stays on the canvas, then
@@ -181,7 +162,8 @@ void TestReachableControls::alignKeepsControlsOnTheCanvas()
                                         : edge == Qt::TopEdge               ? QPoint(10, 45)
                                                                             : QPoint(10, -45));
     const QPointer<CControl> pSmall = editor.drop(QStringLiteral("Label"), smallAt.x(), smallAt.y());
-    const QPointer<CControl> pSmaller = editor.drop(QStringLiteral("Frame"), smallerAt.x(), smallerAt.y());
+    // Not a frame: that would come in the big one's size, pushed from its place.
+    const QPointer<CControl> pSmaller = editor.drop(QStringLiteral("Label"), smallerAt.x(), smallerAt.y());
     QVERIFY(pSmall && pSmaller);
     editor.resize(pSmaller, QSizeF(20, 20));
     const QList<CControl *> controls{pBig, pSmall, pSmaller};
@@ -193,6 +175,9 @@ void TestReachableControls::alignKeepsControlsOnTheCanvas()
     for (const CControl *pControl : controls)
         before << pControl->bounds();
 
+    // The pointer goes to the menu with no key held: the Shift of the clicks
+    // above would centre the controls on the canvas instead.
+    QTest::mouseMove(editor.view(), editor.controlPoint(pSmall, 0.5, 0.5));
     QVERIFY(triggerMenuEntry(entry));
     QList<QRectF> after;
     for (const CControl *pControl : controls) {
@@ -264,7 +249,7 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
     QFETCH(bool, held);
     EditorFixture &editor = *m_pEditor;
     CCanvas *pCanvas = editor.main()->canvas();
-    QVERIFY(setCanvas(QStringLiteral("10"), QStringLiteral("Landscape")));
+    QVERIFY(m_pEditor->setCanvas(QStringLiteral("10"), QStringLiteral("Landscape")));
     QTRY_VERIFY(canvasSize().width() > 800);
     const QSizeF wide = canvasSize();
     const QSize wideCanvas(pCanvas->width(), pCanvas->height());
@@ -287,7 +272,7 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
         messages << text;
         return 0;
     });
-    QVERIFY(setCanvas(QStringLiteral("6"), QStringLiteral("Portrait")));
+    QVERIFY(m_pEditor->setCanvas(QStringLiteral("6"), QStringLiteral("Portrait")));
     // Told at once, whatever size the window ends up with.
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().startsWith(QLatin1String("2 controls")), qPrintable(messages.first()));

@@ -33,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 #include <memory>
 
 // Every undoable operation reached as the user reaches it: after it, Undo
@@ -41,17 +43,26 @@
 //   graphic KIND X Y        a control from the tool box dropped at X, Y
 //   design PATH X Y         a control dragged from the imported design's tree
 //   panel LABEL             the design's block of that label dropped as a panel
-//   link X Y                a link to the current panel dropped at X, Y
+//   import                  the design file opened, nothing dropped
+//   link PATH X Y           the item of PATH below the tree's Links group dropped at X, Y
+//   template NAME           Tools › Layout…: a panel of that template added
+//   collection              Tools › Layout…: a collection added
+//   site PLACE: PATH        the design's parameter PATH dropped on the place of that name
 //   select I / also I       a click (a Shift-click) on control I of the panel
 //   drag I DX DY            control I dragged by the pointer
 //   right I D / bottom I D  control I's right (bottom) handle dragged by D
 //   key NAME                an arrow key pressed and released on the canvas
-//   type FIELD TEXT         typed into a field of the page on show, then Return
+//   type FIELD TEXT         typed key by key into a field of the page on show, then Return
 //   tick FIELD / spin FIELD N   a box ticked, a spin box set and confirmed
-//   menu TEXT               the main window's action of that text
+//   menu TEXT               the main window's action of that text, chosen with no key held
+//   menu Shift+TEXT         the same with Shift held
 //   vertex I DX DY          control I's first vertex dragged by its handle
 //   insert I / remove I     Control-click on I's first edge / Control-Shift on its first vertex
 //   canvas INCHES SIDE      Tools › Canvas…: a device of the user's own, that size, Portrait or Landscape
+//   fraction I EDGE         no step: control I's stored x, y, width or height has a fraction,
+//                           so that a row about exact numbers cannot pass on whole ones
+// A row may give steps that, run after the redo, give the project of before
+// back by hand (an end narrowed and then typed back).
 class TestUndoExact : public QObject
 {
     Q_OBJECT
@@ -164,12 +175,33 @@ bool TestUndoExact::step(const QStringList &words)
                                      number(count - 1))
                != nullptr;
     }
-    if (verb == QLatin1String("link")) {
-        CComposite *pPanel = editor.panel();
-        const int before = pPanel->childCount();
-        editor.model()->qmlInterface()->dropLink(pPanel->name(), QString::number(quint64(quintptr(pPanel))),
-                                                 number(1), number(2));
-        return pPanel->childCount() == before + 1;
+    if (verb == QLatin1String("import"))
+        return editor.importDesign();
+    if (verb == QLatin1String("link"))
+        return editor.dropLink(words.value(1), number(2), number(3)) != nullptr;
+    if (verb == QLatin1String("template"))
+        return editor.addPanel(rest);
+    if (verb == QLatin1String("collection"))
+        return editor.addCollection();
+    if (verb == QLatin1String("site")) {
+        const int colon = int(rest.indexOf(QLatin1String(": ")));
+        const CControl *pPlace = colon > 0 ? editor.panel()->findByName(rest.left(colon)) : nullptr;
+        WWidget *pSite = pPlace ? pPlace->findWidget(QStringLiteral("dropsite")) : nullptr;
+        const QPointer<CControl> pHeld = pSite ? pSite->childControl() : nullptr;
+        CControl *pNow = pSite ? editor.dropOnSite(rest.mid(colon + 2), pSite) : nullptr;
+        return pNow && pNow != pHeld;
+    }
+    if (verb == QLatin1String("fraction")) {
+        const CControl *pControl = controlAt(words.value(1));
+        const QRectF rect = pControl ? pControl->bounds() : QRectF();
+        const QString edge = words.value(2);
+        const qreal value = edge == QLatin1String("x")       ? rect.x()
+                            : edge == QLatin1String("y")     ? rect.y()
+                            : edge == QLatin1String("width") ? rect.width()
+                                                             : rect.height();
+        if (value == std::floor(value))
+            qWarning() << "a whole" << edge << value;
+        return pControl && value != std::floor(value);
     }
     if (verb == QLatin1String("panel")) {
         HNode *pNode = editor.model()->rootNode()->findByAttribute(QStringLiteral("label"), rest);
@@ -213,15 +245,9 @@ bool TestUndoExact::step(const QStringList &words)
         DPropDialog *pPage = editor.page();
         if (!pPage)
             return false;
-        if (verb == QLatin1String("type")) {
-            auto *pEdit = pPage->findChild<QLineEdit *>(words.value(1));
-            if (!pEdit || !pEdit->isEnabled())
-                return false;
-            pEdit->setFocus();
-            pEdit->setText(words.mid(2).join(QLatin1Char(' ')));
-            QTest::keyClick(pEdit, Qt::Key_Return);
-            return true;
-        }
+        // What the field's mask refuses is not typed, as for the user.
+        if (verb == QLatin1String("type"))
+            return editor.typeInto(qPrintable(words.value(1)), words.mid(2).join(QLatin1Char(' ')));
         if (verb == QLatin1String("spin")) {
             auto *pSpin = pPage->findChild<QSpinBox *>(words.value(1));
             if (!pSpin || !pSpin->isEnabled())
@@ -238,13 +264,23 @@ bool TestUndoExact::step(const QStringList &words)
         return true;
     }
     if (verb == QLatin1String("menu")) {
+        // To the menu with no key held (the Shift of a click before is let
+        // go), or with Shift held for "Shift+ENTRY".
+        const bool shift = rest.startsWith(QLatin1String("Shift+"));
+        const QString text = shift ? rest.mid(6) : rest;
+        QTest::mouseMove(editor.view(), QPoint(2, 2));
+        if (shift)
+            QTest::keyPress(editor.view(), Qt::Key_Shift, Qt::ShiftModifier);
+        bool triggered = false;
         for (QAction *pAction : editor.main()->findChildren<QAction *>()) {
-            if (pAction->text() == rest && pAction->isEnabled()) {
+            if (!triggered && pAction->text() == text && pAction->isEnabled()) {
                 pAction->trigger();
-                return true;
+                triggered = true;
             }
         }
-        return false;
+        if (shift)
+            QTest::keyRelease(editor.view(), Qt::Key_Shift);
+        return triggered;
     }
     if (verb == QLatin1String("vertex")) {
         const QPoint from = vertexPoint(words.value(1), 0.0);
@@ -266,28 +302,11 @@ bool TestUndoExact::step(const QStringList &words)
         return BCommandProcessor::instance()->undoCount() == before + 1;
     }
     if (verb == QLatin1String("canvas")) {
-        int shown = 0;
-        {
-            const ModalAnswer answer([&](DModalDialog *pDialog) {
-                ++shown;
-                auto *pDevice = pDialog->findChild<QComboBox *>(QStringLiteral("m_pDeviceBox"));
-                auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
-                auto *pSide = pDialog->findChild<QComboBox *>(QStringLiteral("m_pOrientBox"));
-                auto *pBox = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
-                if (!pDevice || !pSize || !pSide || !pBox)
-                    return int(QDialog::Rejected);
-                pDevice->setCurrentIndex(0);
-                pSize->selectAll();
-                QTest::keyClicks(pSize, words.value(1));
-                pSide->setCurrentText(words.value(2));
-                QTest::mouseClick(pBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
-                return pDialog->result();
-            });
-            editor.main()->action(ActionId::CanvasSetup)->trigger();
-        }
+        if (!editor.setCanvas(words.value(1), words.value(2)))
+            return false;
         const CCanvas *pCanvas = editor.main()->canvas();
         const QQuickItem *pCanvasItem = editor.model()->qmlRootItem()->parentItem();
-        return shown == 1 && QTest::qWaitFor([&]() {
+        return QTest::qWaitFor([&]() {
                    return pCanvasItem->size() == QSizeF(pCanvas->width(), pCanvas->height());
                });
     }
@@ -328,6 +347,11 @@ void TestUndoExact::undoAndRedoGiveBackTheProject_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("typedBack");
+    const auto row = [](const QString &name, const QString &setup, const QString &operation,
+                        const QString &typedBack = QString()) {
+        QTest::newRow(qPrintable(name)) << setup << operation << typedBack;
+    };
 
     const QString three = QStringLiteral("graphic Label 40 60; graphic Frame 260 150; graphic Region 120 400; "
                                          "drag 1 7 -3");
@@ -335,61 +359,97 @@ void TestUndoExact::undoAndRedoGiveBackTheProject_data()
     // The design is imported before: an import changes the project too.
     const QString imported = QStringLiteral("design Lobby Gain/Mute 300 420");
     // Drops.
-    QTest::newRow("drop from the tool box") << "" << "graphic Frame 40 60";
-    QTest::newRow("drop from the design") << imported << "design Lobby Gain/Level 40 40";
-    QTest::newRow("drop a panel link beside a fader") << "design Lobby Gain/Level 40 40" << "link 160 300";
-    QTest::newRow("drop a panel") << "design Lobby Gain/Level 40 40" << "panel Lobby Gain";
-    // Gestures on the canvas.
-    QTest::newRow("drag") << "design Lobby Gain/Mute 40 40" << "drag 0 -19 34";
-    QTest::newRow("arrow keys") << "design Lobby Gain/Mute 40 40; select 0" << "key Left; key Left; key Down";
-    QTest::newRow("resize by the right handle") << "design Lobby Gain/Mute 40 40; select 0" << "right 0 23";
-    QTest::newRow("resize a fader by the bottom handle") << "design Lobby Gain/Level 40 40; select 0"
-                                                         << "bottom 0 -40";
-    QTest::newRow("drag a vertex") << "graphic Region 60 80; select 0" << "vertex 0 -13 -9";
-    QTest::newRow("insert a vertex") << "graphic Region 60 80; select 0" << "insert 0";
-    QTest::newRow("delete a vertex") << "graphic Region 60 80; select 0" << "remove 0";
+    row("drop from the tool box", "", "graphic Frame 40 60");
+    row("drop from the design", imported, "design Lobby Gain/Level 40 40");
+    row("drop a panel link beside a fader", "design Lobby Gain/Level 40 40", "link COLLECTION1/Home 160 300");
+    // The refresh of the link's undo must not centre the group's fader.
+    row("drop a link to Home beside a group's fader", "import; design All Level/Level 40 40",
+        "link COLLECTION1/Home 160 300");
+    row("drop a link to another collection's Home", "import; collection; design All Level/Level 40 40",
+        "link COLLECTION1/Home 160 300");
+    row("drop a panel", "design Lobby Gain/Level 40 40", "panel Lobby Gain");
+    // Drops on the places of a panel template.
+    const QString places = QStringLiteral("import; template Fader Places");
+    const QString held = places + QStringLiteral("; site Fader 1: Lobby Gain/Level");
+    row("drop a level on a fader place", places, "site Fader 1: Lobby Gain/Level");
+    row("drop a mute on a mute place", places, "site Mute 2: Lobby Gain/Mute");
+    row("drop a level on an occupied fader place", held, "site Fader 1: All Level/Level");
+    // Control 5: the one placed in a place, after the template's five.
+    row("delete a control a place holds", held + QStringLiteral("; select 5"), "menu &Delete");
+    row("drop on a place whose control was deleted", held + QStringLiteral("; select 5; menu &Delete"),
+        "site Fader 1: All Level/Level");
+    // Gestures on the canvas, from a place with a fraction (x 77.1176 on this
+    // canvas's grid): adding and taking back an offset would not give its
+    // last digits back.
+    const QString mute = QStringLiteral("design Lobby Gain/Mute 82 40; fraction 0 x");
+    row("drag", mute, "drag 0 -19 34");
+    row("arrow keys", mute + QStringLiteral("; select 0"), "key Left; key Left; key Down");
+    row("resize by the right handle", mute + QStringLiteral("; select 0"), "right 0 23");
+    row("resize a fader by the bottom handle", "design Lobby Gain/Level 40 40; select 0", "bottom 0 -40");
+    const QString outline = QStringLiteral("graphic Region 60 80; fraction 0 x; select 0");
+    row("drag a vertex", outline, "vertex 0 -13 -9");
+    row("insert a vertex", outline, "insert 0");
+    row("delete a vertex", outline, "remove 0");
     // The Edit menu.
-    QTest::newRow("cut") << all << "menu Cu&t";
-    QTest::newRow("delete") << all << "menu &Delete";
-    QTest::newRow("paste") << all + QStringLiteral("; menu &Copy") << "menu &Paste";
+    row("cut", all, "menu Cu&t");
+    row("delete", all, "menu &Delete");
+    row("paste", all + QStringLiteral("; menu &Copy"), "menu &Paste");
     // The Layout menu.
     for (const char *entry : {"Bring To &Front", "Bring For&ward"})
-        QTest::addRow("%s", entry) << three + QStringLiteral("; select 0") << QStringLiteral("menu ") + QLatin1String(entry);
+        row(QLatin1String(entry), three + QStringLiteral("; select 0"), QStringLiteral("menu ") + QLatin1String(entry));
     for (const char *entry : {"Send To &Back", "Send Bac&kward"})
-        QTest::addRow("%s", entry) << three + QStringLiteral("; select 2") << QStringLiteral("menu ") + QLatin1String(entry);
+        row(QLatin1String(entry), three + QStringLiteral("; select 2"), QStringLiteral("menu ") + QLatin1String(entry));
+    // With Shift the centring entries centre the controls on the canvas.
     for (const char *entry : {"Align &Left", "Align &Right", "Align &Top", "Align &Bottom", "Align &Horizontal Center",
-                              "Align &Vertical Center", "Distribute H&orizontally", "Distribute V&ertically"})
-        QTest::addRow("%s", entry) << all << QStringLiteral("menu ") + QLatin1String(entry);
-    // Typing into the property pages.
-    const QString dragged = QStringLiteral("graphic Region 60 80; drag 0 -19 27; select 0");
-    for (const char *field : {"m_pXPosEdit", "m_pYPosEdit", "m_pWidthEdit", "m_pHeightEdit"}) {
-        QTest::addRow("type a number in %s", field) << dragged << QStringLiteral("type %1 97").arg(field);
-        QTest::addRow("type a text in %s", field) << dragged << QStringLiteral("type %1 abc").arg(field);
+                              "Align &Vertical Center", "Shift+Align &Horizontal Center", "Shift+Align &Vertical Center",
+                              "Distribute H&orizontally", "Distribute V&ertically"})
+        row(QLatin1String(entry), all, QStringLiteral("menu ") + QLatin1String(entry));
+    // Typing into the property pages; the value replaced has a fraction. A
+    // region's outline has no handles: the frame's size comes from them.
+    const QString region = QStringLiteral("graphic Region 60 80; drag 0 -19 27; select 0");
+    const QString frame = QStringLiteral("graphic Frame 60 80; drag 0 -19 27; right 0 13; bottom 0 11; select 0");
+    const struct
+    {
+        const char *field;
+        const char *edge;
+        const QString &setup;
+    } geometry[] = {{"m_pXPosEdit", "x", region},
+                    {"m_pYPosEdit", "y", region},
+                    {"m_pWidthEdit", "width", frame},
+                    {"m_pHeightEdit", "height", frame}};
+    for (const auto &[field, edge, placed] : geometry) {
+        const QString setup = placed + QStringLiteral("; fraction 0 ") + QLatin1String(edge);
+        row(QStringLiteral("type a number in %1").arg(QLatin1String(field)), setup,
+            QStringLiteral("type %1 97").arg(QLatin1String(field)));
+        // Letters the field's mask refuses leave it empty.
+        row(QStringLiteral("type letters in %1").arg(QLatin1String(field)), setup,
+            QStringLiteral("type %1 abc").arg(QLatin1String(field)));
     }
-    QTest::newRow("caption") << "graphic Label 60 80; select 0" << "type m_pLabelEdit Hall";
-    QTest::newRow("fader horizontal") << "design Lobby Gain/Level 40 40; select 0" << "tick m_pHorizontalRadioButton";
-    QTest::newRow("fader vertical again") << "design Lobby Gain/Level 40 40; select 0; tick m_pHorizontalRadioButton"
-                                          << "tick m_pVerticalRadioButton";
-    QTest::newRow("resize a horizontal fader")
-        << "design Lobby Gain/Level 40 40; select 0; tick m_pHorizontalRadioButton" << "bottom 0 12";
-    QTest::newRow("narrow a fader's maximum") << "design Lobby Gain/Level 40 40; select 0" << "type m_pMaxEdit -6";
-    QTest::newRow("widen a narrowed maximum again") << "design Lobby Gain/Level 40 40; select 0; type m_pMaxEdit -6"
-                                                    << "type m_pMaxEdit 0";
-    QTest::newRow("button channel") << "design Lobby Gain/Mute 40 40; select 0" << "spin m_pChannelSpinBox 2";
-    QTest::newRow("use as background image") << "graphic Image 60 80; drag 0 3 -7; select 0"
-                                             << "tick m_pUseAsBackgroundCheckbox";
+    row("caption", "graphic Label 60 80; select 0", "type m_pLabelEdit Hall");
+    const QString fader = QStringLiteral("design Lobby Gain/Level 40 40; select 0");
+    row("fader horizontal", fader, "tick m_pHorizontalRadioButton");
+    row("fader vertical again", fader + QStringLiteral("; tick m_pHorizontalRadioButton"),
+        "tick m_pVerticalRadioButton");
+    row("resize a horizontal fader", fader + QStringLiteral("; tick m_pHorizontalRadioButton"), "bottom 0 12");
+    // The fader's range is -60 .. 12: the narrowed end may be typed back.
+    row("narrow a fader's maximum", fader, "type m_pMaxEdit 0", "type m_pMaxEdit 12");
+    row("narrow a fader's maximum below zero", fader, "type m_pMaxEdit -6", "type m_pMaxEdit 12");
+    row("widen a narrowed maximum again", fader + QStringLiteral("; type m_pMaxEdit -6"), "type m_pMaxEdit 0");
+    row("button channel", "design Lobby Gain/Mute 40 40; select 0", "spin m_pChannelSpinBox 2");
+    row("use as background image", "graphic Image 60 82; fraction 0 y; select 0",
+        "tick m_pUseAsBackgroundCheckbox");
     // A user's sequence undone and redone as a whole.
-    QTest::newRow("drop, drag, arrow keys and resize")
-        << imported << "design Lobby Gain/Mute 40 40; drag 0 -49 34; key Left; key Left; right 0 17";
+    row("drop, drag, arrow keys and resize", imported,
+        "design Lobby Gain/Mute 82 40; fraction 1 x; drag 1 -49 34; key Left; key Left; right 1 17");
     // A smaller canvas brings the controls it strands back in the same step.
-    QTest::newRow("smaller canvas") << "canvas 10 Landscape; graphic Frame 700 100; graphic Label 390 160"
-                                    << "canvas 6 Portrait";
+    row("smaller canvas", "canvas 10 Landscape; graphic Frame 700 100; graphic Label 390 160", "canvas 6 Portrait");
 }
 
 void TestUndoExact::undoAndRedoGiveBackTheProject()
 {
     QFETCH(QString, setup);
     QFETCH(QString, operation);
+    QFETCH(QString, typedBack);
     BCommandProcessor *pProcessor = BCommandProcessor::instance();
     QVERIFY(run(setup));
     const QByteArray before = saved();
@@ -413,6 +473,12 @@ void TestUndoExact::undoAndRedoGiveBackTheProject()
         m_pEditor->main()->redo();
     QVERIFY2(documentText() == afterText, qPrintable(firstDifference(afterText, documentText())));
     QVERIFY(saved() == after);
+
+    if (typedBack.isEmpty())
+        return;
+    QVERIFY(run(typedBack));
+    QVERIFY2(documentText() == beforeText, qPrintable(firstDifference(beforeText, documentText())));
+    QVERIFY(saved() == before);
 }
 
 VVB_TEST_MAIN(TestUndoExact)

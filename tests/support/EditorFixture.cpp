@@ -10,6 +10,7 @@
 #include "dialogs/DChooser.h"
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DPropDialog.h"
+#include "dialogs/DTemplateDialog.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QMimeData>
@@ -37,6 +39,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -169,15 +172,40 @@ CControl *EditorFixture::dropFromDesign(const QString &text, int x, int y)
 
 CControl *EditorFixture::dropFromDesign(const QString &text, int x, int y, const DesignFixture &design)
 {
-    if (!m_bDesignLoaded) {
-        const QString designPath = design.write(m_pDir->path());
-        if (designPath.isEmpty())
-            return nullptr;
-        DChooser::setResponder([&](const DChooser::Request &) { return designPath; });
-        m_pMain->action(ActionId::OpenDesign)->trigger();
-        DChooser::setResponder({});
-        m_bDesignLoaded = true;
-    }
+    if (!importDesign(design))
+        return nullptr;
+    QStandardItem *pItem = designItem(text);
+    if (!pItem)
+        return nullptr;
+    auto *pItems = qobject_cast<VModel *>(pItem->model());
+    std::unique_ptr<QMimeData> pData(pItems->mimeData({pItem->index()}));
+    const int before = panel()->childCount();
+    m_pModel->qmlInterface()->dropControl(pData->text(), QString::fromLatin1(pData->data(pItems->dragMimeType())),
+                                          x, y);
+    return panel()->childCount() == before + 1 ? panel()->children().last() : nullptr;
+}
+
+bool EditorFixture::importDesign()
+{
+    return importDesign(DesignFixture());
+}
+
+bool EditorFixture::importDesign(const DesignFixture &design)
+{
+    if (m_bDesignLoaded)
+        return true;
+    const QString designPath = design.write(m_pDir->path());
+    if (designPath.isEmpty())
+        return false;
+    DChooser::setResponder([&](const DChooser::Request &) { return designPath; });
+    m_pMain->action(ActionId::OpenDesign)->trigger();
+    DChooser::setResponder({});
+    m_bDesignLoaded = true;
+    return true;
+}
+
+QStandardItem *EditorFixture::designItem(const QString &text) const
+{
     auto *pTree = qobject_cast<KTreeController *>(m_pModel->findController(ControllerId::ProjectTree));
     VModel *pItems = pTree ? pTree->itemModel() : nullptr;
     // "Lobby Gain/Level": the first "Level" under the first "Lobby Gain".
@@ -185,14 +213,87 @@ CControl *EditorFixture::dropFromDesign(const QString &text, int x, int y, const
     const QStringList path = text.split(QLatin1Char('/'));
     for (int i = 0; pItem && i + 1 < path.size(); ++i)
         pItem = anyItem(pItem, path.at(i));
-    pItem = pItem ? controlItem(pItems, pItem, path.last()) : nullptr;
+    return pItem ? controlItem(pItems, pItem, path.last()) : nullptr;
+}
+
+CControl *EditorFixture::dropOnSite(const QString &text, WWidget *pSite)
+{
+    QStandardItem *pItem = pSite ? designItem(text) : nullptr;
     if (!pItem)
         return nullptr;
+    auto *pItems = qobject_cast<VModel *>(pItem->model());
     std::unique_ptr<QMimeData> pData(pItems->mimeData({pItem->index()}));
+    // As the place's drop area hands a drop over.
+    m_pModel->qmlInterface()->dropSite(pData->text(), QString::fromLatin1(pData->data(pItems->dragMimeType())),
+                                       pSite);
+    return pSite->childControl();
+}
+
+CControl *EditorFixture::dropLink(const QString &path, int x, int y)
+{
+    auto *pTree = qobject_cast<KTreeController *>(m_pModel->findController(ControllerId::ProjectTree));
+    QStandardItem *pItem = pTree ? pTree->linksGroup() : nullptr;
+    for (const QString &text : path.split(QLatin1Char('/'))) {
+        QStandardItem *pParent = pItem;
+        pItem = nullptr;
+        for (int row = 0; pParent && row < pParent->rowCount() && !pItem; ++row) {
+            if (pParent->child(row)->text() == text)
+                pItem = pParent->child(row);
+        }
+    }
+    if (!pItem)
+        return nullptr;
+    std::unique_ptr<QMimeData> pData(pTree->itemModel()->mimeData({pItem->index()}));
+    const QString type = QStringLiteral("application/link");
+    if (!pData->hasFormat(type))
+        return nullptr;
     const int before = panel()->childCount();
-    m_pModel->qmlInterface()->dropControl(pData->text(), QString::fromLatin1(pData->data(pItems->dragMimeType())),
-                                          x, y);
+    m_pModel->qmlInterface()->dropLink(pData->text(), QString::fromLatin1(pData->data(type)), x, y);
     return panel()->childCount() == before + 1 ? panel()->children().last() : nullptr;
+}
+
+bool EditorFixture::addPanel(const QString &templateName)
+{
+    return panelSetup(QStringLiteral("m_pAddPanel"), templateName);
+}
+
+bool EditorFixture::addCollection()
+{
+    return panelSetup(QStringLiteral("m_pAddScene"), QString());
+}
+
+bool EditorFixture::panelSetup(const QString &button, const QString &templateName)
+{
+    CComposite *pBefore = panel();
+    auto *pPick = button == QLatin1String("m_pAddScene") ? qobject_cast<CComposite *>(pBefore->parentComposite())
+                                                         : pBefore;
+    bool answered = false;
+    {
+        const ModalAnswer answer([&](DModalDialog *pDialog) {
+            if (qobject_cast<DTemplateDialog *>(pDialog)) {
+                auto *pList = pDialog->findChild<QListWidget *>(QStringLiteral("m_pFileList"));
+                const QList<QListWidgetItem *> found =
+                    pList ? pList->findItems(templateName, Qt::MatchExactly) : QList<QListWidgetItem *>();
+                // No template: the blank panel a cancelled choice gives.
+                if (templateName.isEmpty() || found.isEmpty()
+                    || !DialogDriver::clickIndex(pList, pList->indexFromItem(found.first()))) {
+                    DialogDriver::press(pDialog, QDialogButtonBox::Cancel);
+                    return 0;
+                }
+                DialogDriver::press(pDialog, QDialogButtonBox::Ok);
+                return 1;
+            }
+            auto *pTree = pDialog->findChild<QTreeView *>(QStringLiteral("m_pTreeView"));
+            if (!pTree || !pPick)
+                return 0;
+            pTree->expandAll();
+            answered = DialogDriver::clickIndex(pTree, pPick->treeIndex()) && DialogDriver::click(pDialog, button)
+                       && DialogDriver::press(pDialog, QDialogButtonBox::Ok);
+            return answered ? 1 : 0;
+        });
+        m_pMain->action(ActionId::PanelSetup)->trigger();
+    }
+    return answered && panel() && panel() != pBefore;
 }
 
 bool EditorFixture::setSkin(const QString &skin)
@@ -206,6 +307,30 @@ bool EditorFixture::setSkin(const QString &skin)
             if (!pSkin || !pBox || pSkin->findText(skin) < 0)
                 return int(QDialog::Rejected);
             pSkin->setCurrentText(skin);
+            QTest::mouseClick(pBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            return pDialog->result();
+        });
+        m_pMain->action(ActionId::CanvasSetup)->trigger();
+    }
+    return shown == 1;
+}
+
+bool EditorFixture::setCanvas(const QString &inches, const QString &orientation)
+{
+    int shown = 0;
+    {
+        const ModalAnswer answer([&](DModalDialog *pDialog) {
+            ++shown;
+            auto *pDevice = pDialog->findChild<QComboBox *>(QStringLiteral("m_pDeviceBox"));
+            auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
+            auto *pSide = pDialog->findChild<QComboBox *>(QStringLiteral("m_pOrientBox"));
+            auto *pBox = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
+            if (!pDevice || !pSize || !pSide || !pBox)
+                return int(QDialog::Rejected);
+            pDevice->setCurrentIndex(0);
+            pSize->selectAll();
+            QTest::keyClicks(pSize, inches);
+            pSide->setCurrentText(orientation);
             QTest::mouseClick(pBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
             return pDialog->result();
         });

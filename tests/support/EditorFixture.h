@@ -55,9 +55,27 @@ public:
     // first item of the parent's text only.
     CControl *dropFromDesign(const QString &text, int x, int y, const DesignFixture &design);
     CControl *dropFromDesign(const QString &text, int x, int y);
+    // Opens the design file once per fixture, from the Open Design action.
+    bool importDesign(const DesignFixture &design);
+    bool importDesign();
+    // The parameter of that text ("Parent/Text" as above) dropped on a drop
+    // site as the site's drop area hands it over; what the site holds then.
+    CControl *dropOnSite(const QString &text, WWidget *pSite);
+    // The item of that path below the tree's "Links" group ("COLLECTION1/Home")
+    // dropped at x, y on the current panel; the new link control.
+    CControl *dropLink(const QString &path, int x, int y);
+    // Tools › Layout…: a panel of that template added after the current one,
+    // which it becomes.
+    bool addPanel(const QString &templateName);
+    // Tools › Layout…: a collection added after the current one, with a blank
+    // panel that becomes the current one.
+    bool addCollection();
 
     // Picks the skin in the canvas setup dialog from the Setup menu's action.
     bool setSkin(const QString &skin);
+    // Tools › Canvas…: a device of the user's own, its size typed in inches,
+    // "Portrait" or "Landscape", then OK.
+    bool setCanvas(const QString &inches, const QString &orientation);
 
     // Depth first below pParent: the first tree item of that text that drags as a control.
     static QStandardItem *controlItem(VModel *pModel, QStandardItem *pParent, const QString &text);
@@ -73,6 +91,12 @@ public:
     void drag(const QPoint &from, const QPoint &by, int steps = 5);
 
 private:
+    // The first control item of that text in the imported design's tree.
+    QStandardItem *designItem(const QString &text) const;
+    // Tools › Layout…: the button of that name clicked with the current panel
+    // (or its collection) picked, the template of that name or none chosen, OK.
+    bool panelSetup(const QString &button, const QString &templateName);
+
     std::unique_ptr<QTemporaryDir> m_pDir;
     std::unique_ptr<MModel> m_pModel;
     KMainController *m_pMain = nullptr;
