@@ -132,6 +132,12 @@ void CComposite::insertChildren(const QList<std::pair<int, CControl *>> &placed)
     QList<CControl *> merged;
     merged.reserve(m_children.size() + placed.size());
     auto next = placed.cbegin();
+    // A position outside the list appends, as insertChild does.
+    QList<CControl *> appended;
+    for (; next != placed.cend() && next->first < 0; ++next) {
+        if (next->second)
+            appended.append(next->second);
+    }
     const auto takePlaced = [&](bool all) {
         for (; next != placed.cend() && (all || next->first <= merged.size()); ++next) {
             if (next->second)
@@ -143,6 +149,7 @@ void CComposite::insertChildren(const QList<std::pair<int, CControl *>> &placed)
         merged.append(pChild);
     }
     takePlaced(true);
+    merged.append(appended);
     m_children = std::move(merged);
     for (const auto &[index, pElement] : placed) {
         if (!pElement)

@@ -70,6 +70,8 @@ private slots:
     void notOwnerBorrowsOnly();
     void moveChild_data();
     void moveChild();
+    void insertChildren_data();
+    void insertChildren();
     void stackingHelpers();
     void removingNodeEmptiesTheComposite();
 
@@ -193,6 +195,39 @@ void TestCComposite::moveChild()
     QCOMPARE(scene.currentIndex(), current);
     CControl stranger;
     QVERIFY(!scene.moveChild(&stranger, 1));
+}
+
+void TestCComposite::insertChildren_data()
+{
+    QTest::addColumn<QList<int>>("positions"); // ascending, for X, Y, Z in turn
+    QTest::addColumn<QString>("order");
+
+    QTest::newRow("front") << QList<int>{0} << QStringLiteral("XABC");
+    QTest::newRow("between") << QList<int>{1, 3} << QStringLiteral("AXBYC");
+    QTest::newRow("back") << QList<int>{3} << QStringLiteral("ABCX");
+    QTest::newRow("past the end") << QList<int>{9} << QStringLiteral("ABCX");
+    QTest::newRow("outside the list appends") << QList<int>{-1, 0} << QStringLiteral("YABCX");
+}
+
+// One pass puts each where insertChild, one after the other, would.
+void TestCComposite::insertChildren()
+{
+    QFETCH(QList<int>, positions);
+    QFETCH(QString, order);
+    CComposite panel;
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+        panel.addChild(namedControl(name));
+    QList<std::pair<int, CControl *>> placed;
+    const QString names = QStringLiteral("XYZ");
+    for (int i = 0; i < positions.size(); ++i)
+        placed.append({positions.at(i), namedControl(names.at(i))});
+    panel.insertChildren(placed);
+    QString shown;
+    for (const CControl *pChild : panel.children())
+        shown += pChild->name();
+    QCOMPARE(shown, order);
+    for (const auto &[position, pControl] : std::as_const(placed))
+        QCOMPARE(pControl->parentComposite(), &panel);
 }
 
 void TestCComposite::stackingHelpers()
