@@ -471,7 +471,9 @@ void CControl::resizeWidgets(const QPointF &point, int index, int state)
 
 void CControl::saveLayout()
 {
-    if (m_bLayoutLocked)
+    // The next control of this type is placed upright: a size given to one
+    // lying on its side would shape it wrong.
+    if (m_bLayoutLocked || m_bHorizontal)
         return;
     const QRectF rect = bounds();
     const double scale = m_pModel ? m_pModel->viewScale() : 1.0;

@@ -16,6 +16,7 @@
 #include "utility/UArchive.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QPointer>
@@ -126,6 +127,7 @@ private slots:
     void refusedRangeIsShown();
     void rangeUndoGivesBackTheRange_data();
     void rangeUndoGivesBackTheRange();
+    void anUprightFaderIsNotShapedByALyingOne();
 
 private:
     // A fresh editor whose Tools > Level choice is the one given, with the
@@ -344,6 +346,25 @@ void TestPropertiesPane::rangeUndoGivesBackTheRange()
     QVERIFY(m_pEditor->typeInto(qPrintable(field), end));
     QCOMPARE(scaleRange(pLevel), original);
     QCOMPARE(savedProject(m_pEditor->model(), path), before);
+}
+
+// The size last given to a fader is the size of the next one, which is
+// placed upright: one resized lying on its side must not shape it.
+void TestPropertiesPane::anUprightFaderIsNotShapedByALyingOne()
+{
+    CControl *pFirst = dropLevel(QStringLiteral("slider"), levelDesign(QByteArray("0"), QByteArray("-60")));
+    QVERIFY(pFirst);
+    const QSizeF upright = pFirst->bounds().size();
+    QVERIFY2(upright.height() > upright.width(), qPrintable(QStringLiteral("%1x%2").arg(upright.width()).arg(upright.height())));
+    auto *pHorizontal = m_pEditor->page()->findChild<QAbstractButton *>(QStringLiteral("m_pHorizontalRadioButton"));
+    QVERIFY(pHorizontal);
+    QTest::mouseClick(pHorizontal, Qt::LeftButton);
+    QTRY_VERIFY(pFirst->bounds().width() > pFirst->bounds().height());
+    m_pEditor->resize(pFirst, pFirst->bounds().size() + QSizeF(-30, 10));
+
+    const CControl *pNext = m_pEditor->dropFromDesign(QStringLiteral("Lobby Gain/Level"), 200, 40);
+    QVERIFY(pNext);
+    QCOMPARE(pNext->bounds().size(), upright);
 }
 
 VVB_TEST_MAIN(TestPropertiesPane)
