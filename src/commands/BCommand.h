@@ -68,6 +68,8 @@ public:
     // command's own undo computed is replaced by the numbers that stood.
     void keepStateAfter();
     void restoreState(bool after) const;
+    // Whether undo and redo put back recorded controls.
+    bool restoresState() const { return !m_stateBefore.isEmpty(); }
 
     int mode() const { return m_nMode; }
     void setMode(int mode) { m_nMode = mode; }

@@ -179,7 +179,9 @@ void BCommandProcessor::dumpStack(const QList<BCommand *> &stack) const
 // the values of before. Other commands tell what they change themselves.
 void BCommandProcessor::showValuesInForce(const BCommand *pCommand)
 {
-    if (!dynamic_cast<const BToolCommand *>(pCommand))
+    // What a gesture changed, or what the recorded state put back, may be
+    // what the page on show is about: it must not offer stale numbers.
+    if (!dynamic_cast<const BToolCommand *>(pCommand) && !pCommand->restoresState())
         return;
     if (MModel *pModel = pCommand->model())
         pModel->notifyControllers(NotifyEventId::GeometryEdited);

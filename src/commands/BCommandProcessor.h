@@ -48,7 +48,8 @@ private:
     Q_DISABLE_COPY(BCommandProcessor)
 
     bool holds(BCommand *pCommand) const;
-    // Has the panes show the values that undoing or redoing a gesture put in force.
+    // Has the panes show the values that undoing or redoing a gesture, or a
+    // command that records the controls it changes, put in force.
     static void showValuesInForce(const BCommand *pCommand);
     static void markModified(const BCommand *pCommand);
     static void pushBounded(QList<BCommand *> &history, BCommand *pCommand);

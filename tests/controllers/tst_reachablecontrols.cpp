@@ -7,10 +7,12 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "dialogs/DMessageBox.h"
+#include "dialogs/DPropDialog.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
 #include "views/MainWindow.h"
+#include "widgets/WWidget.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -255,8 +257,9 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
     const QSize wideCanvas(pCanvas->width(), pCanvas->height());
     QVERIFY2(wide.width() > 800, qPrintable(rectText(QRectF(QPointF(), wide))));
     QList<QPointer<CControl>> controls;
-    for (const int x : {700, 390, 100}) {
-        controls << editor.drop(QStringLiteral("Frame"), x, 100);
+    // The first lower down, where no other comes to lie over it.
+    for (const QPoint at : {QPoint(700, 330), QPoint(390, 60), QPoint(100, 60)}) {
+        controls << editor.drop(QStringLiteral("Frame"), at.x(), at.y());
         QVERIFY(controls.last());
     }
     QList<QRectF> before;
@@ -286,17 +289,33 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
     }
     QCOMPARE(after.at(2), before.at(2));
     QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
+    // The page of a moved control follows Undo and Redo: a stale X, confirmed
+    // with Tab, would move it back.
+    editor.click(editor.controlPoint(controls.at(0), 0.5, 0.5));
+    QVERIFY(editor.showPropertiesTab());
+    QVERIFY(editor.page() && editor.page()->widget() && editor.page()->widget()->control() == controls.at(0));
+    const auto shownX = [&editor]() {
+        const auto *pX = editor.page() ? editor.page()->findChild<QLineEdit *>(QStringLiteral("m_pXPosEdit")) : nullptr;
+        return pX ? pX->text() : QStringLiteral("no page");
+    };
+    const auto xInForce = [&editor]() {
+        const WWidget *pWidget = editor.page() ? editor.page()->widget() : nullptr;
+        return pWidget ? pWidget->propertyValue(WidgetPropertyId::XPos).toString() : QStringLiteral("no widget");
+    };
+    QCOMPARE(shownX(), xInForce());
 
     editor.main()->action(ActionId::Undo)->trigger();
     QCOMPARE(QSize(pCanvas->width(), pCanvas->height()), wideCanvas);
     QCOMPARE(canvasSize(), wide);
     for (int i = 0; i < controls.size(); ++i)
         QCOMPARE(controls.at(i)->bounds(), before.at(i));
+    QCOMPARE(shownX(), xInForce());
     editor.main()->action(ActionId::Redo)->trigger();
     QCOMPARE(QSize(pCanvas->width(), pCanvas->height()), phoneCanvas);
     QCOMPARE(canvasSize(), phone);
     for (int i = 0; i < controls.size(); ++i)
         QCOMPARE(controls.at(i)->bounds(), after.at(i));
+    QCOMPARE(shownX(), xInForce());
     QCOMPARE(messages.size(), 1);
     DMessageBox::setResponder({});
 }
