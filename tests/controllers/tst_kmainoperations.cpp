@@ -235,6 +235,15 @@ void TestKMainOperations::answerReplaceQuestions(const QString &answer, int boxA
 
 namespace {
 
+// The design file an archive packs; empty when it packs none.
+QByteArray packedDesign(const QString &archivePath)
+{
+    UArchive archive;
+    const QString packed = archive.read(archivePath) ? archive.findLocalPath(QStringLiteral("/project/design.vmp"))
+                                                     : QString();
+    return packed.isEmpty() ? QByteArray() : TestSupport::readAll(packed);
+}
+
 void pressButton(QWidget *pDialog, QDialogButtonBox::StandardButton which)
 {
     auto *pBox = pDialog->findChild<QDialogButtonBox *>();
@@ -610,11 +619,7 @@ void TestKMainOperations::failedImportKeepsTheProject()
     answerFiles(renamed);
     m_pMain->action(ActionId::SaveProjectAs)->trigger();
     QCOMPARE(m_pMain->filePath(), renamed);
-    UArchive archive;
-    QVERIFY(archive.read(renamed));
-    const QString packed = archive.findLocalPath(QStringLiteral("/project/design.vmp"));
-    QVERIFY(!packed.isEmpty());
-    QCOMPARE(TestSupport::readAll(packed), TestSupport::readAll(design));
+    QCOMPARE(packedDesign(renamed), TestSupport::readAll(design));
 }
 
 // A project whose packed design no longer imports still opens, and the user
@@ -663,11 +668,7 @@ void TestKMainOperations::refusedPackedDesignIsKept()
     answerFiles(renamed);
     m_pMain->action(ActionId::SaveProjectAs)->trigger();
     QCOMPARE(m_pMain->filePath(), renamed);
-    UArchive archive;
-    QVERIFY(archive.read(renamed));
-    const QString packed = archive.findLocalPath(QStringLiteral("/project/design.vmp"));
-    QVERIFY2(!packed.isEmpty(), "the design was left out of the save");
-    QCOMPARE(TestSupport::readAll(packed), oldDesign);
+    QCOMPARE(packedDesign(renamed), oldDesign);
 }
 
 // A project received from a device opens as File > Open opens the same
