@@ -42,6 +42,9 @@ public:
     // A moved control must still touch the canvas less this margin at its
     // left and top, so that the mouse can always reach it.
     static constexpr double CanvasReach = 15.0;
+    // Largest coordinate or size, in pixels, a control may have: no editor
+    // writes more, and beyond it no edge or handle could be reached.
+    static constexpr double MaxGeometry = 100000.0;
 
     // The rectangle a moved control must touch on a canvas of that size.
     static QRectF reachRect(const QSizeF &canvas);

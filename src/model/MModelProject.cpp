@@ -63,16 +63,13 @@
 
 namespace {
 
-// Largest coordinate or size, in pixels, a pasted control may bring along.
-constexpr double MaxPastedGeometry = 100000.0;
-
 bool isSaneGeometry(const QString &text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (!ok)
         return !std::isinf(value); // not a number at all reads as 0; an overflow is refused
-    return std::isfinite(value) && std::fabs(value) <= MaxPastedGeometry;
+    return std::isfinite(value) && std::fabs(value) <= CControl::MaxGeometry;
 }
 
 // Clipboard text is offered by any program: only one VMD root holding one

@@ -15,6 +15,8 @@
 #include <QImageReader>
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 const QString kControl = QStringLiteral("Control");
@@ -346,12 +348,16 @@ void XControlHandler::processWidget(const QString &text)
             break;
         }
     }
-    // Read as 0, which keeps the control where it can be seen; the user is told.
+    // Not a number, or one no editor writes: read as 0, which keeps the
+    // control where it can be seen and reached; the user is told.
     if (m_pDamage && isGeometrySetting(name) && !text.isEmpty()) {
         bool ok = false;
-        UNumbers::finiteFloat(text, &ok);
-        if (!ok)
+        const float value = UNumbers::finiteFloat(text, &ok);
+        if (!ok || std::fabs(value) > CControl::MaxGeometry) {
             m_pDamage->addUnreadGeometry(m_pActiveControl);
+            m_pActiveControl->createPrototype(widget, name, QStringLiteral("0"));
+            return;
+        }
     }
     m_pActiveControl->createPrototype(widget, name, text);
 }

@@ -187,6 +187,12 @@ void TestDamagedProjects::damageIsRepairedAndTold_data()
         << "Frame" << place << "<x>-1e9</x>\\1<y>40</y>\\2<width>999999999</width>" << none << "Frame" << false;
     QTest::newRow("far below and right")
         << "Frame" << place << "<x>1e9</x>\\1<y>1e9</y>\\2<width>80</width>" << none << "Frame" << false;
+    // No editor writes such numbers: the control would have no edge or handle in reach.
+    QTest::newRow("absurd width, still over the canvas")
+        << "Frame" << width << "<width>999999999</width>" << none << "Frame" << false;
+    QTest::newRow("absurd height, still over the canvas")
+        << "Frame" << QStringLiteral("<height>[^<]*</height>") << "<height>1e300</height>" << none << "Frame"
+        << false;
     QTest::newRow("over the left edge, kept")
         << "Frame" << place << "<x>-50</x>\\1<y>40</y>\\2<width>80</width>" << none << "" << false;
     QTest::newRow("no widget settings")
@@ -262,6 +268,9 @@ void TestDamagedProjects::damageIsRepairedAndTold()
     for (const CControl *pControl : std::as_const(controls)) {
         const QRectF bounds = pControl->bounds();
         QVERIFY2(bounds.width() > 0 && bounds.height() > 0 && bounds.intersects(reach),
+                 qPrintable(pControl->name() + QLatin1Char(' ') + rectText(bounds)));
+        // Its far edge and handles in reach too, for a control given no size of its own.
+        QVERIFY2(!bounds.isValid() || (bounds.width() <= 100000 && bounds.height() <= 100000),
                  qPrintable(pControl->name() + QLatin1Char(' ') + rectText(bounds)));
     }
     if (!image.isNull()) {
