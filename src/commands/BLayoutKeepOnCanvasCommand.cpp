@@ -28,7 +28,10 @@ void BLayoutKeepOnCanvasCommand::putBack(const CanvasState &state) const
     CCanvas *pCanvas = model() ? model()->canvas() : nullptr;
     if (!pCanvas)
         return;
+    // The settings come back; the view showing them stays the one now shown.
+    QQuickView *pView = pCanvas->view();
     *pCanvas = state.canvas;
+    pCanvas->setView(pView);
     pCanvas->setQmlProperty(QStringLiteral("topRow"), state.topRow);
     pCanvas->setQmlProperty(QStringLiteral("bottomRow"), state.bottomRow);
     pCanvas->apply();
