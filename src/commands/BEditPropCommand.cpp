@@ -86,14 +86,12 @@ void BEditPropCommand::undoCommand()
 }
 
 // The value given (a typed text, a whole number read off the page) may not be
-// the stored one: an undo or a redo then puts the recorded state back before
-// the page shows it.
+// the stored one: after an undo or a redo the processor puts the recorded
+// state back and has the page show it.
 void BEditPropCommand::apply(const QVariant &value, bool restore)
 {
     m_pWidget->setPropertyValue(WidgetPropertyId::Type(m_nPropertyId), value);
-    if (restore)
-        restoreState(state() == BCommandState::Done);
-    else if (m_pControl && model() && isGeometry(m_nPropertyId))
+    if (!restore && m_pControl && model() && isGeometry(m_nPropertyId))
         // A typed place or size keeps the control in reach, as a drag does.
         m_pControl->keepOnCanvas(model()->controlAreaSize());
     m_pWidget->select(0);

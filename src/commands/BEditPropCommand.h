@@ -44,7 +44,7 @@ private:
     // Whether applying it would change the widget's value in force.
     bool changesValue() const;
     static bool isGeometry(int propertyId);
-    // restore: an undo or a redo, which puts the recorded state back.
+    // restore: an undo or a redo, after which the processor puts the recorded state back.
     void apply(const QVariant &value, bool restore);
 
     QPointer<WWidget> m_pWidget;

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QPointer>
-#include <QQuickItem>
 #include <QUrl>
 
 #include <memory>

@@ -12,6 +12,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <cmath>
+
 class CComposite;
 class DPropDialog;
 class HNode;
@@ -45,6 +47,8 @@ public:
     // Largest coordinate or size, in pixels, a control may have: no editor
     // writes more, and beyond it no edge or handle could be reached.
     static constexpr double MaxGeometry = 100000.0;
+    // A finite place or size within MaxGeometry.
+    static bool isUsableGeometry(double value) { return std::isfinite(value) && std::fabs(value) <= MaxGeometry; }
 
     // The rectangle a moved control must touch on a canvas of that size.
     static QRectF reachRect(const QSizeF &canvas);

@@ -69,7 +69,7 @@ bool isSaneGeometry(const QString &text)
     const double value = text.trimmed().toDouble(&ok);
     if (!ok)
         return !std::isinf(value); // not a number at all reads as 0; an overflow is refused
-    return std::isfinite(value) && std::fabs(value) <= CControl::MaxGeometry;
+    return CControl::isUsableGeometry(value);
 }
 
 // Clipboard text is offered by any program: only one VMD root holding one

@@ -15,8 +15,6 @@
 #include <QImageReader>
 #include <QStringList>
 
-#include <cmath>
-
 namespace {
 
 const QString kControl = QStringLiteral("Control");
@@ -353,7 +351,7 @@ void XControlHandler::processWidget(const QString &text)
     if (m_pDamage && isGeometrySetting(name) && !text.isEmpty()) {
         bool ok = false;
         const float value = UNumbers::finiteFloat(text, &ok);
-        if (!ok || std::fabs(value) > CControl::MaxGeometry) {
+        if (!ok || !CControl::isUsableGeometry(value)) {
             m_pDamage->addUnreadGeometry(m_pActiveControl);
             m_pActiveControl->createPrototype(widget, name, QStringLiteral("0"));
             return;
