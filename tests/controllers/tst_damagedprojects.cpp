@@ -94,6 +94,8 @@ private:
     // Packs the project text, and a file under "image" when given, as the archive `path`.
     bool pack(const QString &path, const QString &project, const QString &imageName, const QByteArray &image);
     bool open(const QString &path);
+    // The project file that saving the open project under folder/again writes; empty on failure.
+    QString savedAgain(const QString &folder);
 
     std::unique_ptr<EditorFixture> m_pEditor;
     QTemporaryDir m_dir;
@@ -162,6 +164,15 @@ bool TestDamagedProjects::open(const QString &path)
     m_pEditor->main()->action(ActionId::OpenProject)->trigger();
     DChooser::setResponder({});
     return m_pEditor->model()->projectPath() == path;
+}
+
+QString TestDamagedProjects::savedAgain(const QString &folder)
+{
+    const QString again = m_dir.filePath(folder + QStringLiteral("/again/show.cpz"));
+    UArchive unpacked;
+    if (!QDir().mkpath(QFileInfo(again).path()) || !m_pEditor->model()->saveProject(again) || !unpacked.read(again))
+        return QString();
+    return decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf"))));
 }
 
 void TestDamagedProjects::damageIsRepairedAndTold_data()
@@ -284,12 +295,7 @@ void TestDamagedProjects::damageIsRepairedAndTold()
     if (!told.isEmpty() || !image.isNull())
         return;
     // Opened as it was saved: saving it again writes the same project file.
-    const QString again = m_dir.filePath(folder + QStringLiteral("/again/show.cpz"));
-    QVERIFY(QDir().mkpath(QFileInfo(again).path()));
-    QVERIFY(pModel->saveProject(again));
-    UArchive unpacked;
-    QVERIFY(unpacked.read(again));
-    QCOMPARE(decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf")))), project);
+    QCOMPARE(savedAgain(folder), project);
 }
 
 // Controls are judged on the canvas of the project being opened, not on the
@@ -327,12 +333,7 @@ void TestDamagedProjects::aLargerCanvasKeepsItsControls()
     MModel *pModel = m_pEditor->model();
     QVERIFY(!pModel->isModified());
     QTRY_VERIFY(pModel->qmlRootItem()->width() > phoneWidth + 300);
-    const QString again = m_dir.filePath(QStringLiteral("tablet/again/show.cpz"));
-    QVERIFY(QDir().mkpath(QFileInfo(again).path()));
-    QVERIFY(pModel->saveProject(again));
-    UArchive unpacked;
-    QVERIFY(unpacked.read(again));
-    QCOMPARE(decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf")))), tablet);
+    QCOMPARE(savedAgain(QStringLiteral("tablet")), tablet);
 }
 
 // Many controls of one name, or naming one picture, are told as one line
