@@ -41,7 +41,6 @@ bool BEditPasteCommand::run(int)
         m_controls.childCount() > 0 && pPanel && pPanel->panelTypeName() != QLatin1String("template");
     if (placed) {
         keepInsideCanvas();
-        m_controls.setMode(CControl::ModeSelected);
         submit(this);
     }
     pModel->releaseSelectionNotices();
@@ -98,17 +97,10 @@ void BEditPasteCommand::undoCommand()
 void BEditPasteCommand::selectPasted()
 {
     model()->deselectAll();
-    BToolSelectCommand *pTool = model()->selectTool();
-    if (!pTool)
-        return;
-    const int modifiers = pTool->modifiers();
-    pTool->setModifiers(0);
-    for (CControl *pControl : m_controls.children()) {
-        pTool->select(pControl);
-        pTool->setModifiers(int(Qt::ShiftModifier));
-    }
-    pTool->setModifiers(modifiers);
-    pTool->run(0);
+    if (BToolSelectCommand *pTool = model()->selectTool())
+        pTool->selectOnly(m_controls.children());
+    else
+        m_controls.setMode(CControl::ModeSelected);
 }
 
 QString BEditPasteCommand::name() const

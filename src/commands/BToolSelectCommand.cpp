@@ -62,6 +62,26 @@ void BToolSelectCommand::select(CControl *pControl)
     pControl->setMode(CControl::ModeSelected);
 }
 
+void BToolSelectCommand::selectOnly(const QList<CControl *> &controls)
+{
+    const QList<CControl *> before = selection();
+    const QSet<const CControl *> staying(controls.cbegin(), controls.cend());
+    m_selection.clear();
+    for (CControl *pControl : before) {
+        if (!staying.contains(pControl))
+            pControl->setMode(CControl::ModeNormal);
+    }
+    QSet<const CControl *> added;
+    for (CControl *pControl : controls) {
+        if (!pControl || added.contains(pControl))
+            continue;
+        added.insert(pControl);
+        m_selection.append(pControl);
+        pControl->setMode(CControl::ModeSelected);
+    }
+    notifySelectionChanged();
+}
+
 void BToolSelectCommand::reset()
 {
     m_selection.clear();

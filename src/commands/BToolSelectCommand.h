@@ -31,6 +31,8 @@ public:
     void setActive(bool active) override;
     // Replaces the selection with the control, or adds it under exactly Shift.
     void select(CControl *pControl) override;
+    // Replaces the selection with these controls, in one change of it.
+    void selectOnly(const QList<CControl *> &controls);
     // Forgets the selection without touching the controls.
     void reset() override;
     // id: the tool of the gesture (drag, resize, reshape, vertex or nudge);

@@ -38,7 +38,6 @@ Label {
 
     onHeightChanged: updateTextSize()
     onWidthChanged: updateTextSize()
-    onTextChanged: updateTextSize()
     onTextScaleChanged: updateTextSize()
     onSliderLabelChanged: updateTextSize()
 

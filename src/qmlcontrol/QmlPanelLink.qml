@@ -29,7 +29,6 @@ Item {
 
     onHeightChanged: updateTextSize()
     onWidthChanged: updateTextSize()
-    onTextChanged: updateTextSize()
 
     Rectangle {
         id: frame

@@ -35,7 +35,6 @@ Item {
 
     onWidthChanged: updateTextSize()
     onHeightChanged: updateTextSize()
-    onTextChanged: updateTextSize()
 
     Timer {
         id: flashTimer

@@ -19,12 +19,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-const char *const SelectionOverlayUrl = "qrc:/qmlcontrol/QmlSelect.qml";
-
-} // namespace
-
 WWidget::WWidget(QQuickItem *pParent)
     : QQuickItem(pParent)
     , m_dXFract(0.0)
@@ -386,20 +380,20 @@ void WWidget::setSelected(bool selected)
     if (!decorated && m_pWidget->property("takesEditPresses").toBool())
         return;
     MModel *pModel = model();
-    QObject *pOverlay = pModel ? pModel->createQmlObject(QUrl(QLatin1String(SelectionOverlayUrl)), m_pWidget)
-                               : nullptr;
-    if (!pOverlay)
+    auto *pWidgetItem = qobject_cast<QQuickItem *>(m_pWidget.data());
+    // The frame is drawn by QML: no canvas context, nothing to show it in.
+    if (!pModel || !pModel->qmlContext() || !pWidgetItem)
         return;
+    auto *pOverlay = new WSelectionOverlay(pModel, pWidgetItem);
     (decorated ? m_pSelection : m_pPressCatcher) = pOverlay;
-    pOverlay->setProperty("decorated", decorated);
-    pOverlay->setProperty("enabled", true);
-    pOverlay->setProperty("enableedit", !m_pControl->dropSite());
-    connect(pOverlay, SIGNAL(select(int)), this, SLOT(select(int)));
+    pOverlay->setDecorated(decorated);
+    pOverlay->setEnableEdit(!m_pControl->dropSite());
+    connect(pOverlay, &WSelectionOverlay::select, this, &WWidget::select);
 }
 
 void WWidget::clearSelection()
 {
-    for (QPointer<QObject> *pOverlay : {&m_pSelection, &m_pPressCatcher}) {
+    for (QPointer<WSelectionOverlay> *pOverlay : {&m_pSelection, &m_pPressCatcher}) {
         if (*pOverlay)
             (*pOverlay)->deleteLater();
         *pOverlay = nullptr;
@@ -408,9 +402,10 @@ void WWidget::clearSelection()
 
 void WWidget::setVis(bool vis)
 {
-    QObject *pTarget = m_pSelection ? m_pSelection.data() : m_pWidget.data();
-    if (pTarget && pTarget->property("vis").toBool() != vis)
-        pTarget->setProperty("vis", vis);
+    if (m_pSelection)
+        m_pSelection->setVis(vis);
+    else if (m_pWidget && m_pWidget->property("vis").toBool() != vis)
+        m_pWidget->setProperty("vis", vis);
 }
 
 // ---------------------------------------------------------------- geometry

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/WSelectionOverlay.h"
 #include "widgets/WidgetPropertyId.h"
 
 #include <QPointer>
@@ -204,10 +205,10 @@ protected:
     QPointer<PProtocol> m_pProtocol;
     QPointer<HNode> m_pNode;
     QPointer<CControl> m_pControl;
-    QPointer<QObject> m_pSelection;
+    QPointer<WSelectionOverlay> m_pSelection;
     // On a widget that cannot be selected itself and whose QML takes no
     // edit-mode presses of its own ("takesEditPresses"): an undecorated
     // overlay that takes presses for its control in edit mode, so that what
     // is drawn on top is what a click selects.
-    QPointer<QObject> m_pPressCatcher;
+    QPointer<WSelectionOverlay> m_pPressCatcher;
 };

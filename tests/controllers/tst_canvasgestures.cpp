@@ -64,6 +64,7 @@ private slots:
     void dragMovesAsFarAsThePointer();
     void resizeFollowsTheHandle_data();
     void resizeFollowsTheHandle();
+    void handlesShowTheResizeCursor();
     void aGestureCancelledByTheWindowEnds_data();
     void aGestureCancelledByTheWindowEnds();
     void onlyAChangeAsksForASave_data();
@@ -256,9 +257,13 @@ void TestCanvasGestures::resizeFollowsTheHandle_data()
     QTest::addColumn<bool>("rightHandle");
     QTest::addColumn<int>("by");
     QTest::addColumn<int>("steps");
-    QTest::newRow("right handle, wider in four steps") << true << 20 << 4;
-    QTest::newRow("right handle, narrower") << true << -30 << 6;
-    QTest::newRow("bottom handle, taller in ten steps") << false << 40 << 10;
+    // Pressed on the handle's half that stands past the widget's edge.
+    QTest::addColumn<bool>("pastTheEdge");
+    QTest::newRow("right handle, wider in four steps") << true << 20 << 4 << false;
+    QTest::newRow("right handle, narrower") << true << -30 << 6 << false;
+    QTest::newRow("bottom handle, taller in ten steps") << false << 40 << 10 << false;
+    QTest::newRow("right handle past the edge") << true << 20 << 4 << true;
+    QTest::newRow("bottom handle past the edge") << false << -20 << 4 << true;
 }
 
 void TestCanvasGestures::resizeFollowsTheHandle()
@@ -266,6 +271,7 @@ void TestCanvasGestures::resizeFollowsTheHandle()
     QFETCH(bool, rightHandle);
     QFETCH(int, by);
     QFETCH(int, steps);
+    QFETCH(bool, pastTheEdge);
     const QPointer<CControl> pFrame = drop(QStringLiteral("Frame"), 30, 60);
     QVERIFY(pFrame);
     WWidget *pWidget = pFrame->findWidget(QStringLiteral("frame"));
@@ -275,7 +281,16 @@ void TestCanvasGestures::resizeFollowsTheHandle()
     QTRY_VERIFY(pWidget->selection());
     const QRectF before = pFrame->bounds();
 
-    const QPoint handle = rightHandle ? windowPoint(pWidget, 1.0, 0.5) : windowPoint(pWidget, 0.5, 1.0);
+    QPoint handle = rightHandle ? windowPoint(pWidget, 1.0, 0.5) : windowPoint(pWidget, 0.5, 1.0);
+    if (pastTheEdge) {
+        const auto *pOverlay = qobject_cast<const WSelectionOverlay *>(pWidget->selection());
+        QVERIFY(pOverlay);
+        const QRectF area = rightHandle ? pOverlay->rightHandle() : pOverlay->bottomHandle();
+        const QPointF past = rightHandle ? QPointF(area.right() - 1, area.center().y())
+                                         : QPointF(area.center().x(), area.bottom() - 1);
+        QVERIFY(!pOverlay->boundingRect().contains(past));
+        handle = pOverlay->mapToScene(past).toPoint();
+    }
     dragPointer(handle, rightHandle ? QPoint(by, 0) : QPoint(0, by), steps);
 
     const QRectF after = pFrame->bounds();
@@ -283,6 +298,26 @@ void TestCanvasGestures::resizeFollowsTheHandle()
     const qreal grown = rightHandle ? after.width() - before.width() : after.height() - before.height();
     QVERIFY2(std::abs(grown - by) < grid(), qPrintable(QString::number(grown)));
     QCOMPARE(rightHandle ? after.height() : after.width(), rightHandle ? before.height() : before.width());
+}
+
+// Over a selected widget the pointer shows what a press there does.
+void TestCanvasGestures::handlesShowTheResizeCursor()
+{
+    const QPointer<CControl> pFrame = drop(QStringLiteral("Frame"), 30, 60);
+    QVERIFY(pFrame);
+    WWidget *pWidget = pFrame->findWidget(QStringLiteral("frame"));
+    QVERIFY(pWidget);
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, windowPoint(pWidget, 0.3, 0.3));
+    QTRY_VERIFY(pWidget->selection());
+    const auto *pOverlay = qobject_cast<const WSelectionOverlay *>(pWidget->selection());
+    QVERIFY(pOverlay && pOverlay->hasHandles());
+    const auto hover = [&](const QPointF &point) {
+        QTest::mouseMove(view(), pOverlay->mapToScene(point).toPoint());
+        return view()->cursor().shape();
+    };
+    QCOMPARE(hover(pOverlay->rightHandle().center()), Qt::SizeHorCursor);
+    QCOMPARE(hover(pOverlay->bottomHandle().center()), Qt::SizeVerCursor);
+    QCOMPARE(hover(QPointF(pOverlay->width() * 0.3, pOverlay->height() * 0.3)), Qt::ArrowCursor);
 }
 
 void TestCanvasGestures::aGestureCancelledByTheWindowEnds_data()

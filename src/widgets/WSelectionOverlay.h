@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QPointF>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
+
+class MModel;
+
+// Selection overlay of a control's widget, over the widget's item: it takes
+// the edit-mode presses, drags and keys meant for its control, and on a
+// selected widget that may be decorated it shows the drag frame with a right
+// and a bottom resize handle, and takes the presses on those. Every widget of
+// every control on a panel in edit mode has one, most never shown, so it is
+// one plain item; the frame and handles are made the first time they show.
+// Gestures go to the canvas tools as offsets from the press point in the
+// pressed part's own coordinates: the overlay moves with the control and a
+// handle with its edge, so each offset is the movement since the previous
+// event, which is what the tools apply.
+class WSelectionOverlay : public QQuickItem
+{
+    Q_OBJECT
+    Q_PROPERTY(bool vis READ vis WRITE setVis NOTIFY visChanged)
+    Q_PROPERTY(bool enableedit READ enableEdit WRITE setEnableEdit NOTIFY enableEditChanged)
+    // False over a widget that cannot be selected itself: no frame or
+    // handles, only the presses and drags for its control.
+    Q_PROPERTY(bool decorated READ decorated WRITE setDecorated NOTIFY decoratedChanged)
+
+public:
+    // The overlay covers the widget's item and follows its size.
+    WSelectionOverlay(MModel *pModel, QQuickItem *pWidgetItem);
+
+    bool vis() const { return m_bVis; }
+    void setVis(bool vis);
+    bool enableEdit() const { return m_bEnableEdit; }
+    void setEnableEdit(bool enable);
+    bool decorated() const { return m_bDecorated; }
+    void setDecorated(bool decorated);
+    // The frame shows, and with it the handles when the control may be edited.
+    bool framed() const { return m_bVis && m_bDecorated; }
+    bool hasHandles() const { return framed() && m_bEnableEdit; }
+    // The handles in the overlay's coordinates; each sits across its edge.
+    QRectF rightHandle() const;
+    QRectF bottomHandle() const;
+
+    bool contains(const QPointF &point) const override;
+
+signals:
+    // A press selects the control with these keyboard modifiers.
+    void select(int keys);
+    void visChanged();
+    void enableEditChanged();
+    void decoratedChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent *pEvent) override;
+    void mouseMoveEvent(QMouseEvent *pEvent) override;
+    void mouseReleaseEvent(QMouseEvent *pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent *pEvent) override;
+    void mouseUngrabEvent() override;
+    void hoverMoveEvent(QHoverEvent *pEvent) override;
+    void keyPressEvent(QKeyEvent *pEvent) override;
+    void keyReleaseEvent(QKeyEvent *pEvent) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
+private:
+    enum class Gesture { None, Move, ResizeRight, ResizeBottom };
+
+    void followWidgetSize();
+    void decorationChanged();
+    // The handles' size, which the frame takes from the QML bridge.
+    qreal handleSize() const;
+    // Where the pressed part is: the overlay for a move, the handle for a resize.
+    QPointF partOrigin(Gesture gesture) const;
+    void tellTools(Gesture gesture, const QPointF &offset, Qt::GestureState state);
+
+    QPointer<MModel> m_pModel;
+    QPointer<QQuickItem> m_pDecoration;
+    QPointF m_pressPoint;
+    Gesture m_gesture = Gesture::None;
+    bool m_bVis = false;
+    bool m_bEnableEdit = true;
+    bool m_bDecorated = true;
+};
