@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QQuickItem>
 #include <QScreen>
 #include <QSet>
 #include <QSettings>
@@ -280,29 +281,32 @@ bool CComposite::reorderChildren(const QList<CControl *> &order)
 void CComposite::raiseAboveOthers(const QList<CControl *> &controls) const
 {
     // A paste raises many controls over many: a list lookup per child would grow as their product.
+    // The items' own z, not the property by name: a paste reads it for every widget of the panel.
+    const auto itemOf = [](WWidget *pWidget) { return qobject_cast<QQuickItem *>(pWidget->widget()); };
     const QSet<const CControl *> raised(controls.cbegin(), controls.cend());
     std::optional<qreal> top;
     for (const CControl *pChild : m_children) {
         if (raised.contains(pChild))
             continue;
-        forEachWidget(pChild, [&top](WWidget *pWidget) {
-            const qreal z = pWidget->widgetProperty("z").toReal();
-            top = top ? qMax(*top, z) : z;
+        forEachWidget(pChild, [&top, &itemOf](WWidget *pWidget) {
+            if (const QQuickItem *pItem = itemOf(pWidget))
+                top = top ? qMax(*top, pItem->z()) : pItem->z();
         });
     }
     std::optional<qreal> low;
     for (const CControl *pControl : controls) {
-        forEachWidget(pControl, [&low](WWidget *pWidget) {
-            const qreal z = pWidget->widgetProperty("z").toReal();
-            low = low ? qMin(*low, z) : z;
+        forEachWidget(pControl, [&low, &itemOf](WWidget *pWidget) {
+            if (const QQuickItem *pItem = itemOf(pWidget))
+                low = low ? qMin(*low, pItem->z()) : pItem->z();
         });
     }
     if (!top || !low || *low >= *top)
         return;
     const qreal by = *top - *low;
     for (const CControl *pControl : controls) {
-        forEachWidget(pControl, [by](WWidget *pWidget) {
-            pWidget->setWidgetProperty("z", pWidget->widgetProperty("z").toReal() + by);
+        forEachWidget(pControl, [by, &itemOf](WWidget *pWidget) {
+            if (QQuickItem *pItem = itemOf(pWidget))
+                pItem->setZ(pItem->z() + by);
         });
     }
 }

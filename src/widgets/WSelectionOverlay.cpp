@@ -7,6 +7,8 @@
 #include <QHoverEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QUrl>
 
 #include <utility>
@@ -14,6 +16,15 @@
 namespace {
 
 const char *const DecorationUrl = "qrc:/qmlcontrol/QmlSelectFrame.qml";
+
+// Frames a deselection hid, by engine, for the next selection to show: a
+// paste of a copied block selects as many widgets as it deselects, and
+// moving a frame costs far less than making one.
+QHash<const QQmlEngine *, QList<QPointer<QQuickItem>>> &spareDecorations()
+{
+    static QHash<const QQmlEngine *, QList<QPointer<QQuickItem>>> s_spares;
+    return s_spares;
+}
 
 } // namespace
 
@@ -68,12 +79,46 @@ void WSelectionOverlay::decorationChanged()
     setAcceptHoverEvents(hasHandles());
     if (!hasHandles())
         unsetCursor();
-    if (framed() && !m_pDecoration && m_pModel)
-        m_pDecoration = qobject_cast<QQuickItem *>(m_pModel->createQmlObject(QUrl(QLatin1String(DecorationUrl)), this));
+    if (!framed()) {
+        releaseDecoration();
+        return;
+    }
+    if (!m_pDecoration)
+        m_pDecoration = takeDecoration();
     if (!m_pDecoration)
         return;
     m_pDecoration->setProperty("editable", m_bEnableEdit);
-    m_pDecoration->setVisible(framed());
+    m_pDecoration->setVisible(true);
+}
+
+QQuickItem *WSelectionOverlay::takeDecoration()
+{
+    const QQmlContext *pContext = m_pModel ? m_pModel->qmlContext() : nullptr;
+    const QQmlEngine *pEngine = pContext ? pContext->engine() : nullptr;
+    if (!pEngine)
+        return nullptr;
+    const auto found = spareDecorations().find(pEngine);
+    while (found != spareDecorations().end() && !found->isEmpty()) {
+        const QPointer<QQuickItem> pSpare = found->takeLast();
+        if (!pSpare || qmlEngine(pSpare) != pEngine)
+            continue;
+        pSpare->setParent(this);
+        pSpare->setParentItem(this);
+        return pSpare;
+    }
+    return qobject_cast<QQuickItem *>(m_pModel->createQmlObject(QUrl(QLatin1String(DecorationUrl)), this));
+}
+
+// The hidden frame stays this overlay's child, and goes with it, until
+// another selection takes it.
+void WSelectionOverlay::releaseDecoration()
+{
+    QQuickItem *pDecoration = std::exchange(m_pDecoration, nullptr);
+    if (!pDecoration)
+        return;
+    pDecoration->setVisible(false);
+    if (const QQmlEngine *pEngine = qmlEngine(pDecoration))
+        spareDecorations()[pEngine].append(pDecoration);
 }
 
 qreal WSelectionOverlay::handleSize() const

@@ -12,7 +12,8 @@ class MModel;
 // selected widget that may be decorated it shows the drag frame with a right
 // and a bottom resize handle, and takes the presses on those. Every widget of
 // every control on a panel in edit mode has one, most never shown, so it is
-// one plain item; the frame and handles are made the first time they show.
+// one plain item; the frame and handles come when they first show, made or
+// left by a widget deselected.
 // Gestures go to the canvas tools as offsets from the press point in the
 // pressed part's own coordinates: the overlay moves with the control and a
 // handle with its edge, so each offset is the movement since the previous
@@ -68,6 +69,9 @@ private:
 
     void followWidgetSize();
     void decorationChanged();
+    // A hidden frame left by another overlay, else a new one.
+    QQuickItem *takeDecoration();
+    void releaseDecoration();
     // The handles' size, which the frame takes from the QML bridge.
     qreal handleSize() const;
     // Where the pressed part is: the overlay for a move, the handle for a resize.

@@ -82,6 +82,7 @@ private slots:
     void reopenKeepsWhereControlsStand();
     void pasteLandsInsideThePanel_data();
     void pasteLandsInsideThePanel();
+    void pastedControlsShowTheirFrames();
     void importShowsTheSiteName();
     void canvasSkinChangeKeepsTheControl_data();
     void canvasSkinChangeKeepsTheControl();
@@ -754,6 +755,38 @@ void TestCanvasGestures::pasteLandsInsideThePanel()
         QVERIFY(std::abs(apart.y() - (second.y() - first.y()) * area.height()) < 0.01);
     }
     QGuiApplication::clipboard()->clear();
+}
+
+// A paste selects the copy: it shows the frame and handles, drawn where it
+// stands, and the copied control shows none.
+void TestCanvasGestures::pastedControlsShowTheirFrames()
+{
+    const QPointer<CControl> pOriginal = drop(QStringLiteral("Frame"), 20, 20);
+    QVERIFY(pOriginal);
+    const auto frameOf = [](const CControl *pControl) { return pControl->findWidget(QStringLiteral("frame")); };
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, windowPoint(frameOf(pOriginal), 0.3, 0.3));
+    QCOMPARE(m_pModel->selectTool()->selection(), QList<CControl *>({pOriginal.data()}));
+    m_pMain->copy();
+    m_pMain->paste();
+    const QList<CControl *> pasted = m_pModel->selectTool()->selection();
+    QCOMPARE(pasted.size(), 1);
+    QVERIFY(pasted.first() != pOriginal);
+    // The copy lands on the copied one: moved away, each shows where it is.
+    dragPointer(windowPoint(frameOf(pasted.first()), 0.5, 0.5), QPoint(0, 120), 4);
+    QVERIFY(!pasted.first()->bounds().intersects(pOriginal->bounds().adjusted(0, 0, 0, -100)));
+
+    const QColor accent = m_pModel->qmlInterface()->property("accentColor").value<QColor>();
+    const QImage shown = view()->grabWindow();
+    // The right handle stands across the middle of the right edge.
+    const auto handleShown = [&](const CControl *pControl) {
+        const auto *pItem = qobject_cast<const QQuickItem *>(frameOf(pControl)->widget());
+        const QPointF centre = pItem->mapToScene(QPointF(pItem->width(), pItem->height() / 2));
+        const QColor pixel = shown.pixelColor((centre * shown.devicePixelRatio()).toPoint());
+        return std::abs(pixel.red() - accent.red()) <= 2 && std::abs(pixel.green() - accent.green()) <= 2
+               && std::abs(pixel.blue() - accent.blue()) <= 2;
+    };
+    QVERIFY(handleShown(pasted.first()));
+    QVERIFY(!handleShown(pOriginal));
 }
 
 // The importer reads the site's name; the canvas header shows it at once.
