@@ -117,8 +117,14 @@ void WSelectionOverlay::releaseDecoration()
     if (!pDecoration)
         return;
     pDecoration->setVisible(false);
-    if (const QQmlEngine *pEngine = qmlEngine(pDecoration))
-        spareDecorations()[pEngine].append(pDecoration);
+    const QQmlEngine *pEngine = qmlEngine(pDecoration);
+    if (!pEngine)
+        return;
+    QList<QPointer<QQuickItem>> &spares = spareDecorations()[pEngine];
+    // Spares that went with their overlays are dropped before the list grows.
+    if (spares.size() == spares.capacity())
+        spares.removeIf([](const QPointer<QQuickItem> &pSpare) { return pSpare.isNull(); });
+    spares.append(pDecoration);
 }
 
 qreal WSelectionOverlay::handleSize() const
