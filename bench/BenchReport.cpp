@@ -62,8 +62,12 @@ void BenchReport::ReportRuns(const std::vector<Run> &runs)
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         // A single run is its own median.
         const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-        if (median || single)
-            m_medians[name] = Median{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+        if (median || single) {
+            Median &kept = m_medians[name];
+            kept = Median{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), {}};
+            for (const auto &[counterName, value] : run.counters)
+                kept.counters[counterName] = value.value;
+        }
     }
     ConsoleReporter::ReportRuns(runs);
 }
@@ -85,6 +89,25 @@ void BenchReport::printRatio(const char *label, const std::string &ours, const s
         return;
     std::printf("%s: %.2f (median %s time, goal at most %.2f) %s\n", label, a / b,
                 clock == Clock::Cpu ? "CPU" : "wall", goal, a / b <= goal ? "ok" : "OVER");
+}
+
+double BenchReport::counter(const std::string &name, const std::string &counterName) const
+{
+    const auto it = m_medians.find(name);
+    if (it == m_medians.end())
+        return 0;
+    const auto found = it->second.counters.find(counterName);
+    return found == it->second.counters.end() ? 0 : found->second;
+}
+
+void BenchReport::printCounter(const char *label, const std::string &name, const std::string &counterName,
+                               double goal) const
+{
+    const double value = counter(name, counterName);
+    if (value <= 0)
+        return;
+    std::printf("%s: %.2f (median of the rounds, goal at most %.2f) %s\n", label, value, goal,
+                value <= goal ? "ok" : "OVER");
 }
 
 void BenchReport::printFailuresOnly()

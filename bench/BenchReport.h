@@ -30,6 +30,12 @@ public:
     void printRatio(const char *label, const std::string &ours, const std::string &reference, double goal,
                     Clock clock = Clock::Real) const;
 
+    // The median of a benchmark's counter, 0 when it did not run.
+    double counter(const std::string &name, const std::string &counterName) const;
+    // Prints "label: value (goal at most g) ok|OVER" for a counter that is a ratio.
+    void printCounter(const char *label, const std::string &name, const std::string &counterName,
+                      double goal) const;
+
     void ReportRuns(const std::vector<Run> &runs) override;
 
 private:
@@ -37,6 +43,7 @@ private:
     {
         double real = 0;
         double cpu = 0;
+        std::map<std::string, double> counters;
     };
     std::map<std::string, Median> m_medians;
 };

@@ -296,7 +296,8 @@ bool selectAll(Project &p)
 // false unless the panel then holds that many controls. The main thread's
 // CPU time of the same span is added to *pCpuMs: unlike the wall time, a
 // busy machine hardly changes it.
-bool timeAction(benchmark::State &state, Project &p, int id, int controlsAfter, double *pCpuMs)
+bool timeAction(benchmark::State &state, Project &p, int id, int controlsAfter, double *pCpuMs,
+                double *pWallMs = nullptr)
 {
     flushDeletes();
     QTest::qWait(100);
@@ -306,8 +307,11 @@ bool timeAction(benchmark::State &state, Project &p, int id, int controlsAfter, 
     const double cpuBefore = threadCpuMs();
     action(p, id)->trigger();
     const bool drawn = frame.wait();
-    state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+    const double wallMs = double(timer.nsecsElapsed()) * 1e-6;
+    state.SetIterationTime(wallMs * 1e-3);
     *pCpuMs += threadCpuMs() - cpuBefore;
+    if (pWallMs)
+        *pWallMs += wallMs;
     return drawn && p.editor->panel() && p.editor->panel()->childCount() == controlsAfter;
 }
 
@@ -360,6 +364,47 @@ void BM_Edit(benchmark::State &state)
     state.counters["main_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
+// Opens the project of n faders and pastes all n in turns, so that both meet
+// the machine in the same state: the medians of each alone drift with the
+// machine between them. The time is the paste's; "paste_per_open" is the
+// rounds' paste time over their open time.
+void BM_PasteAgainstOpen(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    Project &p = project(n);
+    if (!p.ready) {
+        state.SkipWithError("the project does not open as saved");
+        return;
+    }
+    double openMs = 0;
+    double pasteMs = 0;
+    double cpuMs = 0;
+    for (auto _ : state) {
+        // Edit mode off and nothing pending, as the open benchmark finds the editor.
+        QAction *pEditMode = action(p, ActionId::EditMode);
+        if (pEditMode->isChecked())
+            pEditMode->trigger();
+        flushDeletes();
+        QTest::qWait(100);
+        QElapsedTimer timer;
+        timer.start();
+        const bool opened = p.editor->open(p.path);
+        FrameWaiter frame(p.editor->view());
+        const bool drawn = frame.wait();
+        openMs += double(timer.nsecsElapsed()) * 1e-6;
+        const bool pasted = opened && drawn && selectAll(p)
+                            && timeAction(state, p, ActionId::Paste, 2 * n, &cpuMs, &pasteMs)
+                            && runAction(p, ActionId::Undo, n);
+        BCommandProcessor::instance()->clear();
+        flushDeletes();
+        if (!pasted) {
+            state.SkipWithError("the open or the paste failed");
+            return;
+        }
+    }
+    state.counters["paste_per_open"] = openMs > 0 ? pasteMs / openMs : 0;
+}
+
 void BM_Paste(benchmark::State &state) { BM_Edit<EditStep::Paste>(state); }
 void BM_UndoPaste(benchmark::State &state) { BM_Edit<EditStep::UndoPaste>(state); }
 void BM_Delete(benchmark::State &state) { BM_Edit<EditStep::Delete>(state); }
@@ -372,7 +417,8 @@ BENCHMARK(BM_OpenReference)->Arg(30)->Arg(300)->Iterations(3)->UseManualTime()->
     BENCHMARK(BM_Paste)->Arg(n)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);               \
     BENCHMARK(BM_UndoPaste)->Arg(n)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);           \
     BENCHMARK(BM_Delete)->Arg(n)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);              \
-    BENCHMARK(BM_UndoDelete)->Arg(n)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)
+    BENCHMARK(BM_UndoDelete)->Arg(n)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);          \
+    BENCHMARK(BM_PasteAgainstOpen)->Arg(n)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)
 VVB_EDIT_BENCHMARKS(30);
 VVB_EDIT_BENCHMARKS(300);
 // Opened before edit mode is on, as the smaller sizes are.
@@ -398,6 +444,8 @@ int main(int argc, char **argv)
         const std::string paste = std::string("BM_Paste/") + n;
         const std::string open = std::string("BM_OpenAction/") + n;
         report.printRatio(("paste / open, " + std::string(n) + " faders").c_str(), paste, open, 1.0);
+        report.printCounter(("paste / open in turns, " + std::string(n) + " faders").c_str(),
+                            std::string("BM_PasteAgainstOpen/") + n, "paste_per_open", 1.0);
     }
     for (const char *step : {"BM_Paste", "BM_UndoPaste", "BM_Delete", "BM_UndoDelete"}) {
         const std::string name(step);
