@@ -1,7 +1,7 @@
 #include "widgets/WSelectionOverlay.h"
 
-#include "model/MModel.h"
 #include "widgets/MQmlInterface.h"
+#include "widgets/WWidgetFactory.h"
 
 #include <QCursor>
 #include <QHoverEvent>
@@ -28,22 +28,39 @@ QHash<const QQmlEngine *, QList<QPointer<QQuickItem>>> &spareDecorations()
 
 } // namespace
 
-WSelectionOverlay::WSelectionOverlay(MModel *pModel, QQuickItem *pWidgetItem)
-    : QQuickItem(pWidgetItem)
-    , m_pModel(pModel)
+WSelectionOverlay::WSelectionOverlay(QQuickItem *pParent)
+    : QQuickItem(pParent)
 {
     setZ(1000);
     setAcceptedMouseButtons(Qt::LeftButton);
-    if (pWidgetItem) {
-        connect(pWidgetItem, &QQuickItem::widthChanged, this, &WSelectionOverlay::followWidgetSize);
-        connect(pWidgetItem, &QQuickItem::heightChanged, this, &WSelectionOverlay::followWidgetSize);
-    }
     followWidgetSize();
 }
 
+MQmlInterface *WSelectionOverlay::bridge() const
+{
+    if (!m_pBridge) {
+        const QQmlContext *pContext = qmlContext(this);
+        m_pBridge = pContext ? qobject_cast<MQmlInterface *>(
+                                   pContext->contextProperty(QStringLiteral("intrf")).value<QObject *>())
+                             : nullptr;
+    }
+    return m_pBridge;
+}
+
+// Fills the widget's item, whose child it is made.
 void WSelectionOverlay::followWidgetSize()
 {
-    if (QQuickItem *pWidgetItem = parentItem())
+    QQuickItem *pWidgetItem = parentItem();
+    if (m_pFollowed != pWidgetItem) {
+        if (m_pFollowed)
+            disconnect(m_pFollowed, nullptr, this, nullptr);
+        m_pFollowed = pWidgetItem;
+        if (pWidgetItem) {
+            connect(pWidgetItem, &QQuickItem::widthChanged, this, &WSelectionOverlay::followWidgetSize);
+            connect(pWidgetItem, &QQuickItem::heightChanged, this, &WSelectionOverlay::followWidgetSize);
+        }
+    }
+    if (pWidgetItem)
         setSize(pWidgetItem->size());
 }
 
@@ -93,7 +110,7 @@ void WSelectionOverlay::decorationChanged()
 
 QQuickItem *WSelectionOverlay::takeDecoration()
 {
-    const QQmlContext *pContext = m_pModel ? m_pModel->qmlContext() : nullptr;
+    QQmlContext *pContext = bridge() ? bridge()->context() : nullptr;
     const QQmlEngine *pEngine = pContext ? pContext->engine() : nullptr;
     if (!pEngine)
         return nullptr;
@@ -106,7 +123,8 @@ QQuickItem *WSelectionOverlay::takeDecoration()
         pSpare->setParentItem(this);
         return pSpare;
     }
-    return qobject_cast<QQuickItem *>(m_pModel->createQmlObject(QUrl(QLatin1String(DecorationUrl)), this));
+    // Made in the canvas context, where the bridge is: a frame outlives the overlay that made it.
+    return WWidgetFactory::createItem(pContext, QUrl(QLatin1String(DecorationUrl)), this);
 }
 
 // The hidden frame stays this overlay's child, and goes with it, until
@@ -129,7 +147,7 @@ void WSelectionOverlay::releaseDecoration()
 
 qreal WSelectionOverlay::handleSize() const
 {
-    QObject *pInterface = m_pModel ? m_pModel->qmlInterface() : nullptr;
+    const QObject *pInterface = bridge();
     bool ok = false;
     const qreal size = pInterface ? pInterface->property("selectionHandleSize").toReal(&ok) : 0.0;
     return ok && size > 0.0 ? size : 8.0;
@@ -170,7 +188,7 @@ QPointF WSelectionOverlay::partOrigin(Gesture gesture) const
 
 void WSelectionOverlay::tellTools(Gesture gesture, const QPointF &offset, Qt::GestureState state)
 {
-    MQmlInterface *pInterface = m_pModel ? m_pModel->qmlInterface() : nullptr;
+    MQmlInterface *pInterface = bridge();
     if (!pInterface)
         return;
     switch (gesture) {
@@ -226,7 +244,7 @@ void WSelectionOverlay::mouseReleaseEvent(QMouseEvent *pEvent)
 void WSelectionOverlay::mouseDoubleClickEvent(QMouseEvent *pEvent)
 {
     pEvent->accept();
-    if (MQmlInterface *pInterface = m_pModel ? m_pModel->qmlInterface() : nullptr)
+    if (MQmlInterface *pInterface = bridge())
         pInterface->doubleClickControl();
 }
 
@@ -253,14 +271,14 @@ void WSelectionOverlay::hoverMoveEvent(QHoverEvent *pEvent)
 void WSelectionOverlay::keyPressEvent(QKeyEvent *pEvent)
 {
     pEvent->accept();
-    if (MQmlInterface *pInterface = m_pModel ? m_pModel->qmlInterface() : nullptr)
+    if (MQmlInterface *pInterface = bridge())
         pInterface->keyEvent(pEvent->key(), int(pEvent->modifiers()), pEvent->isAutoRepeat(), Qt::GestureStarted);
 }
 
 void WSelectionOverlay::keyReleaseEvent(QKeyEvent *pEvent)
 {
     pEvent->accept();
-    if (MQmlInterface *pInterface = m_pModel ? m_pModel->qmlInterface() : nullptr)
+    if (MQmlInterface *pInterface = bridge())
         pInterface->keyEvent(pEvent->key(), int(pEvent->modifiers()), pEvent->isAutoRepeat(), Qt::GestureFinished);
 }
 
@@ -268,8 +286,10 @@ void WSelectionOverlay::keyReleaseEvent(QKeyEvent *pEvent)
 void WSelectionOverlay::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
+    if (change == ItemParentHasChanged)
+        followWidgetSize();
     if (change != ItemVisibleHasChanged || value.boolValue)
         return;
-    if (MQmlInterface *pInterface = m_pModel ? m_pModel->qmlInterface() : nullptr)
+    if (MQmlInterface *pInterface = bridge())
         pInterface->cancelEdit();
 }

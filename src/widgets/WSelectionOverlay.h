@@ -5,15 +5,16 @@
 #include <QQuickItem>
 #include <QRectF>
 
-class MModel;
+class MQmlInterface;
 
-// Selection overlay of a control's widget, over the widget's item: it takes
-// the edit-mode presses, drags and keys meant for its control, and on a
-// selected widget that may be decorated it shows the drag frame with a right
-// and a bottom resize handle, and takes the presses on those. Every widget of
-// every control on a panel in edit mode has one, most never shown, so it is
-// one plain item; the frame and handles come when they first show, made or
-// left by a widget deselected.
+// Selection overlay of a control's widget, the root of
+// "qrc:/qmlcontrol/QmlSelect.qml", filling the widget's item: it takes the
+// edit-mode presses, drags and keys meant for its control, and on a selected
+// widget that may be decorated it shows the drag frame with a right and a
+// bottom resize handle, and takes the presses on those. Every widget of every
+// control on a panel in edit mode has one, most never shown, so it is one
+// plain native item; the frame and handles come when they first show, made
+// anew or left by a widget deselected.
 // Gestures go to the canvas tools as offsets from the press point in the
 // pressed part's own coordinates: the overlay moves with the control and a
 // handle with its edge, so each offset is the movement since the previous
@@ -28,8 +29,7 @@ class WSelectionOverlay : public QQuickItem
     Q_PROPERTY(bool decorated READ decorated WRITE setDecorated NOTIFY decoratedChanged)
 
 public:
-    // The overlay covers the widget's item and follows its size.
-    WSelectionOverlay(MModel *pModel, QQuickItem *pWidgetItem);
+    explicit WSelectionOverlay(QQuickItem *pParent = nullptr);
 
     bool vis() const { return m_bVis; }
     void setVis(bool vis);
@@ -68,6 +68,8 @@ private:
     enum class Gesture { None, Move, ResizeRight, ResizeBottom };
 
     void followWidgetSize();
+    // The bridge ("intrf") of the canvas context the overlay was made in.
+    MQmlInterface *bridge() const;
     void decorationChanged();
     // A hidden frame left by another overlay, else a new one.
     QQuickItem *takeDecoration();
@@ -78,7 +80,8 @@ private:
     QPointF partOrigin(Gesture gesture) const;
     void tellTools(Gesture gesture, const QPointF &offset, Qt::GestureState state);
 
-    QPointer<MModel> m_pModel;
+    mutable QPointer<MQmlInterface> m_pBridge;
+    QPointer<QQuickItem> m_pFollowed;
     QPointer<QQuickItem> m_pDecoration;
     QPointF m_pressPoint;
     Gesture m_gesture = Gesture::None;

@@ -19,6 +19,12 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+const char *const SelectionOverlayUrl = "qrc:/qmlcontrol/QmlSelect.qml";
+
+} // namespace
+
 WWidget::WWidget(QQuickItem *pParent)
     : QQuickItem(pParent)
     , m_dXFract(0.0)
@@ -380,20 +386,20 @@ void WWidget::setSelected(bool selected)
     if (!decorated && m_pWidget->property("takesEditPresses").toBool())
         return;
     MModel *pModel = model();
-    auto *pWidgetItem = qobject_cast<QQuickItem *>(m_pWidget.data());
-    // The frame is drawn by QML: no canvas context, nothing to show it in.
-    if (!pModel || !pModel->qmlContext() || !pWidgetItem)
+    QObject *pOverlay = pModel ? pModel->createQmlObject(QUrl(QLatin1String(SelectionOverlayUrl)), m_pWidget)
+                               : nullptr;
+    if (!pOverlay)
         return;
-    auto *pOverlay = new WSelectionOverlay(pModel, pWidgetItem);
     (decorated ? m_pSelection : m_pPressCatcher) = pOverlay;
-    pOverlay->setDecorated(decorated);
-    pOverlay->setEnableEdit(!m_pControl->dropSite());
-    connect(pOverlay, &WSelectionOverlay::select, this, &WWidget::select);
+    pOverlay->setProperty("decorated", decorated);
+    pOverlay->setProperty("enabled", true);
+    pOverlay->setProperty("enableedit", !m_pControl->dropSite());
+    connect(pOverlay, SIGNAL(select(int)), this, SLOT(select(int)));
 }
 
 void WWidget::clearSelection()
 {
-    for (QPointer<WSelectionOverlay> *pOverlay : {&m_pSelection, &m_pPressCatcher}) {
+    for (QPointer<QObject> *pOverlay : {&m_pSelection, &m_pPressCatcher}) {
         if (*pOverlay)
             (*pOverlay)->deleteLater();
         *pOverlay = nullptr;
@@ -402,10 +408,9 @@ void WWidget::clearSelection()
 
 void WWidget::setVis(bool vis)
 {
-    if (m_pSelection)
-        m_pSelection->setVis(vis);
-    else if (m_pWidget && m_pWidget->property("vis").toBool() != vis)
-        m_pWidget->setProperty("vis", vis);
+    QObject *pTarget = m_pSelection ? m_pSelection.data() : m_pWidget.data();
+    if (pTarget && pTarget->property("vis").toBool() != vis)
+        pTarget->setProperty("vis", vis);
 }
 
 // ---------------------------------------------------------------- geometry

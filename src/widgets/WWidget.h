@@ -1,6 +1,5 @@
 #pragma once
 
-#include "widgets/WSelectionOverlay.h"
 #include "widgets/WidgetPropertyId.h"
 
 #include <QPointer>
@@ -205,10 +204,10 @@ protected:
     QPointer<PProtocol> m_pProtocol;
     QPointer<HNode> m_pNode;
     QPointer<CControl> m_pControl;
-    QPointer<WSelectionOverlay> m_pSelection;
+    QPointer<QObject> m_pSelection;
     // On a widget that cannot be selected itself and whose QML takes no
     // edit-mode presses of its own ("takesEditPresses"): an undecorated
     // overlay that takes presses for its control in edit mode, so that what
     // is drawn on top is what a click selects.
-    QPointer<WSelectionOverlay> m_pPressCatcher;
+    QPointer<QObject> m_pPressCatcher;
 };

@@ -18,6 +18,7 @@
 #include "widgets/WPanelLink.h"
 #include "widgets/WRegion.h"
 #include "widgets/WRoomSelection.h"
+#include "widgets/WSelectionOverlay.h"
 #include "widgets/WSlider.h"
 #include "widgets/WTextEdit.h"
 #include "widgets/WTextLink.h"
@@ -103,6 +104,7 @@ void WWidgetFactory::registerQmlTypes()
     qmlRegisterType<WComboSelection>("wcomboselection", 1, 0, "WComboSelection");
     qmlRegisterType<WTextLink>("wtextlink", 1, 0, "WTextLink");
     qmlRegisterType<WLevelButtons>("wlevelbuttons", 1, 0, "WLevelButtons");
+    qmlRegisterType<WSelectionOverlay>("wselectionoverlay", 1, 0, "WSelectionOverlay");
 }
 
 QUrl WWidgetFactory::qmlFile(const QString &type)

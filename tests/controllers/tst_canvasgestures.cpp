@@ -22,6 +22,7 @@
 #include "views/VProperties.h"
 #include "views/VTree.h"
 #include "widgets/MQmlInterface.h"
+#include "widgets/WSelectionOverlay.h"
 #include "widgets/WWidget.h"
 
 #include <QAction>

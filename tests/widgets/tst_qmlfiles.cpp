@@ -61,7 +61,7 @@ void TestQmlFiles::filesExist()
 {
     const QStringList files = qmlFiles();
     QVERIFY(files.contains(QStringLiteral("qrc:/qml/QmlInterface.qml")));
-    QVERIFY(files.contains(QStringLiteral("qrc:/qmlcontrol/QmlSelectFrame.qml")));
+    QVERIFY(files.contains(QStringLiteral("qrc:/qmlcontrol/QmlSelect.qml")));
     QVERIFY(files.contains(QStringLiteral("qrc:/qmlcontrol/QmlFrame.qml")));
     // The canvas frame and the files others name by path.
     for (const char *name : {"QmlDesktop.qml", "objects/QmlToolBarObject.qml", "objects/QmlMinToolBarObject.qml",
