@@ -148,6 +148,25 @@ double threadCpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
+// Opens the project and times the open until the frame that shows it, adding
+// the wall and main-thread CPU milliseconds; false unless all n controls
+// opened and were drawn.
+bool timeOpen(Project &p, int n, double *pWallMs, double *pCpuMs)
+{
+    // The frames of what went before are drawn and gone.
+    QTest::qWait(100);
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = threadCpuMs();
+    const bool opened = p.editor->open(p.path);
+    // The open may make the canvas's view anew; it draws once the event loop runs.
+    FrameWaiter frame(p.editor->view());
+    const bool drawn = frame.wait();
+    *pWallMs += double(timer.nsecsElapsed()) * 1e-6;
+    *pCpuMs += threadCpuMs() - cpuBefore;
+    return opened && drawn && p.editor->panel() && p.editor->panel()->childCount() == n;
+}
+
 void BM_OpenAction(benchmark::State &state)
 {
     Project &p = project(int(state.range(0)));
@@ -157,18 +176,10 @@ void BM_OpenAction(benchmark::State &state)
     }
     double cpuMs = 0;
     for (auto _ : state) {
-        // The frames of what went before are drawn and gone.
-        QTest::qWait(100);
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuBefore = threadCpuMs();
-        const bool opened = p.editor->open(p.path);
-        // The open may make the canvas's view anew; it draws once the event loop runs.
-        FrameWaiter frame(p.editor->view());
-        const bool drawn = frame.wait();
-        state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
-        cpuMs += threadCpuMs() - cpuBefore;
-        if (!opened || !drawn || p.editor->panel()->childCount() != state.range(0))
+        double wallMs = 0;
+        const bool opened = timeOpen(p, int(state.range(0)), &wallMs, &cpuMs);
+        state.SetIterationTime(wallMs * 1e-3);
+        if (!opened)
             state.SkipWithError("the open failed");
     }
     state.counters["main_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
@@ -385,14 +396,7 @@ void BM_PasteAgainstOpen(benchmark::State &state)
         if (pEditMode->isChecked())
             pEditMode->trigger();
         flushDeletes();
-        QTest::qWait(100);
-        QElapsedTimer timer;
-        timer.start();
-        const bool opened = p.editor->open(p.path);
-        FrameWaiter frame(p.editor->view());
-        const bool drawn = frame.wait();
-        openMs += double(timer.nsecsElapsed()) * 1e-6;
-        const bool pasted = opened && drawn && selectAll(p)
+        const bool pasted = timeOpen(p, n, &openMs, &cpuMs) && selectAll(p)
                             && timeAction(state, p, ActionId::Paste, 2 * n, &cpuMs, &pasteMs)
                             && runAction(p, ActionId::Undo, n);
         BCommandProcessor::instance()->clear();

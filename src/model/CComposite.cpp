@@ -280,8 +280,8 @@ bool CComposite::reorderChildren(const QList<CControl *> &order)
 // read back draws as saved; only what joins the panel now is lifted.
 void CComposite::raiseAboveOthers(const QList<CControl *> &controls) const
 {
-    // A paste raises many controls over many: a list lookup per child would grow as their product.
-    // The items' own z, not the property by name: a paste reads it for every widget of the panel.
+    // A paste raises many controls over many: a set, not a list lookup per
+    // child, and the items' own z, not a property looked up by name.
     const auto itemOf = [](WWidget *pWidget) { return qobject_cast<QQuickItem *>(pWidget->widget()); };
     const QSet<const CControl *> raised(controls.cbegin(), controls.cend());
     std::optional<qreal> top;

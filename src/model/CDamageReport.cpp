@@ -22,9 +22,9 @@ void CDamageReport::addMovedControl(const CControl *pControl)
 
 QString CDamageReport::placeOf(const CControl *pControl)
 {
-    const CControl *pPanel = pControl ? pControl->parentComposite() : nullptr;
     if (!pControl)
         return QString();
+    const CControl *pPanel = pControl->parentComposite();
     return pPanel ? tr("%1 on panel %2").arg(pControl->name(), pPanel->name()) : pControl->name();
 }
 

@@ -268,18 +268,22 @@ void WSelectionOverlay::hoverMoveEvent(QHoverEvent *pEvent)
 
 // ---------------------------------------------------------------- keys
 
-void WSelectionOverlay::keyPressEvent(QKeyEvent *pEvent)
+// A press starts a key gesture and its release ends it.
+void WSelectionOverlay::tellKey(QKeyEvent *pEvent, Qt::GestureState state)
 {
     pEvent->accept();
     if (MQmlInterface *pInterface = bridge())
-        pInterface->keyEvent(pEvent->key(), int(pEvent->modifiers()), pEvent->isAutoRepeat(), Qt::GestureStarted);
+        pInterface->keyEvent(pEvent->key(), int(pEvent->modifiers()), pEvent->isAutoRepeat(), int(state));
+}
+
+void WSelectionOverlay::keyPressEvent(QKeyEvent *pEvent)
+{
+    tellKey(pEvent, Qt::GestureStarted);
 }
 
 void WSelectionOverlay::keyReleaseEvent(QKeyEvent *pEvent)
 {
-    pEvent->accept();
-    if (MQmlInterface *pInterface = bridge())
-        pInterface->keyEvent(pEvent->key(), int(pEvent->modifiers()), pEvent->isAutoRepeat(), Qt::GestureFinished);
+    tellKey(pEvent, Qt::GestureFinished);
 }
 
 // A hidden overlay ends any edit its control was in.

@@ -79,6 +79,7 @@ private:
     // Where the pressed part is: the overlay for a move, the handle for a resize.
     QPointF partOrigin(Gesture gesture) const;
     void tellTools(Gesture gesture, const QPointF &offset, Qt::GestureState state);
+    void tellKey(QKeyEvent *pEvent, Qt::GestureState state);
 
     mutable QPointer<MQmlInterface> m_pBridge;
     QPointer<QQuickItem> m_pFollowed;

@@ -100,6 +100,9 @@ private:
     CControl *drop(const QString &text, int x, int y);
     // Imports a design and drops the first control item of that text from the project tree.
     CControl *dropFromDesign(const QString &text, int x, int y, const DesignFixture &design = DesignFixture());
+    // A Frame dropped there and selected by a click on it, as the user does:
+    // its widget, showing its frame and handles; null when either failed.
+    WWidget *dropSelectedFrame(int x, int y);
     // The window point of a spot given as fractions of a widget's item.
     QPoint windowPoint(const WWidget *pWidget, qreal fx, qreal fy) const;
     // Press, moves in equal steps, release: one gesture of the pointer.
@@ -180,6 +183,16 @@ CControl *TestCanvasGestures::dropFromDesign(const QString &text, int x, int y, 
     m_pModel->qmlInterface()->dropControl(pData->text(), QString::fromLatin1(pData->data(pItems->dragMimeType())),
                                           x, y);
     return panel()->childCount() == before + 1 ? panel()->children().last() : nullptr;
+}
+
+WWidget *TestCanvasGestures::dropSelectedFrame(int x, int y)
+{
+    const CControl *pFrame = drop(QStringLiteral("Frame"), x, y);
+    WWidget *pWidget = pFrame ? pFrame->findWidget(QStringLiteral("frame")) : nullptr;
+    if (!pWidget)
+        return nullptr;
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, windowPoint(pWidget, 0.3, 0.3));
+    return QTest::qWaitFor([pWidget]() { return pWidget->selection() != nullptr; }) ? pWidget : nullptr;
 }
 
 QPoint TestCanvasGestures::windowPoint(const WWidget *pWidget, qreal fx, qreal fy) const
@@ -274,13 +287,9 @@ void TestCanvasGestures::resizeFollowsTheHandle()
     QFETCH(int, by);
     QFETCH(int, steps);
     QFETCH(bool, pastTheEdge);
-    const QPointer<CControl> pFrame = drop(QStringLiteral("Frame"), 30, 60);
-    QVERIFY(pFrame);
-    WWidget *pWidget = pFrame->findWidget(QStringLiteral("frame"));
+    WWidget *pWidget = dropSelectedFrame(30, 60);
     QVERIFY(pWidget);
-    // The first click selects the control and shows its handles.
-    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, windowPoint(pWidget, 0.3, 0.3));
-    QTRY_VERIFY(pWidget->selection());
+    const QPointer<CControl> pFrame = pWidget->control();
     const QRectF before = pFrame->bounds();
 
     QPoint handle = rightHandle ? windowPoint(pWidget, 1.0, 0.5) : windowPoint(pWidget, 0.5, 1.0);
@@ -305,12 +314,8 @@ void TestCanvasGestures::resizeFollowsTheHandle()
 // Over a selected widget the pointer shows what a press there does.
 void TestCanvasGestures::handlesShowTheResizeCursor()
 {
-    const QPointer<CControl> pFrame = drop(QStringLiteral("Frame"), 30, 60);
-    QVERIFY(pFrame);
-    WWidget *pWidget = pFrame->findWidget(QStringLiteral("frame"));
+    WWidget *pWidget = dropSelectedFrame(30, 60);
     QVERIFY(pWidget);
-    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, windowPoint(pWidget, 0.3, 0.3));
-    QTRY_VERIFY(pWidget->selection());
     const auto *pOverlay = qobject_cast<const WSelectionOverlay *>(pWidget->selection());
     QVERIFY(pOverlay && pOverlay->hasHandles());
     const auto hover = [&](const QPointF &point) {
@@ -335,12 +340,9 @@ void TestCanvasGestures::aGestureCancelledByTheWindowEnds_data()
 void TestCanvasGestures::aGestureCancelledByTheWindowEnds()
 {
     QFETCH(bool, resizeFirst);
-    const QPointer<CControl> pFrame = drop(QStringLiteral("Frame"), 30, 60);
-    QVERIFY(pFrame);
-    WWidget *pWidget = pFrame->findWidget(QStringLiteral("frame"));
+    WWidget *pWidget = dropSelectedFrame(30, 60);
     QVERIFY(pWidget);
-    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, windowPoint(pWidget, 0.3, 0.3));
-    QTRY_VERIFY(pWidget->selection());
+    const QPointer<CControl> pFrame = pWidget->control();
     BCommandProcessor *pCommands = BCommandProcessor::instance();
     const int entries = pCommands->undoCount();
     const QRectF before = pFrame->bounds();
@@ -403,12 +405,9 @@ void TestCanvasGestures::onlyAChangeAsksForASave()
     QFETCH(QPoint, via);
     QFETCH(QPoint, by);
     QFETCH(bool, changes);
-    const QPointer<CControl> pFrame = drop(QStringLiteral("Frame"), 40, 60);
-    QVERIFY(pFrame);
-    WWidget *pWidget = pFrame->findWidget(QStringLiteral("frame"));
+    WWidget *pWidget = dropSelectedFrame(40, 60);
     QVERIFY(pWidget);
-    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, windowPoint(pWidget, 0.3, 0.3));
-    QTRY_VERIFY(pWidget->selection());
+    const QPointer<CControl> pFrame = pWidget->control();
     // As after a save.
     m_pModel->setModified(false);
     const QRectF before = pFrame->bounds();
