@@ -35,7 +35,6 @@
 #include <QQuickView>
 #include <QSettings>
 #include <QStandardItem>
-#include <QLineEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
