@@ -766,8 +766,8 @@ void TestCanvasGestures::pastedControlsShowTheirFrames()
     const auto frameOf = [](const CControl *pControl) { return pControl->findWidget(QStringLiteral("frame")); };
     QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, windowPoint(frameOf(pOriginal), 0.3, 0.3));
     QCOMPARE(m_pModel->selectTool()->selection(), QList<CControl *>({pOriginal.data()}));
-    m_pMain->copy();
-    m_pMain->paste();
+    m_pMain->action(ActionId::Copy)->trigger();
+    m_pMain->action(ActionId::Paste)->trigger();
     const QList<CControl *> pasted = m_pModel->selectTool()->selection();
     QCOMPARE(pasted.size(), 1);
     QVERIFY(pasted.first() != pOriginal);
