@@ -85,7 +85,7 @@ QString XRecordedDocument::rootName() const
 {
     for (const Event &event : m_events) {
         if (event.type == EventType::StartElement)
-            return m_names.at(event.a).localName;
+            return m_names.at(event.start.name).localName;
     }
     return QString();
 }
@@ -106,7 +106,7 @@ bool XRecordedDocument::startPrefixMapping(const QString &prefix, const QString 
 {
     if (m_pCheck && !m_pCheck->startPrefixMapping(prefix, uri))
         return false;
-    m_events.push_back({EventType::StartPrefixMapping, keep(prefix), keep(uri), 0});
+    m_events.emplace_back(Mapping{keep(prefix), keep(uri)});
     return true;
 }
 
@@ -114,7 +114,7 @@ bool XRecordedDocument::endPrefixMapping(const QString &prefix)
 {
     if (m_pCheck && !m_pCheck->endPrefixMapping(prefix))
         return false;
-    m_events.push_back({EventType::EndPrefixMapping, keep(prefix), 0, 0});
+    m_events.emplace_back(EventType::EndPrefixMapping, Text{keep(prefix)});
     return true;
 }
 
@@ -149,7 +149,7 @@ bool XRecordedDocument::startElement(const QString &namespaceURI, const QString 
     }
     const qsizetype name = nameId(namespaceURI, localName, qName);
     m_openNames.push_back(name);
-    m_events.push_back({EventType::StartElement, name, first, count});
+    m_events.emplace_back(ElementStart{name, first, count});
     return true;
 }
 
@@ -165,7 +165,7 @@ bool XRecordedDocument::endElement(const QString &namespaceURI, const QString &l
         name = m_openNames.back();
         m_openNames.pop_back();
     }
-    m_events.push_back({EventType::EndElement, name, 0, 0});
+    m_events.emplace_back(ElementEnd{name});
     return true;
 }
 
@@ -174,7 +174,7 @@ bool XRecordedDocument::characters(const QString &text)
     const qsizetype index = keepText(text);
     if (m_pCheck && !m_pCheck->characters(m_strings[size_t(index)]))
         return false;
-    m_events.push_back({EventType::Characters, index, 0, 0});
+    m_events.emplace_back(EventType::Characters, Text{index});
     return true;
 }
 
@@ -183,7 +183,7 @@ bool XRecordedDocument::ignorableWhitespace(const QString &text)
     const qsizetype index = keepText(text);
     if (m_pCheck && !m_pCheck->ignorableWhitespace(m_strings[size_t(index)]))
         return false;
-    m_events.push_back({EventType::IgnorableWhitespace, index, 0, 0});
+    m_events.emplace_back(EventType::IgnorableWhitespace, Text{index});
     return true;
 }
 
@@ -191,7 +191,7 @@ bool XRecordedDocument::processingInstruction(const QString &target, const QStri
 {
     if (m_pCheck && !m_pCheck->processingInstruction(target, data))
         return false;
-    m_events.push_back({EventType::ProcessingInstruction, keep(target), keep(data), 0});
+    m_events.emplace_back(Instruction{keep(target), keep(data)});
     return true;
 }
 
@@ -199,7 +199,7 @@ bool XRecordedDocument::skippedEntity(const QString &name)
 {
     if (m_pCheck && !m_pCheck->skippedEntity(name))
         return false;
-    m_events.push_back({EventType::SkippedEntity, keep(name), 0, 0});
+    m_events.emplace_back(EventType::SkippedEntity, Text{keep(name)});
     return true;
 }
 
@@ -304,30 +304,33 @@ bool XRecordedDocument::replayEvent(const Event &event, QXmlDefaultHandler *pHan
     switch (event.type) {
     case EventType::StartElement: {
         attributes.clear();
-        for (qsizetype i = event.b; i < event.b + event.c; ++i) {
+        const qsizetype end = event.start.firstAttribute + event.start.attributeCount;
+        for (qsizetype i = event.start.firstAttribute; i < end; ++i) {
             const Attribute &attribute = m_attributes[size_t(i)];
             const Name &name = m_names.at(attribute.name);
             attributes.append(name.qName, name.uri, name.localName, attribute.value);
         }
-        const Name &name = m_names.at(event.a);
+        const Name &name = m_names.at(event.start.name);
         return pHandler->startElement(name.uri, name.localName, name.qName, attributes);
     }
     case EventType::EndElement: {
-        const Name &name = m_names.at(event.a);
+        const Name &name = m_names.at(event.end.name);
         return pHandler->endElement(name.uri, name.localName, name.qName);
     }
     case EventType::Characters:
-        return pHandler->characters(m_strings[size_t(event.a)]);
+        return pHandler->characters(m_strings[size_t(event.text.text)]);
     case EventType::IgnorableWhitespace:
-        return pHandler->ignorableWhitespace(m_strings[size_t(event.a)]);
+        return pHandler->ignorableWhitespace(m_strings[size_t(event.text.text)]);
     case EventType::ProcessingInstruction:
-        return pHandler->processingInstruction(m_strings[size_t(event.a)], m_strings[size_t(event.b)]);
+        return pHandler->processingInstruction(m_strings[size_t(event.instruction.target)],
+                                              m_strings[size_t(event.instruction.data)]);
     case EventType::SkippedEntity:
-        return pHandler->skippedEntity(m_strings[size_t(event.a)]);
+        return pHandler->skippedEntity(m_strings[size_t(event.text.text)]);
     case EventType::StartPrefixMapping:
-        return pHandler->startPrefixMapping(m_strings[size_t(event.a)], m_strings[size_t(event.b)]);
+        return pHandler->startPrefixMapping(m_strings[size_t(event.mapping.prefix)],
+                                           m_strings[size_t(event.mapping.uri)]);
     case EventType::EndPrefixMapping:
-        return pHandler->endPrefixMapping(m_strings[size_t(event.a)]);
+        return pHandler->endPrefixMapping(m_strings[size_t(event.text.text)]);
     }
     return false;
 }

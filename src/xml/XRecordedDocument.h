@@ -54,14 +54,50 @@ private:
         StartPrefixMapping,
         EndPrefixMapping
     };
-    // Element: a name, b first attribute, c attribute count. Others: a and
-    // b index m_strings.
+    // Indexes in m_names and m_attributes.
+    struct ElementStart
+    {
+        qsizetype name;
+        qsizetype firstAttribute;
+        qsizetype attributeCount;
+    };
+    struct ElementEnd
+    {
+        qsizetype name;
+    };
+    // Indexes in m_strings. A text: characters, whitespace, the name of a
+    // skipped entity or the prefix of an ended mapping.
+    struct Text
+    {
+        qsizetype text;
+    };
+    struct Instruction
+    {
+        qsizetype target;
+        qsizetype data;
+    };
+    struct Mapping
+    {
+        qsizetype prefix;
+        qsizetype uri;
+    };
+    // The fields of its kind only; the kinds share the room.
     struct Event
     {
+        explicit Event(const ElementStart &fields) : type(EventType::StartElement), start(fields) {}
+        explicit Event(const ElementEnd &fields) : type(EventType::EndElement), end(fields) {}
+        Event(EventType kind, const Text &fields) : type(kind), text(fields) {}
+        explicit Event(const Instruction &fields) : type(EventType::ProcessingInstruction), instruction(fields) {}
+        explicit Event(const Mapping &fields) : type(EventType::StartPrefixMapping), mapping(fields) {}
+
         EventType type;
-        qsizetype a;
-        qsizetype b;
-        qsizetype c;
+        union {
+            ElementStart start;
+            ElementEnd end;
+            Text text;
+            Instruction instruction;
+            Mapping mapping;
+        };
     };
     struct Name
     {
