@@ -1,5 +1,7 @@
 #include "hardware/HComposite.h"
 
+#include "dialogs/DMessageBox.h"
+
 #include "hardware/HDeviceModels.h"
 #include "utility/LogCategories.h"
 #include "utility/TreeItem.h"
@@ -322,8 +324,13 @@ bool HComposite::loadDesignFile(HNode *pRoot, const QString &path, bool reload, 
 {
     XRecordedDocument document;
     XVMPQuery query;
-    if (!pRoot || !XVMPCheck::read(path, &document, &query))
+    if (!pRoot)
         return false;
+    QString refusal;
+    if (!XVMPCheck::read(path, &document, &query, &refusal)) {
+        DMessageBox::warning(nullptr, XVMPCheck::refusalTitle(), refusal);
+        return false;
+    }
     if (!reload)
         pRoot->removeIfChecked(false);
     XVMPHandler handler;

@@ -1,10 +1,6 @@
 #include "xml/XProjectCheck.h"
 
-#include "utility/LogCategories.h"
 #include "xml/XRecordedDocument.h"
-
-#include <QDebug>
-#include <QFile>
 
 XProjectCheck::XProjectCheck(const QString &shownPath)
     : m_sShownPath(shownPath)
@@ -15,25 +11,30 @@ bool XProjectCheck::read(const QString &path, const QString &shownPath, XRecorde
                          QString *pRefusal)
 {
     XProjectCheck check(shownPath);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcXml).noquote() << QStringLiteral("cannot open ") + path;
-        check.refuse(tr("The project file %1 cannot be opened: %2.").arg(shownPath, file.errorString()));
-    } else if (file.size() == 0) {
-        check.refuse(tr("The file %1 is empty and was not opened.").arg(shownPath));
-    } else {
-        const QByteArray bytes = file.readAll();
-        file.close();
-        if (!pDocument->read(bytes, &check)) {
-            // Every error reaches fatalError, which names it; this is the fallback.
-            check.refuse(tr("The project file %1 is damaged and was not opened.").arg(shownPath));
-        } else if (!check.m_bSection) {
-            check.refuse(check.notAProjectText());
-        }
-    }
+    const bool read = check.readChecked(path, pDocument);
     if (pRefusal)
         *pRefusal = check.refusal();
-    return check.refusal().isEmpty();
+    return read;
+}
+
+QString XProjectCheck::cannotOpenText(const QString &reason) const
+{
+    return tr("The project file %1 cannot be opened: %2.").arg(m_sShownPath, reason);
+}
+
+QString XProjectCheck::emptyFileText() const
+{
+    return tr("The file %1 is empty and was not opened.").arg(m_sShownPath);
+}
+
+QString XProjectCheck::unreadableText() const
+{
+    return tr("The project file %1 is damaged and was not opened.").arg(m_sShownPath);
+}
+
+QString XProjectCheck::contentRefusal() const
+{
+    return m_bSection ? QString() : notAProjectText();
 }
 
 QString XProjectCheck::notAProjectText() const
@@ -78,16 +79,10 @@ bool XProjectCheck::endElement(const QString &, const QString &, const QString &
     return true;
 }
 
-// Also called after a refusal, which stopped the reader: that refusal stands.
-bool XProjectCheck::fatalError(const QXmlParseException &exception)
+QString XProjectCheck::malformedText(const QXmlParseException &exception) const
 {
-    if (!refusal().isEmpty())
-        return false;
-    reportFatalError(exception);
-    return refuse(tr("The project file %1 is damaged and was not opened: the reader stopped at line %2, "
-                     "column %3: %4.")
-                      .arg(m_sShownPath)
-                      .arg(exception.lineNumber())
-                      .arg(exception.columnNumber())
-                      .arg(exception.message()));
+    return tr("The project file %1 is damaged and was not opened: the reader stopped at line %2, "
+              "column %3: %4.")
+        .arg(m_sShownPath, QString::number(exception.lineNumber()), QString::number(exception.columnNumber()),
+             exception.message());
 }

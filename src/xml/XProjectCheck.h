@@ -27,7 +27,13 @@ public:
     bool startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const QXmlAttributes &attributes) override;
     bool endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
-    bool fatalError(const QXmlParseException &exception) override;
+
+protected:
+    QString cannotOpenText(const QString &reason) const override;
+    QString emptyFileText() const override;
+    QString unreadableText() const override;
+    QString malformedText(const QXmlParseException &exception) const override;
+    QString contentRefusal() const override;
 
 private:
     explicit XProjectCheck(const QString &shownPath);

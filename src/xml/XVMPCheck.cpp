@@ -1,13 +1,10 @@
 #include "xml/XVMPCheck.h"
 
-#include "dialogs/DMessageBox.h"
 #include "utility/LogCategories.h"
 #include "xml/XRecordedDocument.h"
 #include "xml/XVMPQuery.h"
 
-#include <QByteArray>
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QXmlAttributes>
@@ -24,34 +21,33 @@ XVMPCheck::XVMPCheck(const QString &fileName, XVMPQuery *pQuery)
 {
 }
 
-bool XVMPCheck::read(const QString &path, XRecordedDocument *pDocument, XVMPQuery *pQuery)
+bool XVMPCheck::read(const QString &path, XRecordedDocument *pDocument, XVMPQuery *pQuery, QString *pRefusal)
 {
     XVMPCheck check(QFileInfo(path).fileName(), pQuery);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcXml).noquote() << QStringLiteral("cannot open ") + path;
-        check.refuse(tr("The design file %1 was not imported: it cannot be opened (%2).")
-                         .arg(check.m_sFileName, file.errorString()));
-    } else {
-        const QByteArray bytes = file.readAll();
-        file.close();
-        pDocument->setXmlCharactersOnly(true);
-        if (!pDocument->read(bytes, &check)) {
-            // Every error reaches fatalError, which names it; this is the fallback.
-            if (check.refusal().isEmpty())
-                check.refuse(tr("The design file %1 was not imported: it could not be read.").arg(check.m_sFileName));
-        } else if (!check.m_bProject) {
-            check.refuse(tr("The design file %1 was not imported: it holds no Velmora Designer project.")
-                             .arg(check.m_sFileName));
-        }
-    }
-    if (check.refusal().isEmpty()) {
-        if (pQuery)
-            pQuery->readEnd();
-        return true;
-    }
-    DMessageBox::warning(nullptr, refusalTitle(), check.refusal());
-    return false;
+    pDocument->setXmlCharactersOnly(true);
+    const bool read = check.readChecked(path, pDocument);
+    if (read && pQuery)
+        pQuery->readEnd();
+    if (pRefusal)
+        *pRefusal = check.refusal();
+    return read;
+}
+
+QString XVMPCheck::cannotOpenText(const QString &reason) const
+{
+    return tr("The design file %1 was not imported: it cannot be opened (%2).").arg(m_sFileName, reason);
+}
+
+QString XVMPCheck::unreadableText() const
+{
+    return tr("The design file %1 was not imported: it could not be read.").arg(m_sFileName);
+}
+
+QString XVMPCheck::contentRefusal() const
+{
+    return m_bProject ? QString()
+                      : tr("The design file %1 was not imported: it holds no Velmora Designer project.")
+                            .arg(m_sFileName);
 }
 
 QString XVMPCheck::refusalTitle()
@@ -93,9 +89,13 @@ bool XVMPCheck::endDocument()
     return true;
 }
 
-// The importer's rules: every Project element carries the version, even in
-// skipped content; the contents of a Logic node's view and any node nested
-// in a node belong to no node and may nest as deep as they like.
+bool XVMPCheck::startsContentOfNoNode(const QString &localName, bool logicNode)
+{
+    return localName == NodeElement || (localName == QLatin1String("LogicView") && logicNode);
+}
+
+// Every Project element carries the version, even in content that belongs
+// to no node; that content may nest as deep as it likes.
 bool XVMPCheck::startElement(const QString &, const QString &localName, const QString &,
                              const QXmlAttributes &attributes)
 {
@@ -113,13 +113,13 @@ bool XVMPCheck::startElement(const QString &, const QString &localName, const QS
     }
     if (m_nSkipDepth > 0)
         return true;
-    if (depth > MaxKeptLevels) {
+    if (isTooDeep(depth)) {
         qCWarning(lcXml).noquote()
             << QStringLiteral("XVMPCheck - elements nested deeper than %1 levels; import refused").arg(MaxKeptLevels);
         return refuse(deepNestingText());
     }
     if (m_nNodeDepth > 0) {
-        if (localName == NodeElement || (localName == QLatin1String("LogicView") && m_bLogic))
+        if (startsContentOfNoNode(localName, m_bLogic))
             m_nSkipDepth = depth;
         else if (localName == QLatin1String("Property")
                  && attributeValue(attributes, QStringLiteral("name")) == QLatin1String("title"))
@@ -144,16 +144,10 @@ bool XVMPCheck::endElement(const QString &, const QString &, const QString &)
     return true;
 }
 
-// Also called after a refusal, which stopped the reader: that refusal stands.
-bool XVMPCheck::fatalError(const QXmlParseException &exception)
+QString XVMPCheck::malformedText(const QXmlParseException &exception) const
 {
-    if (!refusal().isEmpty())
-        return false;
-    reportFatalError(exception);
-    return refuse(tr("The design file %1 was not imported: it is not a well-formed design file. "
-                     "The reader stopped at line %2, column %3: %4.")
-                      .arg(m_sFileName)
-                      .arg(exception.lineNumber())
-                      .arg(exception.columnNumber())
-                      .arg(exception.message()));
+    return tr("The design file %1 was not imported: it is not a well-formed design file. "
+              "The reader stopped at line %2, column %3: %4.")
+        .arg(m_sFileName, QString::number(exception.lineNumber()), QString::number(exception.columnNumber()),
+             exception.message());
 }

@@ -21,22 +21,33 @@ public:
     static constexpr double MinimumVersion = 4.2;
 
     // Reads the design file into pDocument, checking it on the way, and
-    // tells pQuery (may be null) its elements in the same pass; false, the
-    // user told why in one box, when it cannot be imported. Only the
-    // characters XML allows are kept.
-    static bool read(const QString &path, XRecordedDocument *pDocument, XVMPQuery *pQuery);
+    // tells pQuery (may be null) its elements in the same pass; false, with
+    // why in *pRefusal, when it cannot be imported. Only the characters XML
+    // allows are kept.
+    static bool read(const QString &path, XRecordedDocument *pDocument, XVMPQuery *pQuery, QString *pRefusal);
 
     static QString refusalTitle();
     // The refusal of a file older than version 4.2.
     static QString refusalText(const QString &version);
     static QString deepNestingText();
 
+    // The importer's rules for content that belongs to no node: inside a
+    // node, a nested node and the view of a Logic node start it; outside
+    // it, nothing may nest deeper than the kept levels.
+    static bool startsContentOfNoNode(const QString &localName, bool logicNode);
+    static bool isTooDeep(int depth) { return depth > MaxKeptLevels; }
+
     bool startDocument() override;
     bool endDocument() override;
     bool startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const QXmlAttributes &attributes) override;
     bool endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
-    bool fatalError(const QXmlParseException &exception) override;
+
+protected:
+    QString cannotOpenText(const QString &reason) const override;
+    QString unreadableText() const override;
+    QString malformedText(const QXmlParseException &exception) const override;
+    QString contentRefusal() const override;
 
 private:
     XVMPCheck(const QString &fileName, XVMPQuery *pQuery);

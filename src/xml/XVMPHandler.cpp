@@ -9,6 +9,7 @@
 #include "hardware/HRCGroup.h"
 #include "model/MProject.h"
 #include "utility/LogCategories.h"
+#include "xml/XVMPCheck.h"
 #include "xml/XVMPQuery.h"
 
 #include <QDebug>
@@ -136,20 +137,16 @@ bool XVMPHandler::startElement(const QString &, const QString &localName, const 
 {
     pushElement(localName);
     const int depth = m_nDepth;
-    // Deep content is only counted where it belongs to no node (a skipped
-    // view or nested node); the check refused files that hold it anywhere
-    // else, and whatever deep content still got here is not read.
-    if (depth > MaxKeptLevels && m_nSkipDepth == 0) {
+    // The check refused files with deep content anywhere but in content of
+    // no node; whatever deep content still got here is not read.
+    if (XVMPCheck::isTooDeep(depth) && m_nSkipDepth == 0) {
         m_nSkipDepth = depth;
         return true;
     }
     const bool skipping = m_nSkipDepth > 0;
     if (!skipping && m_sSection == NodeSection) {
-        // The contents of a Logic node's view, and any node nested in a node,
-        // belong to no node of the tree.
-        const bool logicView = localName == QLatin1String("LogicView") && m_pParsedNode
-                               && m_pParsedNode->title() == QLatin1String("Logic");
-        if (logicView || localName == NodeSection) {
+        const bool logicNode = m_pParsedNode && m_pParsedNode->title() == QLatin1String("Logic");
+        if (XVMPCheck::startsContentOfNoNode(localName, logicNode)) {
             m_nSkipDepth = depth;
             return true;
         }

@@ -1,6 +1,7 @@
 #include "xml/XmlHandler.h"
 
 #include "utility/LogCategories.h"
+#include "xml/XRecordedDocument.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -53,10 +54,57 @@ bool XmlHandler::processingInstruction(const QString &, const QString &)
     return true;
 }
 
+// Also called after a refusal, which stopped the reader: that refusal stands.
 bool XmlHandler::fatalError(const QXmlParseException &exception)
 {
+    if (!m_refusal.isEmpty())
+        return false;
     reportFatalError(exception);
-    return false;
+    return refuse(malformedText(exception));
+}
+
+bool XmlHandler::readChecked(const QString &path, XRecordedDocument *pDocument)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcXml).noquote() << QStringLiteral("cannot open ") + path;
+        refuse(cannotOpenText(file.errorString()));
+        return false;
+    }
+    if (file.size() == 0 && !emptyFileText().isEmpty())
+        return refuse(emptyFileText());
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // Every error reaches fatalError, which names it; this is the fallback.
+    if (!pDocument->read(bytes, this))
+        return refuse(unreadableText());
+    refuse(contentRefusal());
+    return m_refusal.isEmpty();
+}
+
+QString XmlHandler::cannotOpenText(const QString &) const
+{
+    return QString();
+}
+
+QString XmlHandler::emptyFileText() const
+{
+    return QString();
+}
+
+QString XmlHandler::unreadableText() const
+{
+    return QString();
+}
+
+QString XmlHandler::malformedText(const QXmlParseException &) const
+{
+    return QString();
+}
+
+QString XmlHandler::contentRefusal() const
+{
+    return QString();
 }
 
 void XmlHandler::pushElement(const QString &name)

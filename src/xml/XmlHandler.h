@@ -4,6 +4,7 @@
 #include <QXmlDefaultHandler>
 
 class QByteArray;
+class XRecordedDocument;
 
 // Common base of the event-driven readers: keeps the names of the open
 // elements so a subclass can interpret an element by its own and its
@@ -30,6 +31,11 @@ public:
 
     // Why the reader refused the file; empty while it has not.
     const QString &refusal() const { return m_refusal; }
+    // Reads the file at `path` into pDocument, this handler checking it on
+    // the way; false, with refusal() saying why in the handler's words, when
+    // the file cannot be opened or read or the handler refuses it. The
+    // caller tells the user.
+    bool readChecked(const QString &path, XRecordedDocument *pDocument);
 
     void pushElement(const QString &name);
     void popElement();
@@ -53,6 +59,16 @@ public:
 protected:
     // Keeps the first refusal, the one told; false, which stops the reader.
     bool refuse(const QString &text);
+
+    // The refusals of a checked read. An empty text refuses nothing: an
+    // empty file then goes to the reader, a whole read is accepted, and a
+    // reader's error is only reported.
+    virtual QString cannotOpenText(const QString &reason) const;
+    virtual QString emptyFileText() const;
+    virtual QString unreadableText() const;
+    virtual QString malformedText(const QXmlParseException &exception) const;
+    // After a whole read: why what it held is refused.
+    virtual QString contentRefusal() const;
 
     bool m_bInSection;
     int m_nDepth;

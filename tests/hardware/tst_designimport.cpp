@@ -126,6 +126,7 @@ private slots:
     void setsWithoutMainProcessorAreDropped();
     void badInput_data();
     void badInput();
+    void aFileNameWithPercentSignsIsToldAsItIs();
     void failedImportChangesNothing_data();
     void failedImportChangesNothing();
     void charactersXmlDoesNotAllowAreDropped_data();
@@ -730,6 +731,20 @@ void TestDesignImport::badInput()
                                                "design file. The reader stopped at line \\d+, column \\d+: .+\\.$"))
                  .match(warnings.texts.first())
                  .hasMatch(),
+             qPrintable(warnings.texts.first()));
+}
+
+// The line and column go where the text says, not into the file's name.
+void TestDesignImport::aFileNameWithPercentSignsIsToldAsItIs()
+{
+    const QString path = m_dir.filePath(QStringLiteral("show %2 %3.vmp"));
+    QVERIFY(TestSupport::writeAll(path, QByteArray("<VMD><Project version=\"4.2\">")));
+    HRoot root;
+    WarningRecorder warnings;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Fatal error on line")));
+    QVERIFY(!HComposite::loadDesignFile(&root, path, false, nullptr));
+    QCOMPARE(warnings.texts.size(), 1);
+    QVERIFY2(warnings.texts.first().startsWith(QLatin1String("The design file show %2 %3.vmp was not imported")),
              qPrintable(warnings.texts.first()));
 }
 

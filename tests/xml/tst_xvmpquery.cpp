@@ -1,6 +1,5 @@
 #include "xml/XVMPQuery.h"
 
-#include "dialogs/DMessageBox.h"
 #include "xml/XRecordedDocument.h"
 #include "xml/XVMPCheck.h"
 
@@ -41,16 +40,11 @@ bool read(const QByteArray &bytes, XVMPQuery *pQuery, QStringList *pRefusals = n
     const QString path = dir.filePath(QStringLiteral("design.vmp"));
     if (!TestSupport::writeAll(path, bytes))
         return false;
-    QStringList refusals;
-    DMessageBox::setResponder([&refusals](const QString &, const QString &text) {
-        refusals << text;
-        return 0;
-    });
     XRecordedDocument document;
-    const bool read = XVMPCheck::read(path, &document, pQuery);
-    DMessageBox::setResponder(DMessageBox::Responder());
+    QString refusal;
+    const bool read = XVMPCheck::read(path, &document, pQuery, &refusal);
     if (pRefusals)
-        *pRefusals = refusals;
+        *pRefusals = refusal.isEmpty() ? QStringList() : QStringList{refusal};
     return read;
 }
 
