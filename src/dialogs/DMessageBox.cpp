@@ -16,6 +16,15 @@ DMessageBox::Responder &boxResponder()
 
 } // namespace
 
+QStringList DMessageBox::listed(const QStringList &lines)
+{
+    if (lines.size() <= MaxListedLines)
+        return lines;
+    QStringList shown = lines.mid(0, MaxListedLines);
+    shown << tr("and %n more", nullptr, int(lines.size()) - MaxListedLines);
+    return shown;
+}
+
 int DMessageBox::warning(QWidget *parent, const QString &title, const QString &text)
 {
     const DFocusReturn focusReturn;

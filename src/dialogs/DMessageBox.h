@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,14 @@ class QWidget;
 // responder that sees each box instead of the user.
 class DMessageBox
 {
+    Q_DECLARE_TR_FUNCTIONS(DMessageBox)
+
 public:
+    // A box taller than the screen hides its own buttons: a list in a box
+    // shows this many lines, then how many more there are.
+    static constexpr int MaxListedLines = 12;
+    static QStringList listed(const QStringList &lines);
+
     // Gets the title and the text; returns the button the user would press.
     using Responder = std::function<int(const QString &title, const QString &text)>;
 

@@ -1,23 +1,26 @@
 #include "model/CDamageReport.h"
 
+#include "dialogs/DMessageBox.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 
-#include <QHash>
-
-namespace {
-
-// A box taller than the screen hides its own buttons.
-constexpr int MaxListed = 12;
-
-} // namespace
-
 void CDamageReport::addMovedControl(const CControl *pControl)
 {
-    if (!m_movedControls.contains(pControl)) {
-        m_movedControls.insert(pControl);
+    if (mark(m_movedControls, pControl))
         m_moved << placeOf(pControl);
-    }
+}
+
+bool CDamageReport::isMarked(const Marks &marks, const CControl *pControl)
+{
+    return pControl && marks.value(pControl) == pControl;
+}
+
+bool CDamageReport::mark(Marks &marks, const CControl *pControl)
+{
+    if (!pControl || isMarked(marks, pControl))
+        return false;
+    marks.insert(pControl, pControl);
+    return true;
 }
 
 QString CDamageReport::placeOf(const CControl *pControl)
@@ -37,19 +40,17 @@ QString CDamageReport::listed(const QStringList &texts, const char *repeated)
             order << text;
     }
     QStringList lines;
-    for (qsizetype i = 0; i < order.size() && i < MaxListed; ++i) {
-        const int count = counts.value(order.at(i));
-        lines << (count > 1 ? tr(repeated, nullptr, count).arg(order.at(i)) : order.at(i));
+    for (const QString &text : std::as_const(order)) {
+        const int count = counts.value(text);
+        lines << (count > 1 ? tr(repeated, nullptr, count).arg(text) : text);
     }
-    if (order.size() > MaxListed)
-        lines << tr("and %n more", nullptr, int(order.size()) - MaxListed);
     const QString indent = QStringLiteral("\n    ");
-    return indent + lines.join(indent);
+    return indent + DMessageBox::listed(lines).join(indent);
 }
 
 void CDamageReport::addUnreadGeometry(const CControl *pControl)
 {
-    m_unreadGeometry.insert(pControl);
+    mark(m_unreadGeometry, pControl);
 }
 
 bool CDamageReport::isEmpty() const

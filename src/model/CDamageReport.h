@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QSet>
+#include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +27,7 @@ public:
     void addMovedControl(const CControl *pControl);
     // A control whose geometry in the file was not a number (read as 0).
     void addUnreadGeometry(const CControl *pControl);
-    bool hasUnreadGeometry(const CControl *pControl) const { return m_unreadGeometry.contains(pControl); }
+    bool hasUnreadGeometry(const CControl *pControl) const { return isMarked(m_unreadGeometry, pControl); }
     // The file held no panel: a first one was made.
     void setPanelAdded() { m_bPanelAdded = true; }
     // A collection of the file held no panel: it was given a first one.
@@ -37,6 +38,14 @@ public:
     QString text(const QString &path) const;
 
 private:
+    // Controls marked by address, each entry guarded: a control destroyed
+    // in the repair reads as gone, so whatever is made later at its address
+    // carries no mark. Ids cannot serve: a file may give many controls one id.
+    using Marks = QHash<const CControl *, QPointer<const CControl>>;
+    static bool isMarked(const Marks &marks, const CControl *pControl);
+    // True when the control was not marked yet.
+    static bool mark(Marks &marks, const CControl *pControl);
+
     // The control's name and the panel it stands on, as the user finds it.
     static QString placeOf(const CControl *pControl);
     // Each text once, with how often it came, and no more than a box can show.
@@ -47,7 +56,7 @@ private:
     QStringList m_noWidgets;
     QStringList m_moved;
     QStringList m_emptyCollections;
-    QSet<const CControl *> m_unreadGeometry;
-    QSet<const CControl *> m_movedControls;
+    Marks m_unreadGeometry;
+    Marks m_movedControls;
     bool m_bPanelAdded = false;
 };
