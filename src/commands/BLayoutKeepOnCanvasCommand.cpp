@@ -63,7 +63,10 @@ bool BLayoutKeepOnCanvasCommand::run(int)
     if (canvas.isEmpty())
         return false;
     QList<CControl *> stranded;
-    collectStranded(model()->scenes(), canvas, stranded);
+    model()->scenes()->forEachControl([&canvas, &stranded](CControl *pControl) {
+        if (pControl->topLeftOnCanvas(canvas) != pControl->bounds().topLeft())
+            stranded.append(pControl);
+    });
     if (stranded.isEmpty())
         return false;
     // Moving back by the offset would not give the same numbers again.
@@ -74,24 +77,6 @@ bool BLayoutKeepOnCanvasCommand::run(int)
     m_canvasAfter = stateOf(*model()->canvas());
     submit(this);
     return true;
-}
-
-void BLayoutKeepOnCanvasCommand::collectStranded(CControl *pElement, const QSizeF &canvas,
-                                                 QList<CControl *> &stranded)
-{
-    const auto *pComposite = qobject_cast<const CComposite *>(pElement);
-    const bool container = pComposite
-                           && (pElement->kind().isEmpty() || pElement->kind() == QLatin1String("Scene")
-                               || pElement->kind() == QLatin1String("Panel"));
-    if (container) {
-        for (CControl *pChild : pComposite->children()) {
-            if (pChild)
-                collectStranded(pChild, canvas, stranded);
-        }
-        return;
-    }
-    if (pElement->topLeftOnCanvas(canvas) != pElement->bounds().topLeft())
-        stranded.append(pElement);
 }
 
 QString BLayoutKeepOnCanvasCommand::name() const

@@ -48,7 +48,6 @@ private:
 
     static CanvasState stateOf(const CCanvas &canvas);
     void putBack(const CanvasState &state) const;
-    static void collectStranded(CControl *pElement, const QSizeF &canvas, QList<CControl *> &stranded);
 
     int m_nMoved = 0;
     CanvasState m_canvasBefore;

@@ -62,19 +62,20 @@ void releaseNodes(CControl *pElement)
     }
 }
 
-// Every widget item of the element and of the elements it holds.
+// Every widget item of the control, or of the controls a container holds.
 void forEachWidget(const CControl *pElement, const std::function<void(WWidget *)> &visit)
 {
+    const auto visitOwn = [&visit](const CControl *pControl) {
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            if (pWidget && pWidget->widget())
+                visit(pWidget);
+        }
+    };
     if (!pElement)
         return;
-    for (const QPointer<WWidget> &pWidget : pElement->widgets()) {
-        if (pWidget && pWidget->widget())
-            visit(pWidget);
-    }
-    if (const auto *pComposite = qobject_cast<const CComposite *>(pElement)) {
-        for (const CControl *pChild : pComposite->children())
-            forEachWidget(pChild, visit);
-    }
+    visitOwn(pElement);
+    if (pElement->isContainer())
+        static_cast<const CComposite *>(pElement)->forEachControl(visitOwn);
 }
 
 } // namespace
@@ -109,6 +110,19 @@ CControl *CComposite::childAt(int index) const
 int CComposite::indexOf(const CControl *pElement) const
 {
     return int(m_children.indexOf(const_cast<CControl *>(pElement)));
+}
+
+void CComposite::forEachControl(const std::function<void(CControl *)> &visit) const
+{
+    const QList<CControl *> children = m_children;
+    for (CControl *pChild : children) {
+        if (!pChild)
+            continue;
+        if (pChild->isContainer())
+            static_cast<const CComposite *>(pChild)->forEachControl(visit);
+        else
+            visit(pChild);
+    }
 }
 
 void CComposite::addChild(CControl *pElement)
@@ -278,10 +292,9 @@ bool CComposite::reorderChildren(const QList<CControl *> &order)
 
 // Stored files rely on z and the order of the children together, so a file
 // read back draws as saved; only what joins the panel now is lifted.
-void CComposite::raiseAboveOthers(const QList<CControl *> &controls) const
+void CComposite::raiseAboveOthers(const QList<CControl *> &controls)
 {
-    // A paste raises many controls over many: a set, not a list lookup per
-    // child, and the items' own z, not a property looked up by name.
+    // A paste raises many controls over many, so they are looked up in a set.
     const auto itemOf = [](WWidget *pWidget) { return qobject_cast<QQuickItem *>(pWidget->widget()); };
     const QSet<const CControl *> raised(controls.cbegin(), controls.cend());
     std::optional<qreal> top;

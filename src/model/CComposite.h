@@ -127,6 +127,10 @@ public:
     // removeChild of each without destroying it, in one pass over the children.
     void removeChildren(const QList<CControl *> &elements);
     const QList<CControl *> &children() const { return m_children; }
+    // Every placed control below this composite, depth first in the order of
+    // the children; containers are walked, not visited. Each list of children
+    // is copied before its visits, so a visit may take its control off the panel.
+    void forEachControl(const std::function<void(CControl *)> &visit) const;
     int currentIndex() const { return m_current; }
     // An index outside the list is refused.
     bool setCurrentIndex(int index);
@@ -140,7 +144,7 @@ public:
     // its widgets' z values rise together until its lowest meets the
     // highest of the others (ties go by the order of the children), so it
     // keeps its own layers whatever z its kind stores.
-    void raiseAboveOthers(const QList<CControl *> &controls) const;
+    void raiseAboveOthers(const QList<CControl *> &controls);
     void childPositions(const CComposite *pSelection, QList<int> &positions) const;
     void childBounds(QList<QRectF> &rects) const;
     bool isNotOwner() const { return m_bNotOwner != 0; }

@@ -834,6 +834,12 @@ void CControl::enableDrop(bool enable)
 
 // ---------------------------------------------------------------- reading widgets
 
+bool CControl::isContainer() const
+{
+    return qobject_cast<const CComposite *>(this)
+           && (m_kind.isEmpty() || m_kind == QLatin1String("Scene") || m_kind == QLatin1String("Panel"));
+}
+
 void CControl::setKind(const QString &kind)
 {
     m_kind = kind;

@@ -134,6 +134,9 @@ public:
     bool holdsTransformUse() const { return m_bHoldsTransformUse; }
 
     // ---- element operations
+    // The document root, a collection or a panel: an element that holds
+    // others rather than drawing anything itself.
+    bool isContainer() const;
     CControl *root();
     QString nodeName() const;
     void setKind(const QString &kind);

@@ -135,38 +135,25 @@ void MModel::setConnectionEnabled(bool on)
 // the protocol refuses its commands one by one, so the user hears it here, once.
 void MModel::reportUnsendableControls() const
 {
-    constexpr int MaxListed = 12;
     QStringList lines;
-    int count = 0;
-    QList<CControl *> pending{m_pScenes.get()};
-    while (!pending.isEmpty()) {
-        CControl *pElement = pending.takeFirst();
-        if (auto *pComposite = qobject_cast<CComposite *>(pElement)) {
-            pending = pComposite->children() + pending;
-            continue;
-        }
-        const HNode *pNode = pElement ? pElement->node() : nullptr;
+    m_pScenes->forEachControl([&lines](const CControl *pElement) {
+        const HNode *pNode = pElement->node();
         const PProtocol *pProtocol = pNode ? pNode->protocol() : nullptr;
         const QString reason = pProtocol ? pProtocol->unsendableReason(pElement->transform()) : QString();
         if (reason.isEmpty())
-            continue;
-        if (++count <= MaxListed) {
-            const CControl *pPanel = pElement->parentComposite();
-            lines << tr("%1 of \"%2\" on panel %3: %4")
-                         .arg(UTextCodec::escapeControls(pElement->name()),
-                              UTextCodec::escapeControls(pNode->label()),
-                              UTextCodec::escapeControls(pPanel ? pPanel->name() : QString()), reason);
-        }
-    }
-    if (count == 0)
+            return;
+        const CControl *pPanel = pElement->parentComposite();
+        lines << tr("%1 of \"%2\" on panel %3: %4")
+                     .arg(UTextCodec::escapeControls(pElement->name()), UTextCodec::escapeControls(pNode->label()),
+                          UTextCodec::escapeControls(pPanel ? pPanel->name() : QString()), reason);
+    });
+    if (lines.isEmpty())
         return;
-    if (count > MaxListed)
-        lines << tr("and %n more", nullptr, count - MaxListed);
     DMessageBox::warning(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Go Online"),
                          tr("These controls send nothing and show no values while online: the processors' "
                             "protocol cannot carry their names.\n\n%1\n\nRename the blocks in the design "
                             "and import it again.")
-                             .arg(lines.join(QLatin1Char('\n'))));
+                             .arg(DMessageBox::listed(lines).join(QLatin1Char('\n'))));
 }
 
 // Processors that are not in use never connect: listing them would keep

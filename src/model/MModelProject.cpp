@@ -123,42 +123,28 @@ bool isAcceptableClipboard(const QByteArray &bytes)
     return !reader.hasError() && controls > 0;
 }
 
-bool isContainer(const CControl *pElement)
-{
-    return qobject_cast<const CComposite *>(pElement)
-           && (pElement->kind().isEmpty() || pElement->kind() == QLatin1String("Scene")
-               || pElement->kind() == QLatin1String("Panel"));
-}
-
 // The controls below pElement that no one could see or reach are put right,
 // or left out when nothing draws them. Held controls move with their drop site.
 void repairControls(CComposite *pElement, const QSizeF &canvas, CDamageReport &damage)
 {
-    const QList<CControl *> children = pElement->children();
-    for (CControl *pChild : children) {
-        if (!pChild)
-            continue;
-        if (isContainer(pChild)) {
-            repairControls(static_cast<CComposite *>(pChild), canvas, damage);
-            continue;
+    pElement->forEachControl([&canvas, &damage](CControl *pControl) {
+        if (pControl->widgets().isEmpty() && !pControl->hasKeptWidgets()) {
+            damage.addControlWithoutWidgets(pControl);
+            pControl->parentComposite()->removeChild(pControl, true);
+            return;
         }
-        if (pChild->widgets().isEmpty() && !pChild->hasKeptWidgets()) {
-            damage.addControlWithoutWidgets(pChild);
-            pElement->removeChild(pChild, true);
-            continue;
-        }
-        const bool unread = damage.hasUnreadGeometry(pChild);
-        if (pChild->dropSite()) {
+        const bool unread = damage.hasUnreadGeometry(pControl);
+        if (pControl->dropSite()) {
             if (unread)
-                damage.addMovedControl(pChild);
-            continue;
+                damage.addMovedControl(pControl);
+            return;
         }
-        const bool resized = pChild->ensureUsableSize(unread);
+        const bool resized = pControl->ensureUsableSize(unread);
         // A background picture has no bounds of its own: it fills the panel.
-        const bool placed = !pChild->bounds().isEmpty() && pChild->bringOntoCanvas(canvas);
+        const bool placed = !pControl->bounds().isEmpty() && pControl->bringOntoCanvas(canvas);
         if (placed || resized || unread)
-            damage.addMovedControl(pChild);
-    }
+            damage.addMovedControl(pControl);
+    });
 }
 
 } // namespace

@@ -74,6 +74,7 @@ private slots:
     void insertChildren();
     void stackingHelpers();
     void removingNodeEmptiesTheComposite();
+    void forEachControlWalksPlacedControls();
 
     // current child and paths
     void selectAndCurrentChild();
@@ -280,6 +281,27 @@ void TestCComposite::removingNodeEmptiesTheComposite()
     QVERIFY(!panel.node());
     PanelFixture::flushDeletes();
     QVERIFY(!pA);
+}
+
+// Depth first in the order of the children; a visit may remove its control.
+void TestCComposite::forEachControlWalksPlacedControls()
+{
+    Document document;
+    QVERIFY(document.root.isContainer());
+    QVERIFY(document.scene(1)->isContainer());
+    QVERIFY(document.panel(1, 0)->isContainer());
+    QVERIFY(!document.panel(1, 0)->childAt(0)->isContainer());
+
+    QStringList visited;
+    document.root.forEachControl([&visited](CControl *pControl) {
+        visited << pControl->name();
+        pControl->parentComposite()->removeChild(pControl, true);
+    });
+    QCOMPARE(visited, (QStringList{"Lobby Home", "Lobby Mics", "Hall Home", "Hall Mics"}));
+    for (int scene = 0; scene < 2; ++scene) {
+        for (int panel = 0; panel < 2; ++panel)
+            QCOMPARE(document.panel(scene, panel)->childCount(), 0);
+    }
 }
 
 // ---------------------------------------------------------------- current child and paths
