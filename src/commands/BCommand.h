@@ -41,7 +41,7 @@ public:
     // command reads its state first to tell a redo from the first run.
     virtual void doCommand();
     virtual void undoCommand();
-    // Records the current panel and scene and marks the project modified.
+    // Records the current panel and the name of the current scene.
     virtual void prepare();
     // Acts on the current selection or value; true when the command handed
     // itself to the processor, which then owns it. False leaves it with the

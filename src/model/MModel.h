@@ -325,6 +325,7 @@ private:
     void markModified();
     // The nodes the controls of the document are bound to.
     QSet<const HNode *> usedNodes() const;
+    void uncheckUnusedNodes(const QList<CControl *> &controls) const;
     void showWarning(const QString &text) const;
     // One box naming the controls whose commands the processors can never
     // receive, and why; nothing when every control can be sent.

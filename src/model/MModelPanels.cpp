@@ -533,38 +533,40 @@ void MModel::selectControls(CComposite *pControls, const QList<ControlPlace> *pP
     releaseSelectionNotices();
 }
 
-void MModel::deselectControls(CComposite *pControls, QList<ControlPlace> *pPlaces)
+namespace {
+
+// Where each child stands in the panels a list of controls stands on; each
+// panel is looked through once, however many controls leave it.
+class PanelPositions
 {
-    if (!pControls)
-        return;
-    holdSelectionNotices();
-    const QList<CControl *> controls = pControls->children();
-    // Each panel is looked through once, however many controls leave it.
-    QHash<const CComposite *, QHash<const CControl *, int>> positions;
-    for (CControl *pControl : controls) {
-        const CComposite *pParent = pControl ? pControl->parentComposite() : nullptr;
-        if (!pParent || positions.contains(pParent))
-            continue;
-        QHash<const CControl *, int> &index = positions[pParent];
-        index.reserve(pParent->childCount());
-        for (int i = pParent->childCount() - 1; i >= 0; --i)
-            index.insert(pParent->childAt(i), i);
-    }
-    const auto positionIn = [&positions](const CComposite *pParent, const CControl *pControl) {
-        const auto found = pParent ? positions.constFind(pParent) : positions.cend();
-        return found != positions.cend() ? found->value(pControl, -1) : -1;
-    };
-    // Every place is taken before anything moves, so that each is the
-    // position in the panel as the user saw it.
-    if (pPlaces) {
-        pPlaces->clear();
-        for (CControl *pControl : controls) {
-            CComposite *pParent = pControl ? pControl->parentComposite() : nullptr;
-            pPlaces->append({pParent, positionIn(pParent, pControl)});
+public:
+    explicit PanelPositions(const QList<CControl *> &controls)
+    {
+        for (const CControl *pControl : controls) {
+            const CComposite *pParent = pControl ? pControl->parentComposite() : nullptr;
+            if (!pParent || m_positions.contains(pParent))
+                continue;
+            QHash<const CControl *, int> &index = m_positions[pParent];
+            index.reserve(pParent->childCount());
+            for (int i = pParent->childCount() - 1; i >= 0; --i)
+                index.insert(pParent->childAt(i), i);
         }
     }
-    if (m_pSelectTool)
-        m_pSelectTool->deselect(controls);
+    // -1 when the control stands on no panel of the list.
+    int of(const CComposite *pParent, const CControl *pControl) const
+    {
+        const auto found = pParent ? m_positions.constFind(pParent) : m_positions.cend();
+        return found != m_positions.cend() ? found->value(pControl, -1) : -1;
+    }
+
+private:
+    QHash<const CComposite *, QHash<const CControl *, int>> m_positions;
+};
+
+// Hides the controls and takes them off their panels, one pass per panel;
+// the panels they left.
+QList<CComposite *> takeOffPanels(const QList<CControl *> &controls, const PanelPositions &positions)
+{
     QList<CComposite *> parents;
     QHash<CComposite *, QList<CControl *>> leaving;
     for (CControl *pControl : controls) {
@@ -573,28 +575,55 @@ void MModel::deselectControls(CComposite *pControls, QList<ControlPlace> *pPlace
         pControl->setMode(CControl::ModeNormal);
         pControl->setVisible(false);
         CComposite *pParent = pControl->parentComposite();
-        if (!pParent || positionIn(pParent, pControl) < 0)
+        if (!pParent || positions.of(pParent, pControl) < 0)
             continue;
         if (!leaving.contains(pParent))
             parents.append(pParent);
         leaving[pParent].append(pControl);
     }
-    {
-        // The other users of each transform are found through one index.
-        const CTransformIndex index;
-        for (CComposite *pParent : std::as_const(parents)) {
-            pParent->removeChildren(leaving.value(pParent));
-            markModified();
+    // The other users of each transform are found through one index.
+    const CTransformIndex index;
+    for (CComposite *pParent : std::as_const(parents))
+        pParent->removeChildren(leaving.value(pParent));
+    return parents;
+}
+
+} // namespace
+
+void MModel::deselectControls(CComposite *pControls, QList<ControlPlace> *pPlaces)
+{
+    if (!pControls)
+        return;
+    holdSelectionNotices();
+    const QList<CControl *> controls = pControls->children();
+    const PanelPositions positions(controls);
+    // Every place is taken before anything moves, so that each is the
+    // position in the panel as the user saw it.
+    if (pPlaces) {
+        pPlaces->clear();
+        for (CControl *pControl : controls) {
+            CComposite *pParent = pControl ? pControl->parentComposite() : nullptr;
+            pPlaces->append({pParent, positions.of(pParent, pControl)});
         }
     }
-    const QSet<const HNode *> used = usedNodes();
-    for (CControl *pControl : controls) {
-        if (HNode *pNode = pControl ? pControl->node() : nullptr; pNode && !used.contains(pNode))
-            pNode->setChecked(false);
-    }
+    if (m_pSelectTool)
+        m_pSelectTool->deselect(controls);
+    if (!takeOffPanels(controls, positions).isEmpty())
+        markModified();
+    uncheckUnusedNodes(controls);
     checkEmptyCanvas();
     notifyControllers(NotifyEventId::SelectionChanged);
     releaseSelectionNotices();
+}
+
+// The nodes no control on a panel operates any more leave the hardware tree's checks.
+void MModel::uncheckUnusedNodes(const QList<CControl *> &controls) const
+{
+    const QSet<const HNode *> used = usedNodes();
+    for (const CControl *pControl : controls) {
+        if (HNode *pNode = pControl ? pControl->node() : nullptr; pNode && !used.contains(pNode))
+            pNode->setChecked(false);
+    }
 }
 
 QSet<const HNode *> MModel::usedNodes() const
