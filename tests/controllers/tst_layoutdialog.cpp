@@ -106,6 +106,38 @@ QByteArray layoutSave(EditorFixture &editor, const QString &path)
     return TestSupport::readAll(path);
 }
 
+struct LayoutDrop
+{
+    QString graphic;
+    QPoint at;
+};
+
+// A 10" landscape project of an imported design with a second collection:
+// the graphics dropped on the second collection's panel, then on the
+// first's. The two panels, first then second; none when a step failed.
+QList<CComposite *> layoutTwoCollections(EditorFixture &editor, const QList<LayoutDrop> &second,
+                                         const QList<LayoutDrop> &first, QList<QPointer<CControl>> &controls)
+{
+    if (!editor.isReady() || !editor.setCanvas(QStringLiteral("10"), QStringLiteral("Landscape"))
+        || !editor.importDesign())
+        return {};
+    CComposite *pFirst = editor.panel();
+    if (!editor.addCollection())
+        return {};
+    CComposite *pSecond = editor.panel();
+    for (const LayoutDrop &drop : second)
+        controls << editor.drop(drop.graphic, drop.at.x(), drop.at.y());
+    if (!layoutShow(editor, pFirst))
+        return {};
+    for (const LayoutDrop &drop : first)
+        controls << editor.drop(drop.graphic, drop.at.x(), drop.at.y());
+    for (const CControl *pControl : std::as_const(controls)) {
+        if (!pControl)
+            return {};
+    }
+    return {pFirst, pSecond};
+}
+
 QList<QRectF> layoutBoundsOf(const QList<QPointer<CControl>> &controls)
 {
     QList<QRectF> rects;
@@ -351,18 +383,12 @@ void TestLayoutDialog::roomCombinationsDoNotCreep()
 void TestLayoutDialog::cancelMovesNothing()
 {
     EditorFixture editor;
-    QVERIFY(editor.isReady());
-    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Landscape")));
-    QVERIFY(editor.importDesign());
-    CComposite *pHome = editor.panel();
-    QVERIFY(editor.addCollection());
-    CComposite *pSecond = editor.panel();
     QList<QPointer<CControl>> controls;
-    controls << editor.drop(QStringLiteral("Label"), 68, 80) << editor.drop(QStringLiteral("Frame"), 120, 200);
-    QVERIFY(layoutShow(editor, pHome));
-    controls << editor.drop(QStringLiteral("Label"), 600, 60);
-    for (const CControl *pControl : std::as_const(controls))
-        QVERIFY(pControl);
+    const QList<CComposite *> panels =
+        layoutTwoCollections(editor, {{QStringLiteral("Label"), {68, 80}}, {QStringLiteral("Frame"), {120, 200}}},
+                             {{QStringLiteral("Label"), {600, 60}}}, controls);
+    QCOMPARE(panels.size(), 2);
+    CComposite *pSecond = panels.at(1);
     const QList<QRectF> dropped = layoutBoundsOf(controls);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("renamed.cpz"));
@@ -385,17 +411,12 @@ void TestLayoutDialog::cancelMovesNothing()
 void TestLayoutDialog::canvasCentresInOneStep()
 {
     EditorFixture editor;
-    QVERIFY(editor.isReady());
-    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Landscape")));
-    QVERIFY(editor.importDesign());
-    CComposite *pHome = editor.panel();
-    QVERIFY(editor.addCollection());
     QList<QPointer<CControl>> controls;
-    controls << editor.drop(QStringLiteral("Label"), 68, 80);
-    QVERIFY(layoutShow(editor, pHome));
-    controls << editor.drop(QStringLiteral("Frame"), 600, 200) << editor.drop(QStringLiteral("Label"), 500, 60);
-    for (const CControl *pControl : std::as_const(controls))
-        QVERIFY(pControl);
+    const QList<CComposite *> panels =
+        layoutTwoCollections(editor, {{QStringLiteral("Label"), {68, 80}}},
+                             {{QStringLiteral("Frame"), {600, 200}}, {QStringLiteral("Label"), {500, 60}}}, controls);
+    QCOMPARE(panels.size(), 2);
+    CComposite *pHome = panels.at(0);
     const QList<QRectF> dropped = layoutBoundsOf(controls);
     const int undo = BCommandProcessor::instance()->undoCount();
     recordMessages();
@@ -407,6 +428,10 @@ void TestLayoutDialog::canvasCentresInOneStep()
     QVERIFY(layoutCentred(centred.at(1).united(centred.at(2)), width));
     QCOMPARE(BCommandProcessor::instance()->undoCount(), undo + 1);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('|')));
+    editor.main()->action(ActionId::Undo)->trigger();
+    QCOMPARE(layoutBoundsOf(controls), dropped);
+    editor.main()->action(ActionId::Redo)->trigger();
+    QCOMPARE(layoutBoundsOf(controls), centred);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("canvas.cpz"));
@@ -417,16 +442,11 @@ void TestLayoutDialog::canvasCentresInOneStep()
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('|')));
     QVERIFY(layoutSave(editor, path) == saved);
 
-    // Layout cleared the history: a fresh canvas change to take back.
+    // With centring off, the dialog leaves every control where it is.
     QVERIFY(layoutShow(editor, pHome));
     controls << editor.drop(QStringLiteral("Label"), 40, 330);
     QVERIFY(controls.last());
     const QList<QRectF> offCentre = layoutBoundsOf(controls);
-    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Landscape")));
-    QVERIFY(layoutBoundsOf(controls) != offCentre);
-    editor.main()->action(ActionId::Undo)->trigger();
-    QCOMPARE(layoutBoundsOf(controls), offCentre);
-    // With centring off, the dialog leaves every control where it is.
     QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Landscape"), false));
     QCOMPARE(layoutBoundsOf(controls), offCentre);
     QVERIFY(!editor.main()->canvas()->isHorizCenter());
