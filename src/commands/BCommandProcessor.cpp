@@ -75,6 +75,11 @@ void BCommandProcessor::execute(BCommand *pCommand)
     updateActions();
 }
 
+void BCommandProcessor::execute(std::unique_ptr<BCommand> pCommand)
+{
+    execute(pCommand.release());
+}
+
 void BCommandProcessor::undo()
 {
     if (!m_undoStack.isEmpty()) {

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <memory>
+
 class BCommand;
 class KMainController;
 
@@ -21,6 +23,7 @@ public:
     // Performs the command and files, deletes or clears by its mode after
     // performing; a null command only refreshes the actions.
     void execute(BCommand *pCommand);
+    void execute(std::unique_ptr<BCommand> pCommand);
     void undo();
     void redo();
     // index + 1 steps; steps past an empty history do nothing.

@@ -13,7 +13,8 @@ BLayoutKeepOnCanvasCommand::~BLayoutKeepOnCanvasCommand() = default;
 
 BLayoutKeepOnCanvasCommand::CanvasState BLayoutKeepOnCanvasCommand::stateOf(const CCanvas &canvas)
 {
-    return {canvas, canvas.qmlProperty(QStringLiteral("topRow")), canvas.qmlProperty(QStringLiteral("bottomRow"))};
+    return {canvas.settings(), canvas.qmlProperty(QStringLiteral("topRow")),
+            canvas.qmlProperty(QStringLiteral("bottomRow"))};
 }
 
 void BLayoutKeepOnCanvasCommand::keepCanvasBefore(const CCanvas &canvas)
@@ -28,10 +29,7 @@ void BLayoutKeepOnCanvasCommand::putBack(const CanvasState &state) const
     CCanvas *pCanvas = model() ? model()->canvas() : nullptr;
     if (!pCanvas)
         return;
-    // The settings come back; the view showing them stays the one now shown.
-    QQuickView *pView = pCanvas->view();
-    *pCanvas = state.canvas;
-    pCanvas->setView(pView);
+    pCanvas->setSettings(state.settings);
     pCanvas->setQmlProperty(QStringLiteral("topRow"), state.topRow);
     pCanvas->setQmlProperty(QStringLiteral("bottomRow"), state.bottomRow);
     pCanvas->apply();
@@ -41,10 +39,12 @@ void BLayoutKeepOnCanvasCommand::putBack(const CanvasState &state) const
 
 void BLayoutKeepOnCanvasCommand::doCommand()
 {
-    const bool redo = state() == BCommandState::Undone;
+    const int before = state();
     BCommand::doCommand();
-    if (redo)
+    if (before == BCommandState::Undone)
         putBack(m_canvasAfter);
+    else if (before == BCommandState::New && !act())
+        setMode(BCommandMode::Discard);
 }
 
 void BLayoutKeepOnCanvasCommand::undoCommand()
@@ -55,28 +55,55 @@ void BLayoutKeepOnCanvasCommand::undoCommand()
 
 // Every panel of every collection: a panel not shown now is shown later on
 // the same canvas.
-bool BLayoutKeepOnCanvasCommand::run(int)
+bool BLayoutKeepOnCanvasCommand::gather()
 {
+    m_stranded.clear();
     if (!model() || !model()->scenes() || !model()->canvas())
         return false;
-    const QSizeF canvas = model()->controlAreaSize();
-    if (canvas.isEmpty())
+    m_canvas = model()->controlAreaSize();
+    if (m_canvas.isEmpty())
         return false;
     QList<CControl *> stranded;
+    const QSizeF canvas = m_canvas;
     model()->scenes()->forEachControl([&canvas, &stranded](CControl *pControl) {
         if (pControl->topLeftOnCanvas(canvas) != pControl->bounds().topLeft())
             stranded.append(pControl);
     });
-    if (stranded.isEmpty())
+    // A panel the keeping changes may stand off centre after it.
+    QList<CComposite *> panels = model()->panelsOffCentre();
+    for (const CControl *pControl : std::as_const(stranded)) {
+        if (CComposite *pPanel = pControl->parentComposite(); pPanel && !panels.contains(pPanel))
+            panels.append(pPanel);
+    }
+    QList<CControl *> changing = stranded;
+    for (const CComposite *pPanel : std::as_const(panels)) {
+        for (CControl *pChild : pPanel->children()) {
+            if (pChild && !changing.contains(pChild))
+                changing.append(pChild);
+        }
+    }
+    if (changing.isEmpty())
         return false;
     // Moving back by the offset would not give the same numbers again.
-    recordStateBefore(stranded);
+    recordStateBefore(changing);
     for (CControl *pControl : std::as_const(stranded))
-        pControl->keepOnCanvas(canvas);
-    m_nMoved = int(stranded.size());
-    m_canvasAfter = stateOf(*model()->canvas());
-    submit(this);
+        m_stranded.append(pControl);
     return true;
+}
+
+// Kept first: what comes back on the canvas is centred with the rest.
+bool BLayoutKeepOnCanvasCommand::act()
+{
+    bool moved = false;
+    for (CControl *pControl : std::as_const(m_stranded)) {
+        if (pControl && pControl->keepOnCanvas(m_canvas))
+            moved = true;
+    }
+    if (model() && model()->centerControls() > 0)
+        moved = true;
+    if (model() && model()->canvas())
+        m_canvasAfter = stateOf(*model()->canvas());
+    return moved;
 }
 
 QString BLayoutKeepOnCanvasCommand::name() const

@@ -1,5 +1,6 @@
 #include "controllers/KMainController.h"
 
+#include "commands/BCommandProcessor.h"
 #include "commands/BLayoutKeepOnCanvasCommand.h"
 #include "controllers/ActionId.h"
 #include "controllers/NotifyEventId.h"
@@ -61,14 +62,15 @@ void KMainController::canvasSetup()
     goOffline();
     VModeManager::instance()->cancelMode();
     m_pModel->activateSelectTool();
-    // Should controls need bringing back, Undo takes the canvas back with them.
+    // Should controls need bringing back or centring, Undo takes the canvas
+    // back with them.
     auto pKeep = std::make_unique<BLayoutKeepOnCanvasCommand>();
     pKeep->setModel(m_pModel);
     pKeep->keepCanvasBefore(m_canvas);
-    const bool changed = m_canvas.runSetupDialog();
+    const bool accepted = m_canvas.runSetupDialog();
     applyCanvas();
     m_pModel->setModified(true);
-    if (changed)
+    if (accepted)
         keepControlsOnCanvas(std::move(pKeep));
 }
 
@@ -86,7 +88,8 @@ void KMainController::applyCanvas()
 }
 
 // A smaller canvas would leave controls where no one can see or reach them,
-// yet they would still be saved and sent.
+// yet they would still be saved and sent. The centring the dialog announces
+// happens here too, in the same step.
 void KMainController::keepControlsOnCanvas(std::unique_ptr<BLayoutKeepOnCanvasCommand> pKeep)
 {
     const QPointer<KMainController> pThis(this);
@@ -95,10 +98,12 @@ void KMainController::keepControlsOnCanvas(std::unique_ptr<BLayoutKeepOnCanvasCo
             pThis->applyCanvas();
     });
     pKeep->prepare();
-    if (!pKeep->run(0))
+    if (!pKeep->gather())
         return;
-    // Filed by the processor now.
-    const int moved = pKeep.release()->movedCount();
+    const int moved = pKeep->strandedCount();
+    BCommandProcessor::instance()->execute(std::move(pKeep));
+    if (moved == 0)
+        return;
     const QString text = moved == 1
                              ? tr("1 control lay outside the new canvas and was moved to its nearest edge.")
                              : tr("%1 controls lay outside the new canvas and were moved to its nearest edge.")

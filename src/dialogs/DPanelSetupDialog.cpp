@@ -1,5 +1,6 @@
 #include "dialogs/DPanelSetupDialog.h"
 
+#include "dialogs/DMessageBox.h"
 #include "dialogs/DTemplateDialog.h"
 #include "dialogs/DTitleDialog.h"
 #include "model/CComposite.h"
@@ -90,22 +91,23 @@ void DPanelSetupDialog::prepare()
 
 // ---------------------------------------------------------------- OK and Cancel
 
-// The structural edits are already in the document; only the site name waits.
+// The structural edits are already in the document; only the site name
+// waits. OK alone centres the panels, when the canvas asks for it.
 void DPanelSetupDialog::pass()
 {
     if (m_pModel) {
         if (MProject *pProject = m_pModel->project())
             pProject->setFacilityName(m_pUi->m_pHeaderEdit->text());
-        m_pModel->onExtraRefreshTimerTimeout();
+        m_nCentred = m_pModel->refreshView(true);
     }
     setStatus(StatusPassed);
 }
 
-// Cancel keeps the structural edits: the canvas shows them as OK would.
+// Cancel keeps the structural edits and moves no control.
 void DPanelSetupDialog::fail()
 {
     if (m_pModel && m_bStructureChanged)
-        m_pModel->onExtraRefreshTimerTimeout();
+        m_pModel->refreshView(false);
     setStatus(StatusFailed);
 }
 
@@ -266,7 +268,7 @@ void DPanelSetupDialog::addScene()
         m_pModel->selectScene(pShown->name());
         refreshTree(nullptr);
     }
-    m_pModel->onExtraRefreshTimerTimeout();
+    m_pModel->refreshView(false);
 }
 
 // The canvas leaves the collection before it goes, so the model never shows
@@ -341,22 +343,23 @@ void DPanelSetupDialog::addPanelFromFile(const QString &path, CControl *pCollect
 {
     if (path.isEmpty() || !m_pModel)
         return;
-    auto *pPanel = qobject_cast<CComposite *>(m_pModel->createPanelForNode(path, pCollection, nullptr));
+    int moved = 0;
+    CComposite *pPanel = m_pModel->addPanelFromTemplate(path, pCollection, &moved);
     if (!pPanel) {
         refreshTree(nullptr);
         return;
     }
     m_bStructureChanged = true;
-    QString base = MModel::fileBaseName(path, false);
-    if (base.isEmpty())
-        base = pPanel->name();
-    QString name = base;
-    for (int number = 1; !pPanel->isNameUnique(name, nullptr); ++number)
-        name = base + QString::number(number);
-    pPanel->setTitle(name);
     m_pModel->setCurrentPanel(pPanel);
-    m_pModel->onExtraRefreshTimerTimeout();
+    m_pModel->refreshView(false);
     refreshTree(pPanel);
+    if (moved > 0) {
+        const QString text =
+            moved == 1 ? tr("1 control of the template lay outside the canvas and was moved to its nearest edge.")
+                       : tr("%1 controls of the template lay outside the canvas and were moved to its nearest edge.")
+                             .arg(moved);
+        DMessageBox::plain(this, tr("Layout"), text);
+    }
 }
 
 // The canvas moves to the next panel before this one goes, so the model never
@@ -377,7 +380,7 @@ void DPanelSetupDialog::deletePanel()
         m_pModel->setCurrentPanel(pNext);
     m_pModel->removeFromPanelTree(pPanel);
     m_bStructureChanged = true;
-    m_pModel->onExtraRefreshTimerTimeout();
+    m_pModel->refreshView(false);
     m_pModel->checkEmptyCanvas();
     refreshTree(pNext ? pNext : pScene);
     if (pScene->childCount() == 0) {
@@ -395,7 +398,7 @@ void DPanelSetupDialog::moveCurrent(int offset)
         return;
     m_bStructureChanged = true;
     if (m_pModel)
-        m_pModel->onExtraRefreshTimerTimeout();
+        m_pModel->refreshView(false);
     refreshTree(m_pCurrent);
 }
 

@@ -34,6 +34,8 @@ public:
     void setTemplateFolder(const QString &folder) { m_sTemplateFolder = folder; }
     const QString &templateFolder() const { return m_sTemplateFolder; }
     // Whether an edit reached the document; a cancelled run keeps them all.
+    // How many panels OK centred.
+    int centredCount() const { return m_nCentred; }
     bool hasChangedStructure() const { return m_bStructureChanged; }
 
     void prepare() override;
@@ -80,4 +82,5 @@ private:
     QStandardItemModel *m_pItemModel;
     QString m_sTemplateFolder;
     bool m_bStructureChanged = false;
+    int m_nCentred = 0;
 };

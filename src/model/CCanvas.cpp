@@ -59,6 +59,42 @@ CCanvas::CCanvas()
 
 CCanvas::~CCanvas() = default;
 
+CCanvas::Settings CCanvas::settings() const
+{
+    Settings settings;
+    settings.deviceName = m_sDeviceName;
+    settings.size = m_fSize;
+    settings.aspect = m_fAspect;
+    settings.orientation = m_uOrientation;
+    settings.horizCenter = m_bHorizCenter;
+    settings.skin = m_sSkin;
+    settings.accent = m_sAccent;
+    settings.text = m_sText;
+    settings.savedDeviceName = m_sSavedDeviceName;
+    settings.savedSize = m_fSavedSize;
+    settings.savedAspect = m_fSavedAspect;
+    settings.multiplyScaleFactor = m_bMultiplyScaleFactor;
+    settings.listedDevice = m_bListedDevice;
+    return settings;
+}
+
+void CCanvas::setSettings(const Settings &settings)
+{
+    m_sDeviceName = settings.deviceName;
+    m_fSize = settings.size;
+    m_fAspect = settings.aspect;
+    m_uOrientation = settings.orientation;
+    m_bHorizCenter = settings.horizCenter;
+    m_sSkin = settings.skin;
+    m_sAccent = settings.accent;
+    m_sText = settings.text;
+    m_sSavedDeviceName = settings.savedDeviceName;
+    m_fSavedSize = settings.savedSize;
+    m_fSavedAspect = settings.savedAspect;
+    m_bMultiplyScaleFactor = settings.multiplyScaleFactor;
+    m_bListedDevice = settings.listedDevice;
+}
+
 void CCanvas::reset()
 {
     resetDevice();

@@ -19,8 +19,32 @@ public:
     static constexpr float DefaultAspect = 16.0f / 9.0f;
     static constexpr quint32 Portrait = 1;
 
+    // What the project file and the setup dialog set, without the view and
+    // the model the canvas serves: a canvas change is undone by putting the
+    // settings of before back.
+    struct Settings
+    {
+        QString deviceName;
+        float size = DefaultSize;
+        float aspect = DefaultAspect;
+        quint32 orientation = Portrait;
+        bool horizCenter = true;
+        QString skin;
+        QString accent;
+        QString text;
+        QString savedDeviceName;
+        float savedSize = DefaultSize;
+        float savedAspect = DefaultAspect;
+        bool multiplyScaleFactor = true;
+        bool listedDevice = false;
+    };
+
     CCanvas();
     virtual ~CCanvas();
+
+    Settings settings() const;
+    // Takes the settings; apply puts them in force.
+    void setSettings(const Settings &settings);
 
     // Default device, then the remembered one, then the canvas signals and
     // the pixel size.

@@ -37,6 +37,8 @@ bool isType(const CControl *pElement, const char *type)
 }
 
 // Widens the rectangle to the vertical extent of another, keeping its left edge and width.
+constexpr double CentringTolerance = 0.01;
+
 QRectF widenVertically(const QRectF &rect, const QRectF &extent)
 {
     if (extent.isNull())
@@ -718,8 +720,12 @@ bool CComposite::centerHorizontally(const QString &type, float canvasWidth)
         centerContent(canvasWidth);
         return true;
     }
-    if (CControl::centerHorizontally(type, canvasWidth))
+    if (m_type == type) {
+        const double offset = centringOffset(canvasWidth);
+        if (offset != 0.0)
+            moveBy(QPointF(offset, 0.0));
         return false;
+    }
     for (CControl *pChild : std::as_const(m_children)) {
         if (pChild)
             pChild->centerHorizontally(type, canvasWidth);
@@ -729,18 +735,44 @@ bool CComposite::centerHorizontally(const QString &type, float canvasWidth)
 
 void CComposite::centerContent(float canvasWidth)
 {
-    double offset = 0.0;
-    const CCanvas *pCanvas = m_pModel ? m_pModel->canvas() : nullptr;
-    if (pCanvas && pCanvas->isHorizCenter()) {
-        const QRectF rect = contentBounds();
-        // Content wider than the canvas stays: centred, part of it would leave the panel.
-        if (rect.width() > 0.0 && rect.height() > 0.0 && rect.width() <= canvasWidth)
-            offset = (canvasWidth - (rect.x() + rect.width()) - rect.x()) / 2.0;
-    }
+    const double offset = centringOffset(canvasWidth);
+    if (offset == 0.0)
+        return;
     for (CControl *pChild : std::as_const(m_children)) {
         if (pChild)
             pChild->moveBy(QPointF(offset, 0.0));
     }
+}
+
+// Only what moves is measured: the combination controls span the panel
+// whatever it is told, so measuring them would leave the rest to creep by
+// half the last move on every centring.
+double CComposite::centringOffset(float canvasWidth) const
+{
+    if (!(canvasWidth > 0.0f) || m_type != QLatin1String("Controls"))
+        return 0.0;
+    QRectF rect;
+    if (m_panelType == PanelCustom) {
+        const CCanvas *pCanvas = m_pModel ? m_pModel->canvas() : nullptr;
+        if (!pCanvas || !pCanvas->isHorizCenter())
+            return 0.0;
+        rect = contentBounds();
+        if (!(rect.height() > 0.0))
+            return 0.0;
+    } else if (const WWidget *pBounds = panelBoundsWidget()) {
+        rect = pBounds->geometry();
+    } else {
+        for (const CControl *pChild : m_children) {
+            if (pChild && !isType(pChild, "ComboSelector") && !isType(pChild, "ActiveRoomCombo"))
+                rect = rect.united(pChild->bounds());
+        }
+    }
+    // Content wider than the canvas stays: centred, part of it would leave the panel.
+    if (!(rect.width() > 0.0) || rect.width() > canvasWidth)
+        return 0.0;
+    const double offset = (canvasWidth - (rect.x() + rect.width()) - rect.x()) / 2.0;
+    // What is centred to a hundredth of a pixel stays as it is.
+    return qAbs(offset) < CentringTolerance ? 0.0 : offset;
 }
 
 // The children's union, where a child with a "bounds" widget counts only as

@@ -166,6 +166,9 @@ public:
     void scaleToScreen(float size, bool flag);
     void centerContent(float canvasWidth);
     QRectF contentBounds() const;
+    // The sideways move that centres this panel's content on a canvas that
+    // wide; 0 when it stands centred, is wider than the canvas, or is empty.
+    double centringOffset(float canvasWidth) const;
 
     // Index of the next child of the state-request pass.
     int pollIndex() const { return m_pollIndex; }

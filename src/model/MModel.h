@@ -135,6 +135,13 @@ public:
     CControl *newCollection();
     bool checkPanelLimit();
     CControl *createPanelForNode(const QString &templatePath, CControl *pScene, HNode *pNode);
+    // A panel read from the template and appended to the collection, named
+    // after the template (then 1, 2, ... while a sibling has the name); the
+    // controls it places wholly off the canvas come to its nearest edge,
+    // counted in *pMoved. Null when the template cannot be read.
+    CComposite *addPanelFromTemplate(const QString &path, CControl *pCollection, int *pMoved = nullptr);
+    // Every panel of every collection, in document order.
+    QList<CComposite *> panels() const;
     CControl *addPanelForNode(HNode *pNode);
     // The layout dialog; its structural edits stay even when it is
     // cancelled, and any edit marks the project modified. True when accepted.
@@ -185,7 +192,11 @@ public:
     void sizeCanvasItem();
     bool updateCanvasSize();
     bool updateCanvasScale();
-    bool centerControls();
+    // The panels that centring would move now: none while the canvas's
+    // centring is off (a "DizoZU" panel shown aside).
+    QList<CComposite *> panelsOffCentre() const;
+    // Centres them; how many moved.
+    int centerControls();
     void updateHeader();
     void updatePageCount();
     void updateSceneTitle();
@@ -293,8 +304,9 @@ public:
     static QString indicatorImage();
 
     // The refresh of the view; without centring, every control stays where
-    // the document read (or the command undone) put it.
-    void refreshView(bool centre);
+    // the document read (or the command undone) put it. How many panels the
+    // centring moved.
+    int refreshView(bool centre);
 
 public slots:
     void doPolling();
@@ -313,6 +325,8 @@ signals:
     void changedStatusIndicator();
 
 private:
+    // The panel's name and title: the template's base name, then 1, 2, ...
+    static void nameAfterTemplate(CComposite *pPanel, const QString &path);
     CControl *adoptPlacedControl(CControl *pControl);
     bool prepareProject(const QString &path, UFolderSnapshot &extracted, QString &projectFile,
                         XRecordedDocument &document);

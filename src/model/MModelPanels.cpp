@@ -307,6 +307,57 @@ CControl *MModel::createPanelForNode(const QString &templatePath, CControl *pSce
     return pPanel;
 }
 
+CComposite *MModel::addPanelFromTemplate(const QString &path, CControl *pCollection, int *pMoved)
+{
+    if (pMoved)
+        *pMoved = 0;
+    auto *pPanel = qobject_cast<CComposite *>(createPanelForNode(path, pCollection, nullptr));
+    if (!pPanel)
+        return nullptr;
+    nameAfterTemplate(pPanel, path);
+    // A template drawn for another canvas would leave places no one can see
+    // or reach, yet they would be saved and sent.
+    const QSizeF canvas = controlAreaSize();
+    int moved = 0;
+    if (!canvas.isEmpty()) {
+        for (CControl *pControl : pPanel->children()) {
+            if (pControl && pControl->keepOnCanvas(canvas))
+                ++moved;
+        }
+    }
+    if (pMoved)
+        *pMoved = moved;
+    return pPanel;
+}
+
+void MModel::nameAfterTemplate(CComposite *pPanel, const QString &path)
+{
+    QString base = fileBaseName(path, false);
+    if (base.isEmpty())
+        base = pPanel->name();
+    QString name = base;
+    for (int number = 1; !pPanel->isNameUnique(name, nullptr); ++number)
+        name = base + QString::number(number);
+    pPanel->setTitle(name);
+}
+
+QList<CComposite *> MModel::panels() const
+{
+    QList<CComposite *> found;
+    if (!m_pScenes)
+        return found;
+    for (CControl *pScene : m_pScenes->children()) {
+        const auto *pCollection = qobject_cast<const CComposite *>(pScene);
+        if (!pCollection)
+            continue;
+        for (CControl *pChild : pCollection->children()) {
+            if (auto *pPanel = qobject_cast<CComposite *>(pChild))
+                found.append(pPanel);
+        }
+    }
+    return found;
+}
+
 CControl *MModel::addPanelForNode(HNode *pNode)
 {
     if (!pNode || !m_pRootNode || !m_pScenes || !checkPanelLimit())
@@ -346,6 +397,16 @@ bool MModel::panelSetup()
     if (!accepted)
         return false;
     m_pCanvas->notifyChanged();
+    // Beyond Undo: the user hears of it, and where the setting is.
+    const int centred = dialog.centredCount();
+    if (centred > 0) {
+        const QString text = centred == 1 ? tr("1 panel was centered on the canvas, as \"Center Controls "
+                                               "Horizontally\" in Tools › Canvas... asks.")
+                                          : tr("%1 panels were centered on the canvas, as \"Center Controls "
+                                               "Horizontally\" in Tools › Canvas... asks.")
+                                                .arg(centred);
+        DMessageBox::plain(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Layout"), text);
+    }
     return true;
 }
 
@@ -752,18 +813,34 @@ bool MModel::updateCanvasScale()
     return true;
 }
 
-bool MModel::centerControls()
+QList<CComposite *> MModel::panelsOffCentre() const
 {
     if (!m_pCanvas)
-        return false;
+        return {};
     if (!m_pCanvas->isHorizCenter()
         && !(m_pCurrentPanel && m_pCurrentPanel->name().contains(QLatin1String("DizoZU"))))
-        return false;
+        return {};
     const QQuickItem *pItem = qmlRootItem();
-    if (!m_pScenes || !pItem)
-        return false;
-    m_pScenes->centerHorizontally(QStringLiteral("Controls"), float(pItem->width()));
-    return true;
+    if (!pItem)
+        return {};
+    const float width = float(pItem->width());
+    QList<CComposite *> found;
+    for (CComposite *pPanel : panels()) {
+        if (pPanel->centringOffset(width) != 0.0)
+            found.append(pPanel);
+    }
+    return found;
+}
+
+int MModel::centerControls()
+{
+    const QList<CComposite *> offCentre = panelsOffCentre();
+    const QQuickItem *pItem = qmlRootItem();
+    if (offCentre.isEmpty() || !pItem)
+        return 0;
+    for (CComposite *pPanel : offCentre)
+        pPanel->centerHorizontally(QStringLiteral("Controls"), float(pItem->width()));
+    return int(offCentre.size());
 }
 
 void MModel::updateHeader()
@@ -807,15 +884,15 @@ void MModel::onExtraRefreshTimerTimeout()
     refreshView(true);
 }
 
-void MModel::refreshView(bool centre)
+int MModel::refreshView(bool centre)
 {
     updateCanvasScale();
-    if (centre)
-        centerControls();
+    const int centred = centre ? centerControls() : 0;
     updateHeader();
     updatePageCount();
     updateSceneTitle();
     updateHeaderTitle();
+    return centred;
 }
 
 void MModel::setViewScale(float scale)

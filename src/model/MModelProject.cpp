@@ -251,17 +251,13 @@ void MModel::repairScenes(CDamageReport &damage)
     // its first panel as Layout gives one, named after the template.
     const QString blank = DTemplateDialog::templatesFolder() + QStringLiteral("Blank Panel.tpl");
     const auto addFirstPanel = [this, &blank](CComposite *pScene) {
-        auto *pPanel = qobject_cast<CComposite *>(createPanelForNode(blank, pScene, nullptr));
+        CComposite *pPanel = addPanelFromTemplate(blank, pScene);
         if (!pPanel) {
             pPanel = new CComposite;
             pPanel->setKind(QStringLiteral("Panel"));
             pScene->addChild(pPanel);
+            nameAfterTemplate(pPanel, blank);
         }
-        const QString base = fileBaseName(blank, false);
-        QString name = base;
-        for (int number = 1; !pPanel->isNameUnique(name, nullptr); ++number)
-            name = base + QString::number(number);
-        pPanel->setTitle(name);
         // Shown only once its collection is.
         pPanel->setVisible(false);
         pScene->setCurrentIndex(0);

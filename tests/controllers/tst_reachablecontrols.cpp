@@ -275,7 +275,8 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
         messages << text;
         return 0;
     });
-    QVERIFY(m_pEditor->setCanvas(QStringLiteral("6"), QStringLiteral("Portrait")));
+    // Centring off: only the controls left off the canvas move.
+    QVERIFY(m_pEditor->setCanvas(QStringLiteral("6"), QStringLiteral("Portrait"), false));
     // Told at once, whatever size the window ends up with.
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().startsWith(QLatin1String("2 controls")), qPrintable(messages.first()));

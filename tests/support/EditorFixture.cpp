@@ -24,6 +24,7 @@
 #include "widgets/WWidget.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -314,7 +315,7 @@ bool EditorFixture::setSkin(const QString &skin)
     return shown == 1;
 }
 
-bool EditorFixture::setCanvas(const QString &inches, const QString &orientation)
+bool EditorFixture::setCanvas(const QString &inches, const QString &orientation, bool centre)
 {
     int shown = 0;
     {
@@ -324,8 +325,11 @@ bool EditorFixture::setCanvas(const QString &inches, const QString &orientation)
             auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
             auto *pSide = pDialog->findChild<QComboBox *>(QStringLiteral("m_pOrientBox"));
             auto *pBox = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
-            if (!pDevice || !pSize || !pSide || !pBox)
+            auto *pCentre = pDialog->findChild<QCheckBox *>(QStringLiteral("m_pCenter"));
+            if (!pDevice || !pSize || !pSide || !pBox || !pCentre)
                 return int(QDialog::Rejected);
+            if (pCentre->isChecked() != centre)
+                QTest::mouseClick(pCentre, Qt::LeftButton, {}, QPoint(8, pCentre->height() / 2));
             pDevice->setCurrentIndex(0);
             pSize->selectAll();
             QTest::keyClicks(pSize, inches);

@@ -74,8 +74,9 @@ public:
     // Picks the skin in the canvas setup dialog from the Setup menu's action.
     bool setSkin(const QString &skin);
     // Tools › Canvas…: a device of the user's own, its size typed in inches,
-    // "Portrait" or "Landscape", then OK.
-    bool setCanvas(const QString &inches, const QString &orientation);
+    // "Portrait" or "Landscape", "Center Controls Horizontally" ticked or
+    // not, then OK.
+    bool setCanvas(const QString &inches, const QString &orientation, bool centre = true);
 
     // Depth first below pParent: the first tree item of that text that drags as a control.
     static QStandardItem *controlItem(VModel *pModel, QStandardItem *pParent, const QString &text);
