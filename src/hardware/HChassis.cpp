@@ -205,7 +205,7 @@ int HChassis::portNumber() const
 {
     bool ok = false;
     const uint port = m_sSerialPort.toUInt(&ok, 10);
-    return ok && ITcpClient::isUsablePort(int(qMin(port, 65536u))) ? int(port) : 0;
+    return ok && port <= 65535u && ITcpClient::isUsablePort(int(port)) ? int(port) : 0;
 }
 
 QString HChassis::addressFault() const
