@@ -237,7 +237,8 @@ void HChassis::recreateInterface()
 {
     const bool wasOpen = retireTransport();
     createInterface();
-    if (wasOpen && m_pTransport)
+    // An online processor whose old address could not even be tried opens too.
+    if ((wasOpen || m_bOnline) && m_pTransport)
         m_pTransport->open();
 }
 
@@ -247,6 +248,7 @@ void HChassis::setOnline(bool online)
         createInterface();
     if (!hasFlags(FlagInUse) || !m_pTransport)
         return;
+    m_bOnline = online;
     emit onlineStateChanged(online);
     if (online)
         m_pTransport->open();

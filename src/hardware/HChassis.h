@@ -88,6 +88,8 @@ private:
     QString m_sSerialPort;
     QString m_sPlatform;
     bool m_bEndpoint = false;
+    // Switched online (in use); its transport may still be unable to connect.
+    bool m_bOnline = false;
     HRCGroupInfo m_registry;
     PProtocol *m_pOwnProtocol = nullptr;
     QPointer<QObject> m_pStatusReceiver;
