@@ -66,6 +66,8 @@ void KMainController::openVMP()
     VModeManager::instance()->cancelMode();
     const QString path = chooseFile(false, tr("Open Velmora Designer File"), QStringLiteral("Path/Designs"),
                                     QString(), tr("VMD Files (*.vmp)"));
+    if (!path.isEmpty())
+        goOffline();
     // Cancelled, or a file that cannot be imported (the model has told the
     // user why): the project, its design and the watch stay as they were.
     if (!path.isEmpty() && m_pModel->loadDesignFile(path)) {
@@ -142,6 +144,7 @@ void KMainController::reloadDesignFile(const QString &path)
     if (!m_pModel)
         return;
     VModeManager::instance()->cancelMode();
+    goOffline();
     if (m_pModel->loadDesignFile(path))
         afterDesignLoad();
     m_canvas.notifyChanged();

@@ -3,10 +3,12 @@
 #include "hardware/HDeviceModels.h"
 #include "interfaces/IInterface.h"
 #include "interfaces/IInterfaceFactory.h"
+#include "interfaces/ITcpClient.h"
 #include "protocols/PProtocol.h"
 #include "protocols/PProtocolFactory.h"
 #include "utility/LogCategories.h"
 #include "utility/TreeItem.h"
+#include "utility/UTextCodec.h"
 #include "xml/XmlWriter.h"
 
 #include <QDebug>
@@ -189,16 +191,33 @@ void HChassis::createInterface()
     m_pTransport = makeTransport();
     if (!m_pTransport)
         return;
-    bool ok = false;
-    const uint port = m_sSerialPort.toUInt(&ok, 10);
     m_pTransport->setProtocol(m_pProtocol);
     m_pTransport->setHostAddress(QHostAddress(m_sIpAddress));
-    m_pTransport->setPort(ok ? static_cast<int>(port) : 0);
+    m_pTransport->setPort(portNumber());
     m_pTransport->setOwner(this);
     if (m_pStatusReceiver)
         connect(m_pTransport, SIGNAL(interfaceStateChanged(bool)), m_pStatusReceiver,
                 SLOT(interfaceStatusChanged(bool)), Qt::UniqueConnection);
     linkProtocol();
+}
+
+int HChassis::portNumber() const
+{
+    bool ok = false;
+    const uint port = m_sSerialPort.toUInt(&ok, 10);
+    return ok && port <= 65535u && ITcpClient::isUsablePort(int(port)) ? int(port) : 0;
+}
+
+QString HChassis::addressFault() const
+{
+    QStringList faults;
+    if (m_sIpAddress.isEmpty())
+        faults << tr("no IP address");
+    else if (!ITcpClient::isUsableAddress(QHostAddress(m_sIpAddress)))
+        faults << tr("IP address \"%1\" is not valid").arg(UTextCodec::escapeControls(m_sIpAddress));
+    if (portNumber() == 0)
+        faults << tr("port \"%1\" is not valid").arg(UTextCodec::escapeControls(m_sSerialPort));
+    return faults.join(QStringLiteral(", "));
 }
 
 bool HChassis::retireTransport()
@@ -218,7 +237,8 @@ void HChassis::recreateInterface()
 {
     const bool wasOpen = retireTransport();
     createInterface();
-    if (wasOpen && m_pTransport)
+    // An online processor whose old address could not even be tried opens too.
+    if ((wasOpen || m_bOnline) && m_pTransport)
         m_pTransport->open();
 }
 
@@ -228,6 +248,7 @@ void HChassis::setOnline(bool online)
         createInterface();
     if (!hasFlags(FlagInUse) || !m_pTransport)
         return;
+    m_bOnline = online;
     emit onlineStateChanged(online);
     if (online)
         m_pTransport->open();

@@ -55,6 +55,9 @@ public:
     void connectStatus(QObject *pReceiver) override;
     void dumpNode() override;
     bool isConnected() const override;
+    // Why no connection can reach the processor at its IP address and port;
+    // empty when one can be tried.
+    QString addressFault() const;
     void buildModel(QStandardItemModel *pModel) override;
     bool addNode(HNode *pNode) override;
     void attachRoomCombiner(HNode *pNode) override;
@@ -75,6 +78,8 @@ private:
     // Closes and releases the current transport; whether it was open.
     bool retireTransport();
     QStringList groupRows() const;
+    // The port as a number, 0 when the text is none a socket can use.
+    int portNumber() const;
 
     IInterface *m_pTransport = nullptr;
     QString m_sIpAddress;
@@ -83,6 +88,8 @@ private:
     QString m_sSerialPort;
     QString m_sPlatform;
     bool m_bEndpoint = false;
+    // Switched online (in use); its transport may still be unable to connect.
+    bool m_bOnline = false;
     HRCGroupInfo m_registry;
     PProtocol *m_pOwnProtocol = nullptr;
     QPointer<QObject> m_pStatusReceiver;

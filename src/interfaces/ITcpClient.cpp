@@ -66,6 +66,9 @@ bool ITcpClient::open()
 {
     if (m_pSocket)
         close();
+    // Nothing to retry either: the client stays idle until it is given a peer.
+    if (!isUsableAddress(m_hostAddress) || !isUsablePort(m_nPort))
+        return false;
     createSocket();
     QPointer<QTcpSocket> socket = m_pSocket;
     socket->connectToHost(m_hostAddress, quint16(m_nPort), QIODevice::ReadWrite);
@@ -102,6 +105,16 @@ bool ITcpClient::close()
     if (m_bConnected)
         goDown();
     return true;
+}
+
+bool ITcpClient::isUsableAddress(const QHostAddress &address)
+{
+    return !address.isNull();
+}
+
+bool ITcpClient::isUsablePort(int port)
+{
+    return port > 0 && port <= 65535;
 }
 
 void ITcpClient::start()
@@ -240,7 +253,9 @@ void ITcpClient::resetProtocol()
     if (!m_pProtocol)
         return;
     m_bSubscriptionModeKnown = false;
-    if (m_eSocketState == QAbstractSocket::UnconnectedState)
+    // A peer that closed the connection is reported while the socket still
+    // says connected: the connected flag has already dropped.
+    if (!m_bConnected || m_eSocketState == QAbstractSocket::UnconnectedState)
         m_pProtocol->onOnlineStateChanged(false);
     else
         m_pProtocol->reset();

@@ -55,6 +55,10 @@ public:
     void startHostStatusTimer() override;
 
     static QString stateTextFor(ConnectionState state);
+    // Whether a connection can be tried at all: a port out of range would
+    // reach another one once cut to 16 bits.
+    static bool isUsableAddress(const QHostAddress &address);
+    static bool isUsablePort(int port);
 
     int port() const { return m_nPort; }
     // The host check probes a silent processor; a file-transfer client never runs it.

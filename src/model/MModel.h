@@ -341,9 +341,15 @@ private:
     QSet<const HNode *> usedNodes() const;
     void uncheckUnusedNodes(const QList<CControl *> &controls) const;
     void showWarning(const QString &text) const;
-    // One box naming the controls whose commands the processors can never
-    // receive, and why; nothing when every control can be sent.
-    void reportUnsendableControls() const;
+    // One box for what going online cannot do: the processors no connection
+    // can reach, the controls whose commands they can never receive.
+    void reportOnlineFaults() const;
+    // The part of that box naming the processors in use whose address or
+    // port is not valid; empty when there are none.
+    QString unreachableProcessorsText() const;
+    // The part naming the controls whose commands the processors can never
+    // receive, and why; empty when every control can be sent.
+    QString unsendableControlsText() const;
     CComposite *shownScene() const;
     QList<HChassis *> processors() const;
     CControl *findPanelByHandle(CControl *pElement, quint64 handle) const;

@@ -128,12 +128,38 @@ void MModel::setConnectionEnabled(bool on)
     m_bConnectionEnabled = on;
     m_pRootNode->connectStatus(this);
     if (goingOnline)
-        reportUnsendableControls();
+        reportOnlineFaults();
+}
+
+void MModel::reportOnlineFaults() const
+{
+    QStringList parts{unreachableProcessorsText(), unsendableControlsText()};
+    parts.removeAll(QString());
+    if (!parts.isEmpty())
+        DMessageBox::warning(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Go Online"),
+                             parts.join(QStringLiteral("\n\n")));
+}
+
+// Such a processor connects nowhere, and the indicator alone would show it
+// as one that is switched off.
+QString MModel::unreachableProcessorsText() const
+{
+    QStringList lines;
+    for (HChassis *pChassis : processors()) {
+        const QString fault = pChassis->hasFlags(HNode::FlagInUse) ? pChassis->addressFault() : QString();
+        if (!fault.isEmpty())
+            lines << tr("%1: %2").arg(UTextCodec::escapeControls(pChassis->chassisName()), fault);
+    }
+    if (lines.isEmpty())
+        return QString();
+    return tr("These processors stay offline: their IP address or port is not valid.\n\n%1\n\nCorrect them in "
+              "the design and import it again, or change the IP address with Update Vazado ziv IP Addresses.")
+        .arg(DMessageBox::listed(lines).join(QLatin1Char('\n')));
 }
 
 // Such a control moves and shows nothing while every indicator says online;
 // the protocol refuses its commands one by one, so the user hears it here, once.
-void MModel::reportUnsendableControls() const
+QString MModel::unsendableControlsText() const
 {
     QStringList lines;
     m_pScenes->forEachControl([&lines](const CControl *pElement) {
@@ -148,12 +174,11 @@ void MModel::reportUnsendableControls() const
                           UTextCodec::escapeControls(pPanel ? pPanel->name() : QString()), reason);
     });
     if (lines.isEmpty())
-        return;
-    DMessageBox::warning(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Go Online"),
-                         tr("These controls send nothing and show no values while online: the processors' "
-                            "protocol cannot carry their names.\n\n%1\n\nRename the blocks in the design "
-                            "and import it again.")
-                             .arg(DMessageBox::listed(lines).join(QLatin1Char('\n'))));
+        return QString();
+    return tr("These controls send nothing and show no values while online: the processors' "
+              "protocol cannot carry their names.\n\n%1\n\nRename the blocks in the design "
+              "and import it again.")
+        .arg(DMessageBox::listed(lines).join(QLatin1Char('\n')));
 }
 
 // Processors that are not in use never connect: listing them would keep

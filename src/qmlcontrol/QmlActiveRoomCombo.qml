@@ -47,6 +47,8 @@ Rectangle {
         anchors.topMargin: 5
         anchors.leftMargin: 5
         anchors.rightMargin: 5
+        // With no names it draws nothing and takes no press from what lies below.
+        visible: wwidget.count > 0
         clip: true
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOn
 

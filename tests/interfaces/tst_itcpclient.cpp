@@ -120,6 +120,43 @@ private slots:
         QCOMPARE(c.client.socket()->readBufferSize(), qint64(ITcpClient::ReadBufferSize));
     }
 
+    void unusablePeerIsNeverTried_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("relative"); // port counted from the fake's own
+        QTest::addColumn<int>("port");
+        QTest::newRow("port past 16 bits") << "127.0.0.1" << true << 65536;
+        QTest::newRow("negative port") << "127.0.0.1" << true << -65536;
+        QTest::newRow("port 0") << "127.0.0.1" << false << 0;
+        QTest::newRow("no address") << "" << true << 0;
+        QTest::newRow("octet past 255") << "999.1.1.1" << true << 0;
+    }
+
+    // No socket is made: a port out of range would reach another port once
+    // cut to 16 bits, an address that cannot be read nowhere, and retries
+    // would go on for ever.
+    void unusablePeerIsNeverTried()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, relative);
+        QFETCH(int, port);
+        FakeProcessorServer fake;
+        QVERIFY(fake.listen());
+        Client c(fake.port());
+        c.client.setHostAddress(QHostAddress(address));
+        c.client.setPort(relative ? fake.port() + port : port);
+        QSignalSpy state(&c.client, &IInterface::interfaceStateChanged);
+        QVERIFY(!c.client.open());
+        QVERIFY(!c.client.socket());
+        QCOMPARE(c.client.connectionState(), ConnectionState::Idle);
+        QVERIFY(!c.client.isReconnectTimerActive());
+        QVERIFY(!c.client.isConnected());
+        QCOMPARE(fake.acceptedCount(), 0);
+        QCOMPARE(state.count(), 0);
+        QCOMPARE(c.set("SA \"x\">1=1"), 0);
+        QVERIFY(!c.client.close());
+    }
+
     void closedPortKeepsReconnecting()
     {
         const quint16 port = closedPort();
@@ -419,6 +456,24 @@ private slots:
         QVERIFY(c.client.open());
         c.client.resetProtocol();
         QCOMPARE(c.protocol.resets(), 1);
+    }
+
+    // The model resets every protocol when a transport goes down: the one
+    // whose peer closed the connection hears that it is offline.
+    void closedByThePeerTheProtocolIsOffline()
+    {
+        FakeProcessorServer fake;
+        QVERIFY(fake.listen());
+        Client c(fake.port());
+        QVERIFY(c.client.open());
+        connect(&c.client, &IInterface::interfaceStateChanged, &c.client, [&c](bool up) {
+            if (!up)
+                c.client.resetProtocol();
+        });
+        fake.stopListening();
+        fake.dropConnections();
+        QTRY_COMPARE_WITH_TIMEOUT(c.protocol.onlineChanges(), QList<bool>{false}, 10000);
+        QCOMPARE(c.protocol.resets(), 0);
     }
 
     void hostCheck_data()

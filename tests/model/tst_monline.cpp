@@ -561,6 +561,11 @@ void TestMOnline::addressUpdateReplacesOpenTransport()
     f.boundControl(QStringLiteral("Gain"), f.block(pChassis, QStringLiteral("Gain 1")), 3);
     f.goOnline(true);
     QTRY_COMPARE(indicator(f), Red);
+    // Going online said why it stays offline, once.
+    QCOMPARE(user.boxes.size(), 1);
+    QVERIFY2(user.boxes.first().startsWith(QLatin1String("Go Online|")), qPrintable(user.boxes.first()));
+    QVERIFY2(user.boxes.first().contains(QLatin1String("Rack: no IP address")), qPrintable(user.boxes.first()));
+    user.boxes.clear();
     QPointer<IInterface> pOld = pChassis->transport();
     QVERIFY(pOld && !pOld->isConnected());
 

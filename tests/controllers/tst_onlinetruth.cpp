@@ -1,0 +1,393 @@
+#include "controllers/ActionId.h"
+#include "controllers/KMainController.h"
+#include "dialogs/DChooser.h"
+#include "dialogs/DMessageBox.h"
+#include "model/CComposite.h"
+#include "model/CControl.h"
+#include "model/MModel.h"
+#include "support/DesignFixture.h"
+#include "support/EditorFixture.h"
+#include "support/FakeProcessorServer.h"
+#include "support/TestMain.h"
+#include "transforms/TTransform.h"
+#include "widgets/MQmlInterface.h"
+#include "widgets/WWidget.h"
+
+#include <QAction>
+#include <QColor>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The editor with a design whose two racks are fake processors on
+// 127.0.0.1; every box is seen, and answered with its first button.
+struct OnlineEditor
+{
+    OnlineEditor()
+        : editor({{QStringLiteral("showVMPReloadWarning"), false}})
+    {
+        DMessageBox::setResponder([this](const QString &title, const QString &text) {
+            boxes << title + QLatin1Char('\n') + text;
+            return 0;
+        });
+    }
+    ~OnlineEditor()
+    {
+        DChooser::setResponder({});
+        DMessageBox::setResponder({});
+    }
+
+    // The racks listen; the main rack's address and port as given (its own
+    // fake's when empty), the annex rack always on its fake.
+    bool listen(const QByteArray &mainAddress = QByteArray(), const QByteArray &mainPort = QByteArray())
+    {
+        if (!mainRack.listen() || !annexRack.listen())
+            return false;
+        const QByteArray address = mainAddress.isNull() ? QByteArrayLiteral("127.0.0.1") : mainAddress;
+        const QByteArray port = mainPort.isNull() ? QByteArray::number(mainRack.port()) : mainPort;
+        design.nodes[0]
+            .replace("\"ipAddress\" value=\"10.0.0.5\"", "\"ipAddress\" value=\"" + address + '"')
+            .replace("\"serialPortNumber\" value=\"10055\"", "\"serialPortNumber\" value=\"" + port + '"');
+        const int annex = design.indexOf("Annex Rack");
+        if (annex < 0)
+            return false;
+        design.nodes[annex].replace("\"10.0.0.6\"/>\r\n", "\"127.0.0.1\"/>\r\n"
+                                                           + DesignFixture::property("serialPortNumber",
+                                                                                     QByteArray::number(annexRack.port())));
+        return editor.isReady();
+    }
+
+    CControl *drop(const QString &text, int x, int y) { return editor.dropFromDesign(text, x, y, design); }
+
+    QAction *goOnlineAction() const { return editor.main()->action(ActionId::GoOnline); }
+    // The tool bar's Go Online button, pressed as the user presses it.
+    void toggleOnline() { goOnlineAction()->trigger(); }
+    bool isOnline() const { return editor.model()->isConnectionEnabled(); }
+    static QString indicator() { return MModel::indicatorImage().section(QLatin1Char('/'), -1); }
+
+    // File › Open VMP File… with the design written afresh.
+    bool reimport()
+    {
+        const QString path = design.write(dir.path(), QStringLiteral("again.vmp"));
+        if (path.isEmpty())
+            return false;
+        DChooser::setResponder([path](const DChooser::Request &) { return path; });
+        editor.main()->action(ActionId::OpenDesign)->trigger();
+        DChooser::setResponder({});
+        return editor.model()->designFilePath() == path;
+    }
+
+    QList<QByteArray> commandsStarting(const FakeProcessorServer &rack, const QByteArray &prefix) const
+    {
+        QList<QByteArray> found;
+        for (const QByteArray &command : rack.commands()) {
+            if (command.startsWith(prefix))
+                found << command;
+        }
+        return found;
+    }
+
+    // The middle of the fader's knob in the window.
+    static QPoint knobPoint(const CControl *pFader)
+    {
+        const WWidget *pWidget = pFader->findWidget(QStringLiteral("slider"));
+        auto *pSlider = pWidget ? qobject_cast<QQuickItem *>(pWidget->widget()) : nullptr;
+        QQuickItem *pContent = pSlider ? pSlider->childItems().value(0) : nullptr;
+        QVariant offset;
+        if (!pContent
+            || !QMetaObject::invokeMethod(pSlider, "offsetOf", Q_RETURN_ARG(QVariant, offset),
+                                          Q_ARG(QVariant, pSlider->property("value"))))
+            return QPoint();
+        return pContent
+            ->mapToScene(QPointF(pSlider->property("rWidth").toReal() / 2,
+                                 offset.toReal() + pSlider->property("knobSize").toReal() / 2))
+            .toPoint();
+    }
+
+    // A drag of the fader's knob, upwards, with the real mouse.
+    void dragFader(const CControl *pFader) { editor.drag(knobPoint(pFader), QPoint(0, -40), 8); }
+
+    EditorFixture editor;
+    FakeProcessorServer mainRack;
+    FakeProcessorServer annexRack;
+    DesignFixture design;
+    QTemporaryDir dir;
+    QStringList boxes;
+};
+
+} // namespace
+
+// What the indicator, the Go Online button and the boxes of going online say
+// is what the editor does with the processors.
+class TestOnlineTruth : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void reimportGoesOfflineFirst_data();
+    void reimportGoesOfflineFirst();
+    void unusableAddressIsToldOnce_data();
+    void unusableAddressIsToldOnce();
+    void faultsOfGoingOnlineShareOneBox();
+    void meterOfALostProcessorGoesUnlit();
+    void emptyCombinationDisplayTakesNoPress();
+};
+
+void TestOnlineTruth::cleanup()
+{
+    DChooser::setResponder({});
+    DMessageBox::setResponder({});
+}
+
+void TestOnlineTruth::reimportGoesOfflineFirst_data()
+{
+    QTest::addColumn<bool>("watcher"); // the reload question answered Yes, else File › Open VMP File…
+    QTest::newRow("open design") << false;
+    QTest::newRow("reload question") << true;
+}
+
+// Importing while online takes the processors offline first: nothing is sent
+// afterwards, the indicator is red and Go Online no longer pressed.
+void TestOnlineTruth::reimportGoesOfflineFirst()
+{
+    QFETCH(bool, watcher);
+    OnlineEditor e;
+    QVERIFY(e.listen());
+    const QPointer<CControl> pFader = e.drop(QStringLiteral("Mic Inputs/Level"), 40, 40);
+    QVERIFY(pFader);
+
+    e.toggleOnline();
+    QVERIFY(e.isOnline());
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "GA").isEmpty(), 10000);
+    // Online, the same drag sends.
+    e.dragFader(pFader);
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "SA ").isEmpty(), 10000);
+
+    if (watcher) {
+        // Saved again by the design program: the watcher asks, Yes.
+        const int before = int(e.boxes.size());
+        e.design.extra += "<!-- saved again -->\r\n";
+        QVERIFY(!e.design.write(QFileInfo(e.editor.model()->designFilePath()).path()).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(e.boxes.size(), before + 1, 10000);
+        QVERIFY2(e.boxes.last().contains(QLatin1String("Do you wish to reload it?")), qPrintable(e.boxes.last()));
+    } else {
+        QVERIFY(e.reimport());
+    }
+    QVERIFY(!e.isOnline());
+    QVERIFY(!e.goOnlineAction()->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(e.mainRack.connectedCount(), 0, 10000);
+    QCOMPARE(e.indicator(), QStringLiteral("indicator_red.png"));
+
+    QVERIFY(pFader);
+    e.mainRack.clearCommands();
+    const QString before = pFader->transform()->valueText();
+    e.dragFader(pFader);
+    // The drag's value settles, as it would go out, before Go Online is pressed.
+    QTRY_VERIFY_WITH_TIMEOUT(pFader->transform()->valueText() != before, 10000);
+    // Online again: whatever the drag had sent would come before the first poll.
+    e.toggleOnline();
+    QVERIFY(e.isOnline());
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "GA").isEmpty(), 10000);
+    QCOMPARE(e.commandsStarting(e.mainRack, "SA "), QList<QByteArray>());
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
+    QVERIFY(e.goOnlineAction()->isChecked());
+    e.toggleOnline();
+}
+
+void TestOnlineTruth::unusableAddressIsToldOnce_data()
+{
+    QTest::addColumn<QByteArray>("address"); // null: the fake's own
+    QTest::addColumn<QByteArray>("port");
+    QTest::addColumn<QString>("named");      // as the box names the fault
+    QTest::newRow("port 0") << QByteArray() << QByteArray("0") << "Main Rack: port \"0\" is not valid";
+    QTest::newRow("port 70000") << QByteArray() << QByteArray("70000") << "Main Rack: port \"70000\" is not valid";
+    QTest::newRow("port -1") << QByteArray() << QByteArray("-1") << "Main Rack: port \"-1\" is not valid";
+    QTest::newRow("port text") << QByteArray() << QByteArray("abc") << "Main Rack: port \"abc\" is not valid";
+    QTest::newRow("octet past 255") << QByteArray("999.1.1.1") << QByteArray()
+                                    << "Main Rack: IP address \"999.1.1.1\" is not valid";
+    QTest::newRow("address text") << QByteArray("rack") << QByteArray()
+                                   << "Main Rack: IP address \"rack\" is not valid";
+    QTest::newRow("no address") << QByteArray("") << QByteArray() << "Main Rack: no IP address";
+}
+
+// Going online names, in one box, the processors in use that no connection
+// can reach; they stay offline, the others go online, nothing more is said
+// until the next Go Online.
+void TestOnlineTruth::unusableAddressIsToldOnce()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(QByteArray, port);
+    QFETCH(QString, named);
+    OnlineEditor e;
+    QVERIFY(e.listen(address, port));
+    QVERIFY(e.drop(QStringLiteral("Mic Inputs/Level"), 20, 20));
+    QVERIFY(e.drop(QStringLiteral("Dante/Meter 1"), 200, 20));
+    e.boxes.clear();
+
+    e.toggleOnline();
+    QVERIFY(e.isOnline());
+    QCOMPARE(e.boxes.size(), 1);
+    QVERIFY2(e.boxes.first().startsWith(QLatin1String("Go Online\n")), qPrintable(e.boxes.first()));
+    QVERIFY2(e.boxes.first().contains(named), qPrintable(e.boxes.first()));
+    QVERIFY2(!e.boxes.first().contains(QLatin1String("Annex Rack")), qPrintable(e.boxes.first()));
+    // The annex rack answers polls and the indicator settles: no second box.
+    QTRY_VERIFY_WITH_TIMEOUT(e.commandsStarting(e.annexRack, "GL ").size() >= 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_ylw.png"), 10000);
+    QVERIFY(e.goOnlineAction()->isChecked());
+    QCOMPARE(e.boxes.size(), 1);
+    QCOMPARE(e.mainRack.acceptedCount(), 0);
+    QVERIFY2(e.editor.model()->networkReport().contains(QLatin1String("Main Rack - Offline - Idle")),
+             qPrintable(e.editor.model()->networkReport()));
+
+    // Offline says nothing; each Go Online tells again.
+    e.toggleOnline();
+    QCOMPARE(e.boxes.size(), 1);
+    e.toggleOnline();
+    QCOMPARE(e.boxes.size(), 2);
+    QCOMPARE(e.boxes.last(), e.boxes.first());
+    e.toggleOnline();
+}
+
+// A block name the processors cannot read and a port no connection can use:
+// one box tells both.
+void TestOnlineTruth::faultsOfGoingOnlineShareOneBox()
+{
+    OnlineEditor e;
+    const int lobby = e.design.indexOf("Lobby Gain");
+    QVERIFY(lobby >= 0);
+    e.design.nodes[lobby].replace("\"Lobby Gain\"", "\"Lobby &#x3A9; Gain\"");
+    QVERIFY(e.listen(QByteArray(), "70000"));
+    QVERIFY(e.drop(QStringLiteral("Lobby \u03a9 Gain/Level"), 20, 20));
+    e.boxes.clear();
+    e.toggleOnline();
+    QCOMPARE(e.boxes.size(), 1);
+    QVERIFY2(e.boxes.first().contains(QLatin1String("Main Rack: port \"70000\" is not valid")),
+             qPrintable(e.boxes.first()));
+    QVERIFY2(e.boxes.first().contains(QLatin1String("the name holds")), qPrintable(e.boxes.first()));
+    e.toggleOnline();
+}
+
+namespace {
+
+const QColor Unlit(QStringLiteral("#C3C3C3"));
+
+QQuickItem *meterItem(const CControl *pMeter)
+{
+    const WWidget *pWidget = pMeter ? pMeter->findWidget(QStringLiteral("meter")) : nullptr;
+    return pWidget ? qobject_cast<QQuickItem *>(pWidget->widget()) : nullptr;
+}
+
+// No band lit and no peak line.
+bool isUnlit(const CControl *pMeter)
+{
+    QQuickItem *pItem = meterItem(pMeter);
+    if (!pItem || pItem->property("isPeakEnabled").toBool())
+        return false;
+    for (const char *band : {"colorAtPoint1", "colorAtPoint2", "colorAtPoint3"}) {
+        if (pItem->property(band).value<QColor>() != Unlit)
+            return false;
+    }
+    return true;
+}
+
+bool isLit(const CControl *pMeter)
+{
+    QQuickItem *pItem = meterItem(pMeter);
+    return pItem && pItem->property("isPeakEnabled").toBool()
+           && pItem->property("colorAtPoint1").value<QColor>() != Unlit;
+}
+
+// Every meter request answered with eight levels of -10.
+void answerMeters(FakeProcessorServer &rack)
+{
+    rack.setAnswerer([](const QByteArray &command) {
+        return command.startsWith("GL ") ? command + " [-10,-10,-10,-10,-10,-10,-10,-10]" : QByteArray();
+    });
+}
+
+} // namespace
+
+// A processor that goes away leaves its meters unlit, without a peak line,
+// until the next level comes; the meters of the others stay lit.
+void TestOnlineTruth::meterOfALostProcessorGoesUnlit()
+{
+    OnlineEditor e;
+    QVERIFY(e.listen());
+    answerMeters(e.mainRack);
+    answerMeters(e.annexRack);
+    const QPointer<CControl> pMain = e.drop(QStringLiteral("Mic Inputs/Meter"), 20, 20);
+    const QPointer<CControl> pAnnex = e.drop(QStringLiteral("Dante/Meter 1"), 200, 20);
+    QVERIFY(pMain && pAnnex);
+    QVERIFY(isUnlit(pMain) && isUnlit(pAnnex));
+
+    e.toggleOnline();
+    QTRY_VERIFY_WITH_TIMEOUT(isLit(pMain) && isLit(pAnnex), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
+
+    // The main rack stops.
+    const quint16 mainPort = e.mainRack.port();
+    e.mainRack.stopListening();
+    e.mainRack.dropConnections();
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_ylw.png"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(isUnlit(pMain), 10000);
+    // The annex rack goes on answering: its meter stays lit.
+    const int polled = int(e.commandsStarting(e.annexRack, "GL ").size());
+    QTRY_VERIFY_WITH_TIMEOUT(e.commandsStarting(e.annexRack, "GL ").size() >= polled + 3, 10000);
+    QVERIFY(isLit(pAnnex));
+    QVERIFY(isUnlit(pMain));
+
+    // Both gone.
+    e.annexRack.stopListening();
+    e.annexRack.dropConnections();
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_red.png"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(isUnlit(pAnnex), 10000);
+    QVERIFY(isUnlit(pMain));
+
+    // The main rack is back: the next level lights its meter again.
+    QVERIFY(e.mainRack.listen(mainPort));
+    QTRY_VERIFY_WITH_TIMEOUT(isLit(pMain), 15000);
+    QVERIFY(isUnlit(pAnnex));
+    e.toggleOnline();
+}
+
+// Online with no rooms combined the display draws nothing; a drag that
+// starts inside its box moves the fader beneath as it does beside it.
+void TestOnlineTruth::emptyCombinationDisplayTakesNoPress()
+{
+    OnlineEditor e;
+    QVERIFY(e.listen());
+    const QPointer<CControl> pFader = e.drop(QStringLiteral("Mic Inputs/Level"), 40, 40);
+    QVERIFY(pFader);
+    const QPoint knob = OnlineEditor::knobPoint(pFader);
+    const QPointF onPanel = e.editor.model()->qmlRootItem()->mapFromScene(knob);
+    const QPointer<CControl> pDisplay =
+        e.drop(QStringLiteral("Ballroom/Active Combination"), 20, qRound(onPanel.y()) - 10);
+    QVERIFY(pDisplay);
+    const WWidget *pStrip = pDisplay->findWidget(QStringLiteral("activeroomcombo"));
+    QVERIFY(pStrip);
+    auto *pStripItem = qobject_cast<QQuickItem *>(pStrip->widget());
+
+    e.toggleOnline();
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "GA").isEmpty(), 10000);
+    QCOMPARE(pStrip->property("count").toInt(), 0);
+    const QRectF strip = pStripItem->mapRectToScene(pStripItem->boundingRect());
+    QVERIFY2(strip.contains(knob), qPrintable(QStringLiteral("strip %1,%2 %3x%4, knob %5,%6")
+                                                  .arg(strip.x()).arg(strip.y()).arg(strip.width())
+                                                  .arg(strip.height()).arg(knob.x()).arg(knob.y())));
+    e.mainRack.clearCommands();
+    e.dragFader(pFader);
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "SA ").isEmpty(), 10000);
+    e.toggleOnline();
+}
+
+VVB_TEST_MAIN(TestOnlineTruth)
+#include "tst_onlinetruth.moc"
