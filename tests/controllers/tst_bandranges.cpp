@@ -131,6 +131,18 @@ void TestBandRanges::placedRanges()
     QVERIFY(pMin && pMax);
     QCOMPARE(pMin->text(), minimum);
     QCOMPARE(pMax->text(), maximum);
+
+    // Typed beyond the limits nothing changes; within them it does, and an
+    // undo puts the range back.
+    const QString below = QString::number(double(binding.minLimit()) - 5);
+    QVERIFY(editor.typeInto("m_pMinEdit", below));
+    QCOMPARE(QString::number(double(binding.minimum())), minimum);
+    const QString inside = QString::number(double(binding.minimum()) + 5);
+    QVERIFY(editor.typeInto("m_pMinEdit", inside));
+    QCOMPARE(QString::number(double(binding.minimum())), inside);
+    editor.main()->undo();
+    QCOMPARE(QString::number(double(binding.minimum())), minimum);
+    QCOMPARE(pWidget->widget()->property("minimumValue").toFloat() * step, minimum.toFloat());
 }
 
 // Online against the processor, the low band's minus button pressed with the
