@@ -304,6 +304,9 @@ CControl *MModel::createPanelForNode(const QString &templatePath, CControl *pSce
     // A panel of bound controls is worth going online for, as a dropped control is.
     if (templatePath.contains(QLatin1String("DizoZU")) || pPanel->boundCount() > 0)
         emit enableConnection(true);
+    // Made in edit mode, its controls take presses as those already there do.
+    if (qmlProperty(QStringLiteral("editModeEnable")).toBool())
+        pPanel->setSelected(true);
     return pPanel;
 }
 
@@ -717,9 +720,21 @@ void MModel::deselectAll()
     selection.clear();
 }
 
+// Only a selected place offers itself to a drag: with none selected, a panel
+// of places takes every drop on its free space as any other panel does.
 bool MModel::hasDropSite() const
 {
-    return m_pCurrentPanel && m_pCurrentPanel->findWidget(QStringLiteral("dropsite"));
+    if (!m_pScenes)
+        return false;
+    CComposite selection;
+    selection.setNotOwner(true);
+    bool found = false;
+    if (m_pScenes->collectSelected(&selection)) {
+        for (const CControl *pControl : selection.children())
+            found = found || (pControl && pControl->findWidget(QStringLiteral("dropsite")));
+    }
+    selection.clear();
+    return found;
 }
 
 void MModel::checkEmptyCanvas()

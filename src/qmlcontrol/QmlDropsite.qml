@@ -49,7 +49,9 @@ Rectangle {
     DropArea {
         anchors.fill: parent
         keys: ["application/dropsite"]
-        onEntered: (drag) => drag.accept()
+        // A graphics item (no node behind it) cannot fill a place: it goes on
+        // to the panel beneath.
+        onEntered: (drag) => { drag.accepted = drag.getDataAsString("application/dropsite") !== "0" }
         onDropped: (drop) => {
             intrf.dropSite(drop.text, drop.getDataAsString("application/dropsite"), widget)
             drop.accept()

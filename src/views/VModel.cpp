@@ -77,5 +77,9 @@ QMimeData *VModel::mimeData(const QModelIndexList &indexes) const
         qCDebug(lcViews) << "QModelIndexList was not populated.";
     else
         pData->setData(type, handle);
+    // Offered to a selected place, the drag still places a control when it
+    // lands on free space beside it.
+    if (type == QLatin1String("application/dropsite"))
+        pData->setData(QStringLiteral("application/control"), handle);
     return pData;
 }

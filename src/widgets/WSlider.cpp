@@ -194,9 +194,11 @@ void WSlider::setupFromParameter(CAttributes *pAttributes)
     setWidgetProperty("bipolar", -m_fMaxPosition == m_fMinPosition);
 }
 
-// The node's limits when it gives them, and the binding then keeps them; a
-// range fresh from a control template is fitted into them, a saved one is
-// kept as saved. Without limits from the node the binding's own stand, never
+// The node's limits when it gives them, and the binding then keeps them; the
+// range is fitted into them, whether fresh from a control template, saved or
+// pasted, so that nothing the control sends lies beyond them. A tone band
+// fresh from its template spans its limits: the template's range is a level's,
+// not the band's. Without limits from the node the binding's own stand, never
 // narrower than the range it holds.
 void WSlider::settleLimits(CAttributes *pAttributes)
 {
@@ -207,8 +209,12 @@ void WSlider::settleLimits(CAttributes *pAttributes)
         m_fLowerLimit = lower;
         pAttributes->setMaxLimit(upper);
         pAttributes->setMinLimit(lower);
-        if (pAttributes->isTemplateRange())
+        if (pAttributes->isTemplateRange() && isToneBand()) {
+            pAttributes->setMinimum(lower);
+            pAttributes->setMaximum(upper);
+        } else {
             fitRangeIntoLimits(pAttributes);
+        }
     } else {
         m_fUpperLimit = qMax(pAttributes->maxLimit(), pAttributes->maximum());
         m_fLowerLimit = qMin(pAttributes->minLimit(), pAttributes->minimum());
@@ -279,11 +285,24 @@ QString WSlider::nodeLimitKey(const CAttributes *pAttributes) const
     }
     if (!m_pControl)
         return QString();
-    if (title == QLatin1String("Tone EQ") || title == QLatin1String("DizoZU"))
-        return keyOf(ToneBands, companionText(m_pControl->findWidget(QStringLiteral("label"))));
+    if (isToneBand()) {
+        // Level buttons carry their caption themselves.
+        const WWidget *pLabel = m_pControl->findWidget(QStringLiteral("label"));
+        return keyOf(ToneBands, companionText(pLabel ? pLabel : this));
+    }
     if (title == QLatin1String("Conference Room Router"))
         return keyOf(RouterLevels, m_pControl->name());
     return keyOf(CombinerLevels, m_pControl->name());
+}
+
+bool WSlider::isToneBand() const
+{
+    return m_pNode && (m_pNode->title() == QLatin1String("Tone EQ") || m_pNode->title() == QLatin1String("DizoZU"));
+}
+
+bool WSlider::withinLimits(float value) const
+{
+    return m_fLowerLimit <= value && value <= m_fUpperLimit;
 }
 
 // ---------------------------------------------------------------- values out
@@ -516,9 +535,10 @@ void WSlider::setPropertyValue(WidgetPropertyId::Type id, const QVariant &value)
     }
 }
 
-// A new minimum must be a number below the maximum; anything else changes
-// nothing. The limits are the page's to check: what an undo puts back (a
-// range saved wider than the parameter's limits) must be taken as it was.
+// A new minimum must be a number within the limits and below the maximum;
+// anything else changes nothing, whichever way it comes. The range never lies
+// beyond the limits (the first setup fits it), so an undo always puts back a
+// value this accepts.
 void WSlider::editMinimum(const QVariant &value)
 {
     CAttributes *pBinding = binding();
@@ -526,7 +546,7 @@ void WSlider::editMinimum(const QVariant &value)
         return;
     bool ok = false;
     const float minimum = UNumbers::finiteFloat(value.toString(), &ok);
-    if (ok && minimum < pBinding->maximum()) {
+    if (ok && withinLimits(minimum) && minimum < pBinding->maximum()) {
         m_fMinPosition = minimum / m_fStep;
         setWidgetProperty("minimumValue", m_fMinPosition);
         pBinding->setMinimum(minimum);
@@ -547,7 +567,7 @@ void WSlider::editMaximum(const QVariant &value)
         return;
     bool ok = false;
     const float maximum = UNumbers::finiteFloat(value.toString(), &ok);
-    if (ok && maximum > pBinding->minimum()) {
+    if (ok && withinLimits(maximum) && maximum > pBinding->minimum()) {
         m_fMaxPosition = maximum / m_fStep;
         setWidgetProperty("maximumValue", m_fMaxPosition);
         pBinding->setMaximum(maximum);

@@ -111,6 +111,9 @@ protected:
 private:
     void settleLimits(CAttributes *pAttributes);
     void fitRangeIntoLimits(CAttributes *pAttributes) const;
+    // Bound to a band of a tone equaliser, whose limits come by the caption.
+    bool isToneBand() const;
+    bool withinLimits(float value) const;
     // The node's limits for this control; false when it gives none.
     bool readNodeLimits(const CAttributes *pAttributes, float *pUpper, float *pLower) const;
     QString nodeLimitKey(const CAttributes *pAttributes) const;

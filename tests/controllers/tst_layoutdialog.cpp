@@ -286,7 +286,8 @@ void TestLayoutDialog::templateDropSitesTakeParameters()
     auto *pTree = qobject_cast<KTreeController *>(editor.model()->findController(ControllerId::ProjectTree));
     VModel *pItems = pTree ? pTree->itemModel() : nullptr;
     QVERIFY(pItems);
-    QCOMPARE(pItems->dragMimeType(), QStringLiteral("application/dropsite"));
+    // No place selected: a drag is one for the panel's free space.
+    QCOMPARE(pItems->dragMimeType(), QStringLiteral("application/control"));
     const struct
     {
         QString place;

@@ -277,8 +277,9 @@ void TestDPropSliderDialog::savedRangeWiderThanTheLimits_data()
 }
 
 // A range read from a project as saved, wider than the parameter now allows:
-// it stays, a narrowing is undone and redone exactly, and only a value
-// within the limits may be typed.
+// it is fitted into the limits, so that nothing sent lies beyond them; a
+// narrowing is undone and redone exactly, and only a value within the limits
+// may be typed.
 void TestDPropSliderDialog::savedRangeWiderThanTheLimits()
 {
     QFETCH(bool, levelButtons);
@@ -301,19 +302,20 @@ void TestDPropSliderDialog::savedRangeWiderThanTheLimits()
     PropPageFixture pages(levelButtons ? pButtons->fx : pFader->fx);
     QCOMPARE(pLevel->upperLimit(), 0.0f);
     QVERIFY(pages.open(pLevel));
-    QCOMPARE(pages.shown(QStringLiteral("m_pMaxEdit")), QStringLiteral("12"));
+    QCOMPARE(pages.shown(QStringLiteral("m_pMaxEdit")), QStringLiteral("0"));
+    QCOMPARE(pLevel->widgetProperty("maximumValue").toReal(), 0.0);
 
-    QVERIFY(pages.type(QStringLiteral("m_pMaxEdit"), QStringLiteral("0")));
-    QCOMPARE(pLevel->propertyValue(WidgetPropertyId::Maximum).toString(), QStringLiteral("0"));
+    QVERIFY(pages.type(QStringLiteral("m_pMaxEdit"), QStringLiteral("-10")));
+    QCOMPARE(pLevel->propertyValue(WidgetPropertyId::Maximum).toString(), QStringLiteral("-10"));
     pages.undo();
-    QCOMPARE(pLevel->propertyValue(WidgetPropertyId::Maximum).toString(), QStringLiteral("12"));
-    QCOMPARE(pLevel->widgetProperty("maximumValue").toReal(), 24.0);
-    QCOMPARE(pages.shown(QStringLiteral("m_pMaxEdit")), QStringLiteral("12"));
-    pages.redo();
     QCOMPARE(pLevel->propertyValue(WidgetPropertyId::Maximum).toString(), QStringLiteral("0"));
+    QCOMPARE(pLevel->widgetProperty("maximumValue").toReal(), 0.0);
+    QCOMPARE(pages.shown(QStringLiteral("m_pMaxEdit")), QStringLiteral("0"));
+    pages.redo();
+    QCOMPARE(pLevel->propertyValue(WidgetPropertyId::Maximum).toString(), QStringLiteral("-10"));
 
     QVERIFY(pages.type(QStringLiteral("m_pMaxEdit"), QStringLiteral("12")));
-    QCOMPARE(pLevel->propertyValue(WidgetPropertyId::Maximum).toString(), QStringLiteral("0"));
+    QCOMPARE(pLevel->propertyValue(WidgetPropertyId::Maximum).toString(), QStringLiteral("-10"));
     QCOMPARE(pages.field<QLineEdit>(QStringLiteral("m_pMaxEdit"))->toolTip(),
              QStringLiteral("The parameter takes -60 to 0."));
     QCOMPARE(pages.undoCount(), 1);

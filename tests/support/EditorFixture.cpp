@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QQuickItem>
 #include <QQuickView>
@@ -227,6 +228,23 @@ CControl *EditorFixture::dropOnSite(const QString &text, WWidget *pSite)
     m_pModel->qmlInterface()->dropSite(pData->text(), QString::fromLatin1(pData->data(pItems->dragMimeType())),
                                        pSite);
     return pSite->childControl();
+}
+
+bool EditorFixture::dragToCanvas(const QString &text, const QPoint &point)
+{
+    QStandardItem *pItem = designItem(text);
+    QQuickView *pView = view();
+    if (!pItem || !pView)
+        return false;
+    auto *pItems = qobject_cast<VModel *>(pItem->model());
+    const std::unique_ptr<QMimeData> pData(pItems->mimeData({pItem->index()}));
+    QDragEnterEvent enter(point, Qt::CopyAction, pData.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pView, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, pData.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pView, &move);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, pData.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pView, &drop);
+    return drop.isAccepted();
 }
 
 CControl *EditorFixture::dropLink(const QString &path, int x, int y)

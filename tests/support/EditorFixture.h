@@ -61,6 +61,11 @@ public:
     // The parameter of that text ("Parent/Text" as above) dropped on a drop
     // site as the site's drop area hands it over; what the site holds then.
     CControl *dropOnSite(const QString &text, WWidget *pSite);
+    // The project tree item of that text ("Parent/Text" as above; "Label" or
+    // "Setup Button" without a design) dragged as the tree's drag does: its
+    // mime data enters the canvas window at the point, moves and is dropped
+    // there. False when no drop area took it.
+    bool dragToCanvas(const QString &text, const QPoint &point);
     // The item of that path below the tree's "Links" group ("COLLECTION1/Home")
     // dropped at x, y on the current panel; the new link control.
     CControl *dropLink(const QString &path, int x, int y);

@@ -174,9 +174,8 @@ void TestWLevelButtons::rangeEditsKeepUnitsAndPositionsApart_data()
     QTest::newRow("maximum below the value") << 12 << Max << "5" << 5.0f << -10.0f << 5.0f;
     QTest::newRow("minimum at the maximum") << 4 << Min << "10" << 2.0f << -10.0f << 10.0f;
     QTest::newRow("maximum at the minimum") << 4 << Max << "-10" << 2.0f << -10.0f << 10.0f;
-    // The page keeps typed values within the limits; an undo may put back
-    // a range saved wider, and the buttons take it.
-    QTest::newRow("beyond the limits") << 4 << Min << "-70" << 2.0f << -70.0f << 10.0f;
+    // Beyond the limits nothing is taken, whoever asks.
+    QTest::newRow("beyond the limits") << 4 << Min << "-70" << 2.0f << -10.0f << 10.0f;
     QTest::newRow("no number") << 4 << Max << "loud" << 2.0f << -10.0f << 10.0f;
 }
 

@@ -389,19 +389,18 @@ void TestWSlider::rangeEdits_data()
     const int minimum = WidgetPropertyId::Minimum;
     const int maximum = WidgetPropertyId::Maximum;
     QTest::newRow("minimum inside") << minimum << "-40" << "-40" << "12";
-    // Beyond the limits too: the page keeps what is typed within them, and an
-    // undo must put back a range that was saved wider.
-    QTest::newRow("minimum below the limit") << minimum << "-70" << "-70" << "12";
+    // Beyond the limits nothing is taken, whoever asks: the page, a paste, an undo.
+    QTest::newRow("minimum below the limit") << minimum << "-70" << "-60" << "12";
     QTest::newRow("minimum at the maximum") << minimum << "12" << "-60" << "12";
     QTest::newRow("minimum not a number") << minimum << "low" << "-60" << "12";
     QTest::newRow("maximum inside") << maximum << "6" << "-60" << "6";
-    QTest::newRow("maximum above the limit") << maximum << "13" << "-60" << "13";
+    QTest::newRow("maximum above the limit") << maximum << "13" << "-60" << "12";
     QTest::newRow("maximum at the minimum") << maximum << "-60" << "-60" << "12";
     QTest::newRow("maximum below the minimum") << maximum << "-61" << "-60" << "12";
 }
 
-// Edits of numbers keeping minimum below maximum are taken; any other leaves
-// the range as it was.
+// Edits of numbers within the limits keeping minimum below maximum are taken;
+// any other leaves the range as it was.
 void TestWSlider::rangeEdits()
 {
     QFETCH(int, id);
@@ -473,9 +472,12 @@ void TestWSlider::limitsFromTheNode()
     const CAttributes untouched;
     QCOMPARE(f.control->attributes().maxLimit(), taken ? upper : untouched.maxLimit());
     QCOMPARE(f.control->attributes().minLimit(), taken ? lower : untouched.minLimit());
-    // A range read as saved is kept, even where it is wider than the limits.
-    QCOMPARE(f.control->attributes().minimum(), -60.0f);
-    QCOMPARE(f.control->attributes().maximum(), 12.0f);
+    // A range read as saved (-60 to 12) is fitted into the node's limits, so
+    // that nothing sent lies beyond them; without limits it stays.
+    QCOMPARE(f.control->attributes().minimum(), taken ? qMax(-60.0f, lower) : -60.0f);
+    QCOMPARE(f.control->attributes().maximum(), taken ? qMin(12.0f, upper) : 12.0f);
+    QCOMPARE(f.fader->widgetProperty("minimumValue").toFloat(), f.control->attributes().minimum());
+    QCOMPARE(f.fader->widgetProperty("maximumValue").toFloat(), f.control->attributes().maximum());
 }
 
 void TestWSlider::unitsEdit()

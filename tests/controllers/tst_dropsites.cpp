@@ -1,0 +1,142 @@
+#include "commands/BToolSelectCommand.h"
+#include "model/CComposite.h"
+#include "model/CControl.h"
+#include "model/MModel.h"
+#include "support/DesignFixture.h"
+#include "support/EditorFixture.h"
+#include "support/TestMain.h"
+#include "widgets/WWidget.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QtTest>
+
+namespace {
+
+// The design fixture whose first parameter set is "Day".
+DesignFixture dayDesign()
+{
+    DesignFixture design;
+    design.parameterSets.replace("\"Evening\"", "\"Day\"");
+    return design;
+}
+
+// A canvas point, in window coordinates, that no control of the panel covers.
+QPoint freePoint(const EditorFixture &editor)
+{
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    if (!pArea)
+        return QPoint();
+    const QList<CControl *> controls = editor.panel()->children();
+    for (qreal x = pArea->width() * 0.6; x < pArea->width() - 60; x += 20) {
+        for (qreal y = 40; y < pArea->height() - 60; y += 20) {
+            // Room for what lands there, too.
+            const QRectF room(x - 10, y - 10, 60, 60);
+            bool covered = false;
+            for (const CControl *pControl : controls)
+                covered = covered || (pControl && pControl->bounds().intersects(room));
+            if (!covered)
+                return pArea->mapToScene(QPointF(x, y)).toPoint();
+        }
+    }
+    return QPoint();
+}
+
+} // namespace
+
+// Things dragged from the project tree onto a panel of places and onto a
+// blank panel: free space takes each as any panel does, a selected place
+// takes a parameter of its kind.
+class TestDropSites : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void dropsOnPanels_data();
+    void dropsOnPanels();
+};
+
+void TestDropSites::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
+
+void TestDropSites::dropsOnPanels_data()
+{
+    QTest::addColumn<QString>("panel"); // the template of the panel added, "" for the first, blank panel
+    QTest::addColumn<QString>("item");  // the project tree's item
+    QTest::addColumn<bool>("onPlace");  // dropped onto the selected place "Fader 1", else onto free space
+    QTest::addColumn<bool>("filled");   // the place holds the drop, else the panel got a new control
+
+    const QString places = QStringLiteral("Fader Places");
+    const struct
+    {
+        const char *name;
+        const char *item;
+    } items[] = {{"label", "Label"},
+                 {"setup button", "Setup Button"},
+                 {"parameter set", "Day"},
+                 {"fader", "Lobby Gain/Level"}};
+    for (const auto &item : items) {
+        QTest::addRow("%s, free space of places", item.name) << places << item.item << false << false;
+        QTest::addRow("%s, blank panel", item.name) << QString() << item.item << false << false;
+    }
+    QTest::newRow("fader onto its place") << places << "Lobby Gain/Level" << true << true;
+    // A graphic cannot fill a place: it lands on the panel beneath.
+    QTest::newRow("label onto a place") << places << "Label" << true << false;
+}
+
+void TestDropSites::dropsOnPanels()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, item);
+    QFETCH(bool, onPlace);
+    QFETCH(bool, filled);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(editor.importDesign(dayDesign()));
+    if (!panel.isEmpty())
+        QVERIFY(editor.addPanel(panel));
+    CComposite *pPanel = editor.panel();
+    QCOMPARE(pPanel->name(), panel.isEmpty() ? pPanel->name() : panel);
+
+    QPoint point = freePoint(editor);
+    QVERIFY(!point.isNull());
+    WWidget *pSite = nullptr;
+    if (onPlace) {
+        CControl *pPlace = pPanel->findByName(QStringLiteral("Fader 1"));
+        QVERIFY(pPlace);
+        pSite = pPlace->findWidget(QStringLiteral("dropsite"));
+        QVERIFY(pSite);
+        point = EditorFixture::windowPoint(pSite, 0.5, 0.5);
+        editor.click(point);
+        QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pPlace}));
+    }
+    const QList<CControl *> before = pPanel->children();
+
+    QVERIFY2(editor.dragToCanvas(item, point), "the drop was refused");
+    if (filled) {
+        QCOMPARE(pPanel->children().size(), before.size() + 1);
+        QVERIFY(pSite->childControl());
+        QVERIFY(pSite->childControl()->node());
+        QCOMPARE(pSite->childControl()->bounds(), pSite->geometry());
+        return;
+    }
+    QCOMPARE(pPanel->children().size(), before.size() + 1);
+    CControl *pNew = pPanel->children().last();
+    QVERIFY(!before.contains(pNew));
+    QVERIFY(!pNew->dropSite());
+    // Where it was dropped, within the grid.
+    const QPointF at = editor.model()->qmlRootItem()->mapFromScene(QPointF(point));
+    const qreal grid = 5.0 * editor.model()->viewScale() + 1;
+    const QRectF bounds = pNew->bounds();
+    QVERIFY2(bounds.adjusted(-grid, -grid, grid, grid).contains(at),
+             qPrintable(QStringLiteral("%1,%2 outside %3,%4 %5x%6")
+                            .arg(at.x()).arg(at.y()).arg(bounds.x()).arg(bounds.y())
+                            .arg(bounds.width()).arg(bounds.height())));
+}
+
+VVB_TEST_MAIN(TestDropSites)
+#include "tst_dropsites.moc"
