@@ -21,18 +21,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-// The shared design with a level range on its gain block, which offers
-// level buttons in place of a fader when the user chose them.
+// The shared design, whose gain block may be placed as level buttons.
 DesignFixture drawnDesign()
 {
     DesignFixture design;
-    const int gain = design.indexOf("Lobby Gain");
-    if (gain >= 0)
-        design.nodes[gain].replace("\t</Node>", "\t\t<Property name=\"level\" max=\"12\" min=\"-60\"/>\r\n\t</Node>");
+    design.addLevelRange();
     return design;
 }
 
@@ -114,14 +112,14 @@ QStringList TestDrawnAsOpened::drawnTexts() const
 
 bool TestDrawnAsOpened::run(const QString &steps)
 {
-    for (const QString &text : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        if (!step(text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts))) {
+    const QStringList texts = steps.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    return std::all_of(texts.cbegin(), texts.cend(), [this](const QString &text) {
+        const bool done = step(text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        if (!done)
             qWarning() << "step failed:" << text;
-            return false;
-        }
         QCoreApplication::processEvents();
-    }
-    return true;
+        return done;
+    });
 }
 
 bool TestDrawnAsOpened::step(const QStringList &words)

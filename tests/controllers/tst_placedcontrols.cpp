@@ -35,6 +35,18 @@ DesignFixture designWithLevelRange()
     return design;
 }
 
+// A drag from that window point moves the control by the pointer's travel,
+// within the grid; pMoved tells how far it went.
+bool dragMoves(EditorFixture &editor, const CControl *pControl, const QPoint &from, QString *pMoved)
+{
+    const QRectF before = pControl->bounds();
+    const QPoint by(30, 40);
+    editor.drag(from, by, 4);
+    const QPointF moved = pControl->bounds().topLeft() - before.topLeft();
+    *pMoved = QStringLiteral("moved %1,%2").arg(moved.x()).arg(moved.y());
+    return std::abs(moved.y() - by.y()) < 5.0 * editor.model()->viewScale();
+}
+
 } // namespace
 
 // Every kind of control the user can place, dropped from the project tree
@@ -116,13 +128,8 @@ void TestPlacedControls::placedControlTakesTheMouse()
     editor.click(from);
     QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pControl.data()}));
 
-    const QRectF before = pControl->bounds();
-    const QPoint by(30, 40);
-    editor.drag(from, by, 4);
-    const QPointF moved = pControl->bounds().topLeft() - before.topLeft();
-    const qreal grid = 5.0 * editor.model()->viewScale();
-    QVERIFY2(std::abs(moved.y() - by.y()) < grid,
-             qPrintable(QStringLiteral("moved %1,%2").arg(moved.x()).arg(moved.y())));
+    QString moved;
+    QVERIFY2(dragMoves(editor, pControl, from, &moved), qPrintable(moved));
 
     editor.main()->action(ActionId::Delete)->trigger();
     QVERIFY(!editor.panel()->children().contains(pControl.data()));
@@ -173,13 +180,8 @@ void TestPlacedControls::templateControlTakesTheMouse()
         QVERIFY(editor.page()->findChild<QLineEdit *>(QStringLiteral("m_pXPosEdit")));
     }
 
-    const QRectF before = pControl->bounds();
-    const QPoint by(30, 40);
-    editor.drag(from, by, 4);
-    const QPointF moved = pControl->bounds().topLeft() - before.topLeft();
-    const qreal grid = 5.0 * editor.model()->viewScale();
-    QVERIFY2(std::abs(moved.y() - by.y()) < grid,
-             qPrintable(QStringLiteral("moved %1,%2").arg(moved.x()).arg(moved.y())));
+    QString moved;
+    QVERIFY2(dragMoves(editor, pControl, from, &moved), qPrintable(moved));
 }
 
 VVB_TEST_MAIN(TestPlacedControls)
