@@ -301,6 +301,10 @@ CControl *MModel::createPanelForNode(const QString &templatePath, CControl *pSce
     pSceneComposite->addChild(pPanel);
     pPanel->setKind(QStringLiteral("Panel"));
     pPanel->setPanelType(QString());
+    // In edit mode the template's controls take clicks and drags as the
+    // controls placed by hand do.
+    if (qmlProperty(QStringLiteral("editModeEnable")).toBool())
+        pPanel->setSelected(true);
     // A panel of bound controls is worth going online for, as a dropped control is.
     if (templatePath.contains(QLatin1String("DizoZU")) || pPanel->boundCount() > 0)
         emit enableConnection(true);

@@ -332,10 +332,17 @@ bool MModel::isSystemMenuEntry(const QString &entry)
     return systemMenuAction(entry) != nullptr;
 }
 
+// The box an entry opens is titled with the entry without the dots that
+// tell in the menu that a box follows.
 bool MModel::runSystemMenu(const QString &entry)
 {
     const SystemMenuAction action = systemMenuAction(entry);
-    return action && (this->*action)(entry);
+    if (!action)
+        return false;
+    QString title = entry.trimmed();
+    while (title.endsWith(QLatin1Char('.')) || title.endsWith(QChar(0x2026)))
+        title.chop(1);
+    return (this->*action)(title.trimmed());
 }
 
 bool MModel::runReceiveEntry(const QString &)

@@ -2,8 +2,10 @@ import QtQuick
 
 // A vertical bar of three coloured bands over grey, with a level marker, a
 // peak line and a scale of ticks and numbers at its left. A gauge narrower
-// than the scale is drawn for shrinks bar, ticks and numbers with it, so that
-// nothing lies outside the gauge at any width a meter may have.
+// than the scale is drawn for shrinks bar and ticks with it, so that nothing
+// lies outside the gauge at any width a meter may have. The numbers share
+// one size, the canvas's text size or less where the widest of them needs
+// it; below a readable size they are left out rather than shrunk or cut.
 Item {
     id: gauge
 
@@ -39,7 +41,32 @@ Item {
     readonly property real fit: MeterGaugeLocalValue.alignerWidth > 0
                                 ? Math.max(0, Math.min(1, width / MeterGaugeLocalValue.alignerWidth)) : 1
 
+    // Smaller numbers cannot be read.
+    readonly property int minimumNumberPixels: 6
+    readonly property int numberBasePixels: Math.max(1, Math.round(intrf.textSize))
+    // The room left of a major tick.
+    readonly property real numberRoom: Math.max(0, (MeterGaugeLocalValue.alignerWidth - MeterGaugeLocalValue.barWidth
+                                                    - 24) * fit)
+    readonly property real widestNumber: Math.max(lowestNumber.advanceWidth, highestNumber.advanceWidth)
+    readonly property int numberPixels: widestNumber > 0
+                                        ? Math.min(numberBasePixels,
+                                                   Math.floor(numberBasePixels * numberRoom / widestNumber))
+                                        : numberBasePixels
+    readonly property bool numbersShown: numberPixels >= minimumNumberPixels
+
     function clamp01(x) { return Math.max(0, Math.min(1, x)) }
+
+    // The numbers at the ends of the scale are the widest it shows.
+    TextMetrics {
+        id: lowestNumber
+        font.pixelSize: gauge.numberBasePixels
+        text: Math.round(gauge.minimumValue)
+    }
+    TextMetrics {
+        id: highestNumber
+        font.pixelSize: gauge.numberBasePixels
+        text: Math.round(gauge.maximumValue)
+    }
 
     Item {
         id: aligner
@@ -107,16 +134,14 @@ Item {
                     height: 1
                     color: gauge.textColor
                 }
-                // Right-aligned in the room left of the tick, smaller where
-                // the number does not fit there.
+                // Right-aligned in the room left of the tick, centred on it.
                 Text {
                     anchors.right: parent.left
                     width: Math.max(0, parent.x)
-                    y: MeterGaugeLocalValue.digitOffset * gauge.fit
+                    y: -implicitHeight / 2
+                    visible: gauge.numbersShown
                     horizontalAlignment: Text.AlignRight
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 1
-                    minimumPointSize: 1
+                    font.pixelSize: gauge.numberPixels
                     color: gauge.textColor
                     text: Math.round(gauge.minimumValue + gauge.range * parent.fraction)
                 }

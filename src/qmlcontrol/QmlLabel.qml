@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import wlabel
 
-// Text on a panel. Its size follows the item's height and the text scale,
-// or the height alone when it sizes itself.
+// Text on a panel. Its size follows the item's height and the text scale.
 Label {
     id: label
 
@@ -13,15 +12,14 @@ Label {
     property bool enableEdit: false
     property bool selEnable: true
     property bool autoSize: false
-    property real textSize: intrf.textSize * textScale
+    // A self-sizing label follows its scale too: a scale chosen on the page
+    // shows as it will once the project is opened again. A fader's caption
+    // keeps at least the canvas's standard text size, as far as its row holds
+    // it, when the fader is made shorter. A binding, so that the size does not
+    // hang on the order its inputs were set in and a new text costs nothing.
+    property real textSize: sliderLabel ? Math.max(height * 0.5 * textScale, Math.min(height * 0.7, intrf.textSize))
+                                        : height * 0.5 * textScale
     property bool sliderLabel: false
-
-    // A fader's caption keeps at least the canvas's standard text size, as
-    // far as its row holds it, when the fader is made shorter.
-    function updateTextSize() {
-        var size = autoSize ? height * 0.5 : height * 0.5 * textScale
-        textSize = sliderLabel ? Math.max(size, Math.min(height * 0.7, intrf.textSize)) : size
-    }
 
     x: 0
     y: 0
@@ -35,11 +33,6 @@ Label {
     color: textColor
     rotation: 0
     visible: false
-
-    onHeightChanged: updateTextSize()
-    onWidthChanged: updateTextSize()
-    onTextScaleChanged: updateTextSize()
-    onSliderLabelChanged: updateTextSize()
 
     WLabel {
         objectName: "widget"

@@ -6,7 +6,10 @@ Rectangle {
     id: staticText
 
     property string text: ""
-    property int textSize: intrf.textLinkTextSize
+    // A fader made shorter keeps its value at least at the canvas's standard
+    // text size, as far as the row holds it; bound, so that it also follows
+    // that standard size when the canvas's scale changes later.
+    property int textSize: Math.max(Math.floor(height / 2), Math.floor(Math.min(height * 0.7, intrf.textSize)))
     property bool selEnable: false
 
     x: 0
@@ -16,10 +19,6 @@ Rectangle {
     height: 20
     visible: false
     color: "transparent"
-
-    // A fader made shorter keeps its value at least at the canvas's standard
-    // text size, as far as the row holds it.
-    onHeightChanged: textSize = Math.max(Math.floor(height / 2), Math.floor(Math.min(height * 0.7, intrf.textSize)))
 
     Text {
         anchors.fill: parent

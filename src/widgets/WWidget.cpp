@@ -520,22 +520,21 @@ qreal WWidget::controlHeight() const
     return m_pControl ? m_pControl->bounds().height() : 0.0;
 }
 
+// A typed place moves the widgets as a drag does, keeping their sizes: laid
+// out again from their fractions, those of a fader laid on its side, which
+// tell a little from its places, would change its texts.
 void WWidget::setX(qreal x)
 {
     if (!m_pControl || !std::isfinite(x))
         return;
-    QRectF rect = m_pControl->bounds();
-    rect.moveLeft(x);
-    m_pControl->fitToRect(rect);
+    m_pControl->moveWidgetsBy(QPointF(x - m_pControl->bounds().x(), 0));
 }
 
 void WWidget::setY(qreal y)
 {
     if (!m_pControl || !std::isfinite(y))
         return;
-    QRectF rect = m_pControl->bounds();
-    rect.moveTop(y);
-    m_pControl->fitToRect(rect);
+    m_pControl->moveWidgetsBy(QPointF(0, y - m_pControl->bounds().y()));
 }
 
 void WWidget::setWidth(qreal width)

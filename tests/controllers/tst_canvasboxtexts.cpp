@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 // Every text item below pRoot that shows something, depth first.
@@ -48,7 +50,26 @@ class TestCanvasBoxTexts : public QObject
 
 private slots:
     void projectInformationShowsLongLinesWhole();
+    void setupMenuEntriesShareOneSize();
+    void boxTitleIsTheEntryWithoutDots_data();
+    void boxTitleIsTheEntryWithoutDots();
+
+private:
+    // The setup menu opened with a click on the canvas's setup button.
+    static QQuickItem *openSetupMenu(QQuickView *pView);
 };
+
+QQuickItem *TestCanvasBoxTexts::openSetupMenu(QQuickView *pView)
+{
+    QQuickItem *pSetup = TestSupport::findItem(pView->rootObject(), QStringLiteral("setupButton"));
+    if (!pSetup)
+        return nullptr;
+    clickMiddle(pView, pSetup);
+    QQuickItem *pMenu = TestSupport::findItem(pView->rootObject(), QStringLiteral("popupMenu"));
+    QQuickItem *pFirst = pMenu ? TestSupport::findItem(pMenu, QStringLiteral("menuEntry0")) : nullptr;
+    // Laid out with the next frame.
+    return pFirst && QTest::qWaitFor([&]() { return pFirst->height() > 0; }) ? pMenu : nullptr;
+}
 
 void TestCanvasBoxTexts::projectInformationShowsLongLinesWhole()
 {
@@ -106,6 +127,81 @@ void TestCanvasBoxTexts::projectInformationShowsLongLinesWhole()
     QTRY_COMPARE(VModeManager::instance()->modalObject(), nullptr);
     QVERIFY(emailShown);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+// On the phone canvas the editor starts with, every entry of the setup menu
+// is drawn at one size and none of them is cut short.
+void TestCanvasBoxTexts::setupMenuEntriesShareOneSize()
+{
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(editor.main()->canvas()->width() < 400);
+    QQuickItem *pMenu = openSetupMenu(editor.view());
+    QVERIFY(pMenu);
+    const QStringList entries = pMenu->property("model").toStringList();
+    QVERIFY(entries.size() >= 4);
+    QStringList drawn;
+    QList<qreal> heights;
+    for (int i = 0; i < entries.size(); ++i) {
+        QQuickItem *pEntry = TestSupport::findItem(pMenu, QStringLiteral("menuEntry%1").arg(i));
+        QVERIFY(pEntry);
+        const QList<QQuickItem *> texts = shownTexts(pEntry);
+        QCOMPARE(texts.size(), 1);
+        const QQuickItem *pText = texts.first();
+        heights << pText->property("contentHeight").toReal();
+        drawn << QStringLiteral("%1: %2 high, %3 of %4 wide%5")
+                     .arg(pText->property("text").toString())
+                     .arg(heights.last())
+                     .arg(pText->property("contentWidth").toReal())
+                     .arg(pText->width())
+                     .arg(pText->property("truncated").toBool() ? QStringLiteral(", cut") : QString());
+        QVERIFY2(!pText->property("truncated").toBool(), qPrintable(drawn.join(QLatin1String("; "))));
+    }
+    for (qreal height : std::as_const(heights))
+        QVERIFY2(std::abs(height - heights.first()) < 0.5, qPrintable(drawn.join(QLatin1String("; "))));
+}
+
+void TestCanvasBoxTexts::boxTitleIsTheEntryWithoutDots_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("about") << "About Velmora Viviza..." << "About Velmora Viviza";
+    QTest::newRow("project information") << "Project Information..." << "Project Information";
+    QTest::newRow("network status") << "Network Status..." << "Network Status";
+}
+
+// The box a setup menu entry opens is titled with the entry, without the
+// dots that tell in the menu that a box follows.
+void TestCanvasBoxTexts::boxTitleIsTheEntryWithoutDots()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, title);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QQuickView *pView = editor.view();
+    QQuickItem *pMenu = openSetupMenu(pView);
+    QVERIFY(pMenu);
+    const qsizetype index = pMenu->property("model").toStringList().indexOf(entry);
+    QVERIFY(index >= 0);
+    QQuickItem *pEntry = TestSupport::findItem(pMenu, QStringLiteral("menuEntry%1").arg(index));
+    QVERIFY(pEntry);
+
+    // The box waits in an event loop of its own: the user reads its title and presses Escape.
+    QString shownTitle;
+    QTimer user;
+    connect(&user, &QTimer::timeout, &user, [&]() {
+        auto *pBox = qobject_cast<QQuickItem *>(VModeManager::instance()->modalObject());
+        if (!pBox || !pBox->isVisible() || pBox->objectName() == QLatin1String("popupMenu"))
+            return;
+        user.stop();
+        shownTitle = pBox->property("title").toString();
+        QTest::keyClick(pView, Qt::Key_Escape);
+    });
+    user.start(10);
+    clickMiddle(pView, pEntry);
+    QTRY_VERIFY(!user.isActive());
+    QTRY_COMPARE(VModeManager::instance()->modalObject(), nullptr);
+    QCOMPARE(shownTitle, title);
 }
 
 VVB_TEST_MAIN(TestCanvasBoxTexts)

@@ -1,6 +1,7 @@
 #include "commands/BToolSelectCommand.h"
 #include "controllers/ActionId.h"
 #include "controllers/KMainController.h"
+#include "dialogs/DPropDialog.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
@@ -10,6 +11,7 @@
 #include "widgets/WWidget.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPointer>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -33,6 +35,18 @@ DesignFixture designWithLevelRange()
     return design;
 }
 
+// A drag from that window point moves the control by the pointer's travel,
+// within the grid; pMoved tells how far it went.
+bool dragMoves(EditorFixture &editor, const CControl *pControl, const QPoint &from, QString *pMoved)
+{
+    const QRectF before = pControl->bounds();
+    const QPoint by(30, 40);
+    editor.drag(from, by, 4);
+    const QPointF moved = pControl->bounds().topLeft() - before.topLeft();
+    *pMoved = QStringLiteral("moved %1,%2").arg(moved.x()).arg(moved.y());
+    return std::abs(moved.y() - by.y()) < 5.0 * editor.model()->viewScale();
+}
+
 } // namespace
 
 // Every kind of control the user can place, dropped from the project tree
@@ -49,6 +63,8 @@ private slots:
 
     void placedControlTakesTheMouse_data();
     void placedControlTakesTheMouse();
+    void templateControlTakesTheMouse_data();
+    void templateControlTakesTheMouse();
 
 private:
     std::unique_ptr<EditorFixture> m_pEditor;
@@ -112,16 +128,60 @@ void TestPlacedControls::placedControlTakesTheMouse()
     editor.click(from);
     QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pControl.data()}));
 
-    const QRectF before = pControl->bounds();
-    const QPoint by(30, 40);
-    editor.drag(from, by, 4);
-    const QPointF moved = pControl->bounds().topLeft() - before.topLeft();
-    const qreal grid = 5.0 * editor.model()->viewScale();
-    QVERIFY2(std::abs(moved.y() - by.y()) < grid,
-             qPrintable(QStringLiteral("moved %1,%2").arg(moved.x()).arg(moved.y())));
+    QString moved;
+    QVERIFY2(dragMoves(editor, pControl, from, &moved), qPrintable(moved));
 
     editor.main()->action(ActionId::Delete)->trigger();
     QVERIFY(!editor.panel()->children().contains(pControl.data()));
+}
+
+void TestPlacedControls::templateControlTakesTheMouse_data()
+{
+    QTest::addColumn<QString>("name");   // the template's control
+    QTest::addColumn<QString>("widget"); // the widget clicked
+    QTest::addColumn<bool>("page");      // its kind has a page
+    QTest::newRow("command button") << "Command" << "cmdbutton" << true;
+    // A place has no page of its own: its settings say so.
+    QTest::newRow("fader place's title") << "Fader 2" << "label" << false;
+}
+
+// Each control a panel template places in edit mode is picked by a click
+// with its frame and handles, shows its page on a double click and moves
+// with a drag.
+void TestPlacedControls::templateControlTakesTheMouse()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, widget);
+    QFETCH(bool, page);
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.addPanel(QStringLiteral("Fader Places")));
+    const QPointer<CControl> pControl = editor.panel()->findByName(name);
+    QVERIFY(pControl);
+    WWidget *pWidget = pControl->findWidget(widget);
+    QVERIFY(pWidget);
+    const QPoint from = EditorFixture::windowPoint(pWidget, 0.5, 0.5);
+    editor.click(from);
+    QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pControl.data()}));
+    const auto *pOverlay = qobject_cast<const QQuickItem *>(pWidget->selection());
+    QVERIFY2(pOverlay && pOverlay->property("vis").toBool() && pOverlay->property("decorated").toBool(),
+             "no frame on the picked control");
+    QVERIFY(pOverlay->property("enableedit").toBool());
+
+    // Something else is picked meanwhile.
+    const CControl *pOther = editor.panel()->findByName(name == QLatin1String("Command") ? QStringLiteral("Fader 1")
+                                                                                          : QStringLiteral("Command"));
+    QVERIFY(pOther);
+    editor.click(EditorFixture::windowPoint(pOther->findWidget(pOther->widgets().first()->typeName()), 0.5, 0.5));
+    QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({const_cast<CControl *>(pOther)}));
+    QTest::mouseDClick(editor.view(), Qt::LeftButton, Qt::NoModifier, from);
+    QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pControl.data()}));
+    if (page) {
+        QTRY_VERIFY(editor.page() && editor.page()->isVisible());
+        QVERIFY(editor.page()->findChild<QLineEdit *>(QStringLiteral("m_pXPosEdit")));
+    }
+
+    QString moved;
+    QVERIFY2(dragMoves(editor, pControl, from, &moved), qPrintable(moved));
 }
 
 VVB_TEST_MAIN(TestPlacedControls)

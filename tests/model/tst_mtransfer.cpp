@@ -610,7 +610,8 @@ private slots:
         if (box.isEmpty())
             QVERIFY(seen.isEmpty());
         else
-            QCOMPARE(seen, QStringList({box, entry, text, button}));
+            // Titled with the entry, without the dots that tell in the menu that a box follows.
+            QCOMPARE(seen, QStringList({box, entry.endsWith(QLatin1String("...")) ? entry.chopped(3) : entry, text, button}));
         QCOMPARE(VModeManager::instance()->modalObject(), nullptr);
         QVERIFY2(canvas.warnings().isEmpty(), qPrintable(canvas.warnings().join(QLatin1Char('\n'))));
         VModeManager::instance()->setCanvasRoot(nullptr);

@@ -102,6 +102,13 @@ void DesignFixture::addTelephoneEndpoint()
                   P{p("title", "VoIP In 1"), p("label", "Lobby Phone"), p("nodeID", "32")});
 }
 
+void DesignFixture::addLevelRange()
+{
+    const int gain = indexOf("Lobby Gain");
+    if (gain >= 0)
+        nodes[gain].replace("\t</Node>", "\t\t<Property name=\"level\" max=\"12\" min=\"-60\"/>\r\n\t</Node>");
+}
+
 int DesignFixture::indexOf(const QByteArray &label) const
 {
     const QByteArray needle = property("label", label);

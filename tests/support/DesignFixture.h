@@ -28,6 +28,9 @@ struct DesignFixture
     // Adds a telephone endpoint processor with a PSTN card ("Desk Phone") and
     // a VoIP card ("Lobby Phone"), whose blocks offer the dialer.
     void addTelephoneEndpoint();
+    // Gives the gain block the level range the design tool writes, with
+    // which its level can be placed as level buttons too.
+    void addLevelRange();
 
     // Index in nodes of the element whose label is label; -1 when none.
     int indexOf(const QByteArray &label) const;

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QQuickItem>
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -116,6 +117,8 @@ private slots:
     void shorterFaderStaysReadable();
     void faderTextsReadOnTheirFrame_data();
     void faderTextsReadOnTheirFrame();
+    void meterScaleIsReadableOrLeftOut_data();
+    void meterScaleIsReadableOrLeftOut();
 };
 
 void TestControlDrawing::initTestCase()
@@ -274,3 +277,65 @@ void TestControlDrawing::faderTextsReadOnTheirFrame()
 
 VVB_TEST_MAIN(TestControlDrawing)
 #include "tst_controldrawing.moc"
+
+void TestControlDrawing::meterScaleIsReadableOrLeftOut_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("numbers"); // some numbers must show at this width
+    QTest::newRow("20 wide") << 20 << false;
+    QTest::newRow("34 wide") << 34 << false;
+    QTest::newRow("70 wide") << 70 << true;
+    QTest::newRow("120 wide") << 120 << true;
+}
+
+// The numbers of a bar meter's scale are drawn at one readable size, whole
+// and inside the meter; where the meter is too narrow for that they are left
+// out rather than shrunk or cut.
+void TestControlDrawing::meterScaleIsReadableOrLeftOut()
+{
+    QFETCH(int, width);
+    QFETCH(bool, numbers);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    const QPointer<CControl> pControl = editor.dropFromDesign(QStringLiteral("Meter"), 60, 60, rangedDesign());
+    QVERIFY(pControl);
+    editor.resize(pControl, QSizeF(width, 320));
+    QVERIFY2(std::abs(pControl->bounds().width() - width) < 10, qPrintable(rectText(pControl->bounds())));
+    const WWidget *pMeter = pControl->findWidget(QStringLiteral("meter"));
+    QVERIFY(pMeter);
+    auto *pOwner = qobject_cast<QQuickItem *>(pMeter->widget());
+    QVERIFY(pOwner);
+    const QRectF bounds = QRectF(0, 0, pOwner->width(), pOwner->height()).adjusted(-0.5, -0.5, 0.5, 0.5);
+    static const QRegularExpression number(QStringLiteral("^-?\\d+$"));
+    QStringList faults;
+    QList<qreal> heights;
+    // Repeated items are found by the item tree, not by their owners.
+    QList<QQuickItem *> items = pOwner->childItems();
+    for (int i = 0; i < items.size(); ++i) {
+        QQuickItem *pItem = items.at(i);
+        if (!pItem->isVisible() || pItem->opacity() == 0.0)
+            continue;
+        items << pItem->childItems();
+        if (!isText(pItem) || !number.match(pItem->property("text").toString()).hasMatch())
+            continue;
+        const QString text = pItem->property("text").toString();
+        const qreal height = pItem->property("contentHeight").toReal();
+        const qreal needs = pItem->property("contentWidth").toReal();
+        heights << height;
+        // 6 px type is about 7 px high.
+        if (height < 7.0)
+            faults << QStringLiteral("%1 is %2 high").arg(text).arg(height);
+        if (needs > pItem->width() + 0.5)
+            faults << QStringLiteral("%1 needs %2 of %3").arg(text).arg(needs).arg(pItem->width());
+        const QRectF drawn = pItem->mapRectToItem(pOwner, QRectF(0, 0, pItem->width(), height));
+        if (!bounds.contains(drawn))
+            faults << QStringLiteral("%1 drawn at %2 in %3").arg(text, rectText(drawn), rectText(bounds));
+    }
+    for (qreal height : std::as_const(heights)) {
+        if (std::abs(height - heights.first()) > 0.5)
+            faults << QStringLiteral("heights differ: %1 and %2").arg(height).arg(heights.first());
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    if (numbers)
+        QVERIFY(heights.size() > 2);
+}

@@ -17,6 +17,34 @@ Item {
     property bool isOpen: false
     property bool destroyOnClose: false
     property real textPixels: Math.max(1, Math.round(intrf.menuTextSize * intrf.pixelScale))
+    // Every entry at one size: smaller, down to half, where the widest entry
+    // needs it on a narrow canvas.
+    property real widestAtHundred: 0
+    readonly property real widestEntry: widestAtHundred * textPixels / 100
+    readonly property real entryRoom: Math.max(1, list.width - textPixels * 1.5)
+    readonly property int entryPixels: widestEntry > entryRoom
+                                       ? Math.max(Math.round(textPixels / 2),
+                                                  Math.floor(textPixels * entryRoom / widestEntry))
+                                       : textPixels
+
+    function measureEntries() {
+        var widest = 0
+        for (var i = 0; i < model.length; ++i) {
+            entryMetrics.text = model[i]
+            widest = Math.max(widest, entryMetrics.advanceWidth)
+        }
+        widestAtHundred = widest
+    }
+
+    onModelChanged: measureEntries()
+    Component.onCompleted: measureEntries()
+
+    // Measured once at 100 px; the widths scale with the size.
+    TextMetrics {
+        id: entryMetrics
+        font.family: "Helvetica"
+        font.pixelSize: 100
+    }
 
     signal closed()
 
@@ -128,10 +156,7 @@ Item {
                         text: modelData
                         color: intrf.textColor
                         font.family: "Helvetica"
-                        font.pixelSize: menu.textPixels
-                        // A long entry on a narrow canvas gets smaller rather than cut short.
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: Math.max(1, Math.round(menu.textPixels / 2))
+                        font.pixelSize: menu.entryPixels
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
                     }
