@@ -308,9 +308,6 @@ CControl *MModel::createPanelForNode(const QString &templatePath, CControl *pSce
     // A panel of bound controls is worth going online for, as a dropped control is.
     if (templatePath.contains(QLatin1String("DizoZU")) || pPanel->boundCount() > 0)
         emit enableConnection(true);
-    // Made in edit mode, its controls take presses as those already there do.
-    if (qmlProperty(QStringLiteral("editModeEnable")).toBool())
-        pPanel->setSelected(true);
     return pPanel;
 }
 
