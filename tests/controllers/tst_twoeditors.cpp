@@ -218,7 +218,6 @@ void TestTwoEditors::openOfAnotherEditorChangesNothing()
     QVERIFY2(shown.startsWith(ownFolder + QLatin1Char('/')), qPrintable(shown));
     OtherEditor other;
     QVERIFY2(other.start(b), qPrintable(other.output()));
-    QVERIFY(other.folder() != ownFolder);
 
     // Each saves what it opened, told of nothing.
     const QString savedA = m_dir.filePath(QStringLiteral("a/a-saved.cpz"));
@@ -233,6 +232,8 @@ void TestTwoEditors::openOfAnotherEditorChangesNothing()
     QVERIFY2(other.saveAs(savedB), qPrintable(other.output()));
     QCOMPARE(packedFile(savedB, QStringLiteral("/project/design.vmp")), designB.bytes());
     QCOMPARE(packedFile(savedB, QStringLiteral("/image/photo.png")), photoB);
+
+    QVERIFY(other.folder() != ownFolder);
 
     // Closed, the other editor leaves nothing; this one's files stay.
     QVERIFY2(other.quit(), qPrintable(other.output()));
