@@ -204,25 +204,18 @@ void KMainController::openVC()
 
 // A file that is not a readable project leaves the open project as it was;
 // the model has told the user why. The editor is reset only once the file
-// has been checked, by the same read that opens it.
+// has been checked and read, and then the project read is always adopted.
 bool KMainController::openProjectFile(const QString &path)
 {
     if (!m_pModel)
         return false;
-    bool reset = false;
-    const bool opened = m_pModel->openProject(path, [this, &reset] {
+    const bool opened = m_pModel->openProject(path, [this] {
         resetProject();
         watchDesignFile(QString());
-        reset = true;
     });
-    if (!reset)
+    if (!opened)
         return false;
-    if (opened) {
-        m_pModel->selectSceneAt(0);
-    } else {
-        // The model has told the user; leave a usable blank project.
-        loadBlankTemplate();
-    }
+    m_pModel->selectSceneAt(0);
     m_filePath.clear();
     updateWindowTitle(QString());
     fitWindowToCanvas();
@@ -230,7 +223,7 @@ bool KMainController::openProjectFile(const QString &path)
     UArchive::instance()->clear();
     m_canvas.notifyChanged();
     m_pModel->updateToolBar();
-    return opened;
+    return true;
 }
 
 bool KMainController::saveVC()

@@ -988,7 +988,8 @@ bool CComposite::readElements(HNode *pHardwareRoot, HNode *pNode, const QString 
                               const XRecordedDocument *pDocument, CDamageReport *pDamage)
 {
     WDelegate::instance()->setSourceFile(path);
-    if (!m_pModel || !QFile::exists(path))
+    // A document read before holds all there is: the file need not be there any more.
+    if (!m_pModel || (!pDocument && !QFile::exists(path)))
         return false;
     XControlHandler handler;
     handler.setHardwareRoot(pHardwareRoot);

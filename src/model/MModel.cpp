@@ -47,6 +47,7 @@
 #include <QQuickItem>
 #include <QScreen>
 #include <QStandardItem>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
 #include <QXmlStreamReader>

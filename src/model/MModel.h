@@ -35,6 +35,7 @@ class PFileProtocol;
 class QQuickItem;
 class QStandardItem;
 class QStandardItemModel;
+class QTemporaryDir;
 class QTreeView;
 class QUrl;
 class UArchive;
@@ -99,12 +100,17 @@ public:
     // changes; otherwise makeWay runs (the caller resets the editor there)
     // and the project read replaces the open one. Content no save writes
     // is put right or left out, told in one box, and marks it modified.
+    // Once makeWay has run the open no longer fails: what is adopted was
+    // read and checked before.
     bool openProject(const QString &path, const std::function<void()> &makeWay = {});
     bool unpackProject(QString &path);
     void reloadFromArchive();
-    // Writes the project file, packs it with the design file into the
-    // archive beside it and removes the loose project file.
+    // Writes the project file, packs it with the design file the tree was
+    // built from into the archive beside it and removes the loose project file.
     bool saveProject(const QString &path);
+    // Imports the design file from a copy taken first; on success that copy
+    // replaces the one saves pack, so a later change, cut or removal of the
+    // user's file loses nothing of the design the tree was built from.
     bool loadDesignFile(const QString &path);
     void closeDesignFile();
     void resetModel();
@@ -328,8 +334,13 @@ private:
     // The panel's name and title: the template's base name, then 1, 2, ...
     static void nameAfterTemplate(CComposite *pPanel, const QString &path);
     CControl *adoptPlacedControl(CControl *pControl);
+    // The first step of an open: checks the file and reads it aside.
     bool prepareProject(const QString &path, UFolderSnapshot &extracted, QString &projectFile,
                         XRecordedDocument &document);
+    // The second: replaces the open project by the one read.
+    void adoptProject(const QString &path, const QString &projectFile, const XRecordedDocument &document);
+    // Where the design file the tree was built from is read for a save.
+    QString designSource() const;
     bool readPanelFile(CComposite *pTarget, const QString &path, HNode *pNode, MProject *pProject = nullptr,
                        CCanvas *pCanvas = nullptr, QString *pFileVersion = nullptr);
     bool adoptScenes(CComposite *pScratch);
@@ -376,6 +387,8 @@ private:
     QPointer<QObject> m_pMainWindow;
     QString m_projectPath;
     QString m_designFilePath;
+    // The copy of the design file the tree was built from, which saves pack.
+    std::unique_ptr<QTemporaryDir> m_pDesignCopy;
     bool m_bModified;
     int m_nSelectionHolds = 0;
     bool m_bSelectionNoticePending = false;

@@ -147,6 +147,17 @@ void repairControls(CComposite *pElement, const QSizeF &canvas, CDamageReport &d
     });
 }
 
+// The file copied under its own name into a folder of its own; null when
+// it cannot be read or there is nowhere to put the copy.
+std::unique_ptr<QTemporaryDir> copyAside(const QString &path)
+{
+    auto pFolder = std::make_unique<QTemporaryDir>();
+    if (!pFolder->isValid() || !QFileInfo(path).isFile()
+        || !QFile::copy(path, pFolder->filePath(QFileInfo(path).fileName())))
+        return nullptr;
+    return pFolder;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- file names
@@ -165,13 +176,10 @@ QString MModel::fileBaseName(const QString &path, bool keepExtension)
     return name;
 }
 
-// Only a dot in the file name starts its extension; a name without one gets
-// the extension added, so that the archive lists the file as a project file.
+// A name without an extension gets one, so that the archive lists the file as a project file.
 QString MModel::panelFileName(const QString &path)
 {
-    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
-    const int dot = int(path.lastIndexOf(QLatin1Char('.')));
-    return (dot > slash ? path.left(dot) : path) + QLatin1String(".cpf");
+    return UArchive::withExtension(path, QLatin1String(".cpf"));
 }
 
 void MModel::showWarning(const QString &text) const
@@ -301,8 +309,10 @@ void MModel::reloadFromArchive()
     }
     // A packed design that no longer imports (the user is told why) is still
     // the project's: the next save packs it again instead of dropping it.
-    if (!loadDesignFile(designFile))
+    if (!loadDesignFile(designFile)) {
         m_designFilePath = designFile;
+        m_pDesignCopy = copyAside(designFile);
+    }
 }
 
 // The checks that come before anything of the open project changes: the
@@ -339,8 +349,8 @@ bool MModel::prepareProject(const QString &path, UFolderSnapshot &extracted, QSt
 }
 
 // Nothing of the open project changes until the new project file has been
-// found and checked; then the caller may make way for it, and the document
-// is read aside and adopted only when the whole file was read.
+// found, checked and read; then the caller may make way for it, and what
+// was read is adopted.
 bool MModel::openProject(const QString &path, const std::function<void()> &makeWay)
 {
     if (!m_pRootNode || !m_pScenes || !m_pArchive)
@@ -352,9 +362,14 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
         return false;
     if (makeWay)
         makeWay();
+    adoptProject(path, projectFile, document);
+    return true;
+}
 
-    // The file's project information, canvas and version are read aside too.
-    const QString pinBefore = MProject::exitPin();
+// The document was read and checked whole: replaying it cannot fail, so the
+// editor, reset by now, always gets the project it made way for.
+void MModel::adoptProject(const QString &path, const QString &projectFile, const XRecordedDocument &document)
+{
     MProject project;
     std::unique_ptr<CCanvas> pCanvas(m_pCanvas ? new CCanvas(*m_pCanvas) : nullptr);
     QString version = m_fileVersion;
@@ -363,13 +378,8 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
     CComposite scratch;
     CDamageReport damage;
     if (!scratch.loadFromFile(projectFile, m_pRootNode.get(), nullptr, this, &project, pCanvas.get(), &version,
-                              &document, &damage)) {
-        scratch.clear();
-        MProject::setExitPin(pinBefore);
-        extracted.restore();
-        showWarning(tr("The project file %1 could not be read.").arg(path));
-        return false;
-    }
+                              &document, &damage))
+        qCWarning(lcModel).noquote() << "a checked project did not replay whole:" << path;
     *m_pProject = project;
     if (m_pCanvas)
         *m_pCanvas = *pCanvas;
@@ -389,7 +399,6 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
     emit enableConnection(true);
     if (!damage.isEmpty())
         showWarning(damage.text(path));
-    return true;
 }
 
 // ---------------------------------------------------------------- saving
@@ -419,8 +428,9 @@ bool MModel::saveProject(const QString &path)
     writer.addArchiveFile(archivePath);
     writer.archiveFilePath(projectFile, QString());
     QStringList missing;
-    if (QFileInfo(m_designFilePath).isFile())
-        writer.archiveFilePath(m_designFilePath, QStringLiteral("project"));
+    const QString design = designSource();
+    if (QFileInfo(design).isFile())
+        writer.archiveFilePath(design, QStringLiteral("project"));
     else if (!m_designFilePath.isEmpty())
         missing << m_designFilePath;
     writer.setDevice(&file);
@@ -474,18 +484,29 @@ bool MModel::loadDesignFile(const QString &path)
 {
     if (!m_pRootNode) {
         m_designFilePath.clear();
+        m_pDesignCopy.reset();
         return false;
     }
     activateSelectTool();
+    // The tree is built from a copy taken first, under the file's own name;
+    // without one (nowhere to put it) the file is read where it is.
+    std::unique_ptr<QTemporaryDir> pCopy = copyAside(path);
+    const QString source = pCopy ? pCopy->filePath(QFileInfo(path).fileName()) : path;
     // A file that cannot be imported leaves the tree, the project information
     // and the design file that the next save packs as they were.
-    if (!HComposite::loadDesignFile(m_pRootNode.get(), path, !m_designFilePath.isEmpty(), m_pProject.get()))
+    if (!HComposite::loadDesignFile(m_pRootNode.get(), source, !m_designFilePath.isEmpty(), m_pProject.get()))
         return false;
     m_pRootNode->purgeRemovable();
     m_designFilePath = path;
+    m_pDesignCopy = std::move(pCopy);
     // The import may have brought the site's name.
     updateHeaderTitle();
     return true;
+}
+
+QString MModel::designSource() const
+{
+    return m_pDesignCopy ? m_pDesignCopy->filePath(QFileInfo(m_designFilePath).fileName()) : m_designFilePath;
 }
 
 void MModel::closeDesignFile()
@@ -494,6 +515,7 @@ void MModel::closeDesignFile()
         return;
     m_pRootNode->removeIfChecked(false);
     m_designFilePath.clear();
+    m_pDesignCopy.reset();
 }
 
 void MModel::resetModel()

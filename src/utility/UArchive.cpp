@@ -5,8 +5,11 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -16,6 +19,8 @@
 #include <algorithm>
 #include <deque>
 #include <future>
+#include <map>
+#include <memory>
 #include <utility>
 
 #include <zlib.h>
@@ -55,6 +60,104 @@ bool isOwnFolder(const QString &folder)
            && QFileInfo(folder + QLatin1Char('/') + UArchive::MarkerFileName).isFile();
 }
 
+const QLatin1String s_sEditorPrefix("editor-");
+const QLatin1String s_sLockSuffix(".lock");
+const QLatin1String s_sAsideSuffix(".old");
+
+bool writeMarker(const QString &folder)
+{
+    const QByteArray note("Unpacked project archive; removed at the next open.\n");
+    QFile marker(folder + QLatin1Char('/') + UArchive::MarkerFileName);
+    return marker.open(QIODevice::WriteOnly) && marker.write(note) == note.size();
+}
+
+// A lock taken only from a process that is gone: one held by a running
+// editor is never stale, however long it has been held.
+std::unique_ptr<QLockFile> takeLock(const QString &path)
+{
+    auto pLock = std::make_unique<QLockFile>(path);
+    pLock->setStaleLockTime(0);
+    return pLock->tryLock(0) ? std::move(pLock) : nullptr;
+}
+
+// What an editor that is gone left in the shared folder: its own folder,
+// the previous content it was removing, and its lock, last.
+void removeLeftovers(const QString &shared)
+{
+    const QStringList names = QDir(shared).entryList({s_sEditorPrefix + QLatin1Char('*')},
+                                                     QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList owners;
+    for (QString name : names) {
+        for (const QLatin1String suffix : {s_sLockSuffix, s_sAsideSuffix}) {
+            if (name.endsWith(suffix))
+                name.chop(suffix.size());
+        }
+        if (!owners.contains(name))
+            owners << name;
+    }
+    for (const QString &owner : std::as_const(owners)) {
+        const QString folder = shared + QLatin1Char('/') + owner;
+        const std::unique_ptr<QLockFile> pLock = takeLock(folder + s_sLockSuffix);
+        if (!pLock)
+            continue;
+        for (const QString &path : {folder, folder + s_sAsideSuffix}) {
+            if (isOwnFolder(path))
+                QDir(path).removeRecursively();
+        }
+    }
+}
+
+// The folder of one running editor inside the shared extraction folder. Its
+// lock is taken before the folder is made, so a folder whose lock can be
+// taken belongs to no running editor; the editor removes it when it ends.
+class EditorFolder
+{
+public:
+    explicit EditorFolder(const QString &shared)
+    {
+        if (!QDir().mkpath(shared) || (!isOwnFolder(shared) && !writeMarker(shared)))
+            return;
+        removeLeftovers(shared);
+        for (int attempt = 0; attempt < 16 && m_sPath.isEmpty(); ++attempt) {
+            const QString folder = shared + QLatin1Char('/') + s_sEditorPrefix
+                                   + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
+                                   + QString::number(QRandomGenerator::global()->generate(), 16);
+            m_pLock = takeLock(folder + s_sLockSuffix);
+            if (m_pLock && !QFileInfo::exists(folder) && QDir().mkdir(folder) && writeMarker(folder))
+                m_sPath = folder;
+        }
+        if (m_sPath.isEmpty())
+            m_pLock.reset();
+    }
+    ~EditorFolder()
+    {
+        if (m_sPath.isEmpty())
+            return;
+        for (const QString &path : {m_sPath, m_sPath + s_sAsideSuffix}) {
+            if (isOwnFolder(path))
+                QDir(path).removeRecursively();
+        }
+    }
+    EditorFolder(const EditorFolder &) = delete;
+    EditorFolder &operator=(const EditorFolder &) = delete;
+
+    const QString &path() const { return m_sPath; }
+
+private:
+    std::unique_ptr<QLockFile> m_pLock;
+    QString m_sPath;
+};
+
+// One folder per shared folder, held until the process ends.
+QString editorFolder(const QString &shared)
+{
+    static std::map<QString, std::unique_ptr<EditorFolder>> s_folders;
+    std::unique_ptr<EditorFolder> &pFolder = s_folders[shared];
+    if (!pFolder || pFolder->path().isEmpty() || !QFileInfo(pFolder->path()).isDir())
+        pFolder = std::make_unique<EditorFolder>(shared);
+    return pFolder->path();
+}
+
 bool setFolderAside(const QString &folder, std::future<bool> &removing)
 {
     // Renamed, the previous content is removed while the new one is unpacked.
@@ -84,9 +187,7 @@ bool resetExtractFolder(const QString &folder, std::future<bool> &removing)
             return false;
         }
     }
-    const QByteArray note("Unpacked project archive; removed at the next open.\n");
-    QFile marker(folder + QLatin1Char('/') + UArchive::MarkerFileName);
-    if (!QDir().mkpath(folder) || !marker.open(QIODevice::WriteOnly) || marker.write(note) != note.size()) {
+    if (!QDir().mkpath(folder) || !writeMarker(folder)) {
         qCWarning(lcUtility) << "cannot create" << folder;
         return false;
     }
@@ -138,10 +239,15 @@ void UArchive::setPath(const QString &fileName)
 
 QString UArchive::archivePathFor(const QString &fileName)
 {
+    return withExtension(fileName, s_sArchiveSuffix);
+}
+
+QString UArchive::withExtension(const QString &fileName, QLatin1String extension)
+{
     // Only a dot in the file name itself starts the extension.
     const int slash = int(fileName.lastIndexOf(QLatin1Char('/')));
     const int dot = int(fileName.lastIndexOf(QLatin1Char('.')));
-    return (dot > slash ? fileName.left(dot) : fileName) + s_sArchiveSuffix;
+    return (dot > slash ? fileName.left(dot) : fileName) + extension;
 }
 
 QString UArchive::addFile(const QString &localPath, const QString &folder)
@@ -322,7 +428,9 @@ QString UArchive::extractFolderPath()
             base += QLatin1Char('/');
         folder = QDir::cleanPath(QFileInfo(base + QLatin1String("Archive")).absoluteFilePath());
     }
-    return usableFolder(folder);
+    // Every running editor unpacks into a folder of its own inside it, so
+    // that no open changes what another editor reads or saves.
+    return editorFolder(usableFolder(folder));
 }
 
 // Something of another's at the folder's place is left alone, and a fresh

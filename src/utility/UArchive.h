@@ -35,6 +35,9 @@ public:
     // The archive a project saved under that name goes to: its extension,
     // or ".cpz" added when it has none, replaced by ".cpz".
     static QString archivePathFor(const QString &fileName);
+    // The file name with its extension (text from the last "." of the name
+    // itself) replaced by extension, or extension added when it has none.
+    static QString withExtension(const QString &fileName, QLatin1String extension);
     QString addFile(const QString &localPath, const QString &folder = QString());
     bool write();
     // Takes every listed file that cannot be read (or is too large to store)
@@ -63,8 +66,10 @@ public:
     bool fileUrl(QString &name) const;
     void dump() const;
 
-    // The folder an opened archive is unpacked into, from the settings; a
-    // fresh one beside it when that place holds something not made here.
+    // The folder this process unpacks opened archives into: its own folder
+    // inside the shared one from the settings (a fresh shared one beside it
+    // when that place holds something not made here). What editors that are
+    // gone left there is removed when it is first asked for.
     static QString extractFolderPath();
 
 private:

@@ -506,26 +506,28 @@ private slots:
         QVERIFY(!archive.findLocalPath(QStringLiteral("/show.cpf")).isEmpty());
     }
 
-    // A design file deleted since the import costs only itself, and the user is told.
-    void saveLeavesOutADeletedDesignFile()
+    // A design file deleted since the import costs nothing: the design the
+    // tree was built from is packed all the same, and nothing is told.
+    void saveKeepsADeletedDesignFile()
     {
         QTemporaryDir dir;
         ModelFixture f;
         const QString design = DesignFixture().write(dir.path());
+        const QByteArray imported = TestSupport::readAll(design);
         QVERIFY(f.model->loadDesignFile(design));
         populate(f);
         QVERIFY(QFile::remove(design));
 
         const QString target = dir.filePath(QStringLiteral("show.cpz"));
         QVERIFY(f.model->saveProject(target));
-        QCOMPARE(f.boxes.size(), 1);
-        QVERIFY2(f.boxes.first().contains(design), qPrintable(f.boxes.first()));
+        QVERIFY2(f.boxes.isEmpty(), qPrintable(f.boxes.join(QLatin1Char('\n'))));
         QVERIFY(!f.model->isModified());
         QCOMPARE(f.model->projectPath(), target);
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("show.cpf"))));
         UArchive archive;
         QVERIFY(archive.read(target));
-        QCOMPARE(archive.header().records().size(), 1);
+        QCOMPARE(archive.header().records().size(), 2);
+        QCOMPARE(TestSupport::readAll(archive.findLocalPath(QStringLiteral("/project/design.vmp"))), imported);
         QVERIFY(!archive.findLocalPath(QStringLiteral("/show.cpf")).isEmpty());
     }
 

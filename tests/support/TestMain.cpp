@@ -78,7 +78,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QTemporaryDir root(QDir::tempPath() + QStringLiteral("/vvb-test.XXXXXX"));
-    if (!makeFreshHome(root)) {
+    // A test that starts this program again, as a second editor of the same user, hands on its home.
+    const bool sharedHome = !qEnvironmentVariableIsEmpty("VVB_TEST_SHARED_HOME");
+    if (!sharedHome && !makeFreshHome(root)) {
         std::fprintf(stderr, "%s: cannot make a private home folder under %s\n", argv[0],
                      qPrintable(QDir::tempPath()));
         return 2;

@@ -125,7 +125,11 @@ class TestUArchive : public QObject
 
 private:
     QString work(const QString &relative) const { return m_pDir->path() + QLatin1Char('/') + relative; }
-    QString extractFolder() const { return work(QStringLiteral("out/Archive")); }
+    // The folder the settings name, shared by every editor of the user.
+    QString sharedFolder() const { return work(QStringLiteral("out/Archive")); }
+    // This process's own folder inside it, made when first asked for.
+    QString extractFolder() const { return UArchive::extractFolderPath(); }
+    QString relative(const QString &path) const { return QDir(m_pDir->path()).relativeFilePath(path); }
 
     QString makeFile(const QString &relative, const QByteArray &bytes) const
     {
@@ -144,7 +148,7 @@ private:
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (!path.startsWith(extractFolder()))
+            if (!path.startsWith(sharedFolder()))
                 files << path;
         }
         files.sort();
@@ -418,7 +422,8 @@ private slots:
             { "/project/Lobby.vmp", qCompress("d") } }));
         UArchive archive;
         QVERIFY(archive.read(archivePath));
-        const QString folder = work(QStringLiteral("old.cpf.vmp/Archive"));
+        const QString folder = UArchive::extractFolderPath();
+        QVERIFY(folder.startsWith(work(QStringLiteral("old.cpf.vmp/Archive/"))));
         QCOMPARE(archive.findLocalPath(QStringLiteral(".cpf")), folder + "/Lobby.cpf");
         QCOMPARE(archive.findLocalPath(QStringLiteral(".vmp")), folder + "/project/Lobby.vmp");
     }
@@ -585,7 +590,7 @@ private slots:
         QVERIFY(!archive.read(archivePath));
         QCOMPARE(archiveNames(archive), QStringList { "/kept.cpf" });
         QCOMPARE(archive.path(), work(QStringLiteral("kept.cpz")));
-        QVERIFY(!QFileInfo::exists(extractFolder()));
+        QVERIFY(!QFileInfo::exists(sharedFolder()));
     }
 
     void writeFailureKeepsArchive_data()
@@ -700,12 +705,12 @@ private slots:
         for (int open = 0; open < 2; ++open) {
             QVERIFY(archive.read(archivePath));
             QCOMPARE(readAll(keep), QByteArray("mine"));
-            QVERIFY(!QFileInfo::exists(extractFolder() + QLatin1Char('/') + UArchive::MarkerFileName));
+            QVERIFY(!QFileInfo::exists(sharedFolder() + QLatin1Char('/') + UArchive::MarkerFileName));
             const QString unpacked = archive.findLocalPath(QStringLiteral("keep.txt"));
-            QCOMPARE(unpacked, extractFolder() + QStringLiteral("-2/keep.txt"));
+            QCOMPARE(unpacked, extractFolder() + QStringLiteral("/keep.txt"));
             QCOMPARE(readAll(unpacked), QByteArray("x"));
         }
-        QCOMPARE(UArchive::extractFolderPath(), extractFolder() + QStringLiteral("-2"));
+        QCOMPARE(QFileInfo(UArchive::extractFolderPath()).path(), sharedFolder() + QStringLiteral("-2"));
     }
 
     void ownFolderIsRefilled()
@@ -715,7 +720,7 @@ private slots:
         UArchive archive;
         QVERIFY(archive.read(first));
         QVERIFY(QFileInfo(extractFolder() + QLatin1Char('/') + UArchive::MarkerFileName).isFile());
-        makeFile(QStringLiteral("out/Archive/stale.txt"), "stale");
+        makeFile(relative(extractFolder() + QStringLiteral("/stale.txt")), "stale");
         QVERIFY(archive.read(second));
         QVERIFY(!QFileInfo::exists(extractFolder() + "/a.cpf"));
         QVERIFY(!QFileInfo::exists(extractFolder() + "/stale.txt"));
@@ -740,9 +745,9 @@ private slots:
         const QString archivePath = makeFile(QStringLiteral("a.cpz"), buildArchive({ { "/a.cpf", qCompress("a") } }));
         UArchive archive;
         QVERIFY(archive.read(archivePath));
-        const QString leftover = makeFile(QStringLiteral("out/Archive.old/keep.txt"), "mine");
+        const QString leftover = makeFile(relative(extractFolder() + QStringLiteral(".old/keep.txt")), "mine");
         if (own)
-            makeFile(QStringLiteral("out/Archive.old/") + UArchive::MarkerFileName, QByteArray());
+            makeFile(relative(extractFolder() + QStringLiteral(".old/") + UArchive::MarkerFileName), QByteArray());
         QVERIFY(archive.read(archivePath));
         QCOMPARE(readAll(extractFolder() + "/a.cpf"), QByteArray("a"));
         QCOMPARE(QFileInfo::exists(leftover), !own);
@@ -763,10 +768,11 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(QString, folder);
         setArchiveSetting(work(setting));
-        QCOMPARE(UArchive::extractFolderPath(), work(folder));
+        const QString own = UArchive::extractFolderPath();
+        QCOMPARE(QFileInfo(own).path(), work(folder));
         UArchive archive;
         QVERIFY(archive.read(makeFile(QStringLiteral("a.cpz"), buildArchive({ { "/a.cpf", qCompress("a") } }))));
-        QCOMPARE(archive.findLocalPath(QStringLiteral(".cpf")), work(folder) + "/a.cpf");
+        QCOMPARE(archive.findLocalPath(QStringLiteral(".cpf")), own + "/a.cpf");
     }
 
     void emptySettingUsesCache()
@@ -774,10 +780,11 @@ private slots:
         setArchiveSetting(QString());
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         QVERIFY(!cache.isEmpty());
-        QCOMPARE(UArchive::extractFolderPath(), cache + "/Archive");
+        const QString own = UArchive::extractFolderPath();
+        QCOMPARE(QFileInfo(own).path(), cache + "/Archive");
         UArchive archive;
         QVERIFY(archive.read(makeFile(QStringLiteral("a.cpz"), buildArchive({ { "/a.cpf", qCompress("a") } }))));
-        QCOMPARE(readAll(cache + "/Archive/a.cpf"), QByteArray("a"));
+        QCOMPARE(readAll(own + "/a.cpf"), QByteArray("a"));
         QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("Archive"))));
         QVERIFY(QDir(cache + "/Archive").removeRecursively());
     }
