@@ -1,5 +1,6 @@
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -51,7 +52,7 @@ private slots:
         const QTemporaryDir caller;
         QVERIFY(caller.isValid());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"XDG_DOCUMENTS_DIR", "XDG_RUNTIME_DIR"})
+        for (const char *name : {"XDG_DOCUMENTS_DIR", "XDG_RUNTIME_DIR", "VVB_ISOLATED"})
             environment.remove(QLatin1String(name));
         environment.insert(QStringLiteral("HOME"), caller.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), caller.filePath(QStringLiteral(".config")));
@@ -71,6 +72,22 @@ private slots:
         while (entries.hasNext())
             left << entries.next();
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
+    }
+
+    // The wrapper moves into the fresh home before it starts the program: a program named
+    // relative to where it was called from is still found.
+    void isolateRunsAProgramNamedRelatively()
+    {
+        const QFileInfo self(QCoreApplication::applicationFilePath());
+        QProcess run;
+        run.setWorkingDirectory(self.absolutePath());
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QStringLiteral(VVB_ISOLATE_SCRIPT),
+                  {QStringLiteral("./") + self.fileName(), QStringLiteral("tst_buildsetup"),
+                   QStringLiteral("homeIsPrivate")});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 0);
     }
 };
 

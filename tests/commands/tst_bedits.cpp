@@ -64,15 +64,15 @@ QStringList names(const QList<CControl *> &controls)
 // One editor: the command fixture's model and a main controller whose Edit
 // actions run the commands as the menu does, with the processor refreshing
 // its actions.
-struct EditorFixture {
-    EditorFixture()
+struct EditCommandsEditor {
+    EditCommandsEditor()
         : main({ActionId::Undo, ActionId::Redo, ActionId::UndoList, ActionId::Paste})
     {
         f.factory.makeSavingWidgets();
         main.setModel(&f.model);
         f.commands()->setMainController(&main);
     }
-    ~EditorFixture() { f.commands()->setMainController(nullptr); }
+    ~EditCommandsEditor() { f.commands()->setMainController(nullptr); }
 
     // A control on the panel, which need not be the fixture's own.
     CControl *control(CComposite *pPanel, const QString &name, const QRectF &rect)
@@ -128,13 +128,13 @@ private slots:
     void nodeStaysCheckedWhileAControlUsesIt();
 
 private:
-    std::unique_ptr<EditorFixture> m_pEditor;
+    std::unique_ptr<EditCommandsEditor> m_pEditor;
 };
 
 void TestBEdits::init()
 {
     QGuiApplication::clipboard()->clear();
-    m_pEditor = std::make_unique<EditorFixture>();
+    m_pEditor = std::make_unique<EditCommandsEditor>();
 }
 
 void TestBEdits::cleanup()
@@ -172,7 +172,7 @@ void TestBEdits::factoryMakesTheEditCommands()
 
 void TestBEdits::copyWritesTheClipboardFormat()
 {
-    EditorFixture &e = *m_pEditor;
+    EditCommandsEditor &e = *m_pEditor;
     CComposite *pSecond = e.f.addPanel(QStringLiteral("Second"));
     CControl *pA = e.f.control(QStringLiteral("A"), QRectF(10, 20, 30, 40));
     e.f.control(QStringLiteral("B"), QRectF(50, 20, 30, 40));
@@ -223,7 +223,7 @@ void TestBEdits::nothingSelectedFilesNothing_data()
 void TestBEdits::nothingSelectedFilesNothing()
 {
     QFETCH(QString, slot);
-    EditorFixture &e = *m_pEditor;
+    EditCommandsEditor &e = *m_pEditor;
     e.f.control(QStringLiteral("A"), QRectF(10, 20, 30, 40));
     QVERIFY(QMetaObject::invokeMethod(&e.main, qPrintable(slot)));
     QCOMPARE(e.f.panel->childCount(), 1);
@@ -254,7 +254,7 @@ void TestBEdits::removeAndUndoKeepEachControlsPlace()
     QFETCH(QStringList, selected);
     QFETCH(QStringList, home);
     QFETCH(QStringList, second);
-    EditorFixture &e = *m_pEditor;
+    EditCommandsEditor &e = *m_pEditor;
     CComposite *pSecond = e.f.addPanel(QStringLiteral("Second"));
     QHash<QString, QPointer<CControl>> controls;
     for (const char *name : {"A", "B", "C"})
@@ -312,7 +312,7 @@ void TestBEdits::cutThatCouldNotCopyRemovesNothing_data()
 void TestBEdits::cutThatCouldNotCopyRemovesNothing()
 {
     QFETCH(QString, slot);
-    EditorFixture &e = *m_pEditor;
+    EditCommandsEditor &e = *m_pEditor;
     CControl *pA = e.f.control(QStringLiteral("A"), QRectF(10, 20, 30, 40));
     CControl *pB = e.f.control(QStringLiteral("B"), QRectF(50, 20, 30, 40));
     e.select({pA, pB});
@@ -347,7 +347,7 @@ void TestBEdits::pasteAddsSelectsAndUndoes_data()
 void TestBEdits::pasteAddsSelectsAndUndoes()
 {
     QFETCH(QStringList, copied);
-    EditorFixture &e = *m_pEditor;
+    EditCommandsEditor &e = *m_pEditor;
     CComposite *pSecond = e.f.addPanel(QStringLiteral("Second"));
     QList<CControl *> chosen;
     chosen << e.f.control(QStringLiteral("A"), QRectF(10, 20, 30, 40));
@@ -432,7 +432,7 @@ void TestBEdits::pasteRefusesHostileClipboard()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, added);
-    EditorFixture &e = *m_pEditor;
+    EditCommandsEditor &e = *m_pEditor;
     e.f.control(QStringLiteral("A"), QRectF(10, 20, 30, 40));
     const int nodes = e.f.model.rootNode()->childCount();
     offerClipboard(bytes);
@@ -449,7 +449,7 @@ void TestBEdits::pasteRefusesHostileClipboard()
 
 void TestBEdits::refusedPasteDestroysWhatItBuilt()
 {
-    EditorFixture &e = *m_pEditor;
+    EditCommandsEditor &e = *m_pEditor;
     e.f.panel->setPanelType(QStringLiteral("template"));
     offerClipboard(clipboardXml(frameXml("P") + frameXml("Q")));
 
@@ -479,14 +479,14 @@ void TestBEdits::refusedPasteDestroysWhatItBuilt()
 // the system clipboard and its format only.
 void TestBEdits::pasteBetweenTwoEditors()
 {
-    EditorFixture &first = *m_pEditor;
+    EditCommandsEditor &first = *m_pEditor;
     CControl *pA = first.f.control(QStringLiteral("A"), QRectF(10, 20, 30, 40));
     CControl *pB = first.f.control(QStringLiteral("B"), QRectF(70, 20, 30, 40));
     first.select({pA, pB});
     first.main.copy();
     first.f.commands()->setMainController(nullptr);
 
-    auto second = std::make_unique<EditorFixture>();
+    auto second = std::make_unique<EditCommandsEditor>();
     second->main.paste();
     const QList<CControl *> pasted = second->f.panel->children();
     QCOMPARE(names(pasted), QStringList({"A", "B"}));
@@ -503,7 +503,7 @@ void TestBEdits::pasteBetweenTwoEditors()
 
 void TestBEdits::deleteFallingOutOfTheHistoryDestroysTheControls()
 {
-    EditorFixture &e = *m_pEditor;
+    EditCommandsEditor &e = *m_pEditor;
     QPointer<CControl> pA = e.f.control(QStringLiteral("A"), QRectF(10, 20, 30, 40));
     QPointer<CControl> pB = e.f.control(QStringLiteral("B"), QRectF(70, 20, 30, 40));
     e.select({pA, pB});
@@ -536,7 +536,7 @@ void TestBEdits::removedControlsOwnedOnlyWhileOffThePanel()
     QFETCH(QString, slot);
     QFETCH(bool, undoFirst);
     QFETCH(bool, survive);
-    EditorFixture &e = *m_pEditor;
+    EditCommandsEditor &e = *m_pEditor;
     QPointer<CControl> pA = e.f.control(QStringLiteral("A"), QRectF(10, 20, 30, 40));
     e.select({pA});
     QVERIFY(QMetaObject::invokeMethod(&e.main, qPrintable(slot)));
@@ -560,7 +560,7 @@ void TestBEdits::nodeStaysCheckedWhileAControlUsesIt()
 {
     QFETCH(QStringList, removed);
     QFETCH(bool, checked);
-    EditorFixture &e = *m_pEditor;
+    EditCommandsEditor &e = *m_pEditor;
     FakeNode *pNode = e.f.node(QStringLiteral("Input 1"), {{"Level", "Slider"}});
     CComposite *pSecond = e.f.addPanel(QStringLiteral("Second"));
     CControl *pA = e.f.control(QStringLiteral("A"), QRectF(10, 20, 30, 40));

@@ -66,11 +66,6 @@ QByteArray pngBytes()
     return bytes;
 }
 
-QString rectText(const QRectF &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
 } // namespace
 
 // Projects whose file holds what no editor writes, opened with File › Open as
@@ -279,10 +274,10 @@ void TestDamagedProjects::damageIsRepairedAndTold()
     for (const CControl *pControl : std::as_const(controls)) {
         const QRectF bounds = pControl->bounds();
         QVERIFY2(bounds.width() > 0 && bounds.height() > 0 && bounds.intersects(reach),
-                 qPrintable(pControl->name() + QLatin1Char(' ') + rectText(bounds)));
+                 qPrintable(pControl->name() + QLatin1Char(' ') + TestSupport::rectText(bounds)));
         // Its far edge and handles in reach too, for a control given no size of its own.
         QVERIFY2(!bounds.isValid() || (bounds.width() <= 100000 && bounds.height() <= 100000),
-                 qPrintable(pControl->name() + QLatin1Char(' ') + rectText(bounds)));
+                 qPrintable(pControl->name() + QLatin1Char(' ') + TestSupport::rectText(bounds)));
     }
     if (!image.isNull()) {
         const WWidget *pImage = named(QStringLiteral("Image"))->findWidget(QStringLiteral("image"));

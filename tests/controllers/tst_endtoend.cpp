@@ -10,6 +10,7 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "support/DesignEditor.h"
 #include "support/DesignFixture.h"
 #include "support/EditorFixture.h"
 #include "support/FakeProcessorServer.h"
@@ -35,154 +36,10 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-// The item `text` that drags as a control below the tree item `parentText`.
-QStandardItem *controlItemBelow(VModel *pModel, QStandardItem *pParent, const QString &parentText,
-                                const QString &text)
-{
-    for (int row = 0; row < pParent->rowCount(); ++row) {
-        QStandardItem *pItem = pParent->child(row);
-        if (pItem->text() == parentText) {
-            if (QStandardItem *pFound = EditorFixture::controlItem(pModel, pItem, text))
-                return pFound;
-        }
-        if (QStandardItem *pFound = controlItemBelow(pModel, pItem, parentText, text))
-            return pFound;
-    }
-    return nullptr;
-}
-
-// Depth first through the visual children: the item of that object name.
-QQuickItem *findVisibleItem(QQuickItem *pRoot, const QString &name)
-{
-    for (QQuickItem *pChild : pRoot ? pRoot->childItems() : QList<QQuickItem *>()) {
-        if (pChild->objectName() == name && pChild->isVisible())
-            return pChild;
-        if (QQuickItem *pFound = findVisibleItem(pChild, name))
-            return pFound;
-    }
-    return nullptr;
-}
-
-// The editor as main() builds it, with a design imported through the menu
-// whose main rack is a fake processor on 127.0.0.1. Controls are dropped
-// from the project tree as the user drags them.
-struct DesignEditor
-{
-    DesignEditor()
-    {
-        QSettings(QStringLiteral("Harlo"), QStringLiteral("Velmora Viviza builder 3.0")).clear();
-        DMessageBox::setResponder([](const QString &, const QString &text) {
-            return text.startsWith(QLatin1String("There are unsaved changes")) ? int(QMessageBox::No) : 0;
-        });
-    }
-    ~DesignEditor()
-    {
-        model.reset();
-        DChooser::setResponder({});
-        DMessageBox::setResponder({});
-    }
-
-    bool open(DesignFixture design = DesignFixture())
-    {
-        if (!rack.listen())
-            return false;
-        design.nodes[0].replace("10.0.0.5", "127.0.0.1").replace("10055", QByteArray::number(rack.port()));
-        const QString designPath = design.write(dir.path());
-        model = std::make_unique<MModel>();
-        pMain = new KMainController;
-        pMain->setModel(model.get());
-        pMain->setApplication(qApp);
-        model->addController(pMain);
-        if (!QTest::qWaitForWindowExposed(pMain->mainWindow()) || !QTest::qWaitForWindowExposed(view()))
-            return false;
-        DChooser::setResponder([designPath](const DChooser::Request &) { return designPath; });
-        pMain->action(ActionId::OpenDesign)->trigger();
-        DChooser::setResponder({});
-        return model->designFilePath() == designPath;
-    }
-
-    QQuickView *view() const
-    {
-        auto *pCanvas = qobject_cast<KQmlController *>(model->findController(ControllerId::Canvas));
-        return pCanvas ? pCanvas->view() : nullptr;
-    }
-    CComposite *panel() const { return qobject_cast<CComposite *>(model->currentPanel()); }
-    VModel *tree() const
-    {
-        auto *pTree = qobject_cast<KTreeController *>(model->findController(ControllerId::ProjectTree));
-        return pTree ? pTree->itemModel() : nullptr;
-    }
-
-    // Drags the parameter `text` of the tree item `parentText` onto the panel.
-    CControl *drop(const QString &parentText, const QString &text, int x, int y)
-    {
-        VModel *pItems = tree();
-        QStandardItem *pItem = pItems ? controlItemBelow(pItems, pItems->invisibleRootItem(), parentText, text)
-                                      : nullptr;
-        if (!pItem)
-            return nullptr;
-        std::unique_ptr<QMimeData> pData(pItems->mimeData({pItem->index()}));
-        const int before = panel()->childCount();
-        model->qmlInterface()->dropControl(pData->text(), QString::fromLatin1(pData->data(pItems->dragMimeType())),
-                                           x, y);
-        return panel()->childCount() == before + 1 ? panel()->children().last() : nullptr;
-    }
-
-    void goOnline(bool on)
-    {
-        if (pMain->action(ActionId::GoOnline)->isChecked() != on)
-            pMain->action(ActionId::GoOnline)->trigger();
-    }
-
-    // A click of the user on the middle of the widget's item.
-    void click(const WWidget *pWidget)
-    {
-        auto *pItem = qobject_cast<QQuickItem *>(pWidget->widget());
-        const QPoint point = pItem->mapToScene(QPointF(pItem->width() / 2, pItem->height() / 2)).toPoint();
-        QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, point);
-    }
-
-    // Opens the drop list with a click and clicks its entry at the position.
-    bool choose(const WWidget *pList, int position)
-    {
-        click(pList);
-        const QString name = QStringLiteral("listEntry") + QString::number(position);
-        QQuickItem *pEntry = nullptr;
-        QTest::qWaitFor([&] {
-            pEntry = findVisibleItem(view()->contentItem(), name);
-            return pEntry != nullptr;
-        });
-        if (!pEntry)
-            return false;
-        const QPoint point = pEntry->mapToScene(QPointF(pEntry->width() / 2, pEntry->height() / 2)).toPoint();
-        QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, point);
-        return true;
-    }
-
-    // The commands the rack received that begin with the prefix.
-    QList<QByteArray> commandsStarting(const QByteArray &prefix) const
-    {
-        QList<QByteArray> found;
-        for (const QByteArray &command : rack.commands()) {
-            if (command.startsWith(prefix))
-                found.append(command);
-        }
-        return found;
-    }
-
-    FakeProcessorServer rack;
-    QTemporaryDir dir;
-    std::unique_ptr<MModel> model;
-    KMainController *pMain = nullptr;
-};
-
-} // namespace
-
 // The whole way from a design file to a command on the wire: import through
 // the menu, drag a parameter onto the panel, go online, move the fader and
-// see its command reach the processor; then undo the drop.
+// see its command reach the processor; then undo the drop. Groups, every open
+// and the button actions take the same way.
 class TestEndToEnd : public QObject
 {
     Q_OBJECT
@@ -193,14 +50,8 @@ private slots:
     void everyOpenGoesOnlineToTheProjectsAddresses();
     void groupControlsAddressTheirOwnGroup();
     void savedGroupKeepsItsNameAndGroup();
-    void parameterSetLinkAndListAgree_data();
-    void parameterSetLinkAndListAgree();
-    void meterOnAHiddenPanelStopsPolling();
     void buttonActionsOnline_data();
     void buttonActionsOnline();
-    void namesTheProtocolCannotCarryAreToldOnce_data();
-    void namesTheProtocolCannotCarryAreToldOnce();
-    void controlBytesFromTheProcessorAreEscapedInTheLog();
 };
 
 void TestEndToEnd::cleanup()
@@ -433,125 +284,6 @@ void TestEndToEnd::savedGroupKeepsItsNameAndGroup()
     editor.goOnline(false);
 }
 
-void TestEndToEnd::parameterSetLinkAndListAgree_data()
-{
-    QTest::addColumn<QByteArray>("dayId");
-    QTest::addColumn<QByteArray>("nightId");
-    QTest::addColumn<bool>("nightFirst");
-    QTest::newRow("numbered from 1, in list order") << QByteArray("1") << QByteArray("2") << false;
-    QTest::newRow("numbered from 1, listed the other way") << QByteArray("1") << QByteArray("2") << true;
-    QTest::newRow("numbered after other elements") << QByteArray("11") << QByteArray("12") << false;
-}
-
-// A text link for one set and the list of a parameter-set list select the
-// same set with the same number, and both show the set the processor
-// reports. A set is in several lists at different places, so the number is
-// the set's own, from the design, not its place in a list.
-void TestEndToEnd::parameterSetLinkAndListAgree()
-{
-    QFETCH(QByteArray, dayId);
-    QFETCH(QByteArray, nightId);
-    QFETCH(bool, nightFirst);
-    DesignEditor editor;
-    DesignFixture design;
-    const auto p = &DesignFixture::property;
-    design.parameterSets = "\t<ParameterSet id=\"" + dayId + "\">\r\n" + p("title", "Param Set.") + p("label", "Day")
-                           + p("nodeID", "41") + "\t</ParameterSet>\r\n"
-                           + "\t<ParameterSet id=\"" + nightId + "\">\r\n" + p("title", "Param Set.")
-                           + p("label", "Night") + p("nodeID", "42") + "\t</ParameterSet>\r\n";
-    design.assignment.replace("<ParameterSet id=\"300\"/>", "<ParameterSet id=\"" + dayId + "\"/>");
-    design.assignment.replace("<ParameterSet id=\"301\"/>", "<ParameterSet id=\"" + nightId + "\"/>");
-    const QByteArray day = "<Assign targetID=\"" + dayId + "\"/>";
-    const QByteArray night = "<Assign targetID=\"" + nightId + "\"/>";
-    design.assignment.replace("<Assign targetID=\"301\"/><Assign targetID=\"300\"/>",
-                              nightFirst ? night + day : day + night);
-    const int dayNumber = dayId.toInt();
-    const int nightNumber = nightId.toInt();
-    const QByteArray daySet = "SS " + QByteArray::number(dayNumber, 16) + ' ';
-    const QByteArray nightSet = "SS " + QByteArray::number(nightNumber, 16) + ' ';
-    editor.rack.setAnswer("GS ", "S " + QByteArray::number(nightNumber, 16));
-    QVERIFY(editor.open(design));
-    CControl *pDayLink = editor.drop(QStringLiteral("ParameterSets"), QStringLiteral("Day"), 20, 20);
-    CControl *pNightLink = editor.drop(QStringLiteral("ParameterSets"), QStringLiteral("Night"), 20, 100);
-    CControl *pList = editor.drop(QStringLiteral("ParameterSetLists"), QStringLiteral("Daily"), 200, 20);
-    QVERIFY(pDayLink && pNightLink && pList);
-    WWidget *pDay = pDayLink->findWidget(QStringLiteral("textlink"));
-    WWidget *pNight = pNightLink->findWidget(QStringLiteral("textlink"));
-    WWidget *pChoice = pList->findWidget(QStringLiteral("droplist"));
-    QVERIFY(pDay && pNight && pChoice);
-
-    editor.goOnline(true);
-    QTRY_VERIFY_WITH_TIMEOUT(editor.rack.connectedCount() > 0, 10000);
-    // The processor reports Night: Night is lit and the list shows Night.
-    QTRY_COMPARE_WITH_TIMEOUT(pNight->widgetProperty("current").toInt(), nightNumber, 10000);
-    QCOMPARE(pNight->widgetProperty("index").toInt(), nightNumber);
-    QCOMPARE(pDay->widgetProperty("index").toInt(), dayNumber);
-    QTRY_COMPARE_WITH_TIMEOUT(pChoice->widgetProperty("currentText").toString(), QStringLiteral("Night"), 10000);
-
-    const int dayEntry = nightFirst ? 1 : 0;
-    editor.click(pDay);
-    QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SS ").size(), 1, 10000);
-    QVERIFY(editor.choose(pChoice, dayEntry));
-    QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SS ").size(), 2, 10000);
-    QVERIFY(editor.choose(pChoice, 1 - dayEntry));
-    QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SS ").size(), 3, 10000);
-    editor.click(pNight);
-    QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SS ").size(), 4, 10000);
-    // Day by link, Day and Night by list, Night by link.
-    QCOMPARE(editor.commandsStarting("SS "), (QList<QByteArray>{daySet, daySet, nightSet, nightSet}));
-    editor.goOnline(false);
-}
-
-// Only the panel on show is polled; its meters poll on their own timers,
-// which a switch to another panel stops and a switch back starts again.
-void TestEndToEnd::meterOnAHiddenPanelStopsPolling()
-{
-    DesignEditor editor;
-    QVERIFY(editor.open());
-    HNode *pInputs = editor.model->rootNode()->findByAttribute(QStringLiteral("label"), QStringLiteral("Mic Inputs"));
-    QVERIFY(pInputs);
-    // The inputs dragged in as a panel of their own, with their meter.
-    editor.model->qmlInterface()->dropPanel(QStringLiteral("Mic Inputs"),
-                                            QString::number(quint64(reinterpret_cast<quintptr>(pInputs))));
-    CControl *pMeterPanel = editor.model->currentPanel();
-    QVERIFY(pMeterPanel);
-    QVERIFY(editor.model->gotoPage(1));
-    QCOMPARE(editor.model->currentPanel(), pMeterPanel);
-    // Its bound controls make going online worth it.
-    QVERIFY(editor.pMain->action(ActionId::GoOnline)->isEnabled());
-
-    editor.goOnline(true);
-    QTRY_VERIFY_WITH_TIMEOUT(editor.rack.connectedCount() > 0, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(editor.commandsStarting("GL ").size() >= 2, 10000);
-
-    QVERIFY(editor.model->gotoPage(0));
-    QTest::qWait(300);
-    const int polled = editor.commandsStarting("GL ").size();
-    QTest::qWait(1200);
-    QCOMPARE(editor.commandsStarting("GL ").size(), polled);
-
-    QVERIFY(editor.model->gotoPage(1));
-    QTRY_VERIFY_WITH_TIMEOUT(editor.commandsStarting("GL ").size() >= polled + 2, 10000);
-    // A dropped connection comes back by itself; the hidden meter stays quiet.
-    QVERIFY(editor.model->gotoPage(0));
-    editor.rack.dropConnections();
-    QTRY_VERIFY_WITH_TIMEOUT(editor.rack.acceptedCount() >= 2, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(editor.rack.connectedCount() > 0, 10000);
-    QTest::qWait(300);
-    const int reconnected = editor.commandsStarting("GL ").size();
-    QTest::qWait(1200);
-    QCOMPARE(editor.commandsStarting("GL ").size(), reconnected);
-    // Offline and online again while another panel is shown.
-    editor.goOnline(false);
-    editor.goOnline(true);
-    QTRY_VERIFY_WITH_TIMEOUT(editor.rack.connectedCount() > 0, 10000);
-    QTest::qWait(300);
-    const int again = editor.commandsStarting("GL ").size();
-    QTest::qWait(1200);
-    QCOMPARE(editor.commandsStarting("GL ").size(), again);
-    editor.goOnline(false);
-}
-
 void TestEndToEnd::buttonActionsOnline_data()
 {
     QTest::addColumn<QByteArray>("node");
@@ -638,94 +370,6 @@ void TestEndToEnd::buttonActionsOnline()
     QTest::qWait(100);
     QCOMPARE(editor.commandsStarting("SA "), second);
     editor.goOnline(false);
-}
-
-void TestEndToEnd::namesTheProtocolCannotCarryAreToldOnce_data()
-{
-    QTest::addColumn<QByteArray>("written");  // the block's label as the design file has it
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("shown");       // as the box names block and fault
-    QTest::newRow("not in Windows-1252") << QByteArray("Lobby &#x3A9; Gain") << QStringLiteral("Lobby \u03a9 Gain")
-                                         << QStringLiteral("Level of \"Lobby \u03a9 Gain\" on panel Home: the name holds "
-                                                           "\"\u03a9\", which Windows-1252 does not have");
-    QTest::newRow("carriage return") << QByteArray("Lobby&#13;GS") << QStringLiteral("Lobby\rGS")
-                                     << QStringLiteral("Level of \"Lobby\\x0dGS\" on panel Home: the name holds the control "
-                                                        "character \\x0d");
-    QTest::newRow("tab") << QByteArray("Lobby&#9;Gain") << QStringLiteral("Lobby\tGain")
-                         << QStringLiteral("Level of \"Lobby\\x09Gain\" on panel Home: the name holds the control "
-                                            "character \\x09");
-}
-
-// A control bound to a block whose name the processors cannot read sends
-// nothing: going online says so in one box, the other controls still work,
-// and the log keeps its own kinds of line without a control byte.
-void TestEndToEnd::namesTheProtocolCannotCarryAreToldOnce()
-{
-    QFETCH(QByteArray, written);
-    QFETCH(QString, label);
-    QFETCH(QString, shown);
-    DesignEditor editor;
-    DesignFixture design;
-    const int lobby = design.indexOf("Lobby Gain");
-    QVERIFY(lobby >= 0);
-    design.nodes[lobby].replace("\"Lobby Gain\"", "\"" + written + "\"");
-    QVERIFY(editor.open(design));
-    QVERIFY(editor.drop(label, QStringLiteral("Level"), 20, 20));
-    QVERIFY(editor.drop(QStringLiteral("Mic Inputs"), QStringLiteral("Level"), 200, 20));
-    const QByteArray logBefore = TestSupport::readAll(
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/vmrlog.txt"));
-
-    QStringList boxes;
-    DMessageBox::setResponder([&](const QString &title, const QString &text) {
-        boxes << title + QLatin1Char('\n') + text;
-        return text.startsWith(QLatin1String("There are unsaved changes")) ? int(QMessageBox::No) : 0;
-    });
-    editor.goOnline(true);
-    QTRY_VERIFY_WITH_TIMEOUT(editor.rack.commandCount("GA\"Mic Inputs\">1") > 0, 10000);
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes.first().startsWith(QLatin1String("Go Online\n")), qPrintable(boxes.first()));
-    QVERIFY2(boxes.first().contains(shown), qPrintable(boxes.first()));
-    QCOMPARE(boxes.first().count(QLatin1String("the name holds")), 1);
-    // Polled again and again, still never sent, never told again.
-    QTest::qWait(600);
-    QCOMPARE(boxes.size(), 1);
-    for (const QByteArray &command : editor.rack.commands())
-        QVERIFY2(!command.contains("Lobby"), command.toPercentEncoding(" \"=>").constData());
-
-    const QByteArray log = TestSupport::readAll(
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/vmrlog.txt"))
-                               .mid(logBefore.size());
-    QVERIFY2(log.contains(" | GA\"Mic Inputs\">1\n"), log.constData());
-    QVERIFY(!log.contains("Refused"));
-    for (const QByteArray &line : log.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        QVERIFY2(line.startsWith("sendStruct") || line.startsWith("Received: ") || line.startsWith("INFO | "),
-                 line.constData());
-        QVERIFY2(std::none_of(line.cbegin(), line.cend(), [](char c) { return uchar(c) < 0x20 || c == 0x7f; }),
-                 line.toPercentEncoding(" |\"=>:").constData());
-    }
-    editor.goOnline(false);
-}
-
-// A reply may hold any byte; the log shows a control byte as \xNN and keeps
-// one line per reply.
-void TestEndToEnd::controlBytesFromTheProcessorAreEscapedInTheLog()
-{
-    DesignEditor editor;
-    QVERIFY(editor.open());
-    editor.rack.setAnswer("GA\"Mic Inputs\">1", "GA\"Mic Inputs\">1=-3\x1b[2J\x07\x7f");
-    QVERIFY(editor.drop(QStringLiteral("Mic Inputs"), QStringLiteral("Level"), 20, 20));
-    const QString logPath =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/vmrlog.txt");
-    const qsizetype before = TestSupport::readAll(logPath).size();
-    editor.goOnline(true);
-    QTRY_VERIFY_WITH_TIMEOUT(TestSupport::readAll(logPath).mid(before).contains("\">1=-3"), 10000);
-    editor.goOnline(false);
-
-    const QByteArray log = TestSupport::readAll(logPath).mid(before);
-    QVERIFY2(log.contains("| GA\"Mic Inputs\">1=-3\\x1b[2J\\x07\\x7f\n"), log.constData());
-    QVERIFY(std::none_of(log.cbegin(), log.cend(), [](char c) { return c != '\n' && (uchar(c) < 0x20 || c == 0x7f); }));
 }
 
 VVB_TEST_MAIN(TestEndToEnd)

@@ -11,6 +11,7 @@
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
 #include "views/MainWindow.h"
 #include "widgets/WWidget.h"
 
@@ -25,15 +26,6 @@
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-QString rectText(const QRectF &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-} // namespace
 
 // Whatever a command does to the controls, the mouse can still reach each
 // of them: none is left wholly outside the canvas.
@@ -131,7 +123,7 @@ void TestReachableControls::alignKeepsControlsOnTheCanvas()
     QFETCH(Qt::Edges, edge);
     EditorFixture &editor = *m_pEditor;
     const QSizeF canvas = canvasSize();
-    QVERIFY2(canvas.width() > 250 && canvas.height() > 350, qPrintable(rectText(QRectF(QPointF(), canvas))));
+    QVERIFY2(canvas.width() > 250 && canvas.height() > 350, qPrintable(TestSupport::rectText(QRectF(QPointF(), canvas))));
 
     const QPointer<CControl> pBig = editor.drop(QStringLiteral("Frame"), 40, 120);
     QVERIFY(pBig);
@@ -150,7 +142,7 @@ void TestReachableControls::alignKeepsControlsOnTheCanvas()
     editor.click(editor.controlPoint(pBig, 0.5, 0.5));
     editor.drag(editor.controlPoint(pBig, 0.5, 0.5), by, 10);
     const QRectF off = pBig->bounds();
-    QVERIFY2(isReachable(pBig) && !QRectF(QPointF(), canvas).contains(off), qPrintable(rectText(off)));
+    QVERIFY2(isReachable(pBig) && !QRectF(QPointF(), canvas).contains(off), qPrintable(TestSupport::rectText(off)));
 
     // The smaller ones near that edge too, so that even the selection's
     // centre lies off the canvas.
@@ -184,7 +176,7 @@ void TestReachableControls::alignKeepsControlsOnTheCanvas()
     QList<QRectF> after;
     for (const CControl *pControl : controls) {
         after << pControl->bounds();
-        QVERIFY2(isReachable(pControl), qPrintable(rectText(pControl->bounds())));
+        QVERIFY2(isReachable(pControl), qPrintable(TestSupport::rectText(pControl->bounds())));
     }
     QVERIFY(after != before);
 
@@ -223,8 +215,8 @@ void TestReachableControls::typedPlaceKeepsTheControlInReach()
     QVERIFY(editor.typeInto(qPrintable(field), typed));
 
     const QRectF after = pFrame->bounds();
-    QVERIFY2(after != before, qPrintable(rectText(after)));
-    QVERIFY2(isReachable(pFrame), qPrintable(rectText(after)));
+    QVERIFY2(after != before, qPrintable(TestSupport::rectText(after)));
+    QVERIFY2(isReachable(pFrame), qPrintable(TestSupport::rectText(after)));
     // The page shows where the control went, not what was typed.
     const auto *pField = editor.page()->findChild<QLineEdit *>(field);
     QVERIFY(pField);
@@ -255,7 +247,7 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
     QTRY_VERIFY(canvasSize().width() > 800);
     const QSizeF wide = canvasSize();
     const QSize wideCanvas(pCanvas->width(), pCanvas->height());
-    QVERIFY2(wide.width() > 800, qPrintable(rectText(QRectF(QPointF(), wide))));
+    QVERIFY2(wide.width() > 800, qPrintable(TestSupport::rectText(QRectF(QPointF(), wide))));
     QList<QPointer<CControl>> controls;
     // The first lower down, where no other comes to lie over it.
     for (const QPoint at : {QPoint(700, 330), QPoint(390, 60), QPoint(100, 60)}) {
@@ -265,7 +257,7 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
     QList<QRectF> before;
     for (const CControl *pControl : controls)
         before << pControl->bounds();
-    QVERIFY2(before.at(0).x() > 600 && before.at(1).x() > 350, qPrintable(rectText(before.at(0))));
+    QVERIFY2(before.at(0).x() > 600 && before.at(1).x() > 350, qPrintable(TestSupport::rectText(before.at(0))));
     const int undoBefore = BCommandProcessor::instance()->undoCount();
     if (held)
         editor.main()->mainWindow()->setFixedSize(editor.main()->mainWindow()->size());
@@ -282,11 +274,11 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
     QVERIFY2(messages.first().startsWith(QLatin1String("2 controls")), qPrintable(messages.first()));
     const QSizeF phone = canvasSize();
     const QSize phoneCanvas(pCanvas->width(), pCanvas->height());
-    QVERIFY2(phone.width() < 350, qPrintable(rectText(QRectF(QPointF(), phone))));
+    QVERIFY2(phone.width() < 350, qPrintable(TestSupport::rectText(QRectF(QPointF(), phone))));
     QList<QRectF> after;
     for (const CControl *pControl : controls) {
         after << pControl->bounds();
-        QVERIFY2(isReachable(pControl), qPrintable(rectText(pControl->bounds())));
+        QVERIFY2(isReachable(pControl), qPrintable(TestSupport::rectText(pControl->bounds())));
     }
     QCOMPARE(after.at(2), before.at(2));
     QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);

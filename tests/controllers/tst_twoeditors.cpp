@@ -68,8 +68,7 @@ public:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QLatin1String(s_pOtherEditorOpens), archivePath);
-        // This process's home, settings and cache: the same user.
-        environment.insert(QStringLiteral("VVB_TEST_SHARED_HOME"), QStringLiteral("1"));
+        // Started from inside its isolated home, it keeps that home, settings and cache: the same user.
         m_process.setProcessEnvironment(environment);
         m_process.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("tst_twoeditors"), QStringLiteral("otherEditor")});

@@ -176,11 +176,7 @@ void TestDPropMeterDialog::markerLevelShown()
 // Under a locale with a decimal comma the level is typed and shown with it.
 void TestDPropMeterDialog::markerLevelWithDecimalComma()
 {
-    const struct LocaleGuard
-    {
-        LocaleGuard() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-        ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
-    } german;
+    const TestSupport::LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
     PropPageFixture fx;
     WWidget *pMeter = addMeter(fx, meterSettings("-20.5"));
     QVERIFY(fx.open(pMeter));

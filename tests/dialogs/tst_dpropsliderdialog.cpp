@@ -3,8 +3,10 @@
 #include "model/CControl.h"
 #include "support/BoundWidgetFixture.h"
 #include "support/FaderFixture.h"
+#include "support/LevelControlFixture.h"
 #include "support/PropPageFixture.h"
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
 #include "widgets/WLabel.h"
 #include "widgets/WSlider.h"
 
@@ -48,72 +50,8 @@ private slots:
 namespace {
 
 using Settings = WidgetFixture::Settings;
-
-QXmlAttributes levelProperty(const QString &max)
-{
-    QXmlAttributes attributes;
-    attributes.append(QStringLiteral("name"), QString(), QStringLiteral("name"), QStringLiteral("level"));
-    attributes.append(QStringLiteral("value"), QString(), QStringLiteral("value"), QString());
-    attributes.append(QStringLiteral("max"), QString(), QStringLiteral("max"), max);
-    attributes.append(QStringLiteral("min"), QString(), QStringLiteral("min"), QStringLiteral("-60"));
-    return attributes;
-}
-
-// A block whose level may be set from -60 to max.
-FakeNode *levelNode(const QString &max = QStringLiteral("12"))
-{
-    auto *pNode = new FakeNode;
-    pNode->setTitle(QStringLiteral("Gain"));
-    pNode->parseAttributes(levelProperty(max));
-    return pNode;
-}
-
-struct Fader
-{
-    Fader()
-        : fader(FaderFixture::range(QStringLiteral("-40"), QStringLiteral("10"), QStringLiteral("0.5")),
-                QStringLiteral("Level"), QStringLiteral("Main"), levelNode())
-        , pages(fader.fx)
-    {
-    }
-    FaderFixture fader;
-    PropPageFixture pages;
-};
-
-struct Buttons
-{
-    Buttons()
-        : buttons(QStringLiteral("levelbutton"),
-                  {{"x", "100"}, {"y", "100"}, {"width", "80"}, {"height", "150"}, {"text", "Level"}},
-                  BoundWidgetFixture::range(QStringLiteral("-40"), QStringLiteral("10"), QStringLiteral("0.5")),
-                  QStringLiteral("range"), levelNode(), QStringLiteral("Level"), QStringLiteral("LevelButtons"))
-        , pages(buttons.fx)
-    {
-    }
-    BoundWidgetFixture buttons;
-    PropPageFixture pages;
-};
-
-// Either of the two, for tables that try both pages.
-struct LevelControl
-{
-    explicit LevelControl(bool levelButtons)
-    {
-        if (levelButtons) {
-            pButtons = std::make_unique<Buttons>();
-            pages = &pButtons->pages;
-            widget = pButtons->buttons.widget;
-        } else {
-            pFader = std::make_unique<Fader>();
-            pages = &pFader->pages;
-            widget = pFader->fader.fader;
-        }
-    }
-    std::unique_ptr<Fader> pFader;
-    std::unique_ptr<Buttons> pButtons;
-    PropPageFixture *pages = nullptr;
-    WWidget *widget = nullptr;
-};
+using Fader = LevelControlFixture::Fader;
+using Buttons = LevelControlFixture::Buttons;
 
 void addRows(bool fader)
 {
@@ -236,7 +174,7 @@ void TestDPropSliderDialog::rangeChecks()
     QFETCH(QString, maximum);
     QFETCH(int, entries);
     QFETCH(bool, marked);
-    LevelControl level(levelButtons);
+    LevelControlFixture level(levelButtons);
     PropPageFixture *pPages = level.pages;
     WWidget *pWidget = level.widget;
     QVERIFY(qobject_cast<WSlider *>(pWidget)->isSetUpFromParameter());
@@ -283,7 +221,7 @@ void TestDPropSliderDialog::savedRangeWiderThanTheLimits_data()
 void TestDPropSliderDialog::savedRangeWiderThanTheLimits()
 {
     QFETCH(bool, levelButtons);
-    FakeNode *pNode = levelNode(QStringLiteral("0"));
+    FakeNode *pNode = LevelControlFixture::levelNode(QStringLiteral("0"));
     const Settings saved = BoundWidgetFixture::range(QStringLiteral("-60"), QStringLiteral("12"), QStringLiteral("0.5"));
     std::unique_ptr<FaderFixture> pFader;
     std::unique_ptr<BoundWidgetFixture> pButtons;
@@ -350,12 +288,8 @@ void TestDPropSliderDialog::localeNumbers()
     QFETCH(QString, stored);
     QFETCH(QString, shown);
     QFETCH(int, entries);
-    const struct LocaleGuard
-    {
-        LocaleGuard() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-        ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
-    } german;
-    LevelControl level(levelButtons);
+    const TestSupport::LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
+    LevelControlFixture level(levelButtons);
     PropPageFixture *pPages = level.pages;
     WWidget *pWidget = level.widget;
     const int id = field == QLatin1String("m_pMinEdit") ? WidgetPropertyId::Minimum : WidgetPropertyId::Maximum;
@@ -397,7 +331,7 @@ void TestDPropSliderDialog::fixedRangeIsReadOnly()
     for (const QString &model : {DPropRange::fixedRangeModels().first().toLower(), QStringLiteral("Gain block")}) {
         // Outlives the fader, which leaves a node in a tree to the tree.
         auto pProcessor = std::make_unique<FakeProcessor>(model);
-        FakeNode *pNode = levelNode();
+        FakeNode *pNode = LevelControlFixture::levelNode();
         pProcessor->addNode(pNode);
         FaderFixture fader(FaderFixture::range(QStringLiteral("-40"), QStringLiteral("10"), QStringLiteral("1")),
                            QStringLiteral("Level"), QStringLiteral("Main"), pNode);

@@ -1,15 +1,13 @@
 #include "TestMain.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -28,37 +26,26 @@ std::string testName(const char *sourceFile)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-// Settings, the Documents folder (the log), data and cache of this run, in a folder of its own
-// that goes with the run: a test run by hand must not read or clear the developer's own. Under
-// CTest, isolate.sh has done the same already; a second fresh home costs nothing.
-bool makeFreshHome(const QTemporaryDir &root)
+// Settings, the Documents folder (the log), data and cache of a run live in a home of its own
+// that goes with the run: a test run by hand must not read or clear the developer's own.
+// isolate.sh makes that home (CTest runs every test through it); run by hand, the program
+// starts itself again through it. Returns only when that cannot be done.
+int runIsolated(char *argv[])
 {
-    if (!root.isValid())
-        return false;
-    const QString base = root.path();
-    const QString home = base + QStringLiteral("/home");
-    const QString runtime = base + QStringLiteral("/runtime");
-    const struct { const char *name; QString path; } folders[] = {
-        {"HOME", home},
-        {"XDG_DOCUMENTS_DIR", home + QStringLiteral("/Documents")},
-        {"XDG_CONFIG_HOME", base + QStringLiteral("/config")},
-        {"XDG_DATA_HOME", base + QStringLiteral("/data")},
-        {"XDG_CACHE_HOME", base + QStringLiteral("/cache")},
-        {"XDG_RUNTIME_DIR", runtime},
-    };
-    for (const auto &folder : folders) {
-        if (!QDir().mkpath(folder.path))
-            return false;
-        qputenv(folder.name, QFile::encodeName(folder.path));
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        std::fprintf(stderr, "%s: cannot find the program's own file\n", argv[0]);
+        return 2;
     }
-    // Qt ignores a runtime folder that others may enter.
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    // Headless unless the developer asks for a platform to watch the run on.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
-    return true;
+    self[length] = '\0';
+    std::vector<char *> arguments{const_cast<char *>(VVB_ISOLATE_SCRIPT), self};
+    for (char **pArgument = argv + 1; *pArgument; ++pArgument)
+        arguments.push_back(*pArgument);
+    arguments.push_back(nullptr);
+    ::execv(VVB_ISOLATE_SCRIPT, arguments.data());
+    std::fprintf(stderr, "%s: cannot run %s: %s\n", argv[0], VVB_ISOLATE_SCRIPT, std::strerror(errno));
+    return 2;
 }
 
 } // namespace
@@ -77,14 +64,8 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "  %s\n", entry.first.c_str());
         return 2;
     }
-    const QTemporaryDir root(QDir::tempPath() + QStringLiteral("/vvb-test.XXXXXX"));
-    // A test that starts this program again, as a second editor of the same user, hands on its home.
-    const bool sharedHome = !qEnvironmentVariableIsEmpty("VVB_TEST_SHARED_HOME");
-    if (!sharedHome && !makeFreshHome(root)) {
-        std::fprintf(stderr, "%s: cannot make a private home folder under %s\n", argv[0],
-                     qPrintable(QDir::tempPath()));
-        return 2;
-    }
+    if (qEnvironmentVariableIsEmpty("VVB_ISOLATED"))
+        return runIsolated(argv);
     // Qt Test sees the program name and its own options, not the test's name.
     std::vector<char *> arguments{argv[0]};
     arguments.insert(arguments.end(), argv + 2, argv + argc);

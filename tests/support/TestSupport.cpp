@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QQuickItem>
+#include <QRectF>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QXmlAttributes>
@@ -96,6 +97,11 @@ QQuickItem *findItem(QQuickItem *pRoot, const QString &name)
 QPoint centreOf(const QQuickItem *pItem)
 {
     return pItem->mapToScene(QPointF(pItem->width() / 2, pItem->height() / 2)).toPoint();
+}
+
+QString rectText(const QRectF &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
 } // namespace TestSupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,7 @@
 #include <memory>
 
 class QComboBox;
+class QRectF;
 class QQuickItem;
 class QSettings;
 class QStandardItemModel;
@@ -44,5 +46,24 @@ QByteArray saveWidget(WWidget *pWidget);
 QQuickItem *findItem(QQuickItem *pRoot, const QString &name);
 // The window point at the middle of an item.
 QPoint centreOf(const QQuickItem *pItem);
+// A rectangle as "x,y wxh", for failure messages.
+QString rectText(const QRectF &rect);
+
+// Makes a locale the default for its lifetime, then puts back the one in force before: the
+// process's own, unless a test had set another.
+class LocaleGuard
+{
+public:
+    explicit LocaleGuard(const QLocale &locale)
+    {
+        QLocale::setDefault(locale);
+    }
+    ~LocaleGuard() { QLocale::setDefault(m_previous); }
+    LocaleGuard(const LocaleGuard &) = delete;
+    LocaleGuard &operator=(const LocaleGuard &) = delete;
+
+private:
+    const QLocale m_previous;
+};
 
 } // namespace TestSupport

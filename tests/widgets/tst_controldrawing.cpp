@@ -4,6 +4,7 @@
 #include "support/DesignFixture.h"
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
 #include "widgets/WWidget.h"
 
 #include <QFont>
@@ -16,11 +17,6 @@
 #include <memory>
 
 namespace {
-
-QString rectText(const QRectF &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
 
 bool isText(const QQuickItem *pItem)
 {
@@ -70,7 +66,7 @@ QStringList drawnOutside(const WWidget *pWidget, bool shapes = false)
                                       : (image ? QStringLiteral("image") : QStringLiteral("rectangle"));
             found << QStringLiteral("%1 \"%2\": %3 in %4")
                          .arg(pWidget->typeName(), what,
-                              rectText(drawn), rectText(bounds));
+                              TestSupport::rectText(drawn), TestSupport::rectText(bounds));
         }
     }
     return found;
@@ -163,7 +159,7 @@ void TestControlDrawing::drawingStaysInside()
         editor.resize(pControl, size);
         const QSizeF now = pControl->bounds().size();
         QVERIFY2(std::abs(now.width() - size.width()) < 10 && std::abs(now.height() - size.height()) < 10,
-                 qPrintable(rectText(pControl->bounds())));
+                 qPrintable(TestSupport::rectText(pControl->bounds())));
     }
     QStringList outside;
     for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
@@ -190,7 +186,7 @@ void TestControlDrawing::shorterFaderStaysReadable()
     const QPointer<CControl> pFader = editor.dropFromDesign(QStringLiteral("Lobby Gain/Level"), 60, 40, rangedDesign());
     QVERIFY(pFader);
     editor.resize(pFader, QSizeF(pFader->bounds().width(), height));
-    QVERIFY2(std::abs(pFader->bounds().height() - height) < 10, qPrintable(rectText(pFader->bounds())));
+    QVERIFY2(std::abs(pFader->bounds().height() - height) < 10, qPrintable(TestSupport::rectText(pFader->bounds())));
 
     for (const char *type : {"label", "textedit"}) {
         const WWidget *pWidget = pFader->findWidget(QLatin1String(type));
