@@ -296,7 +296,7 @@ void TestControlDrawing::meterScaleIsReadableOrLeftOut()
     const QPointer<CControl> pControl = editor.dropFromDesign(QStringLiteral("Meter"), 60, 60, rangedDesign());
     QVERIFY(pControl);
     editor.resize(pControl, QSizeF(width, 320));
-    QVERIFY2(std::abs(pControl->bounds().width() - width) < 10, qPrintable(rectText(pControl->bounds())));
+    QVERIFY2(std::abs(pControl->bounds().width() - width) < 10, qPrintable(TestSupport::rectText(pControl->bounds())));
     const WWidget *pMeter = pControl->findWidget(QStringLiteral("meter"));
     QVERIFY(pMeter);
     auto *pOwner = qobject_cast<QQuickItem *>(pMeter->widget());
@@ -325,7 +325,7 @@ void TestControlDrawing::meterScaleIsReadableOrLeftOut()
             faults << QStringLiteral("%1 needs %2 of %3").arg(text).arg(needs).arg(pItem->width());
         const QRectF drawn = pItem->mapRectToItem(pOwner, QRectF(0, 0, pItem->width(), height));
         if (!bounds.contains(drawn))
-            faults << QStringLiteral("%1 drawn at %2 in %3").arg(text, rectText(drawn), rectText(bounds));
+            faults << QStringLiteral("%1 drawn at %2 in %3").arg(text, TestSupport::rectText(drawn), TestSupport::rectText(bounds));
     }
     for (qreal height : std::as_const(heights)) {
         if (std::abs(height - heights.first()) > 0.5)
