@@ -71,8 +71,18 @@ public:
     void notifyControllers(int event);
     // Selection changes told while a hold lasts reach the controllers once,
     // when the last hold ends: a command over many controls is one change.
-    void holdSelectionNotices();
-    void releaseSelectionNotices();
+    // Holds nest; each ends with its scope, as a QSignalBlocker does.
+    class SelectionNoticeHold
+    {
+    public:
+        explicit SelectionNoticeHold(MModel *pModel);
+        ~SelectionNoticeHold();
+        SelectionNoticeHold(const SelectionNoticeHold &) = delete;
+        SelectionNoticeHold &operator=(const SelectionNoticeHold &) = delete;
+
+    private:
+        QPointer<MModel> m_pModel;
+    };
 
     // ---- roots and state
     HRoot *rootNode() const { return m_pRootNode.get(); }
@@ -313,6 +323,8 @@ signals:
     void changedStatusIndicator();
 
 private:
+    void holdSelectionNotices();
+    void releaseSelectionNotices();
     CControl *adoptPlacedControl(CControl *pControl);
     bool prepareProject(const QString &path, UFolderSnapshot &extracted, QString &projectFile,
                         XRecordedDocument &document);

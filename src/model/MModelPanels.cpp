@@ -489,7 +489,7 @@ void MModel::selectControls(CComposite *pControls, const QList<ControlPlace> *pP
 {
     if (!pControls)
         return;
-    holdSelectionNotices();
+    const SelectionNoticeHold hold(this);
     const QList<CControl *> controls = pControls->children();
     const bool placed = pPlaces && pPlaces->size() == controls.size();
     // Lowest position first, so that each saved index is valid again when
@@ -530,14 +530,13 @@ void MModel::selectControls(CComposite *pControls, const QList<ControlPlace> *pP
             pControl->setVisible(true);
     }
     notifyControllers(NotifyEventId::SelectionChanged);
-    releaseSelectionNotices();
 }
 
 void MModel::deselectControls(CComposite *pControls, QList<ControlPlace> *pPlaces)
 {
     if (!pControls)
         return;
-    holdSelectionNotices();
+    const SelectionNoticeHold hold(this);
     const QList<CControl *> controls = pControls->children();
     // Each panel is looked through once, however many controls leave it.
     QHash<const CComposite *, QHash<const CControl *, int>> positions;
@@ -594,7 +593,6 @@ void MModel::deselectControls(CComposite *pControls, QList<ControlPlace> *pPlace
     }
     checkEmptyCanvas();
     notifyControllers(NotifyEventId::SelectionChanged);
-    releaseSelectionNotices();
 }
 
 QSet<const HNode *> MModel::usedNodes() const

@@ -1,11 +1,11 @@
 import QtQuick
 
 // The drag frame of a selected widget, with a right and a bottom resize
-// handle across its edges, over its selection overlay, which takes the
-// presses on them. Made for every widget a paste selects: plain items only.
+// handle across its edges, over its selection overlay (the parent), which
+// places the handles and takes the presses on them. Made for every widget a
+// paste selects: plain items only.
 Item {
-    // False on a control held by a drop site: the frame shows, the handles not.
-    property bool editable: true
+    id: frame
 
     anchors.fill: parent
 
@@ -16,21 +16,26 @@ Item {
         border.color: intrf.accentColor
     }
 
+    // The handles take handleColor, not the accent: it is a hair short of
+    // opaque so that the software renderer does not cut each handle out of
+    // the area it repaints, which made pasting a large block slow.
     Rectangle {
-        width: intrf.selectionHandleSize
-        height: intrf.selectionHandleSize
-        anchors.horizontalCenter: parent.right
-        anchors.verticalCenter: parent.verticalCenter
-        color: intrf.selectionHandleColor
-        visible: parent.editable
+        objectName: "rightHandle"
+        x: frame.parent.rightHandle.x
+        y: frame.parent.rightHandle.y
+        width: frame.parent.rightHandle.width
+        height: frame.parent.rightHandle.height
+        color: intrf.handleColor
+        visible: frame.parent.enableedit
     }
 
     Rectangle {
-        width: intrf.selectionHandleSize
-        height: intrf.selectionHandleSize
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.verticalCenter: parent.bottom
-        color: intrf.selectionHandleColor
-        visible: parent.editable
+        objectName: "bottomHandle"
+        x: frame.parent.bottomHandle.x
+        y: frame.parent.bottomHandle.y
+        width: frame.parent.bottomHandle.width
+        height: frame.parent.bottomHandle.height
+        color: intrf.handleColor
+        visible: frame.parent.enableedit
     }
 }
