@@ -703,6 +703,7 @@ void TestWWidget::overlayMakesItsFrameOnceShown()
     QVERIFY(pFrame && pText);
     if (held)
         qc.control->setDropSite(&site);
+    qc.control->setVisible(true); // as on the shown panel
     qc.control->setSelected(true);
     auto *pOverlay = qobject_cast<WSelectionOverlay *>(pFrame->selection());
     QVERIFY(pOverlay);
@@ -746,6 +747,7 @@ void TestWWidget::spareFrameGoesWithItsOverlay()
     QmlControl qc;
     WWidget *pFrame = readWidget(qc.control, QStringLiteral("frame"), {{QStringLiteral("width"), QStringLiteral("80")}});
     QVERIFY(pFrame);
+    qc.control->setVisible(true);
     qc.control->setSelected(true);
     qc.control->setMode(CControl::ModeSelected);
     const QList<QQuickItem *> first = overlayShows(pFrame).items;
