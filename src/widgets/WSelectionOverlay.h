@@ -41,8 +41,8 @@ public:
     ~WSelectionOverlay() override;
 
     // The canvas bridge the gestures and keys go to, which also makes the
-    // frames and says the handles' size; without one the overlay shows and
-    // does nothing.
+    // frames and says the handles' size; without one the overlay shows no
+    // frame and tells nobody of a gesture.
     void setBridge(MQmlInterface *pBridge);
 
     bool vis() const { return m_bVis; }
