@@ -885,8 +885,8 @@ private slots:
     // a change that was told.
     void selectionNoticesWaitForTheLastHold()
     {
+        QStringList log; // the controller logs its end, when the fixture goes
         ModelFixture f;
-        QStringList log;
         f.model->addController(new RecordingController(QStringLiteral("panes"), ControllerId::Base + 0x100, &log));
         const QString told = QStringLiteral("notify panes 0x%1").arg(NotifyEventId::SelectionChanged, 0, 16);
         {
