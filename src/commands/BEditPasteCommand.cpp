@@ -34,7 +34,7 @@ bool BEditPasteCommand::run(int)
         return false;
     // Each new overlay, made under a widget not shown yet, clears the
     // selection: the panes hear of the whole paste once.
-    pModel->holdSelectionNotices();
+    const MModel::SelectionNoticeHold hold(pModel);
     pModel->placeControl(&m_controls, pData->data(BEditCopyCommand::MimeType));
     const auto *pPanel = qobject_cast<const CComposite *>(pModel->currentPanel());
     const bool placed =
@@ -43,7 +43,6 @@ bool BEditPasteCommand::run(int)
         keepInsideCanvas();
         submit(this);
     }
-    pModel->releaseSelectionNotices();
     return placed;
 }
 
@@ -78,11 +77,10 @@ void BEditPasteCommand::doCommand()
     if (!model())
         return;
     // Putting them back and selecting them is one change of the selection.
-    model()->holdSelectionNotices();
+    const MModel::SelectionNoticeHold hold(model());
     model()->selectControls(&m_controls);
     if (first)
         selectPasted();
-    model()->releaseSelectionNotices();
 }
 
 void BEditPasteCommand::undoCommand()

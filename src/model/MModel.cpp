@@ -165,6 +165,19 @@ void MModel::notifyControllers(int event)
         m_pControllers->notify(event);
 }
 
+MModel::SelectionNoticeHold::SelectionNoticeHold(MModel *pModel)
+    : m_pModel(pModel)
+{
+    if (pModel)
+        pModel->holdSelectionNotices();
+}
+
+MModel::SelectionNoticeHold::~SelectionNoticeHold()
+{
+    if (m_pModel)
+        m_pModel->releaseSelectionNotices();
+}
+
 void MModel::holdSelectionNotices()
 {
     ++m_nSelectionHolds;

@@ -72,8 +72,18 @@ public:
     void notifyControllers(int event);
     // Selection changes told while a hold lasts reach the controllers once,
     // when the last hold ends: a command over many controls is one change.
-    void holdSelectionNotices();
-    void releaseSelectionNotices();
+    // Holds nest; each ends with its scope, as a QSignalBlocker does.
+    class SelectionNoticeHold
+    {
+    public:
+        explicit SelectionNoticeHold(MModel *pModel);
+        ~SelectionNoticeHold();
+        SelectionNoticeHold(const SelectionNoticeHold &) = delete;
+        SelectionNoticeHold &operator=(const SelectionNoticeHold &) = delete;
+
+    private:
+        QPointer<MModel> m_pModel;
+    };
 
     // ---- roots and state
     HRoot *rootNode() const { return m_pRootNode.get(); }
@@ -333,6 +343,8 @@ signals:
 private:
     // The panel's name and title: the template's base name, then 1, 2, ...
     static void nameAfterTemplate(CComposite *pPanel, const QString &path);
+    void holdSelectionNotices();
+    void releaseSelectionNotices();
     CControl *adoptPlacedControl(CControl *pControl);
     // The first step of an open: checks the file and reads it aside.
     bool prepareProject(const QString &path, UFolderSnapshot &extracted, QString &projectFile,

@@ -554,7 +554,7 @@ void MModel::selectControls(CComposite *pControls, const QList<ControlPlace> *pP
 {
     if (!pControls)
         return;
-    holdSelectionNotices();
+    const SelectionNoticeHold hold(this);
     const QList<CControl *> controls = pControls->children();
     const bool placed = pPlaces && pPlaces->size() == controls.size();
     // Lowest position first, so that each saved index is valid again when
@@ -595,7 +595,6 @@ void MModel::selectControls(CComposite *pControls, const QList<ControlPlace> *pP
             pControl->setVisible(true);
     }
     notifyControllers(NotifyEventId::SelectionChanged);
-    releaseSelectionNotices();
 }
 
 namespace {
@@ -659,7 +658,7 @@ void MModel::deselectControls(CComposite *pControls, QList<ControlPlace> *pPlace
 {
     if (!pControls)
         return;
-    holdSelectionNotices();
+    const SelectionNoticeHold hold(this);
     const QList<CControl *> controls = pControls->children();
     const PanelPositions positions(controls);
     // Every place is taken before anything moves, so that each is the
@@ -678,7 +677,6 @@ void MModel::deselectControls(CComposite *pControls, QList<ControlPlace> *pPlace
     uncheckUnusedNodes(controls);
     checkEmptyCanvas();
     notifyControllers(NotifyEventId::SelectionChanged);
-    releaseSelectionNotices();
 }
 
 // The nodes no control on a panel operates any more leave the hardware tree's checks.

@@ -71,9 +71,9 @@ MQmlInterface {
     // The resize handles of a selected widget, in the accent a hair short of
     // opaque: the software renderer cuts every opaque item out of the area it
     // repaints, and a pasted block's thousands of small cut-outs would cost
-    // more than drawing the handles.
-    readonly property color selectionHandleColor: Qt.rgba(accentColor.r, accentColor.g, accentColor.b, 0.996)
-    readonly property real selectionHandleSize: 8 * pixelScale
+    // more than drawing the handles. Never the accent itself.
+    readonly property color handleColor: Qt.rgba(accentColor.r, accentColor.g, accentColor.b, 0.996)
+    selectionHandleSize: 8 * pixelScale
 
     // skin images, relative to the QML files
     property string rightArrow: "../../images/skins/Light/arrow_right.png"

@@ -18,10 +18,13 @@
 #include "widgets/MeterGaugeLocalization.h"
 #include "widgets/VQmlFrame.h"
 #include "widgets/WWidget.h"
+#include "widgets/WWidgetFactory.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QQuickItem>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 namespace {
@@ -30,6 +33,7 @@ constexpr int ExitDelay = 10;     // ms, so the QML call returns before the wind
 constexpr int NoEdge = -1;        // a drag moves the control, it grabs no edge
 constexpr int FirstArrowKey = Qt::Key_Left;
 constexpr int LastArrowKey = Qt::Key_Down;
+const char *const SelectionFrameUrl = "qrc:/qmlcontrol/QmlSelectFrame.qml";
 
 // A drag handle is the decimal address of the dragged object, 0 for an item
 // that stands for none (a graphics item); a text that is not a number names
@@ -88,6 +92,41 @@ MQmlInterface::MQmlInterface(QObject *pParent)
 MQmlInterface::~MQmlInterface()
 {
     delete m_pMeterGauge;
+}
+
+// ---------------------------------------------------------------- selection frames
+
+void MQmlInterface::setSelectionHandleSize(qreal size)
+{
+    if (qFuzzyCompare(m_selectionHandleSize, size))
+        return;
+    m_selectionHandleSize = size;
+    emit selectionHandleSizeChanged();
+}
+
+QQuickItem *MQmlInterface::takeSelectionFrame(QQuickItem *pOverlay)
+{
+    if (!m_spareSelectionFrames.isEmpty()) {
+        QQuickItem *pFrame = *m_spareSelectionFrames.cbegin();
+        m_spareSelectionFrames.erase(m_spareSelectionFrames.cbegin());
+        pFrame->setParent(pOverlay);
+        pFrame->setParentItem(pOverlay);
+        pFrame->setVisible(true);
+        return pFrame;
+    }
+    QQuickItem *pFrame = WWidgetFactory::createItem(m_pContext, QUrl(QLatin1String(SelectionFrameUrl)), pOverlay);
+    // Only the address is compared: the frame is being destroyed.
+    if (pFrame)
+        connect(pFrame, &QObject::destroyed, this, [this, pFrame]() { m_spareSelectionFrames.remove(pFrame); });
+    return pFrame;
+}
+
+void MQmlInterface::giveBackSelectionFrame(QQuickItem *pFrame)
+{
+    if (!pFrame)
+        return;
+    pFrame->setVisible(false);
+    m_spareSelectionFrames.insert(pFrame);
 }
 
 // ---------------------------------------------------------------- bindings

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPointF>
 #include <QQmlContext>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -13,6 +14,7 @@ class CControl;
 class HNode;
 class MModel;
 class MeterGaugeLocalization;
+class QQuickItem;
 class VQmlFrame;
 class WWidget;
 
@@ -23,6 +25,11 @@ class WWidget;
 class MQmlInterface : public QObject
 {
     Q_OBJECT
+    // The side of a selected widget's resize handles, which QmlInterface.qml
+    // binds to the pixel scale: the overlays hit-test them with it and their
+    // frames draw them with it.
+    Q_PROPERTY(qreal selectionHandleSize READ selectionHandleSize WRITE setSelectionHandleSize NOTIFY
+                   selectionHandleSizeChanged)
 
 public:
     explicit MQmlInterface(QObject *pParent = nullptr);
@@ -76,6 +83,16 @@ public:
     MeterGaugeLocalization *meterGauge() const { return m_pMeterGauge; }
     DQmlMessageDialog *messageBox() { return &m_msgBox; }
 
+    qreal selectionHandleSize() const { return m_selectionHandleSize; }
+    void setSelectionHandleSize(qreal size);
+    // The frame and handles a selection overlay shows, made in the canvas
+    // context under the overlay: a hidden one another overlay gave back, else
+    // a new one. Null without a context or when the file fails.
+    QQuickItem *takeSelectionFrame(QQuickItem *pOverlay);
+    // Hides a frame for the next selection to take. It stays under its
+    // overlay, so it goes with it, and is forgotten then.
+    void giveBackSelectionFrame(QQuickItem *pFrame);
+
     // What the last drop stored, for the drop commands.
     QPointF dropPos() const { return m_dropPos; }
     const QString &dropText() const { return m_sDropText; }
@@ -99,6 +116,7 @@ signals:
     void regionDialogClosed();
     void showExitPasscodeDialog();
     void closeSignal();
+    void selectionHandleSizeChanged();
 
 public slots:
     void onReceiveModeDialogClosed();
@@ -128,4 +146,8 @@ private:
     QPointer<CControl> m_pDropTarget;
     QPointer<HNode> m_pDropNode;
     QPointer<WWidget> m_pDropSite;
+    qreal m_selectionHandleSize = 0;
+    // Hidden frames: a paste of a copied block selects as many widgets as
+    // it deselects, and moving a frame costs far less than making one.
+    QSet<QQuickItem *> m_spareSelectionFrames;
 };

@@ -1,50 +1,42 @@
 #include "widgets/WSelectionOverlay.h"
 
 #include "widgets/MQmlInterface.h"
-#include "widgets/WWidgetFactory.h"
 
 #include <QCursor>
 #include <QHoverEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QUrl>
 
 #include <utility>
-
-namespace {
-
-const char *const DecorationUrl = "qrc:/qmlcontrol/QmlSelectFrame.qml";
-
-// Frames a deselection hid, by engine, for the next selection to show: a
-// paste of a copied block selects as many widgets as it deselects, and
-// moving a frame costs far less than making one.
-QHash<const QQmlEngine *, QList<QPointer<QQuickItem>>> &spareDecorations()
-{
-    static QHash<const QQmlEngine *, QList<QPointer<QQuickItem>>> s_spares;
-    return s_spares;
-}
-
-} // namespace
 
 WSelectionOverlay::WSelectionOverlay(QQuickItem *pParent)
     : QQuickItem(pParent)
 {
-    setZ(1000);
+    setZ(AboveWidgetParts);
     setAcceptedMouseButtons(Qt::LeftButton);
     followWidgetSize();
 }
 
-MQmlInterface *WSelectionOverlay::bridge() const
+// The frames under the overlay, shown or spare, go first: their handles
+// follow the overlay's, and would look for them after it had gone.
+WSelectionOverlay::~WSelectionOverlay()
 {
-    if (!m_pBridge) {
-        const QQmlContext *pContext = qmlContext(this);
-        m_pBridge = pContext ? qobject_cast<MQmlInterface *>(
-                                   pContext->contextProperty(QStringLiteral("intrf")).value<QObject *>())
-                             : nullptr;
-    }
-    return m_pBridge;
+    const QList<QQuickItem *> frames = childItems();
+    qDeleteAll(frames);
+}
+
+void WSelectionOverlay::setBridge(MQmlInterface *pBridge)
+{
+    if (m_pBridge == pBridge)
+        return;
+    if (m_pBridge)
+        disconnect(m_pBridge, nullptr, this, nullptr);
+    m_pBridge = pBridge;
+    if (pBridge)
+        connect(pBridge, &MQmlInterface::selectionHandleSizeChanged, this, &WSelectionOverlay::handlesChanged);
+    emit handlesChanged();
+    if (framed())
+        decorationChanged();
 }
 
 // Fills the widget's item, whose child it is made.
@@ -96,61 +88,24 @@ void WSelectionOverlay::decorationChanged()
     setAcceptHoverEvents(hasHandles());
     if (!hasHandles())
         unsetCursor();
-    if (!framed()) {
+    if (!framed())
         releaseDecoration();
-        return;
-    }
-    if (!m_pDecoration)
-        m_pDecoration = takeDecoration();
-    if (!m_pDecoration)
-        return;
-    m_pDecoration->setProperty("editable", m_bEnableEdit);
-    m_pDecoration->setVisible(true);
+    else if (!m_pDecoration && m_pBridge)
+        m_pDecoration = m_pBridge->takeSelectionFrame(this);
 }
 
-QQuickItem *WSelectionOverlay::takeDecoration()
-{
-    QQmlContext *pContext = bridge() ? bridge()->context() : nullptr;
-    const QQmlEngine *pEngine = pContext ? pContext->engine() : nullptr;
-    if (!pEngine)
-        return nullptr;
-    const auto found = spareDecorations().find(pEngine);
-    while (found != spareDecorations().end() && !found->isEmpty()) {
-        const QPointer<QQuickItem> pSpare = found->takeLast();
-        if (!pSpare || qmlEngine(pSpare) != pEngine)
-            continue;
-        pSpare->setParent(this);
-        pSpare->setParentItem(this);
-        return pSpare;
-    }
-    // Made in the canvas context, where the bridge is: a frame outlives the overlay that made it.
-    return WWidgetFactory::createItem(pContext, QUrl(QLatin1String(DecorationUrl)), this);
-}
-
-// The hidden frame stays this overlay's child, and goes with it, until
-// another selection takes it.
 void WSelectionOverlay::releaseDecoration()
 {
     QQuickItem *pDecoration = std::exchange(m_pDecoration, nullptr);
-    if (!pDecoration)
-        return;
-    pDecoration->setVisible(false);
-    const QQmlEngine *pEngine = qmlEngine(pDecoration);
-    if (!pEngine)
-        return;
-    QList<QPointer<QQuickItem>> &spares = spareDecorations()[pEngine];
-    // Spares that went with their overlays are dropped before the list grows.
-    if (spares.size() == spares.capacity())
-        spares.removeIf([](const QPointer<QQuickItem> &pSpare) { return pSpare.isNull(); });
-    spares.append(pDecoration);
+    if (pDecoration && m_pBridge)
+        m_pBridge->giveBackSelectionFrame(pDecoration);
+    else if (pDecoration)
+        pDecoration->setVisible(false);
 }
 
 qreal WSelectionOverlay::handleSize() const
 {
-    const QObject *pInterface = bridge();
-    bool ok = false;
-    const qreal size = pInterface ? pInterface->property("selectionHandleSize").toReal(&ok) : 0.0;
-    return ok && size > 0.0 ? size : 8.0;
+    return m_pBridge ? m_pBridge->selectionHandleSize() : 0.0;
 }
 
 QRectF WSelectionOverlay::rightHandle() const
@@ -163,6 +118,13 @@ QRectF WSelectionOverlay::bottomHandle() const
 {
     const qreal size = handleSize();
     return QRectF(width() / 2 - size / 2, height() - size / 2, size, size);
+}
+
+void WSelectionOverlay::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        emit handlesChanged();
 }
 
 // The handles stand half outside the widget and take presses there too.
@@ -188,7 +150,7 @@ QPointF WSelectionOverlay::partOrigin(Gesture gesture) const
 
 void WSelectionOverlay::tellTools(Gesture gesture, const QPointF &offset, Qt::GestureState state)
 {
-    MQmlInterface *pInterface = bridge();
+    MQmlInterface *pInterface = m_pBridge;
     if (!pInterface)
         return;
     switch (gesture) {
@@ -244,7 +206,7 @@ void WSelectionOverlay::mouseReleaseEvent(QMouseEvent *pEvent)
 void WSelectionOverlay::mouseDoubleClickEvent(QMouseEvent *pEvent)
 {
     pEvent->accept();
-    if (MQmlInterface *pInterface = bridge())
+    if (MQmlInterface *pInterface = m_pBridge)
         pInterface->doubleClickControl();
 }
 
@@ -272,7 +234,7 @@ void WSelectionOverlay::hoverMoveEvent(QHoverEvent *pEvent)
 void WSelectionOverlay::tellKey(QKeyEvent *pEvent, Qt::GestureState state)
 {
     pEvent->accept();
-    if (MQmlInterface *pInterface = bridge())
+    if (MQmlInterface *pInterface = m_pBridge)
         pInterface->keyEvent(pEvent->key(), int(pEvent->modifiers()), pEvent->isAutoRepeat(), int(state));
 }
 
@@ -294,6 +256,6 @@ void WSelectionOverlay::itemChange(ItemChange change, const ItemChangeData &valu
         followWidgetSize();
     if (change != ItemVisibleHasChanged || value.boolValue)
         return;
-    if (MQmlInterface *pInterface = bridge())
+    if (MQmlInterface *pInterface = m_pBridge)
         pInterface->cancelEdit();
 }

@@ -13,8 +13,9 @@ class MQmlInterface;
 // widget that may be decorated it shows the drag frame with a right and a
 // bottom resize handle, and takes the presses on those. Every widget of every
 // control on a panel in edit mode has one, most never shown, so it is one
-// plain native item; the frame and handles come when they first show, made
-// anew or left by a widget deselected.
+// plain native item; the frame and handles come from the bridge when they
+// first show, made anew or left by a widget deselected. The overlay places
+// the handles; the frame draws them where it says.
 // Gestures go to the canvas tools as offsets from the press point in the
 // pressed part's own coordinates: the overlay moves with the control and a
 // handle with its edge, so each offset is the movement since the previous
@@ -27,9 +28,22 @@ class WSelectionOverlay : public QQuickItem
     // False over a widget that cannot be selected itself: no frame or
     // handles, only the presses and drags for its control.
     Q_PROPERTY(bool decorated READ decorated WRITE setDecorated NOTIFY decoratedChanged)
+    Q_PROPERTY(QRectF rightHandle READ rightHandle NOTIFY handlesChanged)
+    Q_PROPERTY(QRectF bottomHandle READ bottomHandle NOTIFY handlesChanged)
 
 public:
+    // Stacked over every part of the widget's own file, whose parts stand at
+    // small z. As the widget item's child it stays under the canvas's popups
+    // and boxes, which stand over the widget items themselves.
+    static constexpr qreal AboveWidgetParts = 1000;
+
     explicit WSelectionOverlay(QQuickItem *pParent = nullptr);
+    ~WSelectionOverlay() override;
+
+    // The canvas bridge the gestures and keys go to, which also makes the
+    // frames and says the handles' size; without one the overlay shows no
+    // frame and tells nobody of a gesture.
+    void setBridge(MQmlInterface *pBridge);
 
     bool vis() const { return m_bVis; }
     void setVis(bool vis);
@@ -52,6 +66,7 @@ signals:
     void visChanged();
     void enableEditChanged();
     void decoratedChanged();
+    void handlesChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *pEvent) override;
@@ -63,25 +78,21 @@ protected:
     void keyPressEvent(QKeyEvent *pEvent) override;
     void keyReleaseEvent(QKeyEvent *pEvent) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     enum class Gesture { None, Move, ResizeRight, ResizeBottom };
 
     void followWidgetSize();
-    // The bridge ("intrf") of the canvas context the overlay was made in.
-    MQmlInterface *bridge() const;
     void decorationChanged();
-    // A hidden frame left by another overlay, else a new one.
-    QQuickItem *takeDecoration();
     void releaseDecoration();
-    // The handles' size, which the frame takes from the QML bridge.
     qreal handleSize() const;
     // Where the pressed part is: the overlay for a move, the handle for a resize.
     QPointF partOrigin(Gesture gesture) const;
     void tellTools(Gesture gesture, const QPointF &offset, Qt::GestureState state);
     void tellKey(QKeyEvent *pEvent, Qt::GestureState state);
 
-    mutable QPointer<MQmlInterface> m_pBridge;
+    QPointer<MQmlInterface> m_pBridge;
     QPointer<QQuickItem> m_pFollowed;
     QPointer<QQuickItem> m_pDecoration;
     QPointF m_pressPoint;

@@ -10,6 +10,7 @@
 #include "transforms/TTransform.h"
 #include "utility/LogCategories.h"
 #include "utility/UNumbers.h"
+#include "widgets/WSelectionOverlay.h"
 #include "xml/XmlWriter.h"
 
 #include <QColor>
@@ -386,31 +387,40 @@ void WWidget::setSelected(bool selected)
     if (!decorated && m_pWidget->property("takesEditPresses").toBool())
         return;
     MModel *pModel = model();
-    QObject *pOverlay = pModel ? pModel->createQmlObject(QUrl(QLatin1String(SelectionOverlayUrl)), m_pWidget)
-                               : nullptr;
-    if (!pOverlay)
+    QObject *pMade = pModel ? pModel->createQmlObject(QUrl(QLatin1String(SelectionOverlayUrl)), m_pWidget) : nullptr;
+    auto *pOverlay = qobject_cast<WSelectionOverlay *>(pMade);
+    if (!pOverlay) {
+        delete pMade;
         return;
+    }
     (decorated ? m_pSelection : m_pPressCatcher) = pOverlay;
-    pOverlay->setProperty("decorated", decorated);
-    pOverlay->setProperty("enabled", true);
-    pOverlay->setProperty("enableedit", !m_pControl->dropSite());
-    connect(pOverlay, SIGNAL(select(int)), this, SLOT(select(int)));
+    pOverlay->setBridge(pModel->qmlInterface());
+    pOverlay->setDecorated(decorated);
+    pOverlay->setEnabled(true);
+    pOverlay->setEnableEdit(!m_pControl->dropSite());
+    connect(pOverlay, &WSelectionOverlay::select, this, &WWidget::select);
 }
 
 void WWidget::clearSelection()
 {
-    for (QPointer<QObject> *pOverlay : {&m_pSelection, &m_pPressCatcher}) {
+    for (QPointer<WSelectionOverlay> *pOverlay : {&m_pSelection, &m_pPressCatcher}) {
         if (*pOverlay)
             (*pOverlay)->deleteLater();
         *pOverlay = nullptr;
     }
 }
 
+QObject *WWidget::selection() const
+{
+    return m_pSelection;
+}
+
 void WWidget::setVis(bool vis)
 {
-    QObject *pTarget = m_pSelection ? m_pSelection.data() : m_pWidget.data();
-    if (pTarget && pTarget->property("vis").toBool() != vis)
-        pTarget->setProperty("vis", vis);
+    if (m_pSelection)
+        m_pSelection->setVis(vis);
+    else if (m_pWidget && m_pWidget->property("vis").toBool() != vis)
+        m_pWidget->setProperty("vis", vis);
 }
 
 // ---------------------------------------------------------------- geometry

@@ -17,6 +17,7 @@ class MModel;
 class PProtocol;
 class QWidget;
 class TTransform;
+class WSelectionOverlay;
 class XmlWriter;
 
 // Native half of a control shown on a panel. It lives inside its kind's QML
@@ -142,7 +143,7 @@ public:
     void setWidgetParentItem(QQuickItem *pItem);
     void setSelected(bool selected);
     void clearSelection();
-    QObject *selection() const { return m_pSelection; }
+    QObject *selection() const;
     void setText(const QString &text);
     QString text() const;
     QVariant widgetProperty(const char *name) const;
@@ -204,10 +205,10 @@ protected:
     QPointer<PProtocol> m_pProtocol;
     QPointer<HNode> m_pNode;
     QPointer<CControl> m_pControl;
-    QPointer<QObject> m_pSelection;
+    QPointer<WSelectionOverlay> m_pSelection;
     // On a widget that cannot be selected itself and whose QML takes no
     // edit-mode presses of its own ("takesEditPresses"): an undecorated
     // overlay that takes presses for its control in edit mode, so that what
     // is drawn on top is what a click selects.
-    QPointer<QObject> m_pPressCatcher;
+    QPointer<WSelectionOverlay> m_pPressCatcher;
 };

@@ -1,10 +1,13 @@
 #include "support/ModelFixture.h"
 
 #include "commands/BToolSelectCommand.h"
+#include "controllers/ControllerId.h"
 #include "controllers/KController.h"
+#include "controllers/NotifyEventId.h"
 #include "hardware/HRoot.h"
 #include "model/MProject.h"
 #include "support/DesignFixture.h"
+#include "support/RecordingController.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "utility/UArchive.h"
@@ -21,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -873,6 +878,43 @@ private slots:
         other.setNotOwner(true);
         QCOMPARE(f.model->placeControl(&other, clipboard.left(clipboard.size() / 2)), 0);
         QCOMPARE(other.childCount(), 0);
+    }
+
+    // ---------------------------------------------------------------- selection notices
+
+    // A command over many controls holds the notices, and so may what it
+    // calls: the panes hear once, when the outermost hold ends, and only of
+    // a change that was told.
+    void selectionNoticesWaitForTheLastHold()
+    {
+        QStringList log; // the controller logs its end, when the fixture goes
+        ModelFixture f;
+        f.model->addController(new RecordingController(QStringLiteral("panes"), ControllerId::Base + 0x100, &log));
+        const QString told = QStringLiteral("notify panes 0x%1").arg(NotifyEventId::SelectionChanged, 0, 16);
+        {
+            const MModel::SelectionNoticeHold outer(f.model);
+            {
+                const MModel::SelectionNoticeHold inner(f.model);
+                f.model->notifyControllers(NotifyEventId::SelectionChanged);
+                f.model->notifyControllers(NotifyEventId::SelectionChanged);
+            }
+            QCOMPARE(log.count(told), 0);
+        }
+        QCOMPARE(log.count(told), 1);
+        {
+            const MModel::SelectionNoticeHold quiet(f.model);
+        }
+        QCOMPARE(log.count(told), 1);
+        f.model->notifyControllers(NotifyEventId::SelectionChanged);
+        QCOMPARE(log.count(told), 2);
+
+        // A hold that outlives its model ends quietly.
+        std::optional<MModel::SelectionNoticeHold> orphan;
+        {
+            MModel model;
+            orphan.emplace(&model);
+        }
+        orphan.reset();
     }
 
     // ---------------------------------------------------------------- shutdown

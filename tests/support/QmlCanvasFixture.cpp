@@ -34,6 +34,7 @@ QmlCanvasFixture::QmlCanvasFixture()
     m_factory.setParentItem(m_pCanvas);
     m_factory.setModel(&m_model);
     m_model.setQmlContext(m_pEngine->rootContext());
+    m_model.setQmlInterface(qobject_cast<MQmlInterface *>(m_pInterface));
 }
 
 // The canvas and its items go before the engine that made them.

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 #include "transforms/TTransform.h"
 #include "widgets/WDelegate.h"
+#include "widgets/WSelectionOverlay.h"
 #include "widgets/WWidget.h"
 #include "xml/XmlWriter.h"
 
@@ -177,7 +178,9 @@ private slots:
     void selectionOverlay();
     void noOverlayWhereSelectionIsOff();
     void overlayOfAHeldControlCannotEdit();
+    void overlayMakesItsFrameOnceShown_data();
     void overlayMakesItsFrameOnceShown();
+    void spareFrameGoesWithItsOverlay();
 };
 
 // ---------------------------------------------------------------- common settings
@@ -637,48 +640,134 @@ QList<QQuickItem *> overlayTreeItems(QQuickItem *pItem)
     return items;
 }
 
-// The rectangles (frame and handles) under the widget's selection overlays.
-int overlayRectangles(const WWidget *pWidget)
+// What the selection overlays over a widget draw: the items under them the
+// user sees (visible with all their parents) that paint something, with
+// their places in their overlay's coordinates and their colours.
+struct OverlayShows
 {
-    int count = 0;
-    for (QQuickItem *pOverlay : overlayTreeItems(qobject_cast<QQuickItem *>(pWidget->widget()))) {
-        if (!pOverlay->property("decorated").isValid() || !pOverlay->property("enableedit").isValid())
+    QList<QRectF> outlines;
+    QList<QRectF> handles;
+    QList<QColor> handleColours;
+    QList<QQuickItem *> items;
+};
+
+OverlayShows overlayShows(const WWidget *pWidget)
+{
+    OverlayShows shows;
+    for (QQuickItem *pChild : qobject_cast<QQuickItem *>(pWidget->widget())->childItems()) {
+        auto *pOverlay = qobject_cast<WSelectionOverlay *>(pChild);
+        if (!pOverlay)
             continue;
-        for (const QQuickItem *pItem : overlayTreeItems(pOverlay))
-            count += pItem->inherits("QQuickRectangle") ? 1 : 0;
+        for (QQuickItem *pItem : overlayTreeItems(pOverlay)) {
+            if (!pItem->isVisible())
+                continue;
+            const QVariant fill = pItem->property("color");
+            if (!fill.isValid())
+                continue;
+            const QRectF place = pItem->mapRectToItem(pOverlay, pItem->boundingRect());
+            const auto *pBorder = pItem->property("border").value<QObject *>();
+            if (fill.value<QColor>().alpha() > 0) {
+                shows.handles.append(place);
+                shows.handleColours.append(fill.value<QColor>());
+                shows.items.append(pItem);
+            } else if (pBorder && pBorder->property("width").toReal() > 0
+                       && pBorder->property("color").value<QColor>().alpha() > 0) {
+                shows.outlines.append(place);
+                shows.items.append(pItem);
+            }
+        }
     }
-    return count;
+    return shows;
 }
 
 } // namespace
 
+void TestWWidget::overlayMakesItsFrameOnceShown_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("a control that may be edited") << false;
+    QTest::newRow("a control held by a drop site") << true;
+}
+
 // Every control of a panel in edit mode has an overlay for each widget, most
 // never shown: the frame and handles are made when one first shows, and kept.
+// The frame outlines the widget; the handles stand across the middle of its
+// right and bottom edges, except on a held control, which cannot be resized.
 void TestWWidget::overlayMakesItsFrameOnceShown()
 {
+    QFETCH(bool, held);
     QmlControl qc;
+    CControl site;
     WWidget *pFrame = readWidget(qc.control, QStringLiteral("frame"), {{QStringLiteral("width"), QStringLiteral("80")}});
     WWidget *pText = readWidget(qc.control, QStringLiteral("textedit"), {{QStringLiteral("width"), QStringLiteral("60")}});
     QVERIFY(pFrame && pText);
+    if (held)
+        qc.control->setDropSite(&site);
+    qc.control->setVisible(true); // as on the shown panel
     qc.control->setSelected(true);
-    QVERIFY(pFrame->selection());
+    auto *pOverlay = qobject_cast<WSelectionOverlay *>(pFrame->selection());
+    QVERIFY(pOverlay);
     QVERIFY(!pText->selection()); // a press catcher
-    QCOMPARE(overlayRectangles(pFrame), 0);
-    QCOMPARE(overlayRectangles(pText), 0);
+    QVERIFY(overlayTreeItems(pOverlay).isEmpty()); // nothing made yet
 
     qc.control->setMode(CControl::ModeSelected);
-    QCOMPARE(overlayRectangles(pFrame), 3); // the frame and two handles
-    QCOMPARE(overlayRectangles(pText), 0);
-    QList<QPointer<QQuickItem>> made;
-    for (QQuickItem *pItem : overlayTreeItems(qobject_cast<QQuickItem *>(pFrame->selection())))
-        made.append(pItem);
+    const OverlayShows shown = overlayShows(pFrame);
+    QCOMPARE(shown.outlines, QList<QRectF>({pOverlay->boundingRect()}));
+    const QList<QRectF> handles = {pOverlay->rightHandle(), pOverlay->bottomHandle()};
+    QCOMPARE(shown.handles, held ? QList<QRectF>() : handles);
+    QCOMPARE(pOverlay->rightHandle().center(), QPointF(80, pOverlay->height() / 2));
+    QCOMPARE(pOverlay->bottomHandle().center(), QPointF(40, pOverlay->height()));
+    QVERIFY(pOverlay->rightHandle().width() > 0);
+    // In the accent, yet never opaque: the software renderer would cut each
+    // opaque handle out of what it repaints, which made large pastes slow.
+    const auto accent = qc.fx.intrf()->property("accentColor").value<QColor>();
+    for (const QColor &colour : shown.handleColours) {
+        QCOMPARE(colour.rgb(), accent.rgb());
+        QVERIFY2(colour.alpha() < 255, qPrintable(colour.name(QColor::HexArgb)));
+    }
+    QVERIFY(overlayShows(pText).items.isEmpty());
 
+    QList<QPointer<QQuickItem>> made;
+    for (QQuickItem *pItem : shown.items)
+        made.append(pItem);
     qc.control->setMode(CControl::ModeNormal);
+    QVERIFY(overlayShows(pFrame).items.isEmpty());
     qc.control->setMode(CControl::ModeSelected);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(overlayRectangles(pFrame), 3);
+    QCOMPARE(overlayShows(pFrame).items, shown.items);
     for (const QPointer<QQuickItem> &pItem : std::as_const(made))
         QVERIFY(pItem);
+    QVERIFY2(qc.fx.warnings().isEmpty(), qPrintable(qc.fx.warnings().join(QLatin1Char('\n'))));
+}
+
+// A frame a deselection hid waits for the next selection under its overlay
+// and goes with it: the next selection shows a frame of its own.
+void TestWWidget::spareFrameGoesWithItsOverlay()
+{
+    QmlControl qc;
+    WWidget *pFrame = readWidget(qc.control, QStringLiteral("frame"), {{QStringLiteral("width"), QStringLiteral("80")}});
+    QVERIFY(pFrame);
+    qc.control->setVisible(true);
+    qc.control->setSelected(true);
+    qc.control->setMode(CControl::ModeSelected);
+    const QList<QQuickItem *> first = overlayShows(pFrame).items;
+    QCOMPARE(first.size(), 3);
+    QList<QPointer<QQuickItem>> firstItems;
+    for (QQuickItem *pItem : first)
+        firstItems.append(pItem);
+    qc.control->setMode(CControl::ModeNormal);
+    qc.control->setSelected(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QQuickItem> &pItem : std::as_const(firstItems))
+        QVERIFY(!pItem);
+
+    qc.control->setSelected(true);
+    qc.control->setMode(CControl::ModeSelected);
+    const auto *pOverlay = qobject_cast<const WSelectionOverlay *>(pFrame->selection());
+    QVERIFY(pOverlay);
+    const OverlayShows shown = overlayShows(pFrame);
+    QCOMPARE(shown.outlines, QList<QRectF>({pOverlay->boundingRect()}));
+    QCOMPARE(shown.handles, QList<QRectF>({pOverlay->rightHandle(), pOverlay->bottomHandle()}));
     QVERIFY2(qc.fx.warnings().isEmpty(), qPrintable(qc.fx.warnings().join(QLatin1Char('\n'))));
 }
 
