@@ -1,27 +1,21 @@
-#include "controllers/ActionId.h"
 #include "controllers/KMainController.h"
 #include "dialogs/DChooser.h"
-#include "dialogs/DPropDialog.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "support/DesignFixture.h"
 #include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
 #include "support/TestMain.h"
 #include "widgets/WWidget.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QComboBox>
 #include <QFont>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickView>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -70,9 +64,8 @@ private slots:
     void canvasDrawsWhatOpens();
 
 private:
-    // Runs "; "-separated steps; false at the first that fails.
+    // Runs the steps on the drawn design; false at the first that fails.
     bool run(const QString &steps);
-    bool step(const QStringList &words);
     // The drawn texts of the current panel's controls, control by control.
     QStringList drawnTexts() const;
 
@@ -112,91 +105,7 @@ QStringList TestDrawnAsOpened::drawnTexts() const
 
 bool TestDrawnAsOpened::run(const QString &steps)
 {
-    const QStringList texts = steps.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    return std::all_of(texts.cbegin(), texts.cend(), [this](const QString &text) {
-        const bool done = step(text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts));
-        if (!done)
-            qWarning() << "step failed:" << text;
-        QCoreApplication::processEvents();
-        return done;
-    });
-}
-
-bool TestDrawnAsOpened::step(const QStringList &words)
-{
-    EditorFixture &editor = *m_pEditor;
-    const QString verb = words.value(0);
-    const QString rest = words.mid(1).join(QLatin1Char(' '));
-    const auto number = [&](int i) { return words.value(i).toInt(); };
-    if (verb == QLatin1String("graphic"))
-        return editor.drop(words.value(1), number(2), number(3)) != nullptr;
-    if (verb == QLatin1String("design")) {
-        const int count = int(words.size());
-        return editor.dropFromDesign(words.mid(1, count - 3).join(QLatin1Char(' ')), number(count - 2),
-                                     number(count - 1), drawnDesign())
-               != nullptr;
-    }
-    if (verb == QLatin1String("import"))
-        return editor.importDesign(drawnDesign());
-    if (verb == QLatin1String("template"))
-        return editor.addPanel(rest);
-    if (verb == QLatin1String("canvas"))
-        return editor.setCanvas(words.value(1), words.value(2));
-    if (verb == QLatin1String("site")) {
-        const int colon = int(rest.indexOf(QLatin1String(": ")));
-        const CControl *pPlace = colon > 0 ? editor.panel()->findByName(rest.left(colon)) : nullptr;
-        WWidget *pSite = pPlace ? pPlace->findWidget(QStringLiteral("dropsite")) : nullptr;
-        return pSite && editor.dropOnSite(rest.mid(colon + 2), pSite);
-    }
-    if (verb == QLatin1String("select")) {
-        const CControl *pControl = editor.panel()->children().value(number(1));
-        if (!pControl)
-            return false;
-        editor.click(editor.controlPoint(pControl, 0.5, 0.5));
-        return pControl->mode() == CControl::ModeSelected && editor.showPropertiesTab()
-               && QTest::qWaitFor([&]() { return editor.page() != nullptr; });
-    }
-    if (verb == QLatin1String("also")) {
-        const CControl *pControl = editor.panel()->children().value(number(1));
-        if (!pControl)
-            return false;
-        QTest::mouseClick(editor.view(), Qt::LeftButton, Qt::ShiftModifier, editor.controlPoint(pControl, 0.5, 0.5));
-        return pControl->mode() == CControl::ModeSelected;
-    }
-    if (verb == QLatin1String("type"))
-        return editor.typeInto(qPrintable(words.value(1)), words.mid(2).join(QLatin1Char(' ')));
-    if (verb == QLatin1String("tick")) {
-        auto *pButton = editor.page() ? editor.page()->findChild<QAbstractButton *>(words.value(1)) : nullptr;
-        if (!pButton || !pButton->isEnabled())
-            return false;
-        QTest::mouseClick(pButton, Qt::LeftButton);
-        return true;
-    }
-    if (verb == QLatin1String("pick")) {
-        // Down or up through the list key by key until the entry shows.
-        auto *pBox = editor.page() ? editor.page()->findChild<QComboBox *>(words.value(1)) : nullptr;
-        const int wanted = pBox ? pBox->findText(words.value(2)) : -1;
-        if (wanted < 0)
-            return false;
-        pBox->setFocus();
-        while (pBox->currentIndex() != wanted) {
-            const int before = pBox->currentIndex();
-            QTest::keyClick(pBox, before < wanted ? Qt::Key_Down : Qt::Key_Up);
-            if (pBox->currentIndex() == before)
-                return false;
-        }
-        return true;
-    }
-    if (verb == QLatin1String("menu") || verb == QLatin1String("level")) {
-        for (QAction *pAction : editor.main()->findChildren<QAction *>()) {
-            if (pAction->text() == rest && pAction->isEnabled()) {
-                pAction->trigger();
-                return true;
-            }
-        }
-        return false;
-    }
-    return false;
+    return EditorSteps(m_pEditor.get(), drawnDesign()).run(steps);
 }
 
 void TestDrawnAsOpened::canvasDrawsWhatOpens_data()
