@@ -4,6 +4,8 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 
+#include <QSet>
+
 BLayoutKeepOnCanvasCommand::BLayoutKeepOnCanvasCommand(int mode)
     : BCommand(mode)
 {
@@ -76,10 +78,13 @@ bool BLayoutKeepOnCanvasCommand::gather()
             panels.append(pPanel);
     }
     QList<CControl *> changing = stranded;
+    QSet<const CControl *> listed(stranded.cbegin(), stranded.cend());
     for (const CComposite *pPanel : std::as_const(panels)) {
         for (CControl *pChild : pPanel->children()) {
-            if (pChild && !changing.contains(pChild))
+            if (pChild && !listed.contains(pChild)) {
+                listed.insert(pChild);
                 changing.append(pChild);
+            }
         }
     }
     if (changing.isEmpty())
