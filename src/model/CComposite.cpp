@@ -36,9 +36,10 @@ bool isType(const CControl *pElement, const char *type)
     return pElement->type().compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
 }
 
-// Widens the rectangle to the vertical extent of another, keeping its left edge and width.
+// What is centred to a hundredth of a pixel stays as it is.
 constexpr double CentringTolerance = 0.01;
 
+// Widens the rectangle to the vertical extent of another, keeping its left edge and width.
 QRectF widenVertically(const QRectF &rect, const QRectF &extent)
 {
     if (extent.isNull())
@@ -771,7 +772,6 @@ double CComposite::centringOffset(float canvasWidth) const
     if (!(rect.width() > 0.0) || rect.width() > canvasWidth)
         return 0.0;
     const double offset = (canvasWidth - (rect.x() + rect.width()) - rect.x()) / 2.0;
-    // What is centred to a hundredth of a pixel stays as it is.
     return qAbs(offset) < CentringTolerance ? 0.0 : offset;
 }
 

@@ -161,7 +161,7 @@ QString editorFolder(const QString &shared)
 bool setFolderAside(const QString &folder, std::future<bool> &removing)
 {
     // Renamed, the previous content is removed while the new one is unpacked.
-    const QString aside = folder + QLatin1String(".old");
+    const QString aside = folder + s_sAsideSuffix;
     const QFileInfo asideInfo(aside);
     if ((asideInfo.exists() || asideInfo.isSymLink())
         && !(isOwnFolder(aside) && QDir(aside).removeRecursively()))
