@@ -11,15 +11,19 @@ jobs=$(nproc)
 # tests need anyway: a clone of it would compile everything a second time.
 build_dir=${VVB_TEST_BUILD_DIR:-build-asan}
 if ./scripts/is-fresh-clone.sh; then
-  VVB_BUILD_DIR=$build_dir VVB_SANITIZE=ON ./scripts/build.sh
+  # The batches name their sources by absolute path, so a clone in a folder of its own finds
+  # nothing of theirs in the compiler cache: it would only store, at a tenth more each.
+  VVB_BUILD_DIR=$build_dir VVB_SANITIZE=ON VVB_CCACHE=OFF ./scripts/build.sh
   ./scripts/check-fresh-clone.sh "$build_dir"
 else
   ./scripts/check-fresh-clone.sh
   VVB_BUILD_DIR=$build_dir VVB_SANITIZE=ON ./scripts/build.sh
 fi
-# Qt's libraries keep no frame pointers, so allocation stacks are unwound the slow way for the
-# suppressions to see Qt's frames; ten frames reach them and cost a third less than thirty.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0:malloc_context_size=10}
+# Allocation stacks follow frame pointers: Qt's libraries keep none, so a stack ends at the
+# first of Qt's frames, yet every allocation of ours is named by its own frames. The slow
+# unwinder would reach Qt's callers too, at two and a half times the run; nothing the tests
+# leave needs them (the test programs free Qt Quick's image cache before they end).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 (cd "$build_dir" && ctest --output-on-failure -j"$jobs")

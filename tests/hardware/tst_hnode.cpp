@@ -10,20 +10,9 @@
 #include <QXmlAttributes>
 #include <QtTest>
 
-namespace {
+using TestSupport::designProperty;
 
-QXmlAttributes designProperty(const QString &name, const QString &value = QString(),
-                        const QString &max = QString(), const QString &min = QString())
-{
-    QXmlAttributes attributes;
-    attributes.append(QStringLiteral("name"), QString(), QStringLiteral("name"), name);
-    attributes.append(QStringLiteral("value"), QString(), QStringLiteral("value"), value);
-    if (!max.isNull())
-        attributes.append(QStringLiteral("max"), QString(), QStringLiteral("max"), max);
-    if (!min.isNull())
-        attributes.append(QStringLiteral("min"), QString(), QStringLiteral("min"), min);
-    return attributes;
-}
+namespace {
 
 void addParameters(HNode *pNode, const QStringList &texts)
 {

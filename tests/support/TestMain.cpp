@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+#include <QQuickWindow>
+#include <private/qquickpixmapcache_p.h>
+
 namespace {
 
 // Filled by static initialisers, before main runs: a function-local table has no order problem.
@@ -49,6 +52,18 @@ int runIsolated(char *argv[])
 }
 
 } // namespace
+
+// The tests draw with Qt Quick's software renderer. Its render context keeps a texture for
+// every cached image and, when the image goes, deletes the texture only at the end of a
+// later frame; the cache itself keeps unused images until the program ends, after the last
+// frame. Emptying the cache now and drawing one more frame frees both.
+void TestMain::releaseImageCache()
+{
+    QQuickPixmap::purgeCache();
+    QQuickWindow window;
+    window.resize(1, 1);
+    window.grabWindow();
+}
 
 bool TestMain::add(const char *sourceFile, Runner runner)
 {

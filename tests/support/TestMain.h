@@ -11,26 +11,36 @@ namespace TestMain {
 using Runner = int (*)(int argc, char *argv[]);
 // Files the runner under the name of the source file that calls it.
 bool add(const char *sourceFile, Runner runner);
+// Frees the images Qt Quick keeps for reuse and the textures drawn from them, which it would
+// otherwise only let go after the application has ended, where the leak checker sees them
+// as lost. Needs the application that showed them.
+void releaseImageCache();
 }
 
 // The same set-up as Qt Test's own main macros, run when the program is asked for this file.
-#define VVB_TEST_RUNNER(TestObject, ...) \
+// atEnd runs once the test object is gone, while the application still runs.
+#define VVB_TEST_RUNNER(TestObject, atEnd, ...) \
     static int vvbRun##TestObject(int argc, char *argv[]) \
     { \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>(); \
         __VA_ARGS__ \
-        TestObject tc; \
-        QTEST_SET_MAIN_SOURCE_PATH \
-        return QTest::qExec(&tc, argc, argv); \
+        int result = 0; \
+        { \
+            TestObject tc; \
+            QTEST_SET_MAIN_SOURCE_PATH \
+            result = QTest::qExec(&tc, argc, argv); \
+        } \
+        atEnd; \
+        return result; \
     } \
     static const bool vvbAdded##TestObject = TestMain::add(__FILE__, &vvbRun##TestObject);
 
 #define VVB_TEST_MAIN(TestObject) \
-    VVB_TEST_RUNNER(TestObject, QApplication app(argc, argv); \
+    VVB_TEST_RUNNER(TestObject, TestMain::releaseImageCache(), QApplication app(argc, argv); \
                     app.setAttribute(Qt::AA_Use96Dpi, true);)
 #define VVB_TEST_GUILESS_MAIN(TestObject) \
-    VVB_TEST_RUNNER(TestObject, QCoreApplication app(argc, argv); \
+    VVB_TEST_RUNNER(TestObject, (void)0, QCoreApplication app(argc, argv); \
                     app.setAttribute(Qt::AA_Use96Dpi, true);)
-#define VVB_TEST_APPLESS_MAIN(TestObject) VVB_TEST_RUNNER(TestObject)
+#define VVB_TEST_APPLESS_MAIN(TestObject) VVB_TEST_RUNNER(TestObject, (void)0)
 
 #endif // TESTMAIN_H

@@ -37,9 +37,15 @@ QXmlAttributes xmlAttributes(const QList<QPair<QString, QString>> &pairs)
     return attributes;
 }
 
-QXmlAttributes designProperty(const QString &name, const QString &value)
+QXmlAttributes designProperty(const QString &name, const QString &value, const QString &max,
+                              const QString &min)
 {
-    return xmlAttributes({{QStringLiteral("name"), name}, {QStringLiteral("value"), value}});
+    QList<QPair<QString, QString>> pairs{{QStringLiteral("name"), name}, {QStringLiteral("value"), value}};
+    if (!max.isNull())
+        pairs.append({QStringLiteral("max"), max});
+    if (!min.isNull())
+        pairs.append({QStringLiteral("min"), min});
+    return xmlAttributes(pairs);
 }
 
 static void outlineItem(const QStandardItem *pItem, int level, QStringList &lines)

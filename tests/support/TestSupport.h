@@ -30,8 +30,9 @@ bool writeAll(const QString &path, const QByteArray &bytes);
 
 // Attributes of one XML element, by local name, in order.
 QXmlAttributes xmlAttributes(const QList<QPair<QString, QString>> &pairs);
-// A design file's Property element: "name" and "value".
-QXmlAttributes designProperty(const QString &name, const QString &value);
+// A design file's Property element: "name" and "value", then "max" and "min" when given.
+QXmlAttributes designProperty(const QString &name, const QString &value = QString(),
+                              const QString &max = QString(), const QString &min = QString());
 
 // The item model as indented lines: two blanks per level, the item's text.
 QStringList modelOutline(const QStandardItemModel *pModel);
