@@ -22,8 +22,10 @@ fi
 # Allocation stacks follow frame pointers: Qt's libraries keep none, so a stack ends at the
 # first of Qt's frames, yet every allocation of ours is named by its own frames. The slow
 # unwinder would reach Qt's callers too, at two and a half times the run; nothing the tests
-# leave needs them (the test programs free Qt Quick's image cache before they end).
+# leave needs them: the test programs free Qt Quick's image cache before they end, so no
+# leak is suppressed (tests/lsan.supp is for the editor run by hand).
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-(cd "$build_dir" && ctest --output-on-failure -j"$jobs")
+# The tests wait on timers, sockets and other processes for part of their time: half again
+# as many at once as there are cores keeps the cores busy.
+(cd "$build_dir" && ctest --output-on-failure -j"$((jobs + (jobs + 1) / 2))")

@@ -9,7 +9,7 @@
 #include "support/RecordingController.h"
 #include "support/TestMain.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMimeData>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -13,7 +13,7 @@
 
 #include <QPointer>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

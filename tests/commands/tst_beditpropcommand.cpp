@@ -8,7 +8,7 @@
 #include "widgets/WWidget.h"
 
 #include <QColor>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -15,8 +15,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QTest>
 #include <QXmlStreamReader>
-#include <QtTest>
 
 #include <memory>
 

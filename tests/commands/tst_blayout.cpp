@@ -2,7 +2,7 @@
 
 #include "commands/BLayoutOrderCommand.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

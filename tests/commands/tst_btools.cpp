@@ -6,7 +6,7 @@
 
 #include <QQuickItem>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -11,7 +11,7 @@
 #include "model/MModel.h"
 #include "widgets/WPolygon.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

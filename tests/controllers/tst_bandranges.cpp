@@ -18,7 +18,8 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QSettings>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

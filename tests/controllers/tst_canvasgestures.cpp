@@ -32,16 +32,16 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

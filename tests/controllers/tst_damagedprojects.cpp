@@ -13,15 +13,15 @@
 
 #include <QAction>
 #include <QBuffer>
-#include <QImage>
 #include <QDir>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -13,7 +13,7 @@
 #include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

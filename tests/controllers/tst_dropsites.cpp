@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -54,10 +54,10 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
-#include <QtTest>
 #include <QUrl>
 
 #include <algorithm>

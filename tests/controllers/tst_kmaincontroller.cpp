@@ -20,9 +20,9 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <QTranslator>
-#include <QtTest>
 
 #include <memory>
 

@@ -52,12 +52,13 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
-#include <QtTest>
 #include <QUrl>
 
 #include <algorithm>

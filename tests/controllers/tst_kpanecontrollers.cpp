@@ -20,7 +20,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabBar>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -23,14 +23,14 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QQuickItem>
-#include <QTemporaryDir>
 #include <QMimeData>
-#include <QStandardItem>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQuickStyle>
+#include <QStandardItem>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 #include <functional>
 #include <memory>

@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <QQuickStyle>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

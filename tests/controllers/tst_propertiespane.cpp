@@ -15,13 +15,13 @@
 #include "widgets/WidgetPropertyId.h"
 #include "utility/UArchive.h"
 
-#include <QAction>
 #include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QPointer>
 #include <QQuickStyle>
-#include <QtTest>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 

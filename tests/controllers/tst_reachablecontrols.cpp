@@ -23,7 +23,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "support/TestMain.h"
 #include "support/UndoExactFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Drops from the tool box, the design's tree and its links, and on the
 // places of a panel template: Undo and Redo give back the saved project exactly.

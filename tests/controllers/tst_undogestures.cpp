@@ -1,7 +1,7 @@
 #include "support/TestMain.h"
 #include "support/UndoExactFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Gestures on the canvas (drags, keys, handles, vertices) and the Edit menu:
 // Undo and Redo give back the saved project exactly.

@@ -1,7 +1,7 @@
 #include "support/TestMain.h"
 #include "support/UndoExactFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The Layout menu's order, alignment and distribution entries: Undo and Redo
 // give back the saved project exactly.

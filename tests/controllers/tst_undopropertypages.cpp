@@ -1,7 +1,7 @@
 #include "support/TestMain.h"
 #include "support/UndoExactFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Typing and ticking on the property pages, a user's sequence of gestures and
 // a smaller canvas: Undo and Redo give back the saved project exactly.

@@ -2,8 +2,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSet>
+#include <QTest>
 #include <QXmlStreamReader>
-#include <QtTest>
 
 #include "support/TestMain.h"
 

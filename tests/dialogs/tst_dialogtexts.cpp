@@ -12,7 +12,7 @@
 #include "support/ClippedTexts.h"
 #include "support/TestMain.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 // The address dialog: what it shows for a text, what it gives back, and
 // that the user's edits and buttons reach the caller.

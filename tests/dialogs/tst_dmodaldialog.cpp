@@ -3,8 +3,8 @@
 #include "support/TestMain.h"
 
 #include <QDialogButtonBox>
+#include <QTest>
 #include <QVBoxLayout>
-#include <QtTest>
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "model/MModel.h"
 #include "widgets/WDelegate.h"
 
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 #include "support/TestMain.h"
 

@@ -11,13 +11,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QQmlContext>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

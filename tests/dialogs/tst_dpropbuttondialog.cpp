@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QXmlAttributes>
-#include <QtTest>
 
 // The button page on a button of a panel that is part of the document,
 // opened by the Properties tab as a click on the button would.

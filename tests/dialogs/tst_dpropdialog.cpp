@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 // The page base through the frame page, the simplest page that has every
 // kind of shared field, opened by the Properties tab on a selected frame.

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSlider>
-#include <QtTest>
+#include <QTest>
 
 // The label and image pages, opened by the Properties tab on a selected
 // control and worked through their forms.

@@ -9,8 +9,8 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 // The command button, text link and panel link pages, each on its control
 // on a panel of the document, opened by the Properties tab.

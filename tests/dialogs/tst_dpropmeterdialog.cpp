@@ -9,7 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
-#include <QtTest>
+#include <QTest>
 
 // The bar meter and image meter pages, opened by the Properties tab on a
 // selected meter and worked through their forms.

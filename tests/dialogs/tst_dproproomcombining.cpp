@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSlider>
-#include <QtTest>
+#include <QTest>
 
 // The pages of the room selector, the active-combination strip and the
 // combination selector, opened by the Properties tab on a selected control

@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QXmlAttributes>
-#include <QtTest>
 
 // The fader page on the fader of a built-in fader control, and the
 // level-button page on level buttons, each bound to a block whose level

@@ -5,7 +5,7 @@
 #include "widgets/WidgetPropertyId.h"
 
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 // The level pages in a process whose locale the user set to one with a
 // decimal comma, as the desktop starts the editor: no default set by hand.

@@ -1,7 +1,7 @@
 #include "dialogs/DSliderPropertiesDialog.h"
 
 #include <QIntValidator>
-#include <QtTest>
+#include <QTest>
 
 #include "support/TestMain.h"
 

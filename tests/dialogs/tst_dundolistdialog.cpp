@@ -5,7 +5,7 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QtTest>
+#include <QTest>
 
 // The undo list, run as the processor runs it and answered through the modal
 // seam with real double-clicks on its rows.

@@ -11,8 +11,8 @@
 #include <QPointer>
 #include <QScopedPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QXmlAttributes>
-#include <QtTest>
 
 namespace {
 

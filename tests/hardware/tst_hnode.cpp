@@ -7,8 +7,8 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QXmlAttributes>
-#include <QtTest>
 
 using TestSupport::designProperty;
 

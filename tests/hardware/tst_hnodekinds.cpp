@@ -23,12 +23,12 @@
 #include "utility/TreeItem.h"
 #include "xml/XmlWriter.h"
 
+#include <QListWidget>
 #include <QScopedPointer>
 #include <QSignalSpy>
-#include <QXmlAttributes>
 #include <QStandardItemModel>
-#include <QListWidget>
-#include <QtTest>
+#include <QTest>
+#include <QXmlAttributes>
 
 using TestSupport::designProperty;
 using TestSupport::xmlAttributes;

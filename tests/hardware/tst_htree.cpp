@@ -4,7 +4,7 @@
 #include "support/TestMain.h"
 
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "interfaces/ITcpReplyBuffer.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include "support/TestMain.h"
 

@@ -6,7 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTcpSocket>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A server bound to a recording protocol, listening on a free port.

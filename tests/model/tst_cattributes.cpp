@@ -4,7 +4,7 @@
 #include "xml/XmlWriter.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QQuickView>
 #include <QScreen>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStandardItemModel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

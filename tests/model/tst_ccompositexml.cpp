@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "model/CDamageReport.h"
 #include "support/TestMain.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <vector>

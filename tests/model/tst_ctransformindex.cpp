@@ -5,7 +5,7 @@
 #include "transforms/TTransformFactory.h"
 
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 #include "support/TestMain.h"
 

@@ -3,8 +3,8 @@
 #include "support/XmlLeafReader.h"
 #include "xml/XmlWriter.h"
 
+#include <QTest>
 #include <QXmlAttributes>
-#include <QtTest>
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include <QSpinBox>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // An open reads and checks the new project before the editor makes way for
 // it; what was read is then adopted whole, whatever became of the file.

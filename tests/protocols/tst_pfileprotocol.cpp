@@ -6,7 +6,8 @@
 #include "support/TestSupport.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 QByteArray bytesOf(qint64 size)

@@ -6,7 +6,8 @@
 #include "support/TestMain.h"
 #include "utility/UTextCodec.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class TestPProtocol : public QObject
 {

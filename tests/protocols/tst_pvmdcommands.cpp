@@ -9,7 +9,7 @@
 #include "transforms/TTransformFactory.h"
 
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

@@ -6,8 +6,9 @@
 #include "support/TestSupport.h"
 #include "transforms/TText.h"
 
+#include <QSignalSpy>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString None = QStringLiteral("<nothing>");

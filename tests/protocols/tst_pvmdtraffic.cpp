@@ -7,7 +7,8 @@
 #include "transforms/TPassThrough.h"
 #include "transforms/TText.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 // A control of form 1 on node "Gain 1", index1 3.

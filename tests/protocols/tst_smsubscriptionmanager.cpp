@@ -5,7 +5,7 @@
 #include "support/TestMain.h"
 #include "transforms/TText.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString Ga = QStringLiteral("GA\"Gain 1\">3\r");

@@ -25,7 +25,7 @@
 #include <QQuickView>
 #include <QSettings>
 #include <QStandardItem>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

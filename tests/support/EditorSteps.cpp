@@ -22,7 +22,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #define TESTMAIN_H
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 // The test classes of one folder share one program, so the folder compiles and links once.
 // Each class is still run alone, in a process of its own: the program's first argument names

@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QQuickStyle>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 
 UndoExactFixture::UndoExactFixture() = default;

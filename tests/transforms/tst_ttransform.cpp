@@ -2,7 +2,8 @@
 #include "transforms/TTransform.h"
 #include "transforms/TTransformFactory.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include "support/TestMain.h"
 

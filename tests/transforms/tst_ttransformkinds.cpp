@@ -11,7 +11,8 @@
 #include "transforms/TText.h"
 #include "utility/UTextCodec.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 // A binding with one list attribute set.

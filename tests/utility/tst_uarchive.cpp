@@ -6,9 +6,9 @@
 #include <QDirIterator>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <QUrl>
 #include <QtEndian>
-#include <QtTest>
 
 using TestSupport::readAll;
 

@@ -4,8 +4,8 @@
 
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <thread>
 #include <vector>

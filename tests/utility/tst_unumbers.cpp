@@ -1,6 +1,6 @@
 #include "utility/UNumbers.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

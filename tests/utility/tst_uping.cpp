@@ -4,7 +4,7 @@
 #include "support/TestMain.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class TestUPing : public QObject
 {

@@ -1,8 +1,8 @@
 #include "utility/UTesselator.h"
 
+#include <QTest>
 #include <QtMath>
 #include <QtQuick/QSGGeometry>
-#include <QtTest>
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "views/VGrid.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

@@ -11,7 +11,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

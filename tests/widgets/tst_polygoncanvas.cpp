@@ -11,7 +11,7 @@
 #include "widgets/WPolygon.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <utility>
 

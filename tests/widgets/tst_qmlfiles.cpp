@@ -5,7 +5,7 @@
 #include <QDirIterator>
 #include <QQuickItem>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <QQuickItem>
 #include <QResizeEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
-#include <QtTest>
 
 #include <memory>
 

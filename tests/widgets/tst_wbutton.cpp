@@ -16,11 +16,11 @@
 
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <QXmlAttributes>
-#include <QtTest>
 
 namespace {
 

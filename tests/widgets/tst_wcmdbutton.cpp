@@ -5,7 +5,7 @@
 #include "widgets/WCmdButton.h"
 #include "widgets/WSlider.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

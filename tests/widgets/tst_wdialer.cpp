@@ -17,7 +17,7 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QXmlAttributes>
-#include <QtTest>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "support/WidgetFixture.h"
 #include "widgets/WDropSite.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "widgets/WidgetPropertyId.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 #include "support/TestMain.h"
 

@@ -14,8 +14,8 @@
 #include <QImage>
 #include <QQmlContext>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
-#include <QtTest>
 
 namespace {
 

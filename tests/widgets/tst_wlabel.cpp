@@ -5,7 +5,7 @@
 #include "widgets/WLabel.h"
 
 #include <QColor>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

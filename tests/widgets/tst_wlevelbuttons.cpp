@@ -6,8 +6,8 @@
 #include "widgets/WLevelButtons.h"
 
 #include <QColor>
+#include <QTest>
 #include <QXmlAttributes>
-#include <QtTest>
 
 namespace {
 

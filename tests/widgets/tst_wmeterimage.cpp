@@ -10,8 +10,8 @@
 #include "xml/XmlWriter.h"
 
 #include <QFile>
+#include <QTest>
 #include <QUrl>
-#include <QtTest>
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <QColor>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -16,7 +16,8 @@
 #include "widgets/WRoomSelection.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include "support/TestMain.h"
 

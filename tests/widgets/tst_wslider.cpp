@@ -9,8 +9,8 @@
 
 #include <QColor>
 #include <QSignalSpy>
+#include <QTest>
 #include <QXmlAttributes>
-#include <QtTest>
 
 #include <memory>
 

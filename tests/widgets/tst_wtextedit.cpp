@@ -5,7 +5,7 @@
 #include "widgets/WSlider.h"
 #include "widgets/WTextEdit.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

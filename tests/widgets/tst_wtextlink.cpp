@@ -4,7 +4,7 @@
 #include "support/TestMain.h"
 #include "widgets/WTextLink.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

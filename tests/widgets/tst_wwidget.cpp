@@ -17,7 +17,8 @@
 #include <QMetaProperty>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 #include <vector>

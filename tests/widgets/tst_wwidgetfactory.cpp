@@ -12,7 +12,7 @@
 #include <QColor>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "hardware/CParameter.h"
 #include "xml/XParameterHandler.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include "support/TestMain.h"
 

@@ -5,8 +5,8 @@
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <QXmlDefaultHandler>
-#include <QtTest>
 
 namespace {
 

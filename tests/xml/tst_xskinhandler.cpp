@@ -5,8 +5,8 @@
 #include <QColor>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUrl>
-#include <QtTest>
 
 #include "support/TestMain.h"
 

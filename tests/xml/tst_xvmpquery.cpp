@@ -5,7 +5,7 @@
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
