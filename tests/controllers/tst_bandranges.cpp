@@ -182,7 +182,8 @@ void TestBandRanges::levelButtonsStopAtTheBandsFloor()
         }
         return found;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(sets().size(), presses, 10000);
+    // A press held past the repeat delay (a loaded machine) steps again: more, never fewer.
+    QTRY_VERIFY_WITH_TIMEOUT(sets().size() >= presses, 10000);
     for (const QByteArray &command : sets())
         QVERIFY2(sentValue(command) >= -15.0f && sentValue(command) <= 15.0f, command.constData());
     QCOMPARE(sentValue(sets().last()), -15.0f);

@@ -197,7 +197,8 @@ private slots:
         QVERIFY(!c.client.isConnected());
         QCOMPARE(quit.count(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(c.client.connectionState(), ConnectionState::Running, 10000);
-        QCOMPARE(fake.acceptedCount(), 2);
+        // The client may see its connection before the server has taken it.
+        QTRY_COMPARE(fake.acceptedCount(), 2);
         QCOMPARE(active.count(), 1);
         QList<bool> states;
         for (const QList<QVariant> &args : state)

@@ -491,6 +491,8 @@ void TestCComposite::stateChainEndsAtARemovedChild()
     // Drop the tail while the pass runs: the pass ends, nothing is asked twice.
     while (polled.fx.panel.childCount() > 4)
         polled.fx.panel.removeChild(polled.fx.panel.childAt(polled.fx.panel.childCount() - 1), true);
+    QTRY_COMPARE(polled.order().size(), 4);
+    // The fourth was the last: no request is timed after it.
     QTest::qWait(60);
     QCOMPARE(polled.order(), PolledPanel::range(0, 4));
     polled.protocol.clear();

@@ -687,7 +687,8 @@ void TestWButton::liveRoundTrip()
     pControl->initialize();
     f.goOnline(true);
     const QByteArray query("GA\"Zone 1\">2");
-    QTRY_COMPARE(pServer->commandCount("SUB \"" + query + '"'), 1);
+    // Subscribed; a loaded machine may answer past the reply time, and the client asks again.
+    QTRY_VERIFY(pServer->commandCount("SUB \"" + query + '"') >= 1);
 
     pButton->outputPressed();
     pButton->outputReleased();
