@@ -53,10 +53,10 @@ int runIsolated(char *argv[])
 
 } // namespace
 
-// The tests draw with Qt Quick's software renderer. Its render context keeps a texture for
-// every cached image and, when the image goes, deletes the texture only at the end of a
-// later frame; the cache itself keeps unused images until the program ends, after the last
-// frame. Emptying the cache now and drawing one more frame frees both.
+// The tests draw with Qt Quick's software renderer. Its render context keeps the texture of
+// every image it drew, after the windows are gone too, and deletes one only in the frame after
+// its image leaves Qt Quick's image cache; that cache keeps unused images until the program
+// ends, after the last frame. Emptying the cache now and drawing one more frame frees both.
 void TestMain::releaseImageCache()
 {
     QQuickPixmap::purgeCache();
