@@ -85,8 +85,13 @@ void VTree::applyStyle(bool editMode)
     const QString sheet = QString::fromLatin1(editMode ? kEditStyle : kViewStyle)
                           + QStringLiteral(" QTreeView::item { min-height: %1px; }").arg(rowHeight);
     // Setting a sheet polishes the tree again, even the same one; every open comes here.
-    if (sheet != styleSheet())
-        setStyleSheet(sheet);
+    if (sheet == styleSheet())
+        return;
+    // A sheet put in place of another drops the font the tree takes from the window and
+    // falls back to the application's: the rows would shrink after the first change of mode.
+    const QFont windowFont = font();
+    setStyleSheet(sheet);
+    setFont(windowFont);
 }
 
 void VTree::keyPressEvent(QKeyEvent *pEvent)

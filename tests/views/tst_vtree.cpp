@@ -75,6 +75,7 @@ private slots:
     void headerShowsTheFileName_data();
     void headerShowsTheFileName();
     void editModeStyle();
+    void styleKeepsTheWindowsFont();
     void selectionExpandsAndControlCollapses();
     void keysOnlyRemembered();
     void mousePressClosesTheModalObject();
@@ -412,6 +413,24 @@ void TestVTree::editModeStyle()
     // The style applies to this very view.
     pView->ensurePolished();
     QCOMPARE(pView->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+// The main window sets the editor's font; neither style changes the rows' text size.
+void TestVTree::styleKeepsTheWindowsFont()
+{
+    QFont font(QStringLiteral("Calibri"));
+    font.setPointSize(10);
+    m_pPage->setFont(font);
+    buildDesign();
+    VTree *pView = m_pTree->tree();
+    m_pPage->show();
+    const QFont shown = pView->font();
+    for (bool editMode : {false, true, false}) {
+        m_pModel->setEditMode(editMode);
+        pView->ensurePolished();
+        QCOMPARE(QFontInfo(pView->font()).pointSizeF(), QFontInfo(shown).pointSizeF());
+        QCOMPARE(pView->fontMetrics().height(), QFontMetrics(font).height());
+    }
 }
 
 void TestVTree::selectionExpandsAndControlCollapses()
