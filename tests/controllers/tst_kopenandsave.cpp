@@ -55,7 +55,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QUrl>
@@ -307,14 +306,8 @@ void TestKOpenAndSave::receivedProjectOpensAsFileOpenDoes()
     m_pModel->setReceiveAddress(QHostAddress(QHostAddress::LocalHost));
     const QByteArray bytes = TestSupport::readAll(portrait);
     FakeMobileDevice device;
-    QTimer sender;
-    connect(&sender, &QTimer::timeout, &sender, [&]() {
-        if (const quint16 port = m_pModel->receivingPort()) {
-            sender.stop();
-            device.sendFile(port, bytes);
-        }
-    });
-    sender.start(2);
+    device.whenListening([this] { return m_pModel->receivingPort(); },
+                         [&](quint16 port) { device.sendFile(port, bytes); });
     m_warnings.clear();
     QVERIFY(m_pModel->runSystemMenu(QStringLiteral("Receive")));
 
@@ -358,14 +351,8 @@ void TestKOpenAndSave::receiveChosenInTheSetupMenuOpensTheProject()
     m_pModel->setTransferPort(0);
     m_pModel->setReceiveAddress(QHostAddress(QHostAddress::LocalHost));
     FakeMobileDevice device;
-    QTimer sender;
-    connect(&sender, &QTimer::timeout, &sender, [&]() {
-        if (const quint16 port = m_pModel->receivingPort()) {
-            sender.stop();
-            device.sendFile(port, TestSupport::readAll(landscape));
-        }
-    });
-    sender.start(2);
+    device.whenListening([this] { return m_pModel->receivingPort(); },
+                         [&](quint16 port) { device.sendFile(port, TestSupport::readAll(landscape)); });
     m_warnings.clear();
     QQuickView *pView = pCanvasView->view();
     QVERIFY(QTest::qWaitForWindowExposed(pView));

@@ -679,7 +679,6 @@ void TestMOnline::failedReceiveKeepsTheEditorOnline()
     pMain->setActionChecked(ActionId::GoOnline, true);
     QTRY_VERIFY(pChassis->isConnected());
     FakeMobileDevice device;
-    QTimer sender;
     std::unique_ptr<WidgetAnswerer> pCanceller;
     if (how == QLatin1String("cancel")) {
         pCanceller = std::make_unique<WidgetAnswerer>([](QWidget *pWidget) {
@@ -690,13 +689,8 @@ void TestMOnline::failedReceiveKeepsTheEditorOnline()
             return true;
         });
     } else {
-        QObject::connect(&sender, &QTimer::timeout, &sender, [&]() {
-            if (const quint16 port = f.model()->receivingPort()) {
-                sender.stop();
-                device.sendFile(port, bytes);
-            }
-        });
-        sender.start(2);
+        device.whenListening([&] { return f.model()->receivingPort(); },
+                             [&](quint16 port) { device.sendFile(port, bytes); });
     }
 
     QVERIFY(!f.model()->runSystemMenu(QStringLiteral("Receive")));

@@ -116,12 +116,7 @@ struct TransferFixture
     // The device sends once the receive listens; the port is noted.
     void deviceSendsWhenListening(const QByteArray &bytes, bool hold = false, bool breakAfter = false)
     {
-        auto *pTimer = new QTimer(&device);
-        QObject::connect(pTimer, &QTimer::timeout, pTimer, [=]() {
-            const quint16 port = f.model->receivingPort();
-            if (port == 0)
-                return;
-            pTimer->stop();
+        device.whenListening([this] { return f.model->receivingPort(); }, [=](quint16 port) {
             listenedPort = port;
             if (hold || breakAfter)
                 device.sendAndHold(port, bytes);
@@ -130,7 +125,6 @@ struct TransferFixture
             if (breakAfter)
                 QTimer::singleShot(50, &device, [this]() { device.breakSend(); });
         });
-        pTimer->start(2);
     }
 
     QTemporaryDir dir;

@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 #include <QTcpSocket>
+#include <QTimer>
 
 FakeMobileDevice::FakeMobileDevice(QObject *parent)
     : QObject(parent)
@@ -151,4 +152,19 @@ void FakeMobileDevice::finishSend(bool abort)
     if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();
     emit sendFinished();
+}
+
+void FakeMobileDevice::whenListening(std::function<quint16()> listeningPort,
+                                     std::function<void(quint16)> atPort)
+{
+    auto *pPoll = new QTimer(this);
+    connect(pPoll, &QTimer::timeout, this, [pPoll, listeningPort, atPort]() {
+        const quint16 port = listeningPort();
+        if (port == 0)
+            return;
+        pPoll->deleteLater();
+        pPoll->stop();
+        atPort(port);
+    });
+    pPoll->start(2);
 }

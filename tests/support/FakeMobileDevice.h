@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -40,6 +42,9 @@ public:
     qint64 bytesSent() const { return m_nSent; }
     // Whether the send connection was made at all.
     bool sendConnected() const { return m_bSendConnected; }
+    // Asks listeningPort every few milliseconds until it names a port (the editor's receive
+    // listens), then calls atPort once with it: a send, as a device does once it is told where.
+    void whenListening(std::function<quint16()> listeningPort, std::function<void(quint16)> atPort);
 
 signals:
     void receiveFinished();
