@@ -41,59 +41,13 @@ float settingFloat(const QSettings &settings, const QString &key, float fallback
 } // namespace
 
 CCanvas::CCanvas()
-    : m_fSize(DefaultSize)
-    , m_fAspect(DefaultAspect)
-    , m_uOrientation(Portrait)
-    , m_nWidth(200)
+    : m_nWidth(200)
     , m_nHeight(300)
-    , m_bHorizCenter(true)
-    , m_sSkin(QStringLiteral("Light"))
-    , m_sAccent(QStringLiteral("Blue"))
     , m_pModel(nullptr)
-    , m_fSavedSize(DefaultSize)
-    , m_fSavedAspect(DefaultAspect)
-    , m_bMultiplyScaleFactor(true)
-    , m_bListedDevice(false)
 {
 }
 
 CCanvas::~CCanvas() = default;
-
-CCanvas::Settings CCanvas::settings() const
-{
-    Settings settings;
-    settings.deviceName = m_sDeviceName;
-    settings.size = m_fSize;
-    settings.aspect = m_fAspect;
-    settings.orientation = m_uOrientation;
-    settings.horizCenter = m_bHorizCenter;
-    settings.skin = m_sSkin;
-    settings.accent = m_sAccent;
-    settings.text = m_sText;
-    settings.savedDeviceName = m_sSavedDeviceName;
-    settings.savedSize = m_fSavedSize;
-    settings.savedAspect = m_fSavedAspect;
-    settings.multiplyScaleFactor = m_bMultiplyScaleFactor;
-    settings.listedDevice = m_bListedDevice;
-    return settings;
-}
-
-void CCanvas::setSettings(const Settings &settings)
-{
-    m_sDeviceName = settings.deviceName;
-    m_fSize = settings.size;
-    m_fAspect = settings.aspect;
-    m_uOrientation = settings.orientation;
-    m_bHorizCenter = settings.horizCenter;
-    m_sSkin = settings.skin;
-    m_sAccent = settings.accent;
-    m_sText = settings.text;
-    m_sSavedDeviceName = settings.savedDeviceName;
-    m_fSavedSize = settings.savedSize;
-    m_fSavedAspect = settings.savedAspect;
-    m_bMultiplyScaleFactor = settings.multiplyScaleFactor;
-    m_bListedDevice = settings.listedDevice;
-}
 
 void CCanvas::reset()
 {
@@ -106,34 +60,34 @@ void CCanvas::reset()
 
 void CCanvas::resetDevice()
 {
-    m_fSize = DefaultSize;
-    m_fAspect = DefaultAspect;
-    m_uOrientation = Portrait;
-    m_bHorizCenter = true;
-    m_sDeviceName.clear();
-    m_bMultiplyScaleFactor = true;
-    m_sSavedDeviceName.clear();
-    m_bListedDevice = false;
+    m_settings.size = DefaultSize;
+    m_settings.aspect = DefaultAspect;
+    m_settings.orientation = Portrait;
+    m_settings.horizCenter = true;
+    m_settings.deviceName.clear();
+    m_settings.multiplyScaleFactor = true;
+    m_settings.savedDeviceName.clear();
+    m_settings.listedDevice = false;
 }
 
 void CCanvas::setSize(float inches)
 {
-    m_fSavedSize = m_fSize;
-    m_fSize = inches;
+    m_settings.savedSize = m_settings.size;
+    m_settings.size = inches;
 }
 
 float CCanvas::setAspect(float aspect)
 {
-    const float previous = m_fAspect;
-    m_fSavedAspect = m_fAspect;
-    m_fAspect = aspect;
+    const float previous = m_settings.aspect;
+    m_settings.savedAspect = m_settings.aspect;
+    m_settings.aspect = aspect;
     return previous;
 }
 
 void CCanvas::setDeviceName(const QString &name)
 {
-    m_sSavedDeviceName = m_sDeviceName;
-    m_sDeviceName = name;
+    m_settings.savedDeviceName = m_settings.deviceName;
+    m_settings.deviceName = name;
 }
 
 void CCanvas::loadSkinList(const QString &skinName)
@@ -141,7 +95,7 @@ void CCanvas::loadSkinList(const QString &skinName)
     QStringList skins;
     if (!SkinFiles::readLines(QString::fromLatin1(SkinListFile), &skins) || skins.isEmpty())
         return;
-    m_sSkin = skins.contains(skinName) ? skinName : skins.first();
+    m_settings.skin = skins.contains(skinName) ? skinName : skins.first();
 }
 
 QString CCanvas::qmlProperty(const QString &name) const
@@ -162,17 +116,17 @@ bool CCanvas::writeXml(XmlWriter *writer) const
         return false;
     writer->writeStartElement(QStringLiteral("Canvas"));
     writer->writeStartElementNamed(QStringLiteral("Property"), QStringLiteral("attributes"));
-    writer->writeTextElement(QStringLiteral("device"), m_sDeviceName);
-    writer->writeTextElement(QStringLiteral("skin"), m_sSkin);
-    writer->writeTextElement(QStringLiteral("accent"), m_sAccent);
-    writer->writeFloatElement(QStringLiteral("size"), m_fSize);
-    writer->writeFloatElement(QStringLiteral("aspect"), m_fAspect);
+    writer->writeTextElement(QStringLiteral("device"), m_settings.deviceName);
+    writer->writeTextElement(QStringLiteral("skin"), m_settings.skin);
+    writer->writeTextElement(QStringLiteral("accent"), m_settings.accent);
+    writer->writeFloatElement(QStringLiteral("size"), m_settings.size);
+    writer->writeFloatElement(QStringLiteral("aspect"), m_settings.aspect);
     writer->writeTextElement(QStringLiteral("topRow"), qmlProperty(QStringLiteral("topRow")));
     writer->writeTextElement(QStringLiteral("bottomRow"), qmlProperty(QStringLiteral("bottomRow")));
-    writer->writeIntElement(QStringLiteral("orientation"), qint32(m_uOrientation));
-    writer->writeTextElement(QStringLiteral("text"), m_sText);
-    writer->writeIntElement(QStringLiteral("horizcenter"), m_bHorizCenter ? 1 : 0);
-    writer->writeIntElement(QStringLiteral("multiplyScaleFactor"), m_bMultiplyScaleFactor ? 1 : 0);
+    writer->writeIntElement(QStringLiteral("orientation"), qint32(m_settings.orientation));
+    writer->writeTextElement(QStringLiteral("text"), m_settings.text);
+    writer->writeIntElement(QStringLiteral("horizcenter"), m_settings.horizCenter ? 1 : 0);
+    writer->writeIntElement(QStringLiteral("multiplyScaleFactor"), m_settings.multiplyScaleFactor ? 1 : 0);
     writer->writeEndElement(QStringLiteral("Property"));
     writer->writeEndElement(QStringLiteral("Canvas"));
     return true;
@@ -181,32 +135,32 @@ bool CCanvas::writeXml(XmlWriter *writer) const
 void CCanvas::setProperty(const QString &name, const QString &text)
 {
     if (name == QLatin1String("size")) {
-        m_fSize = UNumbers::finiteFloat(text);
+        m_settings.size = UNumbers::finiteFloat(text);
     } else if (name == QLatin1String("device")) {
         // A skin and accent later in the file override these.
-        m_sDeviceName = text;
+        m_settings.deviceName = text;
         loadSkinList(QStringLiteral("Light"));
-        m_sAccent = QStringLiteral("Blue");
+        m_settings.accent = QStringLiteral("Blue");
     } else if (name == QLatin1String("skin")) {
         loadSkinList(text);
     } else if (name == QLatin1String("accent")) {
-        m_sAccent = text;
+        m_settings.accent = text;
     } else if (name == QLatin1String("aspect")) {
-        m_fAspect = UNumbers::finiteFloat(text);
+        m_settings.aspect = UNumbers::finiteFloat(text);
     } else if (name == QLatin1String("orientation")) {
         bool ok = false;
         const int orientation = text.toInt(&ok, 10);
-        m_uOrientation = ok ? quint32(orientation) : 0;
+        m_settings.orientation = ok ? quint32(orientation) : 0;
     } else if (name == QLatin1String("text")) {
-        m_sText = text;
+        m_settings.text = text;
     } else if (name == QLatin1String("horizcenter")) {
         bool ok = false;
-        m_bHorizCenter = text.toInt(&ok, 10) != 0 && ok;
+        m_settings.horizCenter = text.toInt(&ok, 10) != 0 && ok;
     } else if (name == QLatin1String("topRow") || name == QLatin1String("bottomRow")) {
         setQmlProperty(name, text);
     } else if (name == QLatin1String("multiplyScaleFactor")) {
         // Its presence alone sets the flag.
-        m_bMultiplyScaleFactor = true;
+        m_settings.multiplyScaleFactor = true;
     }
 }
 
@@ -283,10 +237,10 @@ void CCanvas::apply()
 
 void CCanvas::saveSettings() const
 {
-    saveSetting(QStringLiteral("Canvas/size"), m_fSize);
-    saveSetting(QStringLiteral("Canvas/aspect"), m_fAspect);
-    saveSetting(QStringLiteral("Canvas/orientation"), m_uOrientation);
-    saveSetting(QStringLiteral("Canvas/device"), m_sDeviceName);
+    saveSetting(QStringLiteral("Canvas/size"), m_settings.size);
+    saveSetting(QStringLiteral("Canvas/aspect"), m_settings.aspect);
+    saveSetting(QStringLiteral("Canvas/orientation"), m_settings.orientation);
+    saveSetting(QStringLiteral("Canvas/device"), m_settings.deviceName);
 }
 
 void CCanvas::saveSetting(const QString &key, const QVariant &value) const
@@ -298,10 +252,10 @@ void CCanvas::saveSetting(const QString &key, const QVariant &value) const
 void CCanvas::loadSettings()
 {
     QSettings settings;
-    m_fSize = settingFloat(settings, QStringLiteral("Canvas/size"), DefaultSize);
-    m_fAspect = settingFloat(settings, QStringLiteral("Canvas/aspect"), DefaultAspect);
-    m_uOrientation = settings.value(QStringLiteral("Canvas/orientation"), Portrait).toUInt();
-    m_sDeviceName = settings.value(QStringLiteral("Canvas/device"), QStringLiteral("User Defined")).toString();
+    m_settings.size = settingFloat(settings, QStringLiteral("Canvas/size"), DefaultSize);
+    m_settings.aspect = settingFloat(settings, QStringLiteral("Canvas/aspect"), DefaultAspect);
+    m_settings.orientation = settings.value(QStringLiteral("Canvas/orientation"), Portrait).toUInt();
+    m_settings.deviceName = settings.value(QStringLiteral("Canvas/device"), QStringLiteral("User Defined")).toString();
 }
 
 int CCanvas::computePixelSize()
@@ -309,12 +263,12 @@ int CCanvas::computePixelSize()
     int shortPixels = 0;
     int longPixels = 0;
     // A zero, negative or non-finite size or aspect gives an empty canvas.
-    if (UNumbers::isPositive(m_fSize) && UNumbers::isPositive(m_fAspect)) {
+    if (UNumbers::isPositive(m_settings.size) && UNumbers::isPositive(m_settings.aspect)) {
         const double dpi = logicalDpi();
-        const float sizeSquared = m_fSize * m_fSize;
-        const float aspectSquared = m_fAspect * m_fAspect;
+        const float sizeSquared = m_settings.size * m_settings.size;
+        const float aspectSquared = m_settings.aspect * m_settings.aspect;
         const float shortSide = float(std::sqrt(sizeSquared / (aspectSquared + 1.0)) * dpi);
-        const float longSide = m_fAspect * shortSide;
+        const float longSide = m_settings.aspect * shortSide;
         shortPixels = toPixels(shortSide);
         longPixels = toPixels(longSide);
     }
@@ -330,10 +284,10 @@ int CCanvas::computePixelSize()
 
 void CCanvas::updateScaleFlag()
 {
-    if (m_sSavedDeviceName == m_sDeviceName)
-        m_bMultiplyScaleFactor = m_fSavedSize != m_fSize || m_fSavedAspect != m_fAspect;
+    if (m_settings.savedDeviceName == m_settings.deviceName)
+        m_settings.multiplyScaleFactor = m_settings.savedSize != m_settings.size || m_settings.savedAspect != m_settings.aspect;
     else
-        m_bMultiplyScaleFactor = m_bListedDevice;
+        m_settings.multiplyScaleFactor = m_settings.listedDevice;
 }
 
 // ---- Links to the application model and the QML canvas root.
@@ -360,7 +314,7 @@ void CCanvas::modelApplySkin()
 {
     if (!m_pModel)
         return;
-    m_pModel->applySkin(m_sSkin);
-    m_pModel->applySkin(m_sAccent);
+    m_pModel->applySkin(m_settings.skin);
+    m_pModel->applySkin(m_settings.accent);
     m_pModel->reloadImages();
 }

@@ -29,8 +29,8 @@ public:
         float aspect = DefaultAspect;
         quint32 orientation = Portrait;
         bool horizCenter = true;
-        QString skin;
-        QString accent;
+        QString skin = QStringLiteral("Light");
+        QString accent = QStringLiteral("Blue");
         QString text;
         QString savedDeviceName;
         float savedSize = DefaultSize;
@@ -42,9 +42,9 @@ public:
     CCanvas();
     virtual ~CCanvas();
 
-    Settings settings() const;
+    const Settings &settings() const { return m_settings; }
     // Takes the settings; apply puts them in force.
-    void setSettings(const Settings &settings);
+    void setSettings(const Settings &settings) { m_settings = settings; }
 
     // Default device, then the remembered one, then the canvas signals and
     // the pixel size.
@@ -96,29 +96,29 @@ public:
     int computePixelSize();
     void updateScaleFlag();
 
-    const QString &deviceName() const { return m_sDeviceName; }
-    float size() const { return m_fSize; }
-    float aspect() const { return m_fAspect; }
-    quint32 orientation() const { return m_uOrientation; }
-    void setOrientation(quint32 orientation) { m_uOrientation = orientation; }
-    bool isPortrait() const { return m_uOrientation == Portrait; }
+    const QString &deviceName() const { return m_settings.deviceName; }
+    float size() const { return m_settings.size; }
+    float aspect() const { return m_settings.aspect; }
+    quint32 orientation() const { return m_settings.orientation; }
+    void setOrientation(quint32 orientation) { m_settings.orientation = orientation; }
+    bool isPortrait() const { return m_settings.orientation == Portrait; }
     int width() const { return m_nWidth; }
     int height() const { return m_nHeight; }
-    bool isHorizCenter() const { return m_bHorizCenter; }
-    void setHorizCenter(bool center) { m_bHorizCenter = center; }
-    const QString &skin() const { return m_sSkin; }
-    const QString &accent() const { return m_sAccent; }
-    void setAccent(const QString &accent) { m_sAccent = accent; }
-    const QString &text() const { return m_sText; }
-    void setText(const QString &text) { m_sText = text; }
+    bool isHorizCenter() const { return m_settings.horizCenter; }
+    void setHorizCenter(bool center) { m_settings.horizCenter = center; }
+    const QString &skin() const { return m_settings.skin; }
+    const QString &accent() const { return m_settings.accent; }
+    void setAccent(const QString &accent) { m_settings.accent = accent; }
+    const QString &text() const { return m_settings.text; }
+    void setText(const QString &text) { m_settings.text = text; }
     MModel *model() const { return m_pModel; }
     void setModel(MModel *model) { m_pModel = model; }
-    const QString &savedDeviceName() const { return m_sSavedDeviceName; }
-    float savedSize() const { return m_fSavedSize; }
-    float savedAspect() const { return m_fSavedAspect; }
-    bool isMultiplyScaleFactor() const { return m_bMultiplyScaleFactor; }
-    bool isListedDevice() const { return m_bListedDevice; }
-    void setListedDevice(bool listed) { m_bListedDevice = listed; }
+    const QString &savedDeviceName() const { return m_settings.savedDeviceName; }
+    float savedSize() const { return m_settings.savedSize; }
+    float savedAspect() const { return m_settings.savedAspect; }
+    bool isMultiplyScaleFactor() const { return m_settings.multiplyScaleFactor; }
+    bool isListedDevice() const { return m_settings.listedDevice; }
+    void setListedDevice(bool listed) { m_settings.listedDevice = listed; }
 
 private:
     QObject *qmlRoot() const;
@@ -126,22 +126,10 @@ private:
     void modelReloadCanvas();
     void modelApplySkin();
 
-    QString m_sDeviceName;
-    float m_fSize;
-    float m_fAspect;
-    quint32 m_uOrientation;
+    Settings m_settings;
     int m_nWidth;
     int m_nHeight;
-    bool m_bHorizCenter;
-    QString m_sSkin;
-    QString m_sAccent;
-    QString m_sText;
     MModel *m_pModel;
-    QString m_sSavedDeviceName;
-    float m_fSavedSize;
-    float m_fSavedAspect;
-    bool m_bMultiplyScaleFactor;
-    bool m_bListedDevice;
     // Guarded: the canvas controller re-creates its view.
     QPointer<QQuickView> m_pView;
 };
