@@ -130,6 +130,11 @@ private:
     // This process's own folder inside it, made when first asked for.
     QString extractFolder() const { return UArchive::extractFolderPath(); }
     QString relative(const QString &path) const { return QDir(m_pDir->path()).relativeFilePath(path); }
+    // The shared folder of an extraction folder: it lies in the editor's own folder there.
+    static QString sharedOf(const QString &extractFolder)
+    {
+        return QFileInfo(QFileInfo(extractFolder).path()).path();
+    }
 
     QString makeFile(const QString &relative, const QByteArray &bytes) const
     {
@@ -710,7 +715,7 @@ private slots:
             QCOMPARE(unpacked, extractFolder() + QStringLiteral("/keep.txt"));
             QCOMPARE(readAll(unpacked), QByteArray("x"));
         }
-        QCOMPARE(QFileInfo(UArchive::extractFolderPath()).path(), sharedFolder() + QStringLiteral("-2"));
+        QCOMPARE(sharedOf(UArchive::extractFolderPath()), sharedFolder() + QStringLiteral("-2"));
     }
 
     void ownFolderIsRefilled()
@@ -769,7 +774,7 @@ private slots:
         QFETCH(QString, folder);
         setArchiveSetting(work(setting));
         const QString own = UArchive::extractFolderPath();
-        QCOMPARE(QFileInfo(own).path(), work(folder));
+        QCOMPARE(sharedOf(own), work(folder));
         UArchive archive;
         QVERIFY(archive.read(makeFile(QStringLiteral("a.cpz"), buildArchive({ { "/a.cpf", qCompress("a") } }))));
         QCOMPARE(archive.findLocalPath(QStringLiteral(".cpf")), own + "/a.cpf");
@@ -781,7 +786,7 @@ private slots:
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         QVERIFY(!cache.isEmpty());
         const QString own = UArchive::extractFolderPath();
-        QCOMPARE(QFileInfo(own).path(), cache + "/Archive");
+        QCOMPARE(sharedOf(own), cache + "/Archive");
         UArchive archive;
         QVERIFY(archive.read(makeFile(QStringLiteral("a.cpz"), buildArchive({ { "/a.cpf", qCompress("a") } }))));
         QCOMPARE(readAll(own + "/a.cpf"), QByteArray("a"));
