@@ -735,6 +735,41 @@ private slots:
         QVERIFY(!QFileInfo::exists(extractFolder() + ".old"));
     }
 
+    // An open unpacks beside the files of the project on show, which stay
+    // listed and on disk until the open adopts what it unpacked.
+    void unpackedFilesWaitBesideUntilAdopted()
+    {
+        const QString first = makeFile(QStringLiteral("a.cpz"), buildArchive({ { "/a.cpf", qCompress("a") } }));
+        const QString second = makeFile(QStringLiteral("b.cpz"), buildArchive({ { "/b.cpf", qCompress("b") } }));
+        UArchive archive;
+        QVERIFY(archive.read(first));
+        const QString shown = extractFolder() + QStringLiteral("/a.cpf");
+        for (const bool adopt : {false, true}) {
+            QVERIFY(archive.unpack(second));
+            const QString unpacked = archive.findUnpackedPath(QStringLiteral(".cpf"));
+            QCOMPARE(readAll(unpacked), QByteArray("b"));
+            QVERIFY(!unpacked.startsWith(extractFolder() + QLatin1Char('/')));
+            QCOMPARE(archiveNames(archive), QStringList { "/a.cpf" });
+            QCOMPARE(archive.findLocalPath(QStringLiteral(".cpf")), shown);
+            QCOMPARE(readAll(shown), QByteArray("a"));
+            QCOMPARE(archive.path(), first);
+            if (!adopt) {
+                archive.dropUnpacked();
+                QVERIFY(!QFileInfo::exists(unpacked));
+                QVERIFY(archive.findUnpackedPath(QStringLiteral(".cpf")).isEmpty());
+                continue;
+            }
+            archive.adoptUnpacked();
+            QVERIFY(!QFileInfo::exists(shown));
+            QCOMPARE(archiveNames(archive), QStringList { "/b.cpf" });
+            QCOMPARE(archive.findLocalPath(QStringLiteral(".cpf")), extractFolder() + QStringLiteral("/b.cpf"));
+            QCOMPARE(readAll(extractFolder() + QStringLiteral("/b.cpf")), QByteArray("b"));
+            QCOMPARE(archive.header().extractFolder(), extractFolder());
+            QCOMPARE(archive.path(), second);
+            QVERIFY(archive.findUnpackedPath(QStringLiteral(".cpf")).isEmpty());
+        }
+    }
+
     void leftoverBesideTheFolder_data()
     {
         QTest::addColumn<bool>("own");
