@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -24,6 +25,7 @@ const QLatin1String s_sEarlierAsideSuffix(".old");
 
 UEditorFolder *UEditorFolder::instance()
 {
+    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
     static QPointer<UEditorFolder> s_pInstance;
     if (!s_pInstance && QCoreApplication::instance())
         s_pInstance = new UEditorFolder(QCoreApplication::instance());
