@@ -56,13 +56,16 @@ void CDamageReport::addUnreadGeometry(const CControl *pControl)
 bool CDamageReport::isEmpty() const
 {
     return m_foreignPictures.isEmpty() && m_unreadablePictures.isEmpty() && m_noWidgets.isEmpty()
-           && m_moved.isEmpty() && m_emptyCollections.isEmpty() && !m_bPanelAdded;
+           && m_moved.isEmpty() && m_emptyCollections.isEmpty() && !m_bPanelAdded
+           && !m_bReadIncompletely;
 }
 
 QString CDamageReport::text(const QString &path) const
 {
     QStringList parts;
     parts << tr("The project %1 held content that could not be used as it was:").arg(path);
+    if (m_bReadIncompletely)
+        parts << tr("The project file could not be read to its end: what came after was left out.");
     if (!m_foreignPictures.isEmpty())
         parts << tr("These pictures are not part of the project and were left out:")
                      + listed(m_foreignPictures, QT_TR_N_NOOP("%1 (named %n times)"));

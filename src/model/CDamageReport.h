@@ -30,6 +30,8 @@ public:
     bool hasUnreadGeometry(const CControl *pControl) const { return isMarked(m_unreadGeometry, pControl); }
     // The file held no panel: a first one was made.
     void setPanelAdded() { m_bPanelAdded = true; }
+    // The file stopped being read before its end: what came after was left out.
+    void setReadIncompletely() { m_bReadIncompletely = true; }
     // A collection of the file held no panel: it was given a first one.
     void addCollectionWithoutPanel(const QString &name) { m_emptyCollections << name; }
 
@@ -59,4 +61,5 @@ private:
     Marks m_unreadGeometry;
     Marks m_movedControls;
     bool m_bPanelAdded = false;
+    bool m_bReadIncompletely = false;
 };

@@ -39,7 +39,6 @@ class QTemporaryDir;
 class QTreeView;
 class QUrl;
 class UArchive;
-class UFolderSnapshot;
 class UTesselator;
 class VModeManager;
 class WDelegate;
@@ -113,7 +112,6 @@ public:
     // Once makeWay has run the open no longer fails: what is adopted was
     // read and checked before.
     bool openProject(const QString &path, const std::function<void()> &makeWay = {});
-    bool unpackProject(QString &path);
     void reloadFromArchive();
     // Writes the project file, packs it with the design file the tree was
     // built from into the archive beside it and removes the loose project file.
@@ -347,10 +345,9 @@ private:
     void releaseSelectionNotices();
     CControl *adoptPlacedControl(CControl *pControl);
     // The first step of an open: checks the file and reads it aside.
-    bool prepareProject(const QString &path, UFolderSnapshot &extracted, QString &projectFile,
-                        XRecordedDocument &document);
+    bool prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document);
     // The second: replaces the open project by the one read.
-    void adoptProject(const QString &path, const QString &projectFile, const XRecordedDocument &document);
+    void adoptProject(const QString &path, QString projectFile, const XRecordedDocument &document);
     // Where the design file the tree was built from is read for a save.
     QString designSource() const;
     bool readPanelFile(CComposite *pTarget, const QString &path, HNode *pNode, MProject *pProject = nullptr,

@@ -25,7 +25,6 @@
 #include "utility/LogCategories.h"
 #include "utility/SkinFiles.h"
 #include "utility/UArchive.h"
-#include "utility/UFolderSnapshot.h"
 #include "utility/UNumbers.h"
 #include "utility/UTesselator.h"
 #include "utility/UTextCodec.h"

@@ -26,7 +26,6 @@
 #include "utility/LogCategories.h"
 #include "utility/SkinFiles.h"
 #include "utility/UArchive.h"
-#include "utility/UFolderSnapshot.h"
 #include "utility/UNumbers.h"
 #include "utility/UTesselator.h"
 #include "views/VModeManager.h"

@@ -27,7 +27,7 @@
 #include "utility/LogCategories.h"
 #include "utility/SkinFiles.h"
 #include "utility/UArchive.h"
-#include "utility/UFolderSnapshot.h"
+#include "utility/UEditorFolder.h"
 #include "utility/UNumbers.h"
 #include "utility/UTesselator.h"
 #include "views/VModeManager.h"
@@ -147,11 +147,19 @@ void repairControls(CComposite *pElement, const QSizeF &canvas, CDamageReport &d
     });
 }
 
+// A folder of its own inside the editor's folder, which the next editor
+// clears should this one not end well.
+std::unique_ptr<QTemporaryDir> temporaryFolder()
+{
+    UEditorFolder *pEditorFolder = UEditorFolder::instance();
+    return pEditorFolder ? pEditorFolder->temporaryFolder() : std::make_unique<QTemporaryDir>();
+}
+
 // The file copied under its own name into a folder of its own; null when
 // it cannot be read or there is nowhere to put the copy.
 std::unique_ptr<QTemporaryDir> copyAside(const QString &path)
 {
-    auto pFolder = std::make_unique<QTemporaryDir>();
+    std::unique_ptr<QTemporaryDir> pFolder = temporaryFolder();
     if (!pFolder->isValid() || !QFileInfo(path).isFile()
         || !QFile::copy(path, pFolder->filePath(QFileInfo(path).fileName())))
         return nullptr;
@@ -290,16 +298,6 @@ void MModel::repairScenes(CDamageReport &damage)
 
 // ---------------------------------------------------------------- opening
 
-bool MModel::unpackProject(QString &path)
-{
-    if (!m_pArchive || !m_pArchive->read(path))
-        return false;
-    const QString projectFile = m_pArchive->findLocalPath(QStringLiteral(".cpf"));
-    if (!projectFile.isEmpty())
-        path = projectFile;
-    return true;
-}
-
 void MModel::reloadFromArchive()
 {
     const QString designFile = m_pArchive ? m_pArchive->findLocalPath(QStringLiteral(".vmp")) : QString();
@@ -317,10 +315,10 @@ void MModel::reloadFromArchive()
 
 // The checks that come before anything of the open project changes: the
 // file is there, an archive unpacks and holds a project file, and that file
-// is a well-formed project. Each refusal is told to the user. The document
-// is parsed here once, and read from what was recorded.
-bool MModel::prepareProject(const QString &path, UFolderSnapshot &extracted, QString &projectFile,
-                            XRecordedDocument &document)
+// is a well-formed project. Each refusal is told to the user. An archive is
+// unpacked beside the files of the project on show, which stay as they are.
+// The document is parsed here once, and read from what was recorded.
+bool MModel::prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document)
 {
     if (!QFileInfo(path).isFile()) {
         showWarning(tr("The project file %1 cannot be opened.").arg(path));
@@ -328,20 +326,16 @@ bool MModel::prepareProject(const QString &path, UFolderSnapshot &extracted, QSt
     }
     projectFile = path;
     if (UArchive::isArchiveFile(path)) {
-        extracted.take(UArchive::extractFolderPath());
-        if (!unpackProject(projectFile) || projectFile == path) {
-            extracted.restore();
-            m_pArchive->clear();
+        projectFile = m_pArchive->unpack(path) ? m_pArchive->findUnpackedPath(QStringLiteral(".cpf")) : QString();
+        if (projectFile.isEmpty()) {
+            m_pArchive->dropUnpacked();
             showWarning(tr("The project archive %1 is damaged or holds no project file.").arg(path));
             return false;
         }
-    } else {
-        m_pArchive->clear();
     }
     QString refusal;
     if (!XProjectCheck::read(projectFile, path, &document, &refusal)) {
-        extracted.restore();
-        m_pArchive->clear();
+        m_pArchive->dropUnpacked();
         showWarning(refusal);
         return false;
     }
@@ -355,10 +349,9 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
 {
     if (!m_pRootNode || !m_pScenes || !m_pArchive)
         return false;
-    UFolderSnapshot extracted;
     QString projectFile;
     XRecordedDocument document;
-    if (!prepareProject(path, extracted, projectFile, document))
+    if (!prepareProject(path, projectFile, document))
         return false;
     if (makeWay)
         makeWay();
@@ -366,20 +359,30 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
     return true;
 }
 
-// The document was read and checked whole: replaying it cannot fail, so the
-// editor, reset by now, always gets the project it made way for.
-void MModel::adoptProject(const QString &path, const QString &projectFile, const XRecordedDocument &document)
+// The document was read and checked whole, so the editor, reset by now,
+// always gets the project it made way for. Should the replay still stop
+// short, what it read is kept, marked modified and the user told.
+void MModel::adoptProject(const QString &path, QString projectFile, const XRecordedDocument &document)
 {
     MProject project;
     std::unique_ptr<CCanvas> pCanvas(m_pCanvas ? new CCanvas(*m_pCanvas) : nullptr);
     QString version = m_fileVersion;
     m_pRootNode->uncheck();
+    // The unpacked files take the place of the previous project's.
+    if (projectFile != path) {
+        m_pArchive->adoptUnpacked();
+        projectFile = m_pArchive->findLocalPath(QStringLiteral(".cpf"));
+    } else {
+        m_pArchive->clear();
+    }
     reloadFromArchive();
     CComposite scratch;
     CDamageReport damage;
     if (!scratch.loadFromFile(projectFile, m_pRootNode.get(), nullptr, this, &project, pCanvas.get(), &version,
-                              &document, &damage))
+                              &document, &damage)) {
         qCWarning(lcModel).noquote() << "a checked project did not replay whole:" << path;
+        damage.setReadIncompletely();
+    }
     *m_pProject = project;
     if (m_pCanvas)
         *m_pCanvas = *pCanvas;
@@ -414,12 +417,12 @@ bool MModel::saveProject(const QString &path)
         return false;
     const QString archivePath = UArchive::archivePathFor(path);
     // Named as beside the archive, so that the archive lists it under that name.
-    QTemporaryDir folder;
-    const QString projectFile = folder.filePath(QFileInfo(panelFileName(path)).fileName());
+    const std::unique_ptr<QTemporaryDir> pFolder = temporaryFolder();
+    const QString projectFile = pFolder->filePath(QFileInfo(panelFileName(path)).fileName());
     QFile file(projectFile);
-    if (!folder.isValid() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!pFolder->isValid() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         showWarning(tr("The project could not be saved to %1: %2.")
-                        .arg(archivePath, folder.isValid() ? file.errorString() : folder.errorString()));
+                        .arg(archivePath, pFolder->isValid() ? file.errorString() : pFolder->errorString()));
         return false;
     }
     // The writer's end empties the archive's list: it lives until the archive is written.

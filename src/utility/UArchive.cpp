@@ -2,24 +2,19 @@
 
 #include "utility/LogCategories.h"
 #include "utility/UArchiveHeaderRecord.h"
+#include "utility/UEditorFolder.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QtEndian>
 
 #include <algorithm>
 #include <deque>
 #include <future>
-#include <map>
 #include <memory>
 #include <utility>
 
@@ -53,141 +48,25 @@ bool writeFile(const QString &path, const QByteArray &content)
     return bWritten && file.error() == QFileDevice::NoError;
 }
 
-bool isOwnFolder(const QString &folder)
-{
-    const QFileInfo info(folder);
-    return info.isDir() && !info.isSymLink()
-           && QFileInfo(folder + QLatin1Char('/') + UArchive::MarkerFileName).isFile();
-}
-
-const QLatin1String s_sEditorPrefix("editor-");
-const QLatin1String s_sLockSuffix(".lock");
+const QLatin1String s_sArchiveFolder("/archive");
+const QLatin1String s_sUnpackedSuffix(".new");
 const QLatin1String s_sAsideSuffix(".old");
 
-bool writeMarker(const QString &folder)
+bool isOwnFolder(const QString &folder)
 {
-    const QByteArray note("Unpacked project archive; removed at the next open.\n");
-    QFile marker(folder + QLatin1Char('/') + UArchive::MarkerFileName);
-    return marker.open(QIODevice::WriteOnly) && marker.write(note) == note.size();
+    return UEditorFolder::isOwnFolder(folder);
 }
 
-// A lock taken only from a process that is gone: one held by a running
-// editor is never stale, however long it has been held.
-std::unique_ptr<QLockFile> takeLock(const QString &path)
+// An empty folder of this program's at the place, whatever of this
+// program's was there before removed; false when something of another's is.
+bool makeEmptyFolder(const QString &folder)
 {
-    auto pLock = std::make_unique<QLockFile>(path);
-    pLock->setStaleLockTime(0);
-    return pLock->tryLock(0) ? std::move(pLock) : nullptr;
-}
-
-// What an editor that is gone left in the shared folder: its own folder,
-// the previous content it was removing, and its lock, last.
-void removeLeftovers(const QString &shared)
-{
-    const QStringList names = QDir(shared).entryList({s_sEditorPrefix + QLatin1Char('*')},
-                                                     QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    QStringList owners;
-    for (QString name : names) {
-        for (const QLatin1String suffix : {s_sLockSuffix, s_sAsideSuffix}) {
-            if (name.endsWith(suffix))
-                name.chop(suffix.size());
-        }
-        if (!owners.contains(name))
-            owners << name;
-    }
-    for (const QString &owner : std::as_const(owners)) {
-        const QString folder = shared + QLatin1Char('/') + owner;
-        const std::unique_ptr<QLockFile> pLock = takeLock(folder + s_sLockSuffix);
-        if (!pLock)
-            continue;
-        for (const QString &path : {folder, folder + s_sAsideSuffix}) {
-            if (isOwnFolder(path))
-                QDir(path).removeRecursively();
-        }
-    }
-}
-
-// The folder of one running editor inside the shared extraction folder. Its
-// lock is taken before the folder is made, so a folder whose lock can be
-// taken belongs to no running editor; the editor removes it when it ends.
-class EditorFolder
-{
-public:
-    explicit EditorFolder(const QString &shared)
-    {
-        if (!QDir().mkpath(shared) || (!isOwnFolder(shared) && !writeMarker(shared)))
-            return;
-        removeLeftovers(shared);
-        for (int attempt = 0; attempt < 16 && m_sPath.isEmpty(); ++attempt) {
-            const QString folder = shared + QLatin1Char('/') + s_sEditorPrefix
-                                   + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
-                                   + QString::number(QRandomGenerator::global()->generate(), 16);
-            m_pLock = takeLock(folder + s_sLockSuffix);
-            if (m_pLock && !QFileInfo::exists(folder) && QDir().mkdir(folder) && writeMarker(folder))
-                m_sPath = folder;
-        }
-        if (m_sPath.isEmpty())
-            m_pLock.reset();
-    }
-    ~EditorFolder()
-    {
-        if (m_sPath.isEmpty())
-            return;
-        for (const QString &path : {m_sPath, m_sPath + s_sAsideSuffix}) {
-            if (isOwnFolder(path))
-                QDir(path).removeRecursively();
-        }
-    }
-    EditorFolder(const EditorFolder &) = delete;
-    EditorFolder &operator=(const EditorFolder &) = delete;
-
-    const QString &path() const { return m_sPath; }
-
-private:
-    std::unique_ptr<QLockFile> m_pLock;
-    QString m_sPath;
-};
-
-// One folder per shared folder, held until the process ends.
-QString editorFolder(const QString &shared)
-{
-    static std::map<QString, std::unique_ptr<EditorFolder>> s_folders;
-    std::unique_ptr<EditorFolder> &pFolder = s_folders[shared];
-    if (!pFolder || pFolder->path().isEmpty() || !QFileInfo(pFolder->path()).isDir())
-        pFolder = std::make_unique<EditorFolder>(shared);
-    return pFolder->path();
-}
-
-bool setFolderAside(const QString &folder, std::future<bool> &removing)
-{
-    // Renamed, the previous content is removed while the new one is unpacked.
-    const QString aside = folder + s_sAsideSuffix;
-    const QFileInfo asideInfo(aside);
-    if ((asideInfo.exists() || asideInfo.isSymLink())
-        && !(isOwnFolder(aside) && QDir(aside).removeRecursively()))
-        return false;
-    if (!QDir().rename(folder, aside))
-        return false;
-    removing = std::async([aside] { return QDir(aside).removeRecursively(); });
-    return true;
-}
-
-bool resetExtractFolder(const QString &folder, std::future<bool> &removing)
-{
-    if (folder.isEmpty())
-        return false;
     const QFileInfo info(folder);
-    if (info.exists() || info.isSymLink()) {
-        if (!isOwnFolder(folder)) {
-            qCWarning(lcUtility) << "" << folder << "was not made by this program; it is left alone";
-            return false;
-        }
-        if (!setFolderAside(folder, removing) && !QDir(folder).removeRecursively()) {
-            qCWarning(lcUtility) << "cannot empty" << folder;
-            return false;
-        }
+    if ((info.exists() || info.isSymLink()) && !(isOwnFolder(folder) && QDir(folder).removeRecursively())) {
+        qCWarning(lcUtility) << "cannot empty" << folder;
+        return false;
     }
-    if (!QDir().mkpath(folder) || !writeMarker(folder)) {
+    if (!QDir().mkpath(folder) || !UEditorFolder::writeMarker(folder)) {
         qCWarning(lcUtility) << "cannot create" << folder;
         return false;
     }
@@ -228,6 +107,8 @@ UArchive::UArchive() = default;
 
 UArchive::~UArchive()
 {
+    dropUnpacked();
+    finishRemoving();
     if (s_pInstance == this)
         s_pInstance = nullptr;
 }
@@ -384,6 +265,17 @@ bool UArchive::isArchiveFile(const QString &path)
 
 bool UArchive::read(const QString &path)
 {
+    if (!unpack(path))
+        return false;
+    adoptUnpacked();
+    // The previous content may be going away alongside; it is gone on return.
+    finishRemoving();
+    return true;
+}
+
+bool UArchive::unpack(const QString &path)
+{
+    dropUnpacked();
     if (!isArchiveFile(path))
         return false;
     QFile archive(path);
@@ -394,61 +286,103 @@ bool UArchive::read(const QString &path)
         qCWarning(lcUtility) << "not a valid archive:" << path;
         return false;
     }
-    const QString folder = extractFolderPath();
-    std::future<bool> removing;
-    if (!resetExtractFolder(folder, removing))
+    const QString place = extractFolderPath();
+    if (place.isEmpty())
         return false;
-    // The listed files were in the folder just emptied.
-    m_header.clear();
-    const bool bUnpacked = extractAll(archive, header, folder);
-    // The previous content may be going away alongside; it is gone on return.
-    if (removing.valid())
-        removing.wait();
-    if (!bUnpacked)
+    // Beside the folder of the project on show, or in its place when that
+    // project's files were left beside it.
+    const QString folder = m_header.extractFolder() == place + s_sUnpackedSuffix ? place : place + s_sUnpackedSuffix;
+    finishRemoving();
+    if (!makeEmptyFolder(folder))
         return false;
-    m_header.takeRecords(header);
-    m_header.setExtractFolder(folder);
-    m_sPath = path;
+    if (!extractAll(archive, header, folder)) {
+        QDir(folder).removeRecursively();
+        return false;
+    }
+    m_unpacked.takeRecords(header);
+    m_unpacked.setExtractFolder(folder);
+    m_sUnpackedPath = path;
+    m_sUnpackedPlace = place;
     return true;
+}
+
+void UArchive::adoptUnpacked()
+{
+    if (m_sUnpackedPath.isEmpty())
+        return;
+    finishRemoving();
+    const QString previous = m_header.extractFolder();
+    QString folder = m_unpacked.extractFolder();
+    if (folder != m_sUnpackedPlace) {
+        if (setAside(m_sUnpackedPlace) && QDir().rename(folder, m_sUnpackedPlace))
+            folder = m_sUnpackedPlace;
+        else
+            qCWarning(lcUtility) << "the files of" << m_sUnpackedPath << "stay in" << folder;
+    } else if (previous == m_sUnpackedPlace + s_sUnpackedSuffix && isOwnFolder(previous)) {
+        QDir(previous).removeRecursively();
+    }
+    m_header.clear();
+    m_header.takeRecords(m_unpacked);
+    for (UArchiveHeaderRecord *pRecord : m_header.records())
+        pRecord->setLocalPath(folder + pRecord->archiveName());
+    m_header.setExtractFolder(folder);
+    m_sPath = m_sUnpackedPath;
+    m_sUnpackedPath.clear();
+    m_sUnpackedPlace.clear();
+    m_unpacked.setExtractFolder(QString());
+}
+
+void UArchive::dropUnpacked()
+{
+    const QString folder = m_unpacked.extractFolder();
+    if (!m_sUnpackedPath.isEmpty() && isOwnFolder(folder))
+        QDir(folder).removeRecursively();
+    m_unpacked.clear();
+    m_unpacked.setExtractFolder(QString());
+    m_sUnpackedPath.clear();
+    m_sUnpackedPlace.clear();
+}
+
+QString UArchive::findUnpackedPath(const QString &text) const
+{
+    return findIn(m_unpacked, text);
+}
+
+// Renamed, the previous content is removed while the editor goes on; gone
+// in place when it cannot be renamed.
+bool UArchive::setAside(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (!isOwnFolder(folder)) {
+        qCWarning(lcUtility) << "" << folder << "was not made by this program; it is left alone";
+        return false;
+    }
+    const QString aside = folder + s_sAsideSuffix;
+    const QFileInfo asideInfo(aside);
+    const bool asideFree = (!asideInfo.exists() && !asideInfo.isSymLink())
+                           || (isOwnFolder(aside) && QDir(aside).removeRecursively());
+    if (asideFree && QDir().rename(folder, aside)) {
+        m_removing = std::async(std::launch::async, [aside] { return QDir(aside).removeRecursively(); });
+        return true;
+    }
+    return QDir(folder).removeRecursively();
+}
+
+void UArchive::finishRemoving()
+{
+    if (m_removing.valid())
+        m_removing.wait();
 }
 
 QString UArchive::extractFolderPath()
 {
-    const QSettings settings;
-    QString base = settings.value(QStringLiteral("Path/Archive")).toString();
-    QString folder;
-    if (base.isEmpty()) {
-        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        if (cache.isEmpty())
-            return QString();
-        folder = QDir::cleanPath(cache + QLatin1String("/Archive"));
-    } else {
-        base.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (!base.endsWith(QLatin1Char('/')))
-            base += QLatin1Char('/');
-        folder = QDir::cleanPath(QFileInfo(base + QLatin1String("Archive")).absoluteFilePath());
-    }
-    // Every running editor unpacks into a folder of its own inside it, so
-    // that no open changes what another editor reads or saves.
-    return editorFolder(usableFolder(folder));
-}
-
-// Something of another's at the folder's place is left alone, and a fresh
-// folder beside it is used instead, so that every later open still works.
-QString UArchive::usableFolder(const QString &folder)
-{
-    const auto usable = [](const QString &path) {
-        const QFileInfo info(path);
-        return (!info.exists() && !info.isSymLink()) || isOwnFolder(path);
-    };
-    if (usable(folder))
-        return folder;
-    for (int n = 2; n < 100; ++n) {
-        const QString fresh = folder + QLatin1Char('-') + QString::number(n);
-        if (usable(fresh))
-            return fresh;
-    }
-    return folder;
+    // Every running editor unpacks into a folder of its own, so that no open
+    // changes what another editor reads or saves.
+    UEditorFolder *pFolder = UEditorFolder::instance();
+    const QString own = pFolder ? pFolder->path() : QString();
+    return own.isEmpty() ? QString() : own + s_sArchiveFolder;
 }
 
 // One file after the other on this thread: inflating on other threads made
@@ -504,7 +438,12 @@ bool UArchive::uncompress(const QByteArray &stored, QByteArray &content)
 
 QString UArchive::findLocalPath(const QString &text) const
 {
-    for (const UArchiveHeaderRecord *pRecord : m_header.records()) {
+    return findIn(m_header, text);
+}
+
+QString UArchive::findIn(const UArchiveHeader &header, const QString &text)
+{
+    for (const UArchiveHeaderRecord *pRecord : header.records()) {
         if (pRecord->localPath().endsWith(text))
             return pRecord->localPath();
     }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
+
 class QFile;
 class QFileDevice;
 class UArchiveHeaderRecord;
@@ -46,7 +48,19 @@ public:
     bool removeProjectFile();
     void clear();
     static bool isArchiveFile(const QString &path);
+    // Unpacks the archive and lists its files in place of those listed.
     bool read(const QString &path);
+    // Unpacks the archive beside the extraction folder: what is listed, and
+    // the files of the project on show, stay as they are until adoptUnpacked.
+    bool unpack(const QString &path);
+    // Puts what unpack unpacked in the extraction folder, in place of the
+    // files there, and lists it; the archive becomes the path. Cannot fail:
+    // files that cannot be moved are listed where they were unpacked.
+    void adoptUnpacked();
+    // Removes what unpack unpacked, if anything.
+    void dropUnpacked();
+    // As findLocalPath, among the files unpack unpacked.
+    QString findUnpackedPath(const QString &text) const;
     QString findLocalPath(const QString &text) const;
     // Whether an image named by text from outside (the clipboard) may be
     // used: plain names and built-in images, resources, and local files
@@ -66,14 +80,15 @@ public:
     bool fileUrl(QString &name) const;
     void dump() const;
 
-    // The folder this process unpacks opened archives into: its own folder
-    // inside the shared one from the settings (a fresh shared one beside it
-    // when that place holds something not made here). What editors that are
-    // gone left there is removed when it is first asked for.
+    // The folder this process unpacks opened archives into, inside the
+    // editor's own folder (UEditorFolder); empty when there is none.
     static QString extractFolderPath();
 
 private:
-    static QString usableFolder(const QString &folder);
+    static QString findIn(const UArchiveHeader &header, const QString &text);
+    bool setAside(const QString &folder);
+    // Waits for the removal of the previous content set aside.
+    void finishRemoving();
     bool writeStoredFiles(QFileDevice &archive);
     bool appendStoredFile(QFileDevice &archive, UArchiveHeaderRecord *pRecord, bool bRead, const QByteArray &stored);
     static bool readSource(const QString &localPath, QByteArray &content);
@@ -85,4 +100,9 @@ private:
 
     QString m_sPath;
     UArchiveHeader m_header;
+    // What unpack unpacked, the archive it came from and the folder it goes to.
+    UArchiveHeader m_unpacked;
+    QString m_sUnpackedPath;
+    QString m_sUnpackedPlace;
+    std::future<bool> m_removing;
 };

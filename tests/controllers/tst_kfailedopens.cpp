@@ -64,6 +64,19 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
+namespace {
+
+// Which file is at the path: a copy put back in its place is another.
+ino_t fileIdentity(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+} // namespace
+
 // Opens and imports that fail keep the project that was open, and say why.
 class TestKFailedOpens : public MainOperationsFixture
 {
@@ -81,7 +94,9 @@ void TestKFailedOpens::failedOpenKeepsTheOpenProject_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("damage"); // "half": the first half of a saved archive; "design": a design
-                                         // file; "empty": no bytes; else the file's text
+                                         // file; "empty": no bytes; "packed": an archive of a picture
+                                         // only; "packed " and a text: an archive of a project file of
+                                         // that text; else the file's text
     QTest::addColumn<QString>("why");    // what the box says besides the file's name
     QTest::newRow("truncated archive") << "cut.cpz" << "half" << "damaged";
     QTest::newRow("not a project") << "noise.cpf" << "\x01\x02 noise" << "damaged";
@@ -93,6 +108,10 @@ void TestKFailedOpens::failedOpenKeepsTheOpenProject_data()
     QTest::newRow("root without a project") << "bare.cpf" << "<?xml version=\"1.0\"?>\n<VMD/>\n"
                                             << "not a project file";
     QTest::newRow("empty file") << "empty.cpf" << "empty" << "empty";
+    QTest::newRow("archive without a project file") << "picture.cpz" << "packed" << "damaged";
+    QTest::newRow("archive of another root") << "other.cpz"
+                                             << "packed <?xml version=\"1.0\"?>\n<Design><Scenes/></Design>\n"
+                                             << "not a project file";
 }
 
 // A file that cannot be opened leaves the open project as it was: its
@@ -129,13 +148,26 @@ void TestKFailedOpens::failedOpenKeepsTheOpenProject()
         QVERIFY(TestSupport::writeAll(path, DesignFixture().bytes()));
     } else if (damage == QLatin1String("empty")) {
         QVERIFY(TestSupport::writeAll(path, QByteArray()));
+    } else if (damage.startsWith(QLatin1String("packed"))) {
+        // Unpacks whole, unlike a damaged archive: only its content is refused.
+        const QString inner = folder + (damage == QLatin1String("packed") ? QStringLiteral("photo.png")
+                                                                          : QStringLiteral("inner.cpf"));
+        QVERIFY(TestSupport::writeAll(inner, damage.mid(7).toUtf8()));
+        UArchive packer;
+        packer.setPath(path);
+        QVERIFY(!packer.addFile(inner, QStringLiteral("image")).isEmpty());
+        QVERIFY(packer.write());
     } else if (!damage.isEmpty()) {
         QVERIFY(TestSupport::writeAll(path, damage.toLatin1()));
     }
+    // The files of the open project are never unpacked over, nor copied aside and back.
+    const ino_t designFile = fileIdentity(designPath);
+    QVERIFY(designFile != 0);
     m_warnings.clear();
     answerFiles(path);
     m_pMain->openVC();
 
+    QCOMPARE(fileIdentity(designPath), designFile);
     QCOMPARE(m_warnings.size(), 1);
     // The reason, not the file's name, says why.
     QVERIFY2(m_warnings.first().contains(path) && QString(m_warnings.first()).remove(path).contains(why),

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -48,6 +49,16 @@ QByteArray packedFile(const QString &archivePath, const QString &name)
     return packed.isEmpty() ? QByteArray() : TestSupport::readAll(packed);
 }
 
+// The folder of the editor that unpacks into folder: the one named after it.
+QString editorFolderOf(const QString &folder)
+{
+    for (QFileInfo info(folder); !info.isRoot(); info.setFile(info.path())) {
+        if (info.fileName().startsWith(QLatin1String("editor-")))
+            return info.filePath();
+    }
+    return QString();
+}
+
 QByteArray picture(Qt::GlobalColor colour)
 {
     QImage image(8, 8, QImage::Format_RGB32);
@@ -64,10 +75,13 @@ QByteArray picture(Qt::GlobalColor colour)
 class OtherEditor
 {
 public:
-    bool start(const QString &archivePath)
+    // With the system's temporary folder at temp when it is given.
+    bool start(const QString &archivePath, const QString &temp = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QLatin1String(s_pOtherEditorOpens), archivePath);
+        if (!temp.isEmpty())
+            environment.insert(QStringLiteral("TMPDIR"), temp);
         // Started from inside its isolated home, it keeps that home, settings and cache: the same user.
         m_process.setProcessEnvironment(environment);
         m_process.start(QCoreApplication::applicationFilePath(),
@@ -239,16 +253,27 @@ void TestTwoEditors::openOfAnotherEditorChangesNothing()
     QVERIFY(!QFileInfo::exists(other.folder()));
     QCOMPARE(TestSupport::readAll(shown), photoA);
 
-    // What a crashed editor left is cleaned by the next editor to start.
+    // What a crashed editor left, the copy of its design file with it, is
+    // cleaned by the next editor to start; nothing is left in the system's
+    // temporary folder.
+    const QString temp = m_dir.filePath(QStringLiteral("temp"));
+    QVERIFY(QDir().mkpath(temp));
     OtherEditor crashed;
-    QVERIFY2(crashed.start(b), qPrintable(crashed.output()));
+    QVERIFY2(crashed.start(b, temp), qPrintable(crashed.output()));
     crashed.kill();
+    const QString crashedOwn = editorFolderOf(crashed.folder());
     QVERIFY(QFileInfo(crashed.folder()).isDir());
+    QVERIFY(!crashedOwn.isEmpty());
     OtherEditor next;
-    QVERIFY2(next.start(b), qPrintable(next.output()));
-    QVERIFY(!QFileInfo::exists(crashed.folder()));
+    QVERIFY2(next.start(b, temp), qPrintable(next.output()));
+    QVERIFY(!QFileInfo::exists(crashedOwn));
     QVERIFY2(next.quit(), qPrintable(next.output()));
     QCOMPARE(TestSupport::readAll(shown), photoA);
+    // The test program's own empty folders aside, which the killed one could not remove.
+    QStringList inTemp;
+    for (QDirIterator it(temp, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories); it.hasNext();)
+        inTemp << it.next();
+    QVERIFY2(inTemp.isEmpty(), qPrintable(inTemp.join(QLatin1Char(' '))));
 }
 
 void TestTwoEditors::otherEditor()

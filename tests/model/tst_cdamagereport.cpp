@@ -18,6 +18,7 @@ private slots:
     void aRemovedControlsMarksDoNotPassToItsAddress();
     void sameIdControlsAreToldApart();
     void longListsEndWithHowManyMore();
+    void aFileReadShortIsTold();
 };
 
 // The repair takes a control without widgets off its panel, then makes
@@ -89,6 +90,17 @@ void TestCDamageReport::longListsEndWithHowManyMore()
     QVERIFY2(told.contains(QLatin1String("Knob12 on panel Stage\n    and 2 more")), qPrintable(told));
     QVERIFY2(!told.contains(QLatin1String("Knob13")), qPrintable(told));
     QVERIFY2(told.contains(QLatin1String("Knob1 on panel Stage\n")), qPrintable(told));
+}
+
+// Whatever came after the place the file stopped being read is missing.
+void TestCDamageReport::aFileReadShortIsTold()
+{
+    CDamageReport damage;
+    QVERIFY(damage.isEmpty());
+    damage.setReadIncompletely();
+    QVERIFY(!damage.isEmpty());
+    const QString told = damage.text(QStringLiteral("show.cpz"));
+    QVERIFY2(told.contains(QLatin1String("could not be read to its end")), qPrintable(told));
 }
 
 VVB_TEST_MAIN(TestCDamageReport)

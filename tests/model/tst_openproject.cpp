@@ -51,7 +51,7 @@ void TestOpenProject::projectReadIsAdoptedWhole()
     // The file goes while the editor makes way, as another program may remove it.
     const bool opened = g.model->openProject(path, [&] {
         ++madeWay;
-        QVERIFY(QFile::remove(archive ? UArchive::instance()->findLocalPath(QStringLiteral(".cpf")) : path));
+        QVERIFY(QFile::remove(archive ? UArchive::instance()->findUnpackedPath(QStringLiteral(".cpf")) : path));
     });
     QVERIFY2(g.boxes.isEmpty(), qPrintable(g.boxes.join(QLatin1Char('\n'))));
     QVERIFY(opened);

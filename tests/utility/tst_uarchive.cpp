@@ -130,6 +130,11 @@ private:
     // This process's own folder inside it, made when first asked for.
     QString extractFolder() const { return UArchive::extractFolderPath(); }
     QString relative(const QString &path) const { return QDir(m_pDir->path()).relativeFilePath(path); }
+    // The shared folder of an extraction folder: it lies in the editor's own folder there.
+    static QString sharedOf(const QString &extractFolder)
+    {
+        return QFileInfo(QFileInfo(extractFolder).path()).path();
+    }
 
     QString makeFile(const QString &relative, const QByteArray &bytes) const
     {
@@ -710,7 +715,7 @@ private slots:
             QCOMPARE(unpacked, extractFolder() + QStringLiteral("/keep.txt"));
             QCOMPARE(readAll(unpacked), QByteArray("x"));
         }
-        QCOMPARE(QFileInfo(UArchive::extractFolderPath()).path(), sharedFolder() + QStringLiteral("-2"));
+        QCOMPARE(sharedOf(UArchive::extractFolderPath()), sharedFolder() + QStringLiteral("-2"));
     }
 
     void ownFolderIsRefilled()
@@ -728,6 +733,41 @@ private slots:
         QCOMPARE(archiveNames(archive), QStringList { "/b.cpf" });
         QCOMPARE(archive.path(), second);
         QVERIFY(!QFileInfo::exists(extractFolder() + ".old"));
+    }
+
+    // An open unpacks beside the files of the project on show, which stay
+    // listed and on disk until the open adopts what it unpacked.
+    void unpackedFilesWaitBesideUntilAdopted()
+    {
+        const QString first = makeFile(QStringLiteral("a.cpz"), buildArchive({ { "/a.cpf", qCompress("a") } }));
+        const QString second = makeFile(QStringLiteral("b.cpz"), buildArchive({ { "/b.cpf", qCompress("b") } }));
+        UArchive archive;
+        QVERIFY(archive.read(first));
+        const QString shown = extractFolder() + QStringLiteral("/a.cpf");
+        for (const bool adopt : {false, true}) {
+            QVERIFY(archive.unpack(second));
+            const QString unpacked = archive.findUnpackedPath(QStringLiteral(".cpf"));
+            QCOMPARE(readAll(unpacked), QByteArray("b"));
+            QVERIFY(!unpacked.startsWith(extractFolder() + QLatin1Char('/')));
+            QCOMPARE(archiveNames(archive), QStringList { "/a.cpf" });
+            QCOMPARE(archive.findLocalPath(QStringLiteral(".cpf")), shown);
+            QCOMPARE(readAll(shown), QByteArray("a"));
+            QCOMPARE(archive.path(), first);
+            if (!adopt) {
+                archive.dropUnpacked();
+                QVERIFY(!QFileInfo::exists(unpacked));
+                QVERIFY(archive.findUnpackedPath(QStringLiteral(".cpf")).isEmpty());
+                continue;
+            }
+            archive.adoptUnpacked();
+            QVERIFY(!QFileInfo::exists(shown));
+            QCOMPARE(archiveNames(archive), QStringList { "/b.cpf" });
+            QCOMPARE(archive.findLocalPath(QStringLiteral(".cpf")), extractFolder() + QStringLiteral("/b.cpf"));
+            QCOMPARE(readAll(extractFolder() + QStringLiteral("/b.cpf")), QByteArray("b"));
+            QCOMPARE(archive.header().extractFolder(), extractFolder());
+            QCOMPARE(archive.path(), second);
+            QVERIFY(archive.findUnpackedPath(QStringLiteral(".cpf")).isEmpty());
+        }
     }
 
     void leftoverBesideTheFolder_data()
@@ -769,7 +809,7 @@ private slots:
         QFETCH(QString, folder);
         setArchiveSetting(work(setting));
         const QString own = UArchive::extractFolderPath();
-        QCOMPARE(QFileInfo(own).path(), work(folder));
+        QCOMPARE(sharedOf(own), work(folder));
         UArchive archive;
         QVERIFY(archive.read(makeFile(QStringLiteral("a.cpz"), buildArchive({ { "/a.cpf", qCompress("a") } }))));
         QCOMPARE(archive.findLocalPath(QStringLiteral(".cpf")), own + "/a.cpf");
@@ -781,7 +821,7 @@ private slots:
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         QVERIFY(!cache.isEmpty());
         const QString own = UArchive::extractFolderPath();
-        QCOMPARE(QFileInfo(own).path(), cache + "/Archive");
+        QCOMPARE(sharedOf(own), cache + "/Archive");
         UArchive archive;
         QVERIFY(archive.read(makeFile(QStringLiteral("a.cpz"), buildArchive({ { "/a.cpf", qCompress("a") } }))));
         QCOMPARE(readAll(own + "/a.cpf"), QByteArray("a"));
