@@ -4,6 +4,7 @@
 #include "controllers/NotifyEventId.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "utility/UNumbers.h"
 #include "widgets/WWidget.h"
 
 namespace {
@@ -17,6 +18,16 @@ bool isSameValue(const QVariant &oldValue, const QVariant &newValue)
     const bool oldIsText = oldValue.typeId() == QMetaType::QString;
     const bool newIsText = newValue.typeId() == QMetaType::QString;
     return oldIsText != newIsText && oldValue.toString() == newValue.toString();
+}
+
+// A real reads as the pages show numbers: a value kept in single precision
+// would otherwise show every digit of the double nearest to it.
+QString shownValue(const QVariant &value)
+{
+    const int type = value.typeId();
+    if (type == QMetaType::Float || type == QMetaType::Double)
+        return UNumbers::shown(value.toDouble());
+    return value.toString();
 }
 
 } // namespace
@@ -104,7 +115,7 @@ void BEditPropCommand::apply(const QVariant &value, bool restore)
 QString BEditPropCommand::description() const
 {
     const QVariant &shown = state() == BCommandState::Done ? m_oldValue : m_newValue;
-    return name() + QStringLiteral(": ") + shown.toString();
+    return name() + QStringLiteral(": ") + shownValue(shown);
 }
 
 QString BEditPropCommand::name() const

@@ -1,6 +1,7 @@
 #include "utility/UNumbers.h"
 
 #include <QByteArrayView>
+#include <QLocale>
 #include <QtNumeric>
 
 #include <cmath>
@@ -61,4 +62,11 @@ float UNumbers::finiteFloat(const QString &text, bool *ok)
 bool UNumbers::isPositive(float value)
 {
     return qIsFinite(value) && value > 0.0f;
+}
+
+QString UNumbers::shown(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 6);
 }

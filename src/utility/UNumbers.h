@@ -17,4 +17,8 @@ public:
     static quint32 toUInt(const QString &text);
     // Whether a float is usable as a size or scale: finite and above 0.
     static bool isPositive(float value);
+    // A number as the editor shows it to the user: in the user's locale, not
+    // grouped, at most six significant digits, so a value kept in single
+    // precision reads as it was typed ("0.3", not "0.300000011920929").
+    static QString shown(double value);
 };
