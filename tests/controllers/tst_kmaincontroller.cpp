@@ -17,9 +17,11 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QToolBar>
 #include <QTranslator>
@@ -42,6 +44,25 @@ QStringList entries(const QList<QAction *> &actions)
     }
     return texts;
 }
+
+// What a menu asks its style to draw for each entry: text, check mark and icon.
+class MenuItemRecorder : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption *pOption, QPainter *pPainter,
+                     const QWidget *pWidget) const override
+    {
+        if (element == CE_MenuItem) {
+            if (const auto *pItem = qstyleoption_cast<const QStyleOptionMenuItem *>(pOption)) {
+                if (pItem->menuItemType != QStyleOptionMenuItem::Separator)
+                    items << *pItem;
+            }
+        }
+        QProxyStyle::drawControl(element, pOption, pPainter, pWidget);
+    }
+
+    mutable QList<QStyleOptionMenuItem> items;
+};
 
 QMenu *subMenu(QMenu *pMenu, const QString &title)
 {
@@ -97,6 +118,7 @@ private slots:
     void levelAndMeterChoices_data();
     void levelAndMeterChoices();
     void choicesAreExclusive();
+    void choiceMenusDrawTheChoice();
     void windowAtStartUp();
     void windowTitle_data();
     void windowTitle();
@@ -374,6 +396,35 @@ void TestKMainController::choicesAreExclusive()
     findAction(pWindow, "&Icon")->trigger();
     QVERIFY(!findAction(pWindow, "&Meter Bar")->isChecked());
     QVERIFY(findAction(pWindow, "&Button")->isChecked());
+}
+
+// Level and Meter show their choice as menus show one: a mark beside the
+// chosen entry, not only a frame round its icon.
+void TestKMainController::choiceMenusDrawTheChoice()
+{
+    TestSupport::appSettings()->setValue(QStringLiteral("Meter"), QStringLiteral("image"));
+    start();
+    QMenu *pTools = m_pMain->mainWindow()->menuBarWidget()->actions().at(3)->menu();
+    const struct
+    {
+        const char *menu;
+        QStringList checked;
+    } menus[] = {{"Level", {"&Slider"}}, {"Meter", {"&Icon"}}};
+    for (const auto &menu : menus) {
+        QMenu *pMenu = subMenu(pTools, QString::fromLatin1(menu.menu));
+        QVERIFY(pMenu);
+        MenuItemRecorder recorder;
+        pMenu->setStyle(&recorder);
+        pMenu->grab();
+        pMenu->setStyle(nullptr);
+        QCOMPARE(recorder.items.size(), 2);
+        for (const QStyleOptionMenuItem &item : std::as_const(recorder.items)) {
+            QCOMPARE(item.checkType, QStyleOptionMenuItem::Exclusive);
+            QCOMPARE(item.checked, menu.checked.contains(item.text));
+            // A style draws the mark in the icon's place, and nothing of it beside an icon.
+            QVERIFY2(item.icon.isNull(), qPrintable(item.text));
+        }
+    }
 }
 
 void TestKMainController::windowAtStartUp()
