@@ -123,6 +123,8 @@ private slots:
     void windowTitle_data();
     void windowTitle();
     void translationLoadsFromTheResources();
+    void countedSentencesAgreeWithTheNumber_data();
+    void countedSentencesAgreeWithTheNumber();
     void controllersAttachedInOrder();
     void initialisedIsBroadcast();
     void layoutPlacesThePanes();
@@ -493,6 +495,48 @@ void TestKMainController::translationLoadsFromTheResources()
     auto pWindow = std::make_unique<MainWindow>();
     QVERIFY(!pWindow->translator().isEmpty());
     QCOMPARE(QCoreApplication::translate("KMainController", "&Edit Mode"), QStringLiteral("&Edit Mode"));
+}
+
+void TestKMainController::countedSentencesAgreeWithTheNumber_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("shown");
+    const QString canvas = QStringLiteral("%n controls lay outside the new canvas and were moved to its nearest edge.");
+    const QString layout = QStringLiteral(
+        "%n controls of the template lay outside the canvas and were moved to its nearest edge.");
+    const QString panels = QString::fromUtf8("%n panels were centered on the canvas, as \"Center Controls "
+                                             "Horizontally\" in Tools \u203a Canvas... asks.");
+    QTest::newRow("canvas, one") << "KMainController" << canvas << 1
+                                 << "1 control lay outside the new canvas and was moved to its nearest edge.";
+    QTest::newRow("canvas, three") << "KMainController" << canvas << 3
+                                   << "3 controls lay outside the new canvas and were moved to its nearest edge.";
+    QTest::newRow("template, one")
+        << "DPanelSetupDialog" << layout << 1
+        << "1 control of the template lay outside the canvas and was moved to its nearest edge.";
+    QTest::newRow("template, two")
+        << "DPanelSetupDialog" << layout << 2
+        << "2 controls of the template lay outside the canvas and were moved to its nearest edge.";
+    QTest::newRow("panels, one") << "MModel" << panels << 1
+                                 << QString::fromUtf8("1 panel was centered on the canvas, as \"Center Controls "
+                                                      "Horizontally\" in Tools \u203a Canvas... asks.");
+    QTest::newRow("panels, twelve") << "MModel" << panels << 12
+                                    << QString::fromUtf8("12 panels were centered on the canvas, as \"Center "
+                                                         "Controls Horizontally\" in Tools \u203a Canvas... asks.");
+}
+
+// The editor's own translation carries the singular of each counted sentence.
+void TestKMainController::countedSentencesAgreeWithTheNumber()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(int, count);
+    QFETCH(QString, shown);
+    auto pWindow = std::make_unique<MainWindow>();
+    QVERIFY(!pWindow->translator().isEmpty());
+    QCOMPARE(QCoreApplication::translate(context.toLatin1().constData(), source.toUtf8().constData(), nullptr, count),
+             shown);
 }
 
 void TestKMainController::controllersAttachedInOrder()
