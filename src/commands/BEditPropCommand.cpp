@@ -20,13 +20,23 @@ bool isSameValue(const QVariant &oldValue, const QVariant &newValue)
     return oldIsText != newIsText && oldValue.toString() == newValue.toString();
 }
 
-// A real reads as the pages show numbers: a value kept in single precision
-// would otherwise show every digit of the double nearest to it.
-QString shownValue(const QVariant &value)
+// Settings whose number the pages send and widgets keep as text.
+bool isNumberText(int propertyId)
+{
+    return propertyId == WidgetPropertyId::Scale || propertyId == WidgetPropertyId::Minimum
+           || propertyId == WidgetPropertyId::Maximum || propertyId == WidgetPropertyId::MarkerLevel;
+}
+
+// A number reads as the pages show it: a real kept in single precision would
+// otherwise show every digit of the double nearest to it, and a number kept
+// as text would keep the point where the user's locale has a comma.
+QString shownValue(int propertyId, const QVariant &value)
 {
     const int type = value.typeId();
     if (type == QMetaType::Float || type == QMetaType::Double)
         return UNumbers::shown(value.toDouble());
+    if (type == QMetaType::QString && isNumberText(propertyId))
+        return UNumbers::shownAsWritten(value.toString());
     return value.toString();
 }
 
@@ -115,7 +125,7 @@ void BEditPropCommand::apply(const QVariant &value, bool restore)
 QString BEditPropCommand::description() const
 {
     const QVariant &shown = state() == BCommandState::Done ? m_oldValue : m_newValue;
-    return name() + QStringLiteral(": ") + shownValue(shown);
+    return name() + QStringLiteral(": ") + shownValue(m_nPropertyId, shown);
 }
 
 QString BEditPropCommand::name() const

@@ -120,21 +120,13 @@ void DPropDialog::showNumbersInLocale(QComboBox *pList)
 {
     if (!pList)
         return;
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     for (int i = 0; i < pList->count(); ++i) {
         // Already shown in the locale's form: the written text is kept.
         if (pList->itemData(i).isValid())
             continue;
         const QString written = pList->itemText(i);
-        bool ok = false;
-        const double value = written.toDouble(&ok);
         pList->setItemData(i, written);
-        if (!ok)
-            continue;
-        const qsizetype point = written.indexOf(QLatin1Char('.'));
-        const int decimals = point < 0 ? 0 : int(written.size() - point - 1);
-        pList->setItemText(i, locale.toString(value, 'f', decimals));
+        pList->setItemText(i, UNumbers::shownAsWritten(written));
     }
 }
 

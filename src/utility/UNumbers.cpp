@@ -70,3 +70,18 @@ QString UNumbers::shown(double value)
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return locale.toString(value, 'g', 6);
 }
+
+QString UNumbers::shownAsWritten(const QString &written)
+{
+    const QString text = written.trimmed();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !qIsFinite(value))
+        return written;
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive) || point < 0)
+        return shown(value);
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', int(text.size() - point - 1));
+}

@@ -21,4 +21,8 @@ public:
     // grouped, at most six significant digits, so a value kept in single
     // precision reads as it was typed ("0.3", not "0.300000011920929").
     static QString shown(double value);
+    // A number written with a point, as files and widgets keep it, in the
+    // user's locale with the decimals written ("1.0" reads "1,0" where the
+    // comma is the decimal sign); a text that is no number as it is.
+    static QString shownAsWritten(const QString &written);
 };

@@ -51,6 +51,9 @@ void TestDPropUserLocale::levelTakesTheUsersDecimalComma()
     QCOMPARE(level.pages->undoCount(), 1);
     QCOMPARE(level.widget->propertyValue(WidgetPropertyId::Maximum).toString(), QStringLiteral("6.5"));
     QCOMPARE(level.pages->shown(QStringLiteral("m_pMaxEdit")), QStringLiteral("6,5"));
+    level.pages->undo();
+    QCOMPARE(BCommandProcessor::instance()->redoCommandAt(0)->description(), QStringLiteral("Edit: 6,5"));
+    level.pages->redo();
     // The point groups thousands here: refused.
     QVERIFY(level.pages->type(QStringLiteral("m_pMaxEdit"), QStringLiteral("7.5")));
     QCOMPARE(level.pages->undoCount(), 1);
@@ -112,10 +115,13 @@ void TestDPropUserLocale::numberListsTakeTheUsersDecimalComma()
     QVERIFY(fx.pick(list, picked));
     QCOMPARE(fx.undoCount(), 1);
     QCOMPARE(pWidget->propertyValue(WidgetPropertyId::Type(id)).toString(), stored);
+    // The Undo List names the values as the list shows them.
+    QCOMPARE(fx.undoText(), QStringLiteral("Edit: ") + shown);
     // The page shown afresh after the edit finds the value in its list.
     QCOMPARE(fx.shown(list), picked);
     fx.undo();
     QCOMPARE(fx.shown(list), shown);
+    QCOMPARE(BCommandProcessor::instance()->redoCommandAt(0)->description(), QStringLiteral("Edit: ") + picked);
 }
 
 // The Undo List names a real as the pages show numbers.
