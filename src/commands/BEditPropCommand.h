@@ -25,7 +25,7 @@ public:
     // Files the command; not when the widget is gone or the value would not change.
     bool run(int value) override;
     // "Edit: " and the value that the next undo (done) or redo (otherwise) sets;
-    // a real in the form the pages show numbers.
+    // a number in the form its page shows it.
     QString description() const override;
     QString name() const override;
     int id() const override;
