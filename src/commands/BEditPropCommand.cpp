@@ -4,6 +4,7 @@
 #include "controllers/NotifyEventId.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "utility/UNumbers.h"
 #include "widgets/WWidget.h"
 
 namespace {
@@ -17,6 +18,26 @@ bool isSameValue(const QVariant &oldValue, const QVariant &newValue)
     const bool oldIsText = oldValue.typeId() == QMetaType::QString;
     const bool newIsText = newValue.typeId() == QMetaType::QString;
     return oldIsText != newIsText && oldValue.toString() == newValue.toString();
+}
+
+// Settings whose number the pages send and widgets keep as text.
+bool isNumberText(int propertyId)
+{
+    return propertyId == WidgetPropertyId::Scale || propertyId == WidgetPropertyId::Minimum
+           || propertyId == WidgetPropertyId::Maximum || propertyId == WidgetPropertyId::MarkerLevel;
+}
+
+// A number reads as the pages show it: a real kept in single precision would
+// otherwise show every digit of the double nearest to it, and a number kept
+// as text would keep the point where the user's locale has a comma.
+QString shownValue(int propertyId, const QVariant &value)
+{
+    const int type = value.typeId();
+    if (type == QMetaType::Float || type == QMetaType::Double)
+        return UNumbers::shown(value.toDouble());
+    if (type == QMetaType::QString && isNumberText(propertyId))
+        return UNumbers::shownAsWritten(value.toString());
+    return value.toString();
 }
 
 } // namespace
@@ -104,7 +125,7 @@ void BEditPropCommand::apply(const QVariant &value, bool restore)
 QString BEditPropCommand::description() const
 {
     const QVariant &shown = state() == BCommandState::Done ? m_oldValue : m_newValue;
-    return name() + QStringLiteral(": ") + shown.toString();
+    return name() + QStringLiteral(": ") + shownValue(m_nPropertyId, shown);
 }
 
 QString BEditPropCommand::name() const

@@ -24,7 +24,8 @@ public:
     void undoCommand() override;
     // Files the command; not when the widget is gone or the value would not change.
     bool run(int value) override;
-    // "Edit: " and the value that the next undo (done) or redo (otherwise) sets.
+    // "Edit: " and the value that the next undo (done) or redo (otherwise) sets;
+    // a number in the form its page shows it.
     QString description() const override;
     QString name() const override;
     int id() const override;

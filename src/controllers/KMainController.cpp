@@ -289,6 +289,9 @@ void KMainController::createActions()
         pGroup->addAction(actionByKey(first));
         pGroup->addAction(actionByKey(second));
         m_actionGroups.append(pGroup);
+        // A menu draws a checked entry with an icon as a frame round the icon, not as a choice.
+        for (int key : {first, second})
+            actionByKey(key)->setIconVisibleInMenu(false);
     }
     readLevelAndMeter();
     BCommandProcessor::instance()->setMainController(this);

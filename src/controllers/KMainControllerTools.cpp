@@ -104,10 +104,8 @@ void KMainController::keepControlsOnCanvas(std::unique_ptr<BLayoutKeepOnCanvasCo
     BCommandProcessor::instance()->execute(std::move(pKeep));
     if (moved == 0)
         return;
-    const QString text = moved == 1
-                             ? tr("1 control lay outside the new canvas and was moved to its nearest edge.")
-                             : tr("%1 controls lay outside the new canvas and were moved to its nearest edge.")
-                                   .arg(moved);
+    const QString text =
+        tr("%n controls lay outside the new canvas and were moved to its nearest edge.", nullptr, moved);
     DMessageBox::plain(m_pMainWindow, tr("Canvas"), text);
 }
 

@@ -68,8 +68,7 @@ void KQmlController::createView(bool first)
     pContainer->setMinimumSize(MinimumViewSize, MinimumViewSize);
     pContainer->setFocusPolicy(Qt::TabFocus);
     m_pQmlFrame->registerQmlTypes(first);
-    // "Receive..." lets a device send a panel project back to the editor.
-    m_pQmlFrame->loadSetupMenu(tr("About Velmora Viviza...,Project Information...,Network Status...,Receive..."));
+    m_pQmlFrame->loadSetupMenu(MModel::setupMenuText());
     if (CCanvas *pCanvas = m_pModel->canvas())
         pCanvas->loadDesktop(m_pQmlFrame);
     m_pSplitter->addWidget(pContainer);

@@ -355,9 +355,8 @@ void DPanelSetupDialog::addPanelFromFile(const QString &path, CControl *pCollect
     refreshTree(pPanel);
     if (moved > 0) {
         const QString text =
-            moved == 1 ? tr("1 control of the template lay outside the canvas and was moved to its nearest edge.")
-                       : tr("%1 controls of the template lay outside the canvas and were moved to its nearest edge.")
-                             .arg(moved);
+            tr("%n controls of the template lay outside the canvas and were moved to its nearest edge.", nullptr,
+               moved);
         DMessageBox::plain(this, tr("Layout"), text);
     }
 }

@@ -24,9 +24,7 @@ void DPropActiveRoomComboDialog::showEvent(QShowEvent *pEvent)
     loadGeometry();
     paintSwatch(m_pTextColor, propertyValue(WidgetPropertyId::TextColor).value<QColor>());
     paintSwatch(m_pBorderColor, propertyValue(WidgetPropertyId::BorderColor).value<QColor>());
-    const int width = m_pBorderWidth->findText(propertyValue(WidgetPropertyId::BorderWidth).toString());
-    if (width >= 0)
-        m_pBorderWidth->setCurrentIndex(width);
+    loadBorderWidth();
     m_pSeparatorEdit->setText(propertyValue(WidgetPropertyId::Separator).toString());
     m_pSideMarginEdit->setText(propertyValue(WidgetPropertyId::SideMargin).toString());
 

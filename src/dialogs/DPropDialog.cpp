@@ -113,11 +113,37 @@ QString DPropDialog::shownNumber(const QString &stored)
 {
     bool ok = false;
     const float value = UNumbers::finiteFloat(stored, &ok);
-    if (!ok)
-        return stored;
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale.toString(double(value), 'g', 6);
+    return ok ? UNumbers::shown(double(value)) : stored;
+}
+
+void DPropDialog::showNumbersInLocale(QComboBox *pList)
+{
+    if (!pList)
+        return;
+    for (int i = 0; i < pList->count(); ++i) {
+        // Already shown in the locale's form: the written text is kept.
+        if (pList->itemData(i).isValid())
+            continue;
+        const QString written = pList->itemText(i);
+        pList->setItemData(i, written);
+        pList->setItemText(i, UNumbers::shownAsWritten(written));
+    }
+}
+
+QString DPropDialog::writtenNumber(const QComboBox *pList, const QString &shown)
+{
+    const int index = pList ? pList->findText(shown) : -1;
+    const QVariant written = index < 0 ? QVariant() : pList->itemData(index);
+    return written.isValid() ? written.toString() : shown;
+}
+
+bool DPropDialog::selectWrittenNumber(QComboBox *pList, const QString &written)
+{
+    const int index = pList ? pList->findData(written) : -1;
+    if (index < 0)
+        return false;
+    pList->setCurrentIndex(index);
+    return true;
 }
 
 void DPropDialog::markRefused(QLineEdit *pField, const QString &reason)
@@ -159,8 +185,10 @@ void DPropDialog::loadAlign()
 
 void DPropDialog::loadBorderWidth()
 {
-    if (auto *pCombo = field<QComboBox>("m_pBorderWidth"))
-        pCombo->setCurrentText(propertyValue(WidgetPropertyId::BorderWidth).toString());
+    if (auto *pCombo = field<QComboBox>("m_pBorderWidth")) {
+        showNumbersInLocale(pCombo);
+        selectWrittenNumber(pCombo, propertyValue(WidgetPropertyId::BorderWidth).toString());
+    }
 }
 
 void DPropDialog::loadBorder()
@@ -286,7 +314,8 @@ void DPropDialog::borderColorSet()
 void DPropDialog::borderWidthChanged(const QString &scale)
 {
     // A text that is no number goes as 0, as the width's own reader takes it.
-    pushPropertyEdit(WidgetPropertyId::BorderWidth, scale.toFloat());
+    pushPropertyEdit(WidgetPropertyId::BorderWidth,
+                     writtenNumber(field<QComboBox>("m_pBorderWidth"), scale).toFloat());
 }
 
 void DPropDialog::borderSet(int state)

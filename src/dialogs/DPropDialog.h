@@ -65,6 +65,16 @@ public:
     static QString storedNumber(double value);
     // A widget's number text as a field shows it; a text that is no number as it is.
     static QString shownNumber(const QString &stored);
+    // A list of numbers that the form writes with a point shows each in the
+    // locale's form with the decimals written ("1.0" reads "1,0" where the
+    // comma is the decimal sign); the item keeps the written text as its data.
+    static void showNumbersInLocale(QComboBox *pList);
+    // The written text of the list's item that shows `shown`; `shown` itself
+    // when no item shows it.
+    static QString writtenNumber(const QComboBox *pList, const QString &shown);
+    // Shows the list's item written as `written`; false, the list left as
+    // it is, when there is none.
+    static bool selectWrittenNumber(QComboBox *pList, const QString &written);
     // Shows why a field's text is refused: red text and the reason as its
     // tool tip. An empty reason shows the field as usual again.
     static void markRefused(QLineEdit *pField, const QString &reason);

@@ -22,9 +22,8 @@ void DPropLabelDialog::showEvent(QShowEvent *pEvent)
     loadAlign();
     // A scale that is no item leaves the list where it was: nothing is sent
     // until the user picks one.
-    const int scale = m_pScaleEdit->findText(propertyValue(WidgetPropertyId::Scale).toString());
-    if (scale >= 0)
-        m_pScaleEdit->setCurrentIndex(scale);
+    showNumbersInLocale(m_pScaleEdit);
+    selectWrittenNumber(m_pScaleEdit, propertyValue(WidgetPropertyId::Scale).toString());
     paintSwatch(m_pTextColor, propertyValue(WidgetPropertyId::TextColor).value<QColor>());
 
     connectSharedFields();
@@ -40,7 +39,8 @@ void DPropLabelDialog::labelChanged()
 
 void DPropLabelDialog::scaleChanged(const QString &scale)
 {
-    pushPropertyEdit(WidgetPropertyId::Scale, scale);
+    // The project file keeps the scale with a point.
+    pushPropertyEdit(WidgetPropertyId::Scale, writtenNumber(m_pScaleEdit, scale));
 }
 
 void DPropLabelDialog::textColorSet()

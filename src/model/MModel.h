@@ -314,6 +314,8 @@ public:
     bool runSystemMenu(const QString &entry);
     // Whether runSystemMenu knows the entry.
     static bool isSystemMenuEntry(const QString &entry);
+    // The canvas's setup menu: its entries in order, separated by commas.
+    static QString setupMenuText();
     // The connection indicator image last set for the canvas.
     static QString indicatorImage();
 
@@ -378,8 +380,19 @@ private:
     void showConnectionIndicator();
     bool showQmlBox(const QString &source, const QString &title, const QString &text, bool withButton);
     using SystemMenuAction = bool (MModel::*)(const QString &);
-    // The action of the first setup-menu label that begins the entry; none for other entries.
-    static SystemMenuAction systemMenuAction(const QString &entry);
+    // One entry of the system menu: the label it begins with, its text in the
+    // canvas's setup menu (null when that menu does not list it), the title of
+    // the box it opens, and what it does.
+    struct SystemMenuEntry
+    {
+        const char *label;
+        const char *menuText;
+        const char *title;
+        SystemMenuAction action;
+    };
+    static const QList<SystemMenuEntry> &systemMenu();
+    // The entry of the first label that begins the text; null for other texts.
+    static const SystemMenuEntry *systemMenuEntry(const QString &entry);
     bool runReceiveEntry(const QString &entry);
     bool runExitEntry(const QString &entry);
     QString receiveFolder() const;

@@ -403,11 +403,9 @@ bool MModel::panelSetup()
     // Beyond Undo: the user hears of it, and where the setting is.
     const int centred = dialog.centredCount();
     if (centred > 0) {
-        const QString text = centred == 1 ? tr("1 panel was centered on the canvas, as \"Center Controls "
-                                               "Horizontally\" in Tools › Canvas... asks.")
-                                          : tr("%1 panels were centered on the canvas, as \"Center Controls "
-                                               "Horizontally\" in Tools › Canvas... asks.")
-                                                .arg(centred);
+        const QString text = tr("%n panels were centered on the canvas, as \"Center Controls "
+                                "Horizontally\" in Tools › Canvas... asks.",
+                                nullptr, centred);
         DMessageBox::plain(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Layout"), text);
     }
     return true;

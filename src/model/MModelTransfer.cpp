@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -305,44 +306,52 @@ bool MModel::openReceivedProject()
 
 // ---------------------------------------------------------------- system menu
 
-MModel::SystemMenuAction MModel::systemMenuAction(const QString &entry)
+// In the setup menu's order; no label begins the entry of another.
+const QList<MModel::SystemMenuEntry> &MModel::systemMenu()
 {
-    struct Row
-    {
-        const char *label;
-        SystemMenuAction action;
+    static const QList<SystemMenuEntry> kEntries = {
+        {QT_TR_NOOP("About"), QT_TR_NOOP("About Velmora Viviza..."), QT_TR_NOOP("About Velmora Viviza"),
+         &MModel::showAbout},
+        {QT_TR_NOOP("Project Information"), QT_TR_NOOP("Project Information..."), QT_TR_NOOP("Project Information"),
+         &MModel::showProjectInfoBox},
+        {QT_TR_NOOP("Network Status"), QT_TR_NOOP("Network Status..."), QT_TR_NOOP("Network Status"),
+         &MModel::showNetworkStatusBox},
+        // Lets a device send a panel project back to the editor.
+        {QT_TR_NOOP("Receive"), QT_TR_NOOP("Receive..."), QT_TR_NOOP("Receive"), &MModel::runReceiveEntry},
+        {QT_TR_NOOP("IP Address"), nullptr, QT_TR_NOOP("IP Address"), &MModel::showIpAddressBox},
+        {QT_TR_NOOP("Exit"), nullptr, QT_TR_NOOP("Exit"), &MModel::runExitEntry},
     };
-    static const Row kRows[] = {
-        {QT_TR_NOOP("IP Address"), &MModel::showIpAddressBox},
-        {QT_TR_NOOP("Network Status"), &MModel::showNetworkStatusBox},
-        {QT_TR_NOOP("Project Information"), &MModel::showProjectInfoBox},
-        {QT_TR_NOOP("About"), &MModel::showAbout},
-        {QT_TR_NOOP("Receive"), &MModel::runReceiveEntry},
-        {QT_TR_NOOP("Exit"), &MModel::runExitEntry},
-    };
-    for (const Row &row : kRows) {
+    return kEntries;
+}
+
+const MModel::SystemMenuEntry *MModel::systemMenuEntry(const QString &entry)
+{
+    for (const SystemMenuEntry &row : systemMenu()) {
         if (entry.startsWith(tr(row.label)))
-            return row.action;
+            return &row;
     }
     return nullptr;
 }
 
-bool MModel::isSystemMenuEntry(const QString &entry)
+QString MModel::setupMenuText()
 {
-    return systemMenuAction(entry) != nullptr;
+    QStringList entries;
+    for (const SystemMenuEntry &row : systemMenu()) {
+        if (row.menuText)
+            entries << tr(row.menuText);
+    }
+    return entries.join(QLatin1Char(','));
 }
 
-// The box an entry opens is titled with the entry without the dots that
-// tell in the menu that a box follows.
+bool MModel::isSystemMenuEntry(const QString &entry)
+{
+    return systemMenuEntry(entry) != nullptr;
+}
+
 bool MModel::runSystemMenu(const QString &entry)
 {
-    const SystemMenuAction action = systemMenuAction(entry);
-    if (!action)
-        return false;
-    QString title = entry.trimmed();
-    while (title.endsWith(QLatin1Char('.')) || title.endsWith(QChar(0x2026)))
-        title.chop(1);
-    return (this->*action)(title.trimmed());
+    const SystemMenuEntry *pEntry = systemMenuEntry(entry);
+    return pEntry && (this->*pEntry->action)(tr(pEntry->title));
 }
 
 bool MModel::runReceiveEntry(const QString &)

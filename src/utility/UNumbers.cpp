@@ -1,6 +1,7 @@
 #include "utility/UNumbers.h"
 
 #include <QByteArrayView>
+#include <QLocale>
 #include <QtNumeric>
 
 #include <cmath>
@@ -61,4 +62,26 @@ float UNumbers::finiteFloat(const QString &text, bool *ok)
 bool UNumbers::isPositive(float value)
 {
     return qIsFinite(value) && value > 0.0f;
+}
+
+QString UNumbers::shown(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 6);
+}
+
+QString UNumbers::shownAsWritten(const QString &written)
+{
+    const QString text = written.trimmed();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !qIsFinite(value))
+        return written;
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive) || point < 0)
+        return shown(value);
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', int(text.size() - point - 1));
 }

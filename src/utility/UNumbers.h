@@ -17,4 +17,12 @@ public:
     static quint32 toUInt(const QString &text);
     // Whether a float is usable as a size or scale: finite and above 0.
     static bool isPositive(float value);
+    // A number as the editor shows it to the user: in the user's locale, not
+    // grouped, at most six significant digits, so a value kept in single
+    // precision reads as it was typed ("0.3", not "0.300000011920929").
+    static QString shown(double value);
+    // A number written with a point, as files and widgets keep it, in the
+    // user's locale with the decimals written ("1.0" reads "1,0" where the
+    // comma is the decimal sign); a text that is no number as it is.
+    static QString shownAsWritten(const QString &written);
 };

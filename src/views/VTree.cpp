@@ -11,17 +11,26 @@
 
 namespace {
 
-const char kEditStyle[] =
-    "QTreeView { background-color: white; color: black;} "
-    "QHeaderView::section {background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #ffffff, "
-    "stop: 0.3 #f0f0f0, stop: 1.0 #c5c5c5); border-top:0px solid #808080; border-left:0px solid #808080; "
-    "border-right:0px solid #808080; border-bottom:1px solid #808080; color: black;}";
+// The look of both modes in one sheet, chosen by the tree's mode property and
+// polished again when it changes. The font is not the sheet's: the tree takes
+// the window's, now and after any later change (see UApplicationIdentity.cpp).
+const char kModeProperty[] = "editMode";
+const char kStyle[] =
+    "QTreeView[editMode=\"true\"] { background-color: white; color: black;} "
+    "QTreeView[editMode=\"true\"] QHeaderView::section {background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
+    "stop: 0 #ffffff, stop: 0.3 #f0f0f0, stop: 1.0 #c5c5c5); border-top:0px solid #808080; "
+    "border-left:0px solid #808080; border-right:0px solid #808080; border-bottom:1px solid #808080; color: black;} "
+    "QTreeView[editMode=\"false\"] { background-color: lightgray; color: #404040;} "
+    "QTreeView[editMode=\"false\"] QHeaderView::section {background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
+    "stop: 0 #f8f8f8, stop: 0.3 #e0e0e0, stop: 1.0 #c5c5c5); border-top:0px solid #808080; "
+    "border-left:0px solid #808080; border-right:0px solid #808080; border-bottom:1px solid #808080; color: black;}";
 
-const char kViewStyle[] =
-    "QTreeView { background-color: lightgray; color: #404040;} "
-    "QHeaderView::section {background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #f8f8f8, "
-    "stop: 0.3 #e0e0e0, stop: 1.0 #c5c5c5); border-top:0px solid #808080; border-left:0px solid #808080; "
-    "border-right:0px solid #808080; border-bottom:1px solid #808080; color: black;}";
+void repolish(QWidget *pWidget)
+{
+    pWidget->style()->unpolish(pWidget);
+    pWidget->style()->polish(pWidget);
+    pWidget->update();
+}
 
 } // namespace
 
@@ -78,20 +87,20 @@ KTreeController *VTree::controller() const
 void VTree::applyStyle(bool editMode)
 {
     setDragEnabled(editMode);
-    // A style sheet sizes rows by the text alone; they keep the room of their icons.
-    const int icon = iconSize().isValid() ? iconSize().height()
-                                          : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-    const int rowHeight = qMax(icon, fontMetrics().height());
-    const QString sheet = QString::fromLatin1(editMode ? kEditStyle : kViewStyle)
-                          + QStringLiteral(" QTreeView::item { min-height: %1px; }").arg(rowHeight);
-    // Setting a sheet polishes the tree again, even the same one; every open comes here.
-    if (sheet == styleSheet())
+    const QVariant mode(editMode);
+    if (!styleSheet().isEmpty() && property(kModeProperty) == mode)
         return;
-    // A sheet put in place of another drops the font the tree takes from the window and
-    // falls back to the application's: the rows would shrink after the first change of mode.
-    const QFont windowFont = font();
-    setStyleSheet(sheet);
-    setFont(windowFont);
+    setProperty(kModeProperty, mode);
+    if (styleSheet().isEmpty()) {
+        // A style sheet sizes rows by the text alone; they keep the room of their icons.
+        const int icon = iconSize().isValid() ? iconSize().height()
+                                              : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+        setStyleSheet(QString::fromLatin1(kStyle) + QStringLiteral(" QTreeView::item { min-height: %1px; }").arg(icon));
+        return;
+    }
+    // The rules follow the property only once the tree and its header are polished again.
+    repolish(this);
+    repolish(header());
 }
 
 void VTree::keyPressEvent(QKeyEvent *pEvent)

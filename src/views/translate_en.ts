@@ -9,6 +9,16 @@
     </message>
 </context>
 <context>
+    <name>DPanelSetupDialog</name>
+    <message numerus="yes">
+        <source>%n controls of the template lay outside the canvas and were moved to its nearest edge.</source>
+        <translation>
+            <numerusform>%n control of the template lay outside the canvas and was moved to its nearest edge.</numerusform>
+            <numerusform>%n controls of the template lay outside the canvas and were moved to its nearest edge.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>HRCGroupInfo</name>
     <message>
         <source>Cannot add &apos;%1&apos; to the selected combination.</source>
@@ -255,6 +265,13 @@
         <source>There are unsaved changes. Would you like to save?</source>
         <translation>There are unsaved changes. Would you like to save?</translation>
     </message>
+    <message numerus="yes">
+        <source>%n controls lay outside the new canvas and were moved to its nearest edge.</source>
+        <translation>
+            <numerusform>%n control lay outside the new canvas and was moved to its nearest edge.</numerusform>
+            <numerusform>%n controls lay outside the new canvas and were moved to its nearest edge.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>KTabController</name>
@@ -304,6 +321,16 @@
     <message>
         <source>Links</source>
         <translation>Links</translation>
+    </message>
+</context>
+<context>
+    <name>MModel</name>
+    <message numerus="yes">
+        <source>%n panels were centered on the canvas, as &quot;Center Controls Horizontally&quot; in Tools › Canvas... asks.</source>
+        <translation>
+            <numerusform>%n panel was centered on the canvas, as &quot;Center Controls Horizontally&quot; in Tools › Canvas... asks.</numerusform>
+            <numerusform>%n panels were centered on the canvas, as &quot;Center Controls Horizontally&quot; in Tools › Canvas... asks.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -92,6 +92,12 @@ QString XRecordedDocument::rootName() const
 
 // ---------------------------------------------------------------- recording
 
+void XRecordedDocument::setDocumentLocator(QXmlLocator *pLocator)
+{
+    if (m_pCheck)
+        m_pCheck->setDocumentLocator(pLocator);
+}
+
 bool XRecordedDocument::startDocument()
 {
     return !m_pCheck || m_pCheck->startDocument();

@@ -112,6 +112,8 @@ private:
     };
 
     // ---- the reader's events, recorded
+    // The check is told where the reader is, to say where it refused the file.
+    void setDocumentLocator(QXmlLocator *pLocator) override;
     bool startDocument() override;
     bool endDocument() override;
     bool startPrefixMapping(const QString &prefix, const QString &uri) override;

@@ -67,11 +67,18 @@ QString XVMPCheck::refusalText(const QString &version)
                  .arg(QStringLiteral("pro.velmora-audio.com"));
 }
 
-QString XVMPCheck::deepNestingText()
+QString XVMPCheck::deepNestingText() const
 {
-    return tr("The design file was not imported: its elements are nested more than %1 levels deep "
-              "outside a logic view.")
-        .arg(MaxKeptLevels);
+    const int line = m_pLocator ? m_pLocator->lineNumber() : 0;
+    const int column = m_pLocator ? m_pLocator->columnNumber() : 0;
+    return tr("The design file %1 was not imported: its elements are nested more than %2 levels deep "
+              "outside a logic view. The reader stopped at line %3, column %4.")
+        .arg(m_sFileName, QString::number(MaxKeptLevels), QString::number(line), QString::number(column));
+}
+
+void XVMPCheck::setDocumentLocator(QXmlLocator *pLocator)
+{
+    m_pLocator = pLocator;
 }
 
 bool XVMPCheck::startDocument()

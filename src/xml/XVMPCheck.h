@@ -29,7 +29,6 @@ public:
     static QString refusalTitle();
     // The refusal of a file older than version 4.2.
     static QString refusalText(const QString &version);
-    static QString deepNestingText();
 
     // The importer's rules for content that belongs to no node: inside a
     // node, a nested node and the view of a Logic node start it; outside
@@ -37,6 +36,8 @@ public:
     static bool startsContentOfNoNode(const QString &localName, bool logicNode);
     static bool isTooDeep(int depth) { return depth > MaxKeptLevels; }
 
+    // Kept while the file is read, to say where it is refused.
+    void setDocumentLocator(QXmlLocator *pLocator) override;
     bool startDocument() override;
     bool endDocument() override;
     bool startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
@@ -51,9 +52,12 @@ protected:
 
 private:
     XVMPCheck(const QString &fileName, XVMPQuery *pQuery);
+    // Names the file and where the reader is, as the refusal of a malformed file does.
+    QString deepNestingText() const;
 
     QString m_sFileName;
     XVMPQuery *m_pQuery = nullptr;
+    QXmlLocator *m_pLocator = nullptr; // the reader's, while it reads
     bool m_bProject = false;
     int m_nNodeDepth = 0; // the open Node of the node list; 0: none
     int m_nSkipDepth = 0; // the element whose content belongs to no node; 0: none

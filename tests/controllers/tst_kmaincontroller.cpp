@@ -17,9 +17,11 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QToolBar>
 #include <QTranslator>
@@ -42,6 +44,25 @@ QStringList entries(const QList<QAction *> &actions)
     }
     return texts;
 }
+
+// What a menu asks its style to draw for each entry: text, check mark and icon.
+class MenuItemRecorder : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption *pOption, QPainter *pPainter,
+                     const QWidget *pWidget) const override
+    {
+        if (element == CE_MenuItem) {
+            if (const auto *pItem = qstyleoption_cast<const QStyleOptionMenuItem *>(pOption)) {
+                if (pItem->menuItemType != QStyleOptionMenuItem::Separator)
+                    items << *pItem;
+            }
+        }
+        QProxyStyle::drawControl(element, pOption, pPainter, pWidget);
+    }
+
+    mutable QList<QStyleOptionMenuItem> items;
+};
 
 QMenu *subMenu(QMenu *pMenu, const QString &title)
 {
@@ -97,10 +118,13 @@ private slots:
     void levelAndMeterChoices_data();
     void levelAndMeterChoices();
     void choicesAreExclusive();
+    void choiceMenusDrawTheChoice();
     void windowAtStartUp();
     void windowTitle_data();
     void windowTitle();
     void translationLoadsFromTheResources();
+    void countedSentencesAgreeWithTheNumber_data();
+    void countedSentencesAgreeWithTheNumber();
     void controllersAttachedInOrder();
     void initialisedIsBroadcast();
     void layoutPlacesThePanes();
@@ -376,6 +400,35 @@ void TestKMainController::choicesAreExclusive()
     QVERIFY(findAction(pWindow, "&Button")->isChecked());
 }
 
+// Level and Meter show their choice as menus show one: a mark beside the
+// chosen entry, not only a frame round its icon.
+void TestKMainController::choiceMenusDrawTheChoice()
+{
+    TestSupport::appSettings()->setValue(QStringLiteral("Meter"), QStringLiteral("image"));
+    start();
+    QMenu *pTools = m_pMain->mainWindow()->menuBarWidget()->actions().at(3)->menu();
+    const struct
+    {
+        const char *menu;
+        QStringList checked;
+    } menus[] = {{"Level", {"&Slider"}}, {"Meter", {"&Icon"}}};
+    for (const auto &menu : menus) {
+        QMenu *pMenu = subMenu(pTools, QString::fromLatin1(menu.menu));
+        QVERIFY(pMenu);
+        MenuItemRecorder recorder;
+        pMenu->setStyle(&recorder);
+        pMenu->grab();
+        pMenu->setStyle(nullptr);
+        QCOMPARE(recorder.items.size(), 2);
+        for (const QStyleOptionMenuItem &item : std::as_const(recorder.items)) {
+            QCOMPARE(item.checkType, QStyleOptionMenuItem::Exclusive);
+            QCOMPARE(item.checked, menu.checked.contains(item.text));
+            // A style draws the mark in the icon's place, and nothing of it beside an icon.
+            QVERIFY2(item.icon.isNull(), qPrintable(item.text));
+        }
+    }
+}
+
 void TestKMainController::windowAtStartUp()
 {
     start();
@@ -442,6 +495,48 @@ void TestKMainController::translationLoadsFromTheResources()
     auto pWindow = std::make_unique<MainWindow>();
     QVERIFY(!pWindow->translator().isEmpty());
     QCOMPARE(QCoreApplication::translate("KMainController", "&Edit Mode"), QStringLiteral("&Edit Mode"));
+}
+
+void TestKMainController::countedSentencesAgreeWithTheNumber_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("shown");
+    const QString canvas = QStringLiteral("%n controls lay outside the new canvas and were moved to its nearest edge.");
+    const QString layout = QStringLiteral(
+        "%n controls of the template lay outside the canvas and were moved to its nearest edge.");
+    const QString panels = QString::fromUtf8("%n panels were centered on the canvas, as \"Center Controls "
+                                             "Horizontally\" in Tools \u203a Canvas... asks.");
+    QTest::newRow("canvas, one") << "KMainController" << canvas << 1
+                                 << "1 control lay outside the new canvas and was moved to its nearest edge.";
+    QTest::newRow("canvas, three") << "KMainController" << canvas << 3
+                                   << "3 controls lay outside the new canvas and were moved to its nearest edge.";
+    QTest::newRow("template, one")
+        << "DPanelSetupDialog" << layout << 1
+        << "1 control of the template lay outside the canvas and was moved to its nearest edge.";
+    QTest::newRow("template, two")
+        << "DPanelSetupDialog" << layout << 2
+        << "2 controls of the template lay outside the canvas and were moved to its nearest edge.";
+    QTest::newRow("panels, one") << "MModel" << panels << 1
+                                 << QString::fromUtf8("1 panel was centered on the canvas, as \"Center Controls "
+                                                      "Horizontally\" in Tools \u203a Canvas... asks.");
+    QTest::newRow("panels, twelve") << "MModel" << panels << 12
+                                    << QString::fromUtf8("12 panels were centered on the canvas, as \"Center "
+                                                         "Controls Horizontally\" in Tools \u203a Canvas... asks.");
+}
+
+// The editor's own translation carries the singular of each counted sentence.
+void TestKMainController::countedSentencesAgreeWithTheNumber()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(int, count);
+    QFETCH(QString, shown);
+    auto pWindow = std::make_unique<MainWindow>();
+    QVERIFY(!pWindow->translator().isEmpty());
+    QCOMPARE(QCoreApplication::translate(context.toLatin1().constData(), source.toUtf8().constData(), nullptr, count),
+             shown);
 }
 
 void TestKMainController::controllersAttachedInOrder()

@@ -44,6 +44,8 @@ private slots:
     void typedPlaceKeepsTheControlInReach();
     void smallerCanvasBringsControlsBack_data();
     void smallerCanvasBringsControlsBack();
+    void movedControlsAreCounted_data();
+    void movedControlsAreCounted();
 
 private:
     bool triggerMenuEntry(const QString &text);
@@ -311,6 +313,37 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
     QCOMPARE(shownX(), xInForce());
     QCOMPARE(messages.size(), 1);
     DMessageBox::setResponder({});
+}
+
+void TestReachableControls::movedControlsAreCounted_data()
+{
+    QTest::addColumn<QList<QPoint>>("places");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one") << QList<QPoint>{QPoint(700, 330)}
+                         << "1 control lay outside the new canvas and was moved to its nearest edge.";
+    QTest::newRow("two") << QList<QPoint>{QPoint(700, 330), QPoint(390, 60)}
+                         << "2 controls lay outside the new canvas and were moved to its nearest edge.";
+}
+
+// The user is told how many controls a smaller canvas moved, in a sentence
+// that agrees with the number.
+void TestReachableControls::movedControlsAreCounted()
+{
+    QFETCH(QList<QPoint>, places);
+    QFETCH(QString, message);
+    QVERIFY(m_pEditor->setCanvas(QStringLiteral("10"), QStringLiteral("Landscape")));
+    QTRY_VERIFY(canvasSize().width() > 800);
+    for (const QPoint at : std::as_const(places))
+        QVERIFY(m_pEditor->drop(QStringLiteral("Frame"), at.x(), at.y()));
+    QStringList messages;
+    DMessageBox::setResponder([&](const QString &, const QString &text) {
+        messages << text;
+        return 0;
+    });
+    const bool set = m_pEditor->setCanvas(QStringLiteral("6"), QStringLiteral("Portrait"), false);
+    DMessageBox::setResponder({});
+    QVERIFY(set);
+    QCOMPARE(messages, QStringList{message});
 }
 
 VVB_TEST_MAIN(TestReachableControls)

@@ -1,3 +1,5 @@
+#include "commands/BCommand.h"
+#include "commands/BCommandProcessor.h"
 #include "dialogs/DChooser.h"
 #include "dialogs/DPropDialog.h"
 #include "support/PropPageFixture.h"
@@ -32,6 +34,8 @@ private slots:
     void opacitySliderRoundTrip_data();
     void opacitySliderRoundTrip();
     void opacityOutOfRangeShowsAtBound();
+    void opacityEditReadsAsShown_data();
+    void opacityEditReadsAsShown();
     void sideMarginWithoutNumber_data();
     void sideMarginWithoutNumber();
     void currentValueFilesNothing_data();
@@ -281,6 +285,32 @@ void TestDPropRoomCombining::opacityOutOfRangeShowsAtBound()
     QCOMPARE(fx.undoCount(), 0);
     QCOMPARE(pRoom->propertyValue(WidgetPropertyId::SelectedOpacity).toFloat(), 0.01f);
     QCOMPARE(pRoom->propertyValue(WidgetPropertyId::UnselectedOpacity).toFloat(), 1.5f);
+}
+
+void TestDPropRoomCombining::opacityEditReadsAsShown_data()
+{
+    opacitySliderRoundTrip_data();
+}
+
+// The room keeps its opacities in single precision: the Undo List names the
+// value as it was typed, not the digits of the nearest double.
+void TestDPropRoomCombining::opacityEditReadsAsShown()
+{
+    QFETCH(QString, slider);
+    QFETCH(int, id);
+    PropPageFixture fx;
+    WWidget *pRoom = addControl(fx, QStringLiteral("roomselector"),
+                                {{QStringLiteral("selectedOpacity"), QStringLiteral("0.3")},
+                                 {QStringLiteral("unselectedOpacity"), QStringLiteral("0.3")}});
+    QVERIFY(fx.open(pRoom));
+    QCOMPARE(pRoom->propertyValue(WidgetPropertyId::Type(id)).typeId(), int(QMetaType::Float));
+    fx.field<QSlider>(slider)->setValue(45);
+    QCOMPARE(fx.undoCount(), 1);
+    QCOMPARE(fx.undoText(), QStringLiteral("Edit: 0.3"));
+    fx.undo();
+    QCOMPARE(BCommandProcessor::instance()->redoCommandAt(0)->description(), QStringLiteral("Edit: 0.45"));
+    fx.redo();
+    QCOMPARE(fx.undoText(), QStringLiteral("Edit: 0.3"));
 }
 
 void TestDPropRoomCombining::sideMarginWithoutNumber_data()

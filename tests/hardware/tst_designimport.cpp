@@ -791,7 +791,9 @@ void TestDesignImport::failedImportChangesNothing_data()
         {"empty", QByteArray(""), malformed, fatal},
         {"older version", QByteArray(renamed).replace("version=\"4.2\"", "version=\"4.1\""), older, QString()},
         {"older project after the nodes", olderAfterNodes, older, QString()},
-        {"nested too deep", deepDesign.bytes(), QStringLiteral("nested more than 12 levels deep"),
+        {"nested too deep", deepDesign.bytes(),
+         QStringLiteral("^The design file design.vmp was not imported: its elements are nested more than 12 levels "
+                        "deep outside a logic view. The reader stopped at line \\d+, column \\d+\\.$"),
          QStringLiteral("nested deeper")},
         {"not a design", QByteArray("<?xml version=\"1.0\"?>\r\n<Panel><Nodes/></Panel>\r\n"),
          QStringLiteral("^The design file design.vmp was not imported: it holds no Velmora Designer project\\.$"),
@@ -936,6 +938,18 @@ void TestDesignImport::deepNestingIsRefusedWithAMessage()
     QCOMPARE(warnings.titles, QStringList{"Open Velmora Designer File Error"});
     QVERIFY2(warnings.texts.first().contains(QLatin1String("was not imported"))
                  && warnings.texts.first().contains(QLatin1String("12 levels")),
+             qPrintable(warnings.texts.first()));
+    // Where the reader stopped: at the end of the first tag past the twelfth
+    // level (VMD, Project, Nodes and Node begin the nesting), counted from 1.
+    const QByteArray bytes = design.bytes();
+    qsizetype tag = -1;
+    for (int level = 4; level < 13; ++level)
+        tag = bytes.indexOf("<Deep>", tag + 1);
+    const qsizetype lineStart = bytes.lastIndexOf('\n', tag) + 1;
+    const qsizetype line = bytes.left(tag).count('\n') + 1;
+    const qsizetype column = tag + 5 - lineStart + 1;
+    QVERIFY2(warnings.texts.first().endsWith(
+                 QStringLiteral(" The reader stopped at line %1, column %2.").arg(line).arg(column)),
              qPrintable(warnings.texts.first()));
     QCOMPARE(labels(subtree(&root)), before);
 }

@@ -79,6 +79,36 @@ private slots:
         QVERIFY(!UNumbers::isPositive(std::numeric_limits<float>::infinity()));
         QVERIFY(!UNumbers::isPositive(std::numeric_limits<float>::quiet_NaN()));
     }
+
+    // In the locale the tests run in, which writes numbers as files do.
+    void shownForms_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("asWritten");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("single precision") << QString::number(double(0.3f), 'g', 17) << "0.30000001192092896"
+                                          << "0.3";
+        QTest::newRow("whole with a decimal") << "1.0" << "1.0" << "1";
+        QTest::newRow("two decimals") << "1.25" << "1.25" << "1.25";
+        QTest::newRow("whole, negative") << "-40" << "-40" << "-40";
+        QTest::newRow("blanks around") << " 2.50 " << "2.50" << "2.5";
+        QTest::newRow("exponent") << "1e3" << "1000" << "1000";
+        QTest::newRow("large") << "1234567" << "1.23457e+06" << "1.23457e+06";
+        QTest::newRow("not a number") << "wide" << "wide" << "";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+
+    void shownForms()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, asWritten);
+        QFETCH(QString, shown);
+        QCOMPARE(UNumbers::shownAsWritten(written), asWritten);
+        bool ok = false;
+        const double value = written.toDouble(&ok);
+        if (ok)
+            QCOMPARE(UNumbers::shown(value), shown);
+    }
 };
 
 VVB_TEST_MAIN(TestUNumbers)

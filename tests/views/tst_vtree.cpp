@@ -11,8 +11,10 @@
 #include "views/VModel.h"
 #include "views/VTree.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +78,8 @@ private slots:
     void headerShowsTheFileName();
     void editModeStyle();
     void styleKeepsTheWindowsFont();
+    void styleFollowsALaterFont_data();
+    void styleFollowsALaterFont();
     void selectionExpandsAndControlCollapses();
     void keysOnlyRemembered();
     void mousePressClosesTheModalObject();
@@ -403,16 +407,21 @@ void TestVTree::editModeStyle()
     buildDesign();
     VTree *pView = m_pTree->tree();
     QCOMPARE(pView->dragDropMode(), QAbstractItemView::DragOnly);
-    m_pModel->setEditMode(false);
+    const QString sheet = [&] {
+        m_pModel->setEditMode(false);
+        return pView->styleSheet();
+    }();
     QVERIFY(!pView->dragEnabled());
-    QVERIFY(pView->styleSheet().startsWith("QTreeView { background-color: lightgray; color: #404040;}"));
-    m_pModel->setEditMode(true);
-    QVERIFY(pView->dragEnabled());
-    QVERIFY(pView->styleSheet().startsWith("QTreeView { background-color: white; color: black;}"));
-    QVERIFY(pView->styleSheet().contains("border-bottom:1px solid #808080"));
-    // The style applies to this very view.
-    pView->ensurePolished();
-    QCOMPARE(pView->palette().color(QPalette::Base), QColor(Qt::white));
+    QVERIFY(sheet.contains("border-bottom:1px solid #808080"));
+    // The style applies to this very view, whichever mode came first.
+    for (bool editMode : {false, true, false, true}) {
+        m_pModel->setEditMode(editMode);
+        QCOMPARE(pView->dragEnabled(), editMode);
+        QCOMPARE(pView->styleSheet(), sheet);
+        pView->ensurePolished();
+        QCOMPARE(pView->palette().color(QPalette::Base), editMode ? QColor(Qt::white) : QColor("lightgray"));
+        QCOMPARE(pView->palette().color(QPalette::Text), editMode ? QColor(Qt::black) : QColor(0x40, 0x40, 0x40));
+    }
 }
 
 // The main window sets the editor's font; neither style changes the rows' text size.
@@ -430,6 +439,50 @@ void TestVTree::styleKeepsTheWindowsFont()
         pView->ensurePolished();
         QCOMPARE(QFontInfo(pView->font()).pointSizeF(), QFontInfo(shown).pointSizeF());
         QCOMPARE(pView->fontMetrics().height(), QFontMetrics(font).height());
+    }
+}
+
+void TestVTree::styleFollowsALaterFont_data()
+{
+    QTest::addColumn<bool>("application");
+    QTest::newRow("the window's font") << false;
+    QTest::newRow("the application's font") << true;
+}
+
+// The tree takes the font it is given now: a font set later, as a change of
+// the desktop's or the screen's brings, reaches the rows too, whatever the mode.
+void TestVTree::styleFollowsALaterFont()
+{
+    QFETCH(bool, application);
+    const QFont applicationFont = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(applicationFont); });
+    QFont font(QStringLiteral("Calibri"));
+    font.setPointSize(10);
+    if (!application)
+        m_pPage->setFont(font);
+    buildDesign();
+    VTree *pView = m_pTree->tree();
+    m_pPage->show();
+    for (bool editMode : {false, true})
+        m_pModel->setEditMode(editMode);
+    QFont larger = font;
+    larger.setPointSize(16);
+    if (application)
+        QApplication::setFont(larger);
+    else
+        m_pPage->setFont(larger);
+    // The application tells its widgets with an event.
+    QTRY_COMPARE(QFontInfo(pView->font()).pointSizeF(), QFontInfo(larger).pointSizeF());
+    for (bool editMode : {true, false, true}) {
+        m_pModel->setEditMode(editMode);
+        pView->ensurePolished();
+        QCOMPARE(QFontInfo(pView->font()).pointSizeF(), QFontInfo(larger).pointSizeF());
+        QCOMPARE(pView->fontMetrics().height(), QFontMetrics(larger).height());
+        // The rows grow with the text.
+        const QModelIndex first = m_pTree->itemModel()->item(0)->index();
+        pView->doItemsLayout();
+        QVERIFY2(pView->visualRect(first).height() >= QFontMetrics(larger).height(),
+                 qPrintable(QString::number(pView->visualRect(first).height())));
     }
 }
 
