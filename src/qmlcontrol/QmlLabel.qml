@@ -33,7 +33,7 @@ Label {
     font.pixelSize: fit.pixelSize
     fontSizeMode: fit.sizeMode
     minimumPixelSize: fit.floorPixels
-    wrapMode: Text.Wrap
+    wrapMode: fit.wrapMode
     elide: Text.ElideRight
     font.family: "Helvetica"
     color: textColor

@@ -164,10 +164,15 @@ void TestCaptionFit::initTestCase()
 void TestCaptionFit::everyKindDrawsItsTextsWhole_data()
 {
     QTest::addColumn<QVariantMap>("settings");
-    QTest::newRow("faders, bar meters") << QVariantMap{{QStringLiteral("Level"), QStringLiteral("slider")},
-                                                       {QStringLiteral("Meter"), QStringLiteral("bar")}};
-    QTest::newRow("level buttons, image meters") << QVariantMap{{QStringLiteral("Level"), QStringLiteral("button")},
-                                                                {QStringLiteral("Meter"), QStringLiteral("image")}};
+    QTest::addColumn<QString>("canvas"); // steps choosing the canvas; none keeps the phone's
+    const QVariantMap faders{{QStringLiteral("Level"), QStringLiteral("slider")},
+                             {QStringLiteral("Meter"), QStringLiteral("bar")}};
+    const QVariantMap buttons{{QStringLiteral("Level"), QStringLiteral("button")},
+                              {QStringLiteral("Meter"), QStringLiteral("image")}};
+    QTest::newRow("faders, bar meters") << faders << QString();
+    QTest::newRow("level buttons, image meters") << buttons << QString();
+    QTest::newRow("faders, bar meters, 10 inch portrait") << faders << "canvas 10 Portrait";
+    QTest::newRow("level buttons, image meters, 7.5 inch landscape") << buttons << "canvas 7.5 Landscape";
 }
 
 // Each control the project tree offers, placed at its template's size from
@@ -175,8 +180,11 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole_data()
 void TestCaptionFit::everyKindDrawsItsTextsWhole()
 {
     QFETCH(QVariantMap, settings);
+    QFETCH(QString, canvas);
     EditorFixture editor(settings);
     QVERIFY(editor.isReady());
+    if (!canvas.isEmpty())
+        QVERIFY(EditorSteps(&editor, stageDesign()).run(canvas));
     QVERIFY(editor.importDesign(stageDesign()));
     auto *pTree = qobject_cast<KTreeController *>(editor.model()->findController(ControllerId::ProjectTree));
     QVERIFY(pTree);
