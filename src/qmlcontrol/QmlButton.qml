@@ -34,8 +34,8 @@ Item {
     readonly property string shownImage: showsPartial ? (partialImage !== "" ? partialImage : offImage)
                                                       : (checked ? onImage : offImage)
 
-    // The caption shrinks (and at last elides) to fit beside the image, so
-    // the pair is centred inside the button and never starts left of it.
+    // The caption fits beside the image, so the pair is centred inside the
+    // button and never starts left of it.
     function updateMargins() {
         var imageHeight = image.height
         if (hasText && hasImage) {
@@ -113,7 +113,7 @@ Item {
             onHeightChanged: button.updateMargins()
         }
 
-        Text {
+        FittedText {
             id: caption
             // Beside the image, the room the image leaves; alone, the whole button.
             x: button.hasImage ? button.textMargin : 0
@@ -122,12 +122,12 @@ Item {
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: button.hasImage ? Text.AlignLeft : Text.AlignHCenter
             text: button.shownText
+            // Fitted for every text the button can show, so that it keeps its
+            // size when it switches between them.
+            texts: button.isTristateButton ? [button.onText, button.offText, button.partialText]
+                                           : [button.onText, button.offText]
             color: button.checked ? intrf.accentColor : intrf.textColor
-            font.family: "Helvetica"
-            font.pixelSize: Math.max(1, button.textSize)
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: Math.min(6, Math.max(1, button.textSize))
-            elide: Text.ElideRight
+            pixels: button.textSize
             visible: button.hasText
             // The margins need the width the text takes once laid out, which
             // can come after the change that asked for new margins.

@@ -48,14 +48,13 @@ Item {
             visible: cmdButton.hasImage
         }
 
-        Text {
+        FittedText {
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             text: cmdButton.text
             color: intrf.textColor
-            font.family: "Helvetica"
-            font.pixelSize: Math.max(1, cmdButton.text.length > 1 ? cmdButton.textSize * 0.625 : cmdButton.textSize)
+            pixels: cmdButton.text.length > 1 ? cmdButton.textSize * 0.625 : cmdButton.textSize
             visible: cmdButton.hasText
         }
 

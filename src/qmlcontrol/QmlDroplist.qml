@@ -31,16 +31,14 @@ Item {
         enabled: !intrf.editModeEnable
     }
 
-    Text {
+    FittedText {
         id: caption
         anchors.fill: parent
         anchors.leftMargin: 0.25 * dropList.height
         anchors.rightMargin: arrow.width + 0.3 * dropList.height
         text: dropList.currentText
         color: intrf.accentColor
-        font.family: "Helvetica"
-        font.pixelSize: Math.max(1, dropList.textSize)
-        elide: Text.ElideRight
+        pixels: dropList.textSize
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: Text.AlignLeft
     }

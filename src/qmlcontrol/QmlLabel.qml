@@ -28,11 +28,23 @@ Label {
     height: 20
     verticalAlignment: Text.AlignVCenter
     horizontalAlignment: Text.AlignLeft
-    font.pixelSize: Math.max(1, textSize)
+    // Drawn at textSize while it fits the label's box, fitted to it as
+    // every control's caption is when it does not.
+    font.pixelSize: fit.pixelSize
+    fontSizeMode: fit.sizeMode
+    minimumPixelSize: fit.floorPixels
+    wrapMode: fit.wrapMode
+    elide: Text.ElideRight
     font.family: "Helvetica"
     color: textColor
     rotation: 0
     visible: false
+
+    TextFit {
+        id: fit
+        target: label
+        pixels: label.textSize
+    }
 
     WLabel {
         objectName: "widget"

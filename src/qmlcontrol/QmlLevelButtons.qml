@@ -180,7 +180,10 @@ Item {
         }
     }
 
-    Text {
+    // The caption and the value, both whole, fitted together to the room
+    // between the buttons.
+    FittedText {
+        objectName: "caption"
         x: 0
         y: sliderButton.height / 3
         width: sliderButton.width
@@ -189,12 +192,7 @@ Item {
         verticalAlignment: Text.AlignVCenter
         text: sliderButton.text + "\n" + sliderButton.valueText
         color: intrf.textColor
-        font.family: "Helvetica"
-        font.pixelSize: Math.max(1, height * 0.4)
-        // A long caption shrinks, and at last elides, to the buttons' width.
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: Math.min(6, font.pixelSize)
-        elide: Text.ElideRight
+        pixels: height * 0.4
     }
 
     WLevelButtons {

@@ -29,16 +29,12 @@ Item {
     visible: false
     smooth: true
 
-    Text {
+    FittedText {
         id: caption
         anchors.top: parent.top
         width: parent.width
         height: meter.height * 0.06
-        font.pixelSize: Math.max(1, height * 0.7)
-        // A long caption shrinks, and at last elides, to the meter's width.
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: Math.min(6, font.pixelSize)
-        elide: Text.ElideRight
+        pixels: height * 0.7
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignTop
         color: intrf.textColor
@@ -72,16 +68,12 @@ Item {
         }
     }
 
-    Text {
+    FittedText {
         anchors.top: gaugeArea.bottom
         anchors.topMargin: meter.height * 0.01
         width: parent.width
         height: meter.height * 0.06
-        font.pixelSize: Math.max(1, height * 0.7)
-        // Fitted to the meter's width as the caption is.
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: Math.min(6, font.pixelSize)
-        elide: Text.ElideRight
+        pixels: height * 0.7
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignBottom
         color: intrf.textColor

@@ -22,24 +22,20 @@ Item {
         color: "transparent"
         border.color: "transparent"
 
-        Text {
+        // The caption may also take the gap above the image.
+        FittedText {
             id: caption
             anchors.top: parent.top
             width: parent.width
-            height: meterImage.height * 0.1
+            height: meterImage.height * 0.1 + 10
             horizontalAlignment: Text.AlignHCenter
             text: meterImage.text
             color: intrf.textColor
-            font.pixelSize: Math.max(1, meterImage.height * 0.2)
-            // A long caption shrinks, and at last elides, to the meter's width.
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: Math.min(6, font.pixelSize)
-            elide: Text.ElideRight
+            pixels: meterImage.height * 0.2
         }
 
         Image {
             anchors.top: caption.bottom
-            anchors.topMargin: 10
             anchors.bottom: parent.bottom
             width: parent.width
             asynchronous: true

@@ -48,15 +48,14 @@ Item {
             fillMode: panelLink.keepImageInBounds ? Image.PreserveAspectFit : Image.Stretch
         }
 
-        Text {
+        FittedText {
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             text: panelLink.text
             textFormat: panelLink.textFormat
             color: intrf.textColor
-            font.family: "Helvetica"
-            font.pixelSize: Math.max(1, panelLink.textSize)
+            pixels: panelLink.textSize
             visible: !panelLink.imageValid
         }
 

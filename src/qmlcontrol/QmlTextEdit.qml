@@ -20,15 +20,14 @@ Rectangle {
     visible: false
     color: "transparent"
 
-    Text {
+    FittedText {
         anchors.fill: parent
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: staticText.text
         // The value lies on the fader's frame, not on the canvas.
         color: intrf.fieldTextColor
-        font.family: "Helvetica"
-        font.pixelSize: Math.max(1, staticText.textSize)
+        pixels: staticText.textSize
     }
 
     WTextEdit {

@@ -59,14 +59,13 @@ Item {
             visible: link.hasImage
         }
 
-        Text {
+        FittedText {
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             text: link.text
             color: link.selected ? intrf.accentColor : intrf.linkInActive
-            font.family: "Helvetica"
-            font.pixelSize: Math.max(1, link.textSize)
+            pixels: link.textSize
             visible: link.hasText
         }
 

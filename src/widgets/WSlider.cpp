@@ -147,7 +147,7 @@ void WSlider::setNode(HNode *pNode)
     WWidget::setNode(pNode);
     if (!pNode)
         return;
-    m_bDizoZuControl = pNode->title() == QLatin1String("Tone EQ") || pNode->title() == QLatin1String("DizoZU");
+    m_bDizoZuControl = isToneBand();
     emit isDizoZuControlChanged();
 }
 
@@ -246,8 +246,7 @@ bool WSlider::readNodeLimits(const CAttributes *pAttributes, float *pUpper, floa
     if (title == QLatin1String("Group")) {
         upperText = m_pNode->levelMaximum();
         lowerText = QStringLiteral("-60");
-    } else if (title == QLatin1String("DivErov") || title == QLatin1String("KRXLink")
-               || title == QLatin1String("Tone EQ") || title == QLatin1String("DizoZU")
+    } else if (title == QLatin1String("DivErov") || title == QLatin1String("KRXLink") || isToneBand()
                || title == QLatin1String("Conference Room Router")
                || title == QLatin1String("Standard Room Combiner")) {
         const QString key = nodeLimitKey(pAttributes);
@@ -295,6 +294,8 @@ QString WSlider::nodeLimitKey(const CAttributes *pAttributes) const
     return keyOf(CombinerLevels, m_pControl->name());
 }
 
+// The one place that tells a tone band by its node's title; the fader's
+// isDizoZuControl keeps this answer for its QML.
 bool WSlider::isToneBand() const
 {
     return m_pNode && (m_pNode->title() == QLatin1String("Tone EQ") || m_pNode->title() == QLatin1String("DizoZU"));

@@ -109,6 +109,25 @@ void DesignFixture::addLevelRange()
         nodes[gain].replace("\t</Node>", "\t\t<Property name=\"level\" max=\"12\" min=\"-60\"/>\r\n\t</Node>");
 }
 
+void DesignFixture::addStageBlocks()
+{
+    using P = QList<QByteArray>;
+    const auto p = &DesignFixture::property;
+    const auto band = [](const QByteArray &name) {
+        return "\t\t<Property name=\"" + name + "\" value=\"0\" max=\"15\" min=\"-15\"/>\r\n";
+    };
+    const int gain = indexOf("Lobby Gain");
+    if (gain < 0)
+        return;
+    nodes.insert(gain + 1, node("className=\"ToneEQ\" typeNumber=\"0\"",
+                                P{p("title", "Tone EQ"), p("label", "Stage EQ"), p("nodeID", "15"), band("low"),
+                                  band("mid"), band("high")}));
+    nodes.insert(gain + 2, node("className=\"AMMGated\" typeNumber=\"0\"",
+                                P{p("title", "AMM-Gated"), p("label", "Panel Mics"), p("nodeID", "16"),
+                                  p("channelCount", "3"), p("inputLabel1", "Panel Left"),
+                                  p("inputLabel2", "Panel Right"), p("inputLabel3", "Audience")}));
+}
+
 int DesignFixture::indexOf(const QByteArray &label) const
 {
     const QByteArray needle = property("label", label);

@@ -31,6 +31,10 @@ struct DesignFixture
     // Gives the gain block the level range the design tool writes, with
     // which its level can be placed as level buttons too.
     void addLevelRange();
+    // Adds, beside the gain block, a tone equaliser "Stage EQ" whose three
+    // bands may be set from -15 to 15, and an automatic mixer "Panel Mics"
+    // whose three microphones are "Panel Left", "Panel Right" and "Audience".
+    void addStageBlocks();
 
     // Index in nodes of the element whose label is label; -1 when none.
     int indexOf(const QByteArray &label) const;

@@ -16,6 +16,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJSValue>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,6 +135,8 @@ private slots:
     void contentModeAppliesTheImageSet();
     void textAndImageSitSideBySide_data();
     void textAndImageSitSideBySide();
+    void captionKeepsItsSizeWhenItSwitches_data();
+    void captionKeepsItsSizeWhenItSwitches();
     void reskinRewritesOnlySkinAndAccentPaths_data();
     void reskinRewritesOnlySkinAndAccentPaths();
     void userImagesGoIntoTheArchive_data();
@@ -618,6 +622,52 @@ void TestWButton::textAndImageSitSideBySide()
     QVERIFY(textWidth > 0);
     const qreal textMargin = f.widget->widgetProperty("textMargin").toReal();
     QCOMPARE(f.widget->widgetProperty("imageMargin").toReal(), textMargin + textWidth);
+}
+
+void TestWButton::captionKeepsItsSizeWhenItSwitches_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("width");
+    QTest::newRow("beside the image") << "Text+Image" << 80;
+    QTest::newRow("text alone, narrow") << "Text" << 50;
+}
+
+// The device's value switches the caption between its texts; the caption
+// keeps the size the longer of them fits at.
+void TestWButton::captionKeepsItsSizeWhenItSwitches()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, width);
+    Button f(QStringLiteral("alternating"), QStringLiteral("F,O"), {{"imageSet", "Mute/Unmute"}});
+    f.button()->setPropertyValue(WidgetPropertyId::ButtonMode, mode);
+    f.widget->setWidgetProperty("offText", QStringLiteral("MUTE"));
+    f.widget->setWidgetProperty("onText", QStringLiteral("UNMUTE"));
+    f.widget->setWidgetProperty("width", width);
+    f.widget->setWidgetProperty("height", 50);
+    f.widget->setWidgetProperty("visible", true);
+    const auto caption = [&](const QString &text) -> QQuickItem * {
+        for (QQuickItem *pItem : qobject_cast<QQuickItem *>(f.widget->widget())->findChildren<QQuickItem *>()) {
+            if (pItem->isVisible() && pItem->inherits("QQuickText") && pItem->property("text").toString() == text)
+                return pItem;
+        }
+        return nullptr;
+    };
+    const auto pixels = [](const QQuickItem *pText) {
+        return pText->property("fontInfo").value<QJSValue>().property(QStringLiteral("pixelSize")).toInt();
+    };
+    f.reply(QStringLiteral("F"));
+    QVERIFY(!f.shownChecked());
+    const QQuickItem *pOff = caption(QStringLiteral("MUTE"));
+    QVERIFY(pOff);
+    const int offPixels = pixels(pOff);
+    f.reply(QStringLiteral("O"));
+    QVERIFY(f.shownChecked());
+    const QQuickItem *pOn = caption(QStringLiteral("UNMUTE"));
+    QVERIFY(pOn);
+    QVERIFY(offPixels > 0);
+    QCOMPARE(pixels(pOn), offPixels);
+    QVERIFY(!pOn->property("truncated").toBool());
+    QVERIFY(pOn->property("contentWidth").toReal() <= pOn->width() + 0.5);
 }
 
 void TestWButton::reskinRewritesOnlySkinAndAccentPaths_data()

@@ -1,0 +1,25 @@
+import QtQuick
+
+// A control's caption fitted to its box (see TextFit).
+Text {
+    id: fitted
+
+    property alias pixels: fit.pixels
+    property alias texts: fit.texts
+
+    // Its box is given by its owner; a size taken from the text would be
+    // fitted to itself.
+    width: 0
+    height: 0
+    font.family: "Helvetica"
+    font.pixelSize: fit.pixelSize
+    fontSizeMode: fit.sizeMode
+    minimumPixelSize: fit.floorPixels
+    wrapMode: fit.wrapMode
+    elide: Text.ElideRight
+
+    TextFit {
+        id: fit
+        target: fitted
+    }
+}
