@@ -99,7 +99,7 @@ QList<HChassis *> MModel::processors() const
 
 // A processor's protocol hears the new state once: through the processor's
 // signal (connected once, whatever the number of switches) when the
-// processor is in use, else directly.
+// processor switches, else directly.
 void MModel::setConnectionEnabled(bool on)
 {
     if (!m_pRootNode)
@@ -113,10 +113,10 @@ void MModel::setConnectionEnabled(bool on)
         if (pProtocol)
             connect(pChassis, &HChassis::onlineStateChanged, pProtocol, &PProtocol::onOnlineStateChanged,
                     Qt::UniqueConnection);
-        pChassis->setOnline(on);
+        const bool switched = pChassis->setOnline(on);
         if (!pProtocol)
             continue;
-        if (!pChassis->hasFlags(HNode::FlagInUse) || !pChassis->transport())
+        if (!switched)
             pProtocol->onOnlineStateChanged(on);
         pProtocol->setModel(this);
     }
@@ -252,8 +252,17 @@ void MModel::interfaceStatusChanged(bool isConnected)
     if (!m_pQmlInterface || !m_pInterfaces)
         return;
     showConnectionIndicator();
-    if (!m_bReceiving && !isConnected)
-        m_pInterfaces->resetProtocol();
+    if (m_bReceiving || isConnected)
+        return;
+    // Only the transports that are down start over: a live connection keeps
+    // its processor's answer to the subscription probe, asked once, and its
+    // subscriptions, whichever transport announced a down state (collecting
+    // the transports announces every state again).
+    for (int i = m_pInterfaces->count() - 1; i >= 0; --i) {
+        IInterface *pInterface = m_pInterfaces->interfaceAt(i);
+        if (pInterface && !pInterface->isConnected())
+            pInterface->resetProtocol();
+    }
 }
 
 void MModel::showConnectionIndicator()
