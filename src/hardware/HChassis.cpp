@@ -248,7 +248,7 @@ bool HChassis::setOnline(bool online)
         createInterface();
     // Going offline closes what going online opened, even when the
     // processor has left use since (its last control deleted, then saved).
-    const bool switches = online ? hasFlags(FlagInUse) : m_bOnline || hasFlags(FlagInUse);
+    const bool switches = hasFlags(FlagInUse) || (!online && m_bOnline);
     if (!switches || !m_pTransport)
         return false;
     m_bOnline = online;

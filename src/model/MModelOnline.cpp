@@ -255,10 +255,9 @@ void MModel::interfaceStatusChanged(bool isConnected)
     if (m_bReceiving || isConnected)
         return;
     // Only the transports that are down start over: a live connection keeps
-    // its processor's answer to the subscription probe, asked once, and its
-    // subscriptions, whichever transport announced a down state (collecting
-    // the transports announces every state again).
-    for (int i = m_pInterfaces->count() - 1; i >= 0; --i) {
+    // the answer to its one subscription probe and its subscriptions, also
+    // when collecting the transports announces another one's down state again.
+    for (int i = 0; i < m_pInterfaces->count(); ++i) {
         IInterface *pInterface = m_pInterfaces->interfaceAt(i);
         if (pInterface && !pInterface->isConnected())
             pInterface->resetProtocol();
