@@ -242,18 +242,22 @@ void HChassis::recreateInterface()
         m_pTransport->open();
 }
 
-void HChassis::setOnline(bool online)
+bool HChassis::setOnline(bool online)
 {
     if (!m_pTransport)
         createInterface();
-    if (!hasFlags(FlagInUse) || !m_pTransport)
-        return;
+    // Going offline closes what going online opened, even when the
+    // processor has left use since (its last control deleted, then saved).
+    const bool switches = hasFlags(FlagInUse) || (!online && m_bOnline);
+    if (!switches || !m_pTransport)
+        return false;
     m_bOnline = online;
     emit onlineStateChanged(online);
     if (online)
         m_pTransport->open();
     else
         m_pTransport->close();
+    return true;
 }
 
 bool HChassis::isConnected() const

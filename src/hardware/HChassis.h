@@ -27,9 +27,10 @@ public:
     bool isEndpoint() const { return m_bEndpoint; }
     HRCGroupInfo *registry() { return &m_registry; }
 
-    // Switches the transport online or offline; only a chassis in use (0x20)
-    // does, and tells its protocol first through onlineStateChanged.
-    void setOnline(bool online);
+    // Switches the transport online or offline and tells its protocol first
+    // through onlineStateChanged; whether it did. Only a chassis in use (0x20)
+    // goes online; offline goes every one that went online.
+    bool setOnline(bool online);
     // Makes the transport when there is a protocol and none yet.
     void createInterface();
     // Replaces the transport by a new one made from the current settings;

@@ -98,7 +98,7 @@ QList<HChassis *> MModel::processors() const
 
 // A processor's protocol hears the new state once: through the processor's
 // signal (connected once, whatever the number of switches) when the
-// processor is in use, else directly.
+// processor switches, else directly.
 void MModel::setConnectionEnabled(bool on)
 {
     if (!m_pRootNode)
@@ -112,10 +112,10 @@ void MModel::setConnectionEnabled(bool on)
         if (pProtocol)
             connect(pChassis, &HChassis::onlineStateChanged, pProtocol, &PProtocol::onOnlineStateChanged,
                     Qt::UniqueConnection);
-        pChassis->setOnline(on);
+        const bool switched = pChassis->setOnline(on);
         if (!pProtocol)
             continue;
-        if (!pChassis->hasFlags(HNode::FlagInUse) || !pChassis->transport())
+        if (!switched)
             pProtocol->onOnlineStateChanged(on);
         pProtocol->setModel(this);
     }
@@ -251,8 +251,16 @@ void MModel::interfaceStatusChanged(bool isConnected)
     if (!m_pQmlInterface || !m_pInterfaces)
         return;
     showConnectionIndicator();
-    if (!m_bReceiving && !isConnected)
-        m_pInterfaces->resetProtocol();
+    if (m_bReceiving || isConnected)
+        return;
+    // Only the transports that are down start over: a live connection keeps
+    // the answer to its one subscription probe and its subscriptions, also
+    // when collecting the transports announces another one's down state again.
+    for (int i = 0; i < m_pInterfaces->count(); ++i) {
+        IInterface *pInterface = m_pInterfaces->interfaceAt(i);
+        if (pInterface && !pInterface->isConnected())
+            pInterface->resetProtocol();
+    }
 }
 
 void MModel::showConnectionIndicator()

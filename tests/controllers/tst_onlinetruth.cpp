@@ -1,11 +1,16 @@
 #include "controllers/ActionId.h"
 #include "controllers/KMainController.h"
 #include "dialogs/DChooser.h"
+#include "dialogs/DIPAddressChangeDialog.h"
 #include "dialogs/DMessageBox.h"
+#include "hardware/HChassis.h"
+#include "hardware/HRoot.h"
+#include "interfaces/IInterface.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "support/DesignFixture.h"
+#include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/FakeProcessorServer.h"
 #include "support/TestMain.h"
@@ -15,9 +20,13 @@
 
 #include <QAction>
 #include <QColor>
+#include <QFileInfo>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,6 +92,52 @@ struct OnlineEditor
         return editor.model()->designFilePath() == path;
     }
 
+    // File › Save, the first time to a file in the fixture's folder.
+    bool save()
+    {
+        const QString path = dir.filePath(QStringLiteral("online.cpz"));
+        DChooser::setResponder([path](const DChooser::Request &) { return path; });
+        editor.main()->action(ActionId::SaveProject)->trigger();
+        DChooser::setResponder({});
+        return QFileInfo::exists(path) && !editor.model()->isModified();
+    }
+
+    // Tools › Update IP Addresses…: the main rack's dialog given 127.0.0.1
+    // octet by octet, every other one cancelled; the racks asked, in order.
+    QStringList updateMainRackAddress()
+    {
+        QStringList asked;
+        const ModalAnswer user([&asked](DModalDialog *pDialog) {
+            auto *pAddress = qobject_cast<DIPAddressChangeDialog *>(pDialog);
+            if (!pAddress)
+                return 0;
+            asked << pAddress->blockName();
+            if (!pAddress->blockName().startsWith(QLatin1String("Main Rack")))
+                return 0;
+            const QList<int> octets{127, 0, 0, 1};
+            for (int i = 0; i < octets.size(); ++i) {
+                auto *pSpin = pAddress->findChild<QSpinBox *>(QStringLiteral("m_pIPAddressField%1SpinBox").arg(i + 1));
+                if (!pSpin)
+                    return 0;
+                pSpin->setValue(octets.at(i));
+            }
+            return 1;
+        });
+        editor.main()->action(ActionId::UpdateIpAddresses)->trigger();
+        return asked;
+    }
+
+    HChassis *processor(const QString &label) const
+    {
+        QList<HNode *> nodes;
+        editor.model()->rootNode()->collectByCategory(QStringLiteral("Chassis"), &nodes);
+        for (HNode *pNode : std::as_const(nodes)) {
+            if (pNode->label() == label)
+                return qobject_cast<HChassis *>(pNode);
+        }
+        return nullptr;
+    }
+
     QList<QByteArray> commandsStarting(const FakeProcessorServer &rack, const QByteArray &prefix) const
     {
         QList<QByteArray> found;
@@ -139,6 +194,9 @@ private slots:
     void faultsOfGoingOnlineShareOneBox();
     void meterOfALostProcessorGoesUnlit();
     void emptyCombinationDisplayTakesNoPress();
+    void offlineClosesWhatLeftUse_data();
+    void offlineClosesWhatLeftUse();
+    void mendedAddressProbesOnce();
 };
 
 void TestOnlineTruth::cleanup()
@@ -386,6 +444,93 @@ void TestOnlineTruth::emptyCombinationDisplayTakesNoPress()
     e.mainRack.clearCommands();
     e.dragFader(pFader);
     QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "SA ").isEmpty(), 10000);
+    e.toggleOnline();
+}
+
+void TestOnlineTruth::offlineClosesWhatLeftUse_data()
+{
+    QTest::addColumn<bool>("reachable"); // the main rack's address its fake's, else none
+    QTest::newRow("connected") << true;
+    QTest::newRow("no address") << false;
+}
+
+// The main rack's last control taken off while online and the project saved:
+// the rack is no longer in use, yet Go Offline closes its connection with
+// the others, and an address given afterwards opens nothing while offline.
+void TestOnlineTruth::offlineClosesWhatLeftUse()
+{
+    QFETCH(bool, reachable);
+    OnlineEditor e;
+    QVERIFY(e.listen(reachable ? QByteArray() : QByteArray("")));
+    QVERIFY(e.drop(QStringLiteral("Dante/Meter 1"), 200, 20));
+    const QPointer<CControl> pLevel = e.drop(QStringLiteral("Mic Inputs/Level"), 20, 20);
+    QVERIFY(pLevel);
+    e.toggleOnline();
+    QVERIFY(e.isOnline());
+    QTRY_COMPARE_WITH_TIMEOUT(e.annexRack.connectedCount(), 1, 10000);
+    if (reachable)
+        QTRY_COMPARE_WITH_TIMEOUT(e.mainRack.connectedCount(), 1, 10000);
+
+    // Undo takes the level back off the panel while online.
+    e.editor.main()->action(ActionId::Undo)->trigger();
+    QVERIFY(!e.editor.panel()->contains(pLevel));
+    QVERIFY(e.save());
+
+    QSignalSpy mainClosed(&e.mainRack, &FakeProcessorServer::clientDisconnected);
+    QSignalSpy annexClosed(&e.annexRack, &FakeProcessorServer::clientDisconnected);
+    e.toggleOnline();
+    QVERIFY(!e.isOnline());
+    QVERIFY(annexClosed.count() == 1 || annexClosed.wait(10000));
+    if (reachable)
+        QVERIFY(mainClosed.count() == 1 || mainClosed.wait(10000));
+    QCOMPARE(e.mainRack.connectedCount(), 0);
+    QCOMPARE(e.annexRack.connectedCount(), 0);
+    QCOMPARE(e.indicator(), QStringLiteral("indicator_red.png"));
+
+    // Offline, a new address is taken and nothing connects.
+    QCOMPARE(e.updateMainRackAddress(), (QStringList{QStringLiteral("Main Rack"), QStringLiteral("Annex Rack")}));
+    HChassis *pMain = e.processor(QStringLiteral("Main Rack"));
+    QVERIFY(pMain && pMain->transport());
+    QCOMPARE(pMain->ipAddress(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(pMain->transport()->connectionState(), ConnectionState::Idle);
+    // The rack takes connections in order: by the time it has taken one made
+    // now, it would have taken one the update had made.
+    const int accepted = e.mainRack.acceptedCount();
+    QSignalSpy taken(&e.mainRack, &FakeProcessorServer::clientConnected);
+    QTcpSocket later;
+    later.connectToHost(e.mainRack.address(), e.mainRack.port());
+    QVERIFY(taken.wait(10000));
+    QCOMPARE(e.mainRack.acceptedCount(), accepted + 1);
+    QCOMPARE(e.mainRack.connectedCount(), 1);
+    QVERIFY(!e.isOnline());
+}
+
+// A processor in use that had no address goes online once it is given one,
+// while another one in use cannot be reached: the new connection asks once
+// whether the processor takes subscriptions, and keeps the answer.
+void TestOnlineTruth::mendedAddressProbesOnce()
+{
+    OnlineEditor e;
+    e.mainRack.setMode(FakeProcessorServer::Subscription);
+    answerMeters(e.mainRack);
+    QVERIFY(e.listen(QByteArray("")));
+    e.annexRack.stopListening();
+    QVERIFY(e.drop(QStringLiteral("Mic Inputs/Level"), 20, 20));
+    QVERIFY(e.drop(QStringLiteral("Mic Inputs/Meter"), 120, 20));
+    QVERIFY(e.drop(QStringLiteral("Dante/Meter 1"), 220, 20));
+    e.toggleOnline();
+    QVERIFY(e.isOnline());
+    QCOMPARE(e.indicator(), QStringLiteral("indicator_red.png"));
+
+    QCOMPARE(e.updateMainRackAddress(), (QStringList{QStringLiteral("Main Rack"), QStringLiteral("Annex Rack")}));
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_ylw.png"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "SUB \"GA").isEmpty(), 10000);
+    // Rounds of meter polls later, nothing has asked again.
+    const int polled = int(e.commandsStarting(e.mainRack, "GL ").size());
+    QTRY_VERIFY_WITH_TIMEOUT(e.commandsStarting(e.mainRack, "GL ").size() >= polled + 3, 10000);
+    QCOMPARE(e.mainRack.commandCount("SUB"), 1);
+    QCOMPARE(e.commandsStarting(e.mainRack, "UNS "), QList<QByteArray>());
+    QCOMPARE(e.mainRack.acceptedCount(), 1);
     e.toggleOnline();
 }
 

@@ -56,6 +56,7 @@ private slots:
     void protocolAtConstruction();
     void transportOnFirstUse();
     void onlineOnlyWhenInUse();
+    void offlineClosesWhatLeftUse();
     void reloadWithoutChangeKeepsNoTransport();
     void reloadReplacesTransport();
     void reloadReopensReplacedTransport();
@@ -129,6 +130,32 @@ void TestHChassis::onlineOnlyWhenInUse()
     pChassis->setOnline(false);
     QCOMPARE(online.count(), 2);
     QVERIFY(!pChassis->isConnected());
+    QCOMPARE(client(*pChassis)->connectionState(), ConnectionState::Idle);
+}
+
+// Out of use while online (its last control gone, the project saved): going
+// offline still closes it, and a new transport made afterwards stays closed.
+void TestHChassis::offlineClosesWhatLeftUse()
+{
+    QScopedPointer<HChassis> pChassis(makeChassis(*m_pServer));
+    QVERIFY(!pChassis->setOnline(false)); // never online: nothing to switch
+    pChassis->setFlags(HNode::FlagInUse);
+    QVERIFY(pChassis->setOnline(true));
+    QTRY_COMPARE(m_pServer->connectedCount(), 1);
+    pChassis->clearFlags(HNode::FlagInUse);
+    QSignalSpy online(pChassis.data(), &HChassis::onlineStateChanged);
+    QSignalSpy closed(m_pServer, &FakeProcessorServer::clientDisconnected);
+
+    QVERIFY(pChassis->setOnline(false));
+    QCOMPARE(online.count(), 1);
+    QCOMPARE(online.at(0).at(0).toBool(), false);
+    QCOMPARE(client(*pChassis)->connectionState(), ConnectionState::Idle);
+    QVERIFY(closed.count() == 1 || closed.wait());
+    QCOMPARE(m_pServer->connectedCount(), 0);
+    QVERIFY(!pChassis->setOnline(false));
+    QCOMPARE(online.count(), 1);
+
+    pChassis->recreateInterface();
     QCOMPARE(client(*pChassis)->connectionState(), ConnectionState::Idle);
 }
 

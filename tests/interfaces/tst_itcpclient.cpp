@@ -6,6 +6,7 @@
 #include "support/FakeProcessorServer.h"
 #include "support/RecordingProtocol.h"
 #include "support/TestMain.h"
+#include "utility/UPing.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -13,6 +14,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 const QByteArray Ack(1, 0x06);
@@ -226,7 +229,10 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("RECEIVED NAK, not ACK$"));
         c.set("SA \"Gain 1\">3=-11");
         QTRY_COMPARE(c.client.failures(), ITcpClientThread::MaxWrites);
-        QTest::qWait(100);
+        // The next message goes out once the refused one is given up.
+        fake.setMode(FakeProcessorServer::Polling);
+        c.set("SA \"Gain 1\">3=-12");
+        QTRY_COMPARE(fake.commandCount("SA \"Gain 1\">3=-12"), 1);
         QCOMPARE(fake.commandCount("SA \"Gain 1\">3=-11"), ITcpClientThread::MaxWrites);
     }
 
@@ -256,9 +262,12 @@ private slots:
         c.poll("GS ", "S ");
         QTRY_COMPARE(c.protocol.timeouts().size(), ITcpClientThread::MaxWrites);
         QCOMPARE(c.protocol.timeouts().first(), QStringLiteral("S "));
-        QTest::qWait(300);
-        QCOMPARE(fake.commands(), QList<QByteArray>(ITcpClientThread::MaxWrites, "GS "));
-        QCOMPARE(c.protocol.timeouts().size(), ITcpClientThread::MaxWrites);
+        // The next poll goes out once the unanswered one is given up.
+        c.poll("GN 5", "GG 5");
+        QTRY_VERIFY(fake.commandCount("GN 5") >= 1);
+        QCOMPARE(fake.commands().mid(0, ITcpClientThread::MaxWrites + 1),
+                 QList<QByteArray>(ITcpClientThread::MaxWrites, "GS ") << "GN 5");
+        QCOMPARE(c.protocol.timeouts().count(QStringLiteral("S ")), ITcpClientThread::MaxWrites);
     }
 
     void splitRepliesArriveWhole()
@@ -302,21 +311,32 @@ private slots:
         Client c(fake.port());
         QVERIFY(c.client.open());
         QTRY_COMPARE(fake.connectedCount(), 1);
+        QSignalSpy state(&c.client, &IInterface::interfaceStateChanged);
+        // What the client holds after each of its own reads.
+        int mostReplies = 0;
+        qint64 mostBuffered = 0;
+        connect(c.client.socket(), &QIODevice::readyRead, this, [&] {
+            mostReplies = qMax(mostReplies, c.client.pendingReplyCount());
+            if (c.client.socket())
+                mostBuffered = qMax(mostBuffered, c.client.socket()->bytesAvailable());
+        });
         QByteArray junk;
         for (int i = 0; i < 300000; ++i)
             junk.append(char("x;\x01\x06\x15\xff"[i % 6]));
         for (int round = 0; round < 4; ++round)
             fake.sendRaw(junk);
         fake.sendRaw(QByteArray(200000, 'z'));
-        QTest::qWait(300);
-        QCOMPARE(c.client.connectionState(), ConnectionState::Running);
-        QVERIFY(c.client.pendingReplyCount() <= ITcpClient::MaxReplyQueue);
-        QVERIFY(c.client.socket()->bytesAvailable() <= ITcpClient::ReadBufferSize);
         // A whole reply after the junk still gets through.
         fake.sendRaw("\r");
         c.protocol.clear();
         // The junk may still be draining on a slow machine: ask until a whole reply comes back.
         QTRY_VERIFY_WITH_TIMEOUT((c.poll("GS", "S "), c.protocol.received().contains("S 1")), 20000);
+        // All of the junk was read before it, on the one connection, within the bounds.
+        QCOMPARE(c.client.connectionState(), ConnectionState::Running);
+        QVERIFY(state.isEmpty());
+        QCOMPARE(fake.acceptedCount(), 1);
+        QVERIFY2(mostReplies <= ITcpClient::MaxReplyQueue, qPrintable(QString::number(mostReplies)));
+        QVERIFY2(mostBuffered <= ITcpClient::ReadBufferSize, qPrintable(QString::number(mostBuffered)));
     }
 
     void identicalPollsAreQueuedOnce()
@@ -363,7 +383,18 @@ private slots:
         // Nothing reconnects behind our back once the processor shows up.
         FakeProcessorServer fake;
         QVERIFY(fake.listen(port));
-        QTest::qWait(ITcpClient::ReconnectMs + 500);
+        // A client that keeps reconnecting, from now on: its second retry
+        // comes well after any the closed one had timed.
+        Client witness(closedPort());
+        QVERIFY(!witness.client.open());
+        QVERIFY(witness.client.socket());
+        QSignalSpy tries(witness.client.socket(), &QAbstractSocket::stateChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(tries.count() > 0
+                                     && std::count_if(tries.cbegin(), tries.cend(), [](const QList<QVariant> &args) {
+                                            return args.at(0).value<QAbstractSocket::SocketState>()
+                                                   == QAbstractSocket::ConnectingState;
+                                        }) >= 2,
+                                 10000);
         QCOMPARE(fake.acceptedCount(), 0);
         QCOMPARE(c.client.connectionState(), ConnectionState::Idle);
     }
@@ -508,8 +539,11 @@ private slots:
             QCOMPARE(m_pPing->calls().first(), QStringLiteral("-c 1 -W 2 127.0.0.1"));
         QVERIFY(c.client.close());
         const int calls = m_pPing->callCount();
-        QTest::qWait(400);
-        QCOMPARE(m_pPing->callCount(), calls);
+        // A client checking its host from now on, at the same interval: by
+        // its second check the closed one would have pinged twice.
+        const int witnessPings = witnessHostChecks(100, 2);
+        QVERIFY(witnessPings >= 2);
+        QCOMPARE(m_pPing->callCount(), calls + (mode == FakePing::Missing ? 0 : witnessPings));
     }
 
     void replyStopsTheHostCheck()
@@ -535,9 +569,10 @@ private slots:
         QVERIFY(!c.client.isHostCheckEnabled());
         QVERIFY(c.client.open());
         QCOMPARE(c.client.send("panel bytes", 11, TcpMessageType::Immediate, QByteArray(), 0), 11);
-        QTest::qWait(400);
+        const int witnessPings = witnessHostChecks(50, 2);
+        QVERIFY(witnessPings >= 2);
         QVERIFY(!c.client.isHostStatusTimerActive());
-        QCOMPARE(m_pPing->callCount(), 0);
+        QCOMPARE(m_pPing->callCount(), witnessPings);
         QCOMPARE(fake.commandCount("SUB"), 0);
     }
 
@@ -601,6 +636,30 @@ private slots:
     }
 
 private:
+    // A processor client opened now that checks its silent host every
+    // interval, closed as its check has run that many times; how many pings
+    // it ran. Checks that were timed before it have run by then.
+    int witnessHostChecks(int interval, int checks)
+    {
+        FakeProcessorServer host(FakeProcessorServer::Silent);
+        if (!host.listen())
+            return -1;
+        Client witness(host.port());
+        witness.client.setHostStatusInterval(interval);
+        auto *pPing = witness.client.findChild<UPing *>();
+        if (!pPing)
+            return -1;
+        int pings = 0;
+        // After the client's own handling, before its next check can start.
+        connect(pPing, &UPing::finished, &host, [&] {
+            if (++pings == checks)
+                witness.client.close();
+        });
+        if (!witness.client.open() || !QTest::qWaitFor([&] { return pings >= checks; }, 10000))
+            return -1;
+        return pings;
+    }
+
     FakePing *m_pPing = nullptr;
 };
 

@@ -12,8 +12,10 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -417,6 +419,17 @@ struct PolledPanel
         return protocol.requestedValues().size() >= n;
     }
 
+    // Returns once a request the chain had timed would have gone out: a
+    // timer started now, longer than the chain's, fires after the chain's.
+    static bool chainStepPassed()
+    {
+        QTimer later;
+        later.setSingleShot(true);
+        QSignalSpy done(&later, &QTimer::timeout);
+        later.start(2 * CComposite::StateRequestInterval);
+        return done.wait();
+    }
+
     static QList<int> range(int from, int to)
     {
         QList<int> values;
@@ -474,7 +487,7 @@ void TestCComposite::stateChainStopsWhenPollingIsCleared()
     polled.fx.panel.setPollActive(false);
     const int stopped = int(polled.order().size());
     QVERIFY(stopped < 10);
-    QTest::qWait(60);
+    QVERIFY(PolledPanel::chainStepPassed());
     QCOMPARE(polled.order(), PolledPanel::range(0, stopped));
 
     // Polling again goes on from where the pass stood.
@@ -493,7 +506,7 @@ void TestCComposite::stateChainEndsAtARemovedChild()
         polled.fx.panel.removeChild(polled.fx.panel.childAt(polled.fx.panel.childCount() - 1), true);
     QTRY_COMPARE(polled.order().size(), 4);
     // The fourth was the last: no request is timed after it.
-    QTest::qWait(60);
+    QVERIFY(PolledPanel::chainStepPassed());
     QCOMPARE(polled.order(), PolledPanel::range(0, 4));
     polled.protocol.clear();
     polled.fx.panel.requestState();

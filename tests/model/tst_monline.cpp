@@ -52,6 +52,23 @@ QList<bool> reported(const QSignalSpy &spy)
     return states;
 }
 
+// Returns once whatever a fader may still send has reached the processor: a
+// timer started now, longer than the fader's send delay, fires after the
+// fader's, and a set sent then arrives behind the fader's on the connection.
+bool fadersSettled(HChassis *pChassis, FakeProcessorServer *pServer)
+{
+    QTimer later;
+    later.setSingleShot(true);
+    QSignalSpy done(&later, &QTimer::timeout);
+    later.start(2 * WSlider::SendDelay);
+    if (!done.wait() || !pChassis->transport())
+        return false;
+    const QByteArray marker("SS 0 ");
+    const int before = pServer->commandCount(marker);
+    pChassis->transport()->send(marker + '\r', int(marker.size()) + 1, TcpMessageType::AckExpected, QByteArray(), 200);
+    return QTest::qWaitFor([&] { return pServer->commandCount(marker) > before; }, 10000);
+}
+
 // Every box shown, as title|text; the dialogs answered by a script.
 class UserScript
 {
@@ -364,7 +381,7 @@ void TestMOnline::faderRoundTrip()
     QTRY_COMPARE(widgets.fader->widgetProperty("value").toInt(), position);
     QCOMPARE(widgets.text->text(), reply);
     QVERIFY(!widgets.fader->isSendPending());
-    QTest::qWait(100);
+    QVERIFY(fadersSettled(pChassis, pServer));
     int sets = 0;
     for (const QByteArray &command : pServer->commands())
         sets += command.startsWith("SA") ? 1 : 0;
@@ -418,7 +435,7 @@ void TestMOnline::faderMoveWinsOverAPushInItsWindow()
     QVERIFY(FaderFixture::dragKnob(widgets.fader, -12));
     QTRY_COMPARE(pServer->commandCount("SA \"Zone 1\">3=-6.0"), 1);
     QCOMPARE(arrivedWhilePending, (QList<bool>{false, true}));
-    QTest::qWait(10 * WSlider::SendDelay);
+    QVERIFY(fadersSettled(pChassis, pServer));
     QCOMPARE(widgets.fader->widgetProperty("value").toInt(), -12);
     QCOMPARE(widgets.text->text(), QStringLiteral("-6.0"));
     int sets = 0;
@@ -429,7 +446,7 @@ void TestMOnline::faderMoveWinsOverAPushInItsWindow()
     // The processor's echo of the move is shown and not sent back.
     pServer->push(query + "=-6.0");
     QTRY_COMPARE(arrivedWhilePending.size(), 3);
-    QTest::qWait(10 * WSlider::SendDelay);
+    QVERIFY(fadersSettled(pChassis, pServer));
     QCOMPARE(widgets.fader->widgetProperty("value").toInt(), -12);
     QCOMPARE(pServer->commandCount("SA \"Zone 1\">3=-6.0"), 1);
 }

@@ -134,6 +134,7 @@ void FakeProcessorServer::onClientDisconnected()
     m_hInput.remove(socket);
     m_lClients.removeAll(socket);
     socket->deleteLater();
+    emit clientDisconnected();
 }
 
 void FakeProcessorServer::handleCommand(QTcpSocket *socket, const QByteArray &command)

@@ -72,6 +72,8 @@ public:
 signals:
     void commandReceived(const QByteArray &command);
     void clientConnected();
+    // A client's connection ended (not one that dropConnections ended).
+    void clientDisconnected();
 
 private slots:
     void onNewConnection();
