@@ -100,14 +100,22 @@ void KMainController::keepControlsOnCanvas(std::unique_ptr<BLayoutKeepOnCanvasCo
     pKeep->prepare();
     if (!pKeep->gather())
         return;
-    const int moved = pKeep->strandedCount();
+    const int moved = pKeep->fittedCount();
+    const int resized = pKeep->resizedCount();
     BCommandProcessor::instance()->execute(std::move(pKeep));
     if (moved == 0)
         return;
-    const QString text = moved == 1
-                             ? tr("1 control lay outside the new canvas and was moved to its nearest edge.")
-                             : tr("%1 controls lay outside the new canvas and were moved to its nearest edge.")
-                                   .arg(moved);
+    QString text;
+    if (resized > 0)
+        text = moved == 1 ? tr("1 control was made smaller to fit the new canvas.")
+                          : tr("%1 controls were moved and made smaller to fit the new canvas, keeping their "
+                               "places to one another on each panel.")
+                                .arg(moved);
+    else
+        text = moved == 1 ? tr("1 control was moved onto the new canvas.")
+                          : tr("%1 controls were moved onto the new canvas, keeping their places to one another "
+                               "on each panel.")
+                                .arg(moved);
     DMessageBox::plain(m_pMainWindow, tr("Canvas"), text);
 }
 

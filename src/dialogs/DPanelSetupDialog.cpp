@@ -344,7 +344,8 @@ void DPanelSetupDialog::addPanelFromFile(const QString &path, CControl *pCollect
     if (path.isEmpty() || !m_pModel)
         return;
     int moved = 0;
-    CComposite *pPanel = m_pModel->addPanelFromTemplate(path, pCollection, &moved);
+    int resized = 0;
+    CComposite *pPanel = m_pModel->addPanelFromTemplate(path, pCollection, &moved, &resized);
     if (!pPanel) {
         refreshTree(nullptr);
         return;
@@ -354,10 +355,17 @@ void DPanelSetupDialog::addPanelFromFile(const QString &path, CControl *pCollect
     m_pModel->refreshView(false);
     refreshTree(pPanel);
     if (moved > 0) {
-        const QString text =
-            moved == 1 ? tr("1 control of the template lay outside the canvas and was moved to its nearest edge.")
-                       : tr("%1 controls of the template lay outside the canvas and were moved to its nearest edge.")
-                             .arg(moved);
+        QString text;
+        if (resized > 0)
+            text = moved == 1 ? tr("1 control of the template was made smaller to fit the canvas.")
+                              : tr("%1 controls of the template were moved and made smaller to fit the canvas, "
+                                   "keeping their places to one another.")
+                                    .arg(moved);
+        else
+            text = moved == 1 ? tr("1 control of the template was moved onto the canvas.")
+                              : tr("%1 controls of the template were moved onto the canvas, keeping their places "
+                                   "to one another.")
+                                    .arg(moved);
         DMessageBox::plain(this, tr("Layout"), text);
     }
 }

@@ -453,9 +453,10 @@ void TestLayoutDialog::canvasCentresInOneStep()
     QVERIFY(!editor.main()->canvas()->isHorizCenter());
 }
 
-// "Fader Places" added on a 7.5" landscape canvas: no place lies wholly
-// below the canvas; those that did stand at its bottom edge, and the user
-// is told how many moved.
+// "Fader Places" added on a 7.5" landscape canvas, whose mute places lie
+// below it: the template is fitted onto the canvas as one arrangement, so
+// each mute place stands below its fader place as drawn, the lowest reach
+// the bottom edge, and the user is told how many moved.
 void TestLayoutDialog::templateKeptOnCanvas()
 {
     EditorFixture editor;
@@ -468,14 +469,24 @@ void TestLayoutDialog::templateKeptOnCanvas()
     CComposite *pPanel = editor.panel();
     QCOMPARE(pPanel->name(), QStringLiteral("Fader Places"));
     QCOMPARE(m_messages.size(), 1);
-    QVERIFY2(m_messages.first().startsWith(QLatin1String("2 controls")), qPrintable(m_messages.first()));
+    const QString moved = QStringLiteral("%1 controls").arg(pPanel->childCount());
+    QVERIFY2(m_messages.first().startsWith(moved), qPrintable(m_messages.first()));
     for (const QString &name : {QStringLiteral("Mute 1"), QStringLiteral("Mute 2")}) {
         const CControl *pPlace = pPanel->findByName(name);
         QVERIFY(pPlace);
         QCOMPARE(pPlace->bounds().bottom(), height);
     }
-    for (const CControl *pControl : pPanel->children())
+    for (const CControl *pControl : pPanel->children()) {
         QVERIFY2(pControl->bounds().top() < height, qPrintable(pControl->name()));
+        QVERIFY2(pControl->bounds().top() >= 0.0 && pControl->bounds().bottom() < height + 0.01,
+                 qPrintable(pControl->name()));
+    }
+    for (const QString &number : {QStringLiteral("1"), QStringLiteral("2")}) {
+        const CControl *pFader = pPanel->findByName(QStringLiteral("Fader ") + number);
+        const CControl *pMute = pPanel->findByName(QStringLiteral("Mute ") + number);
+        QVERIFY(pFader && pMute);
+        QVERIFY2(pMute->bounds().top() >= pFader->bounds().bottom(), qPrintable(number));
+    }
 }
 
 VVB_TEST_MAIN(TestLayoutDialog)

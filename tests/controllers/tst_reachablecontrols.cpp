@@ -15,6 +15,7 @@
 #include "views/MainWindow.h"
 #include "widgets/WWidget.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -44,12 +45,17 @@ private slots:
     void typedPlaceKeepsTheControlInReach();
     void smallerCanvasBringsControlsBack_data();
     void smallerCanvasBringsControlsBack();
+    void smallerCanvasKeepsThePanelsArrangement_data();
+    void smallerCanvasKeepsThePanelsArrangement();
+    void turnedFaderStaysOnTheCanvas();
 
 private:
     bool triggerMenuEntry(const QString &text);
     QSizeF canvasSize() const;
     // Whether the control touches what a move must keep in reach.
     bool isReachable(const CControl *pControl) const;
+    // Whether the control lies wholly on the area the panels are drawn in.
+    bool liesOnCanvas(const CControl *pControl) const;
 
     std::unique_ptr<EditorFixture> m_pEditor;
 };
@@ -91,6 +97,65 @@ bool TestReachableControls::isReachable(const CControl *pControl) const
 {
     return pControl->bounds().intersects(CControl::reachRect(canvasSize()));
 }
+
+// The widgets keep their places as floats: a hundredth over is on.
+bool TestReachableControls::liesOnCanvas(const CControl *pControl) const
+{
+    const QRectF rect = pControl->bounds();
+    const QSizeF area = m_pEditor->model()->controlAreaSize();
+    return rect.left() > -0.01 && rect.top() > -0.01 && rect.right() < area.width() + 0.01
+           && rect.bottom() < area.height() + 0.01;
+}
+
+namespace {
+
+// For each ordered pair of rectangles, the sides of the second on which the
+// first stands clear of it: controls piled onto an edge lose theirs.
+QList<Qt::Edges> sidesClear(const QList<QRectF> &rects)
+{
+    constexpr double slack = 0.01;
+    QList<Qt::Edges> sides;
+    for (const QRectF &a : rects) {
+        for (const QRectF &b : rects) {
+            Qt::Edges clear;
+            if (a.right() <= b.left() + slack)
+                clear |= Qt::LeftEdge;
+            if (a.left() >= b.right() - slack)
+                clear |= Qt::RightEdge;
+            if (a.bottom() <= b.top() + slack)
+                clear |= Qt::TopEdge;
+            if (a.top() >= b.bottom() - slack)
+                clear |= Qt::BottomEdge;
+            sides << clear;
+        }
+    }
+    return sides;
+}
+
+// The first pair of rectangles that stood clear of each other on a side in
+// before and no longer does in after; empty when every pair still does.
+QString lostSide(const QList<QRectF> &before, const QList<QRectF> &after)
+{
+    const QList<Qt::Edges> clearBefore = sidesClear(before);
+    const QList<Qt::Edges> clearAfter = sidesClear(after);
+    const int count = int(before.size());
+    for (int i = 0; i < clearBefore.size(); ++i) {
+        if ((clearAfter.at(i) & clearBefore.at(i)) != clearBefore.at(i))
+            return TestSupport::rectText(after.at(i / count)) + QStringLiteral(" against ")
+                   + TestSupport::rectText(after.at(i % count));
+    }
+    return QString();
+}
+
+QList<QRectF> boundsOf(const QList<QPointer<CControl>> &controls)
+{
+    QList<QRectF> rects;
+    for (const CControl *pControl : controls)
+        rects << (pControl ? pControl->bounds() : QRectF());
+    return rects;
+}
+
+} // namespace
 
 void TestReachableControls::alignKeepsControlsOnTheCanvas_data()
 {
@@ -235,9 +300,9 @@ void TestReachableControls::smallerCanvasBringsControlsBack_data()
 }
 
 // Controls placed on a wide canvas, then the canvas made a small phone's:
-// those left wholly off it come back to its nearest edge at once, in one
-// step that Undo takes back with the canvas, and the user is told how many
-// moved.
+// the panel is fitted onto it at once, the controls keeping their places to
+// one another, in one step that Undo takes back with the canvas, and the
+// user is told how many moved.
 void TestReachableControls::smallerCanvasBringsControlsBack()
 {
     QFETCH(bool, held);
@@ -267,20 +332,21 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
         messages << text;
         return 0;
     });
-    // Centring off: only the controls left off the canvas move.
+    // Centring off: only the fit moves the controls.
     QVERIFY(m_pEditor->setCanvas(QStringLiteral("6"), QStringLiteral("Portrait"), false));
     // Told at once, whatever size the window ends up with.
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages.first().startsWith(QLatin1String("2 controls")), qPrintable(messages.first()));
+    QVERIFY2(messages.first().startsWith(QLatin1String("3 controls")), qPrintable(messages.first()));
     const QSizeF phone = canvasSize();
     const QSize phoneCanvas(pCanvas->width(), pCanvas->height());
     QVERIFY2(phone.width() < 350, qPrintable(TestSupport::rectText(QRectF(QPointF(), phone))));
     QList<QRectF> after;
     for (const CControl *pControl : controls) {
         after << pControl->bounds();
-        QVERIFY2(isReachable(pControl), qPrintable(TestSupport::rectText(pControl->bounds())));
+        QVERIFY2(isReachable(pControl) && liesOnCanvas(pControl), qPrintable(TestSupport::rectText(pControl->bounds())));
     }
-    QCOMPARE(after.at(2), before.at(2));
+    const QString lost = lostSide(before, after);
+    QVERIFY2(lost.isEmpty(), qPrintable(lost));
     QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
     // The page of a moved control follows Undo and Redo: a stale X, confirmed
     // with Tab, would move it back.
@@ -311,6 +377,136 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
     QCOMPARE(shownX(), xInForce());
     QCOMPARE(messages.size(), 1);
     DMessageBox::setResponder({});
+}
+
+void TestReachableControls::smallerCanvasKeepsThePanelsArrangement_data()
+{
+    QTest::addColumn<QString>("fromInches");
+    QTest::addColumn<QString>("fromSide");
+    QTest::addColumn<QString>("toInches");
+    QTest::addColumn<QString>("toSide");
+    QTest::newRow("10 in portrait to 7.5 in landscape") << "10" << "Portrait" << "7.5" << "Landscape";
+    QTest::newRow("10.1 in landscape turned to portrait") << "10.1" << "Landscape" << "10.1" << "Portrait";
+    QTest::newRow("10 in portrait to 20.5 cm landscape") << "10" << "Portrait" << "8.07" << "Landscape";
+}
+
+// A panel full of controls, among them a tall fader and two mutes side by
+// side, then a smaller canvas: every control lies wholly on it, none is
+// piled onto another or onto an edge (each stands clear of the others on
+// the sides it stood clear before), the user is told once how many moved,
+// and one Undo gives back the canvas and every place.
+void TestReachableControls::smallerCanvasKeepsThePanelsArrangement()
+{
+    QFETCH(QString, fromInches);
+    QFETCH(QString, fromSide);
+    QFETCH(QString, toInches);
+    QFETCH(QString, toSide);
+    EditorFixture &editor = *m_pEditor;
+    // Centring off: only the fit moves the controls.
+    QVERIFY(editor.setCanvas(fromInches, fromSide, false));
+    const QSizeF area = editor.model()->controlAreaSize();
+    const struct
+    {
+        const char *text;
+        bool design;
+        QPointF at; // fractions of the canvas
+    } placed[] = {{"Frame", false, {0.04, 0.04}},           {"Label", false, {0.04, 0.60}},
+                  {"Lobby Gain/Level", true, {0.50, 0.06}}, {"Label", false, {0.04, 0.75}},
+                  {"Lobby Gain/Mute", true, {0.64, 0.72}},  {"Lobby Gain/Mute", true, {0.82, 0.72}}};
+    QList<QPointer<CControl>> controls;
+    for (const auto &place : placed) {
+        const int x = qRound(place.at.x() * area.width());
+        const int y = qRound(place.at.y() * area.height());
+        const QString text = QLatin1String(place.text);
+        controls << (place.design ? editor.dropFromDesign(text, x, y) : editor.drop(text, x, y));
+        QVERIFY2(controls.last(), place.text);
+    }
+    // The fader as tall as the one that hung off the canvas.
+    CControl *pFader = controls.at(2);
+    editor.resize(pFader, QSizeF(pFader->bounds().width(), qMin(360.0, area.height() * 0.9)));
+    const QList<QRectF> before = boundsOf(controls);
+    for (const CControl *pControl : std::as_const(controls))
+        QVERIFY2(liesOnCanvas(pControl), qPrintable(TestSupport::rectText(pControl->bounds())));
+    const QList<Qt::Edges> clearBefore = sidesClear(before);
+    const int count = int(controls.size());
+    // No two stand on one another to begin with.
+    for (int i = 0; i < clearBefore.size(); ++i)
+        QVERIFY2(i / count == i % count || clearBefore.at(i) != Qt::Edges(), qPrintable(QString::number(i)));
+    const int undoBefore = BCommandProcessor::instance()->undoCount();
+    QStringList messages;
+    DMessageBox::setResponder([&](const QString &, const QString &text) {
+        messages << text;
+        return 0;
+    });
+
+    QVERIFY(editor.setCanvas(toInches, toSide, false));
+    DMessageBox::setResponder({});
+    const QSizeF smaller = editor.model()->controlAreaSize();
+    QVERIFY2(smaller.height() < area.height() || smaller.width() < area.width(),
+             qPrintable(TestSupport::rectText(QRectF(QPointF(), smaller))));
+    const QList<QRectF> after = boundsOf(controls);
+    int changed = 0;
+    for (int i = 0; i < controls.size(); ++i) {
+        QVERIFY2(liesOnCanvas(controls.at(i)), qPrintable(TestSupport::rectText(after.at(i))));
+        if (after.at(i) != before.at(i))
+            ++changed;
+    }
+    const QString lost = lostSide(before, after);
+    QVERIFY2(lost.isEmpty(), qPrintable(lost));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(QStringLiteral("%1 controls ").arg(changed)), qPrintable(messages.first()));
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    QCOMPARE(editor.model()->controlAreaSize(), area);
+    QCOMPARE(boundsOf(controls), before);
+    editor.main()->action(ActionId::Redo)->trigger();
+    QCOMPARE(editor.model()->controlAreaSize(), smaller);
+    QCOMPARE(boundsOf(controls), after);
+}
+
+// A fader dropped on free space at the right, then turned on its page: it
+// lies wholly on the canvas, its page shows where it went, and one Undo
+// gives back the upright fader in its place.
+void TestReachableControls::turnedFaderStaysOnTheCanvas()
+{
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait"), false));
+    const QSizeF area = editor.model()->controlAreaSize();
+    const QPointer<CControl> pFader =
+        editor.dropFromDesign(QStringLiteral("Lobby Gain/Level"), qRound(area.width()) - 96, 40);
+    QVERIFY(pFader);
+    const QRectF before = pFader->bounds();
+    QVERIFY2(liesOnCanvas(pFader) && before.height() > before.width(), qPrintable(TestSupport::rectText(before)));
+    editor.click(editor.controlPoint(pFader, 0.5, 0.5));
+    QVERIFY(editor.showPropertiesTab());
+    QTRY_VERIFY(editor.page());
+    auto *pHorizontal = editor.page()->findChild<QAbstractButton *>(QStringLiteral("m_pHorizontalRadioButton"));
+    QVERIFY(pHorizontal);
+    const int undoBefore = BCommandProcessor::instance()->undoCount();
+
+    QTest::mouseClick(pHorizontal, Qt::LeftButton);
+    QTRY_VERIFY(pFader->isHorizontal());
+    const QRectF after = pFader->bounds();
+    QVERIFY2(after.width() > after.height(), qPrintable(TestSupport::rectText(after)));
+    QVERIFY2(liesOnCanvas(pFader), qPrintable(TestSupport::rectText(after)));
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
+    const auto shownX = [&editor]() {
+        const auto *pX = editor.page() ? editor.page()->findChild<QLineEdit *>(QStringLiteral("m_pXPosEdit")) : nullptr;
+        return pX ? pX->text() : QStringLiteral("no page");
+    };
+    const auto xInForce = [&editor]() {
+        const WWidget *pWidget = editor.page() ? editor.page()->widget() : nullptr;
+        return pWidget ? pWidget->propertyValue(WidgetPropertyId::XPos).toString() : QStringLiteral("no widget");
+    };
+    QTRY_COMPARE(shownX(), xInForce());
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    QCOMPARE(pFader->bounds(), before);
+    QVERIFY(!pFader->isHorizontal());
+    editor.main()->action(ActionId::Redo)->trigger();
+    QCOMPARE(pFader->bounds(), after);
+    QVERIFY(pFader->isHorizontal());
 }
 
 VVB_TEST_MAIN(TestReachableControls)
