@@ -354,20 +354,8 @@ void DPanelSetupDialog::addPanelFromFile(const QString &path, CControl *pCollect
     m_pModel->setCurrentPanel(pPanel);
     m_pModel->refreshView(false);
     refreshTree(pPanel);
-    if (moved > 0) {
-        QString text;
-        if (resized > 0)
-            text = moved == 1 ? tr("1 control of the template was made smaller to fit the canvas.")
-                              : tr("%1 controls of the template were moved and made smaller to fit the canvas, "
-                                   "keeping their places to one another.")
-                                    .arg(moved);
-        else
-            text = moved == 1 ? tr("1 control of the template was moved onto the canvas.")
-                              : tr("%1 controls of the template were moved onto the canvas, keeping their places "
-                                   "to one another.")
-                                    .arg(moved);
-        DMessageBox::plain(this, tr("Layout"), text);
-    }
+    if (moved > 0)
+        DMessageBox::plain(this, tr("Layout"), MModel::templateFittedText(moved, resized));
 }
 
 // The canvas moves to the next panel before this one goes, so the model never

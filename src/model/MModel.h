@@ -159,6 +159,9 @@ public:
     // when the template cannot be read.
     CComposite *addPanelFromTemplate(const QString &path, CControl *pCollection, int *pMoved = nullptr,
                                      int *pResized = nullptr);
+    // What the user is told of a template fitted onto the canvas: how many
+    // of its controls moved, and whether some were made smaller.
+    static QString templateFittedText(int moved, int resized);
     // Every panel of every collection, in document order.
     QList<CComposite *> panels() const;
     CControl *addPanelForNode(HNode *pNode);

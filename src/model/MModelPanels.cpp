@@ -332,6 +332,19 @@ CComposite *MModel::addPanelFromTemplate(const QString &path, CControl *pCollect
     return pPanel;
 }
 
+QString MModel::templateFittedText(int moved, int resized)
+{
+    if (resized > 0)
+        return moved == 1 ? tr("1 control of the template was made smaller to fit the canvas.")
+                          : tr("%1 controls of the template were moved and made smaller to fit the canvas, "
+                               "keeping their places to one another.")
+                                .arg(moved);
+    return moved == 1 ? tr("1 control of the template was moved onto the canvas.")
+                      : tr("%1 controls of the template were moved onto the canvas, keeping their places to "
+                           "one another.")
+                            .arg(moved);
+}
+
 void MModel::nameAfterTemplate(CComposite *pPanel, const QString &path)
 {
     QString base = fileBaseName(path, false);
