@@ -638,13 +638,25 @@ int CControl::takePlaces(const QList<CanvasPlace> &places)
             pControl->moveBy(place.bounds.topLeft() - rect.topLeft());
             continue;
         }
-        QRectF fitted = place.bounds;
-        pControl->fitToRect(fitted);
-        ++resized;
+        // Each widget is mapped as the control's box is: the fractions a
+        // widget keeps for a resize by hand need not say where it stands.
+        const QRectF &to = place.bounds;
+        const double xScale = rect.width() > 0.0 ? to.width() / rect.width() : 1.0;
+        const double yScale = rect.height() > 0.0 ? to.height() / rect.height() : 1.0;
         for (WWidget *pWidget : std::as_const(pControl->m_widgets)) {
-            if (CControl *pHeld = pWidget ? pWidget->childControl() : nullptr)
+            if (!pWidget)
+                continue;
+            WWidget::Placement placement = pWidget->placement();
+            const QRectF from = placement.rect;
+            placement.rect = QRectF(to.x() + (from.x() - rect.x()) * xScale, to.y() + (from.y() - rect.y()) * yScale,
+                                    from.width() * xScale, from.height() * yScale);
+            for (QPointF &vertex : placement.vertices)
+                vertex = QPointF(vertex.x() * xScale, vertex.y() * yScale);
+            pWidget->setPlacement(placement);
+            if (CControl *pHeld = pWidget->childControl())
                 pHeld->setWidgetsGeometry(pWidget->geometry());
         }
+        ++resized;
     }
     return resized;
 }

@@ -512,6 +512,12 @@ void TestLayoutDialog::templateKeptOnCanvas()
         const CControl *pMute = pPanel->findByName(QStringLiteral("Mute ") + number);
         QVERIFY(pFader && pMute);
         QVERIFY2(pMute->bounds().top() >= pFader->bounds().bottom(), qPrintable(number));
+        // The caption stays above its place, as small as the place became.
+        const WWidget *pTitle = pFader->findWidget(QStringLiteral("label"));
+        const WWidget *pSite = pFader->findWidget(QStringLiteral("dropsite"));
+        QVERIFY(pTitle && pSite);
+        QVERIFY2(pTitle->geometry().bottom() <= pSite->geometry().top() + 0.01,
+                 qPrintable(TestSupport::rectText(pTitle->geometry())));
     }
 }
 

@@ -147,6 +147,14 @@ QString lostSide(const QList<QRectF> &before, const QList<QRectF> &after)
     return QString();
 }
 
+QList<QRectF> widgetRects(const CControl *pControl)
+{
+    QList<QRectF> rects;
+    for (const WWidget *pWidget : pControl->widgets())
+        rects << (pWidget ? pWidget->geometry() : QRectF());
+    return rects;
+}
+
 QList<QRectF> boundsOf(const QList<QPointer<CControl>> &controls)
 {
     QList<QRectF> rects;
@@ -425,6 +433,9 @@ void TestReachableControls::smallerCanvasKeepsThePanelsArrangement()
     CControl *pFader = controls.at(2);
     editor.resize(pFader, QSizeF(pFader->bounds().width(), qMin(360.0, area.height() * 0.9)));
     const QList<QRectF> before = boundsOf(controls);
+    QList<QList<QRectF>> partsBefore; // each control's widgets: a fader's caption, value and track
+    for (const CControl *pControl : std::as_const(controls))
+        partsBefore << widgetRects(pControl);
     for (const CControl *pControl : std::as_const(controls))
         QVERIFY2(liesOnCanvas(pControl), qPrintable(TestSupport::rectText(pControl->bounds())));
     const QList<Qt::Edges> clearBefore = sidesClear(before);
@@ -453,6 +464,24 @@ void TestReachableControls::smallerCanvasKeepsThePanelsArrangement()
     }
     const QString lost = lostSide(before, after);
     QVERIFY2(lost.isEmpty(), qPrintable(lost));
+    // Within a control, each widget keeps its place as the control's box is scaled.
+    for (int i = 0; i < controls.size(); ++i) {
+        const QList<QRectF> parts = widgetRects(controls.at(i));
+        QCOMPARE(parts.size(), partsBefore.at(i).size());
+        const qreal xScale = after.at(i).width() / before.at(i).width();
+        const qreal yScale = after.at(i).height() / before.at(i).height();
+        for (int w = 0; w < parts.size(); ++w) {
+            const QRectF &was = partsBefore.at(i).at(w);
+            const QRectF expected(after.at(i).x() + (was.x() - before.at(i).x()) * xScale,
+                                  after.at(i).y() + (was.y() - before.at(i).y()) * yScale, was.width() * xScale,
+                                  was.height() * yScale);
+            const QRectF &is = parts.at(w);
+            QVERIFY2(qAbs(is.x() - expected.x()) < 0.01 && qAbs(is.y() - expected.y()) < 0.01
+                         && qAbs(is.width() - expected.width()) < 0.01
+                         && qAbs(is.height() - expected.height()) < 0.01,
+                     qPrintable(TestSupport::rectText(is) + QStringLiteral(" for ") + TestSupport::rectText(expected)));
+        }
+    }
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().startsWith(QStringLiteral("%1 controls ").arg(changed)), qPrintable(messages.first()));
     QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
