@@ -799,8 +799,12 @@ QRectF CComposite::contentBounds() const
     return rect;
 }
 
+// A panel drawn to its "bounds" is scaled to the canvas by its own rule
+// (scaleToScreen), which would undo a fit at the next refresh.
 QList<CControl::CanvasPlace> CComposite::canvasPlaces(const QSizeF &canvas) const
 {
+    if (panelBoundsWidget())
+        return {};
     QList<CControl *> arrangement;
     forEachControl([&arrangement](CControl *pControl) { arrangement.append(pControl); });
     return CControl::canvasPlaces(arrangement, canvas);

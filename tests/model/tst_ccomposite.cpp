@@ -707,35 +707,40 @@ void TestCComposite::canvasPlacesKeepTheArrangement_data()
     QTest::addColumn<QList<QRectF>>("placed");
     QTest::addColumn<QSizeF>("canvas");
     QTest::addColumn<QList<QRectF>>("fitted");
+    QTest::addColumn<bool>("bounds"); // the first control's widget marks the panel's extent
     const QStringList two{QStringLiteral("Slider"), QStringLiteral("Button")};
     const QList<QRectF> inside{QRectF(10, 10, 50, 50), QRectF(100, 100, 50, 50)};
-    QTest::newRow("on the canvas, left") << two << inside << QSizeF(200, 200) << inside;
+    QTest::newRow("on the canvas, left") << two << inside << QSizeF(200, 200) << inside << false;
     QTest::newRow("partly below, moved up together")
         << two << QList<QRectF>{QRectF(10, 250, 50, 50), QRectF(100, 200, 50, 50)} << QSizeF(400, 280)
-        << QList<QRectF>{QRectF(10, 230, 50, 50), QRectF(100, 180, 50, 50)};
+        << QList<QRectF>{QRectF(10, 230, 50, 50), QRectF(100, 180, 50, 50)} << false;
     QTest::newRow("wholly off the right, moved left together")
         << two << QList<QRectF>{QRectF(500, 10, 50, 50), QRectF(600, 10, 50, 50)} << QSizeF(400, 280)
-        << QList<QRectF>{QRectF(250, 10, 50, 50), QRectF(350, 10, 50, 50)};
+        << QList<QRectF>{QRectF(250, 10, 50, 50), QRectF(350, 10, 50, 50)} << false;
     QTest::newRow("partly off the left, moved right together")
         << two << QList<QRectF>{QRectF(-30, 10, 50, 50), QRectF(40, 10, 50, 50)} << QSizeF(400, 280)
-        << QList<QRectF>{QRectF(0, 10, 50, 50), QRectF(70, 10, 50, 50)};
+        << QList<QRectF>{QRectF(0, 10, 50, 50), QRectF(70, 10, 50, 50)} << false;
     QTest::newRow("taller than the canvas, scaled down")
         << two << QList<QRectF>{QRectF(0, 0, 100, 400), QRectF(120, 0, 40, 40)} << QSizeF(300, 200)
-        << QList<QRectF>{QRectF(0, 0, 50, 200), QRectF(60, 0, 20, 20)};
+        << QList<QRectF>{QRectF(0, 0, 50, 200), QRectF(60, 0, 20, 20)} << false;
     QTest::newRow("scaled edges on whole pixels")
         << two << QList<QRectF>{QRectF(0, 0, 100, 300), QRectF(110, 0, 50, 50)} << QSizeF(400, 200)
-        << QList<QRectF>{QRectF(0, 0, 67, 200), QRectF(73, 0, 34, 33)};
+        << QList<QRectF>{QRectF(0, 0, 67, 200), QRectF(73, 0, 34, 33)} << false;
     QTest::newRow("one control larger than the canvas")
         << QStringList{QStringLiteral("Frame")} << QList<QRectF>{QRectF(20, 20, 600, 100)} << QSizeF(300, 200)
-        << QList<QRectF>{QRectF(0, 20, 300, 50)};
+        << QList<QRectF>{QRectF(0, 20, 300, 50)} << false;
     // The lower one cannot shrink below its minimum: it alone moves up to fit.
     QTest::newRow("minimum size kept")
         << two << QList<QRectF>{QRectF(0, 0, 20, 400), QRectF(40, 380, 20, 20)} << QSizeF(300, 100)
-        << QList<QRectF>{QRectF(0, 0, 15, 100), QRectF(10, 85, 15, 15)};
+        << QList<QRectF>{QRectF(0, 0, 15, 100), QRectF(10, 85, 15, 15)} << false;
+    QTest::newRow("a panel drawn to its bounds, scaled by its own rule")
+        << QStringList{QStringLiteral("Frame"), QStringLiteral("Button")}
+        << QList<QRectF>{QRectF(0, 0, 300, 300), QRectF(10, 300, 50, 50)} << QSizeF(400, 280)
+        << QList<QRectF>{QRectF(0, 0, 300, 300), QRectF(10, 300, 50, 50)} << true;
     QTest::newRow("room combination left where it spans the panel")
         << QStringList{QStringLiteral("ComboSelector"), QStringLiteral("Button")}
         << QList<QRectF>{QRectF(0, 0, 600, 40), QRectF(10, 300, 50, 50)} << QSizeF(400, 280)
-        << QList<QRectF>{QRectF(0, 0, 600, 40), QRectF(10, 230, 50, 50)};
+        << QList<QRectF>{QRectF(0, 0, 600, 40), QRectF(10, 230, 50, 50)} << false;
 }
 
 // The panel's controls fitted onto a canvas as one arrangement: moved
@@ -747,12 +752,13 @@ void TestCComposite::canvasPlacesKeepTheArrangement()
     QFETCH(QList<QRectF>, placed);
     QFETCH(QSizeF, canvas);
     QFETCH(QList<QRectF>, fitted);
+    QFETCH(bool, bounds);
     PanelFixture fx;
     QList<CControl *> controls;
     for (int i = 0; i < placed.size(); ++i) {
         const QRectF &rect = placed.at(i);
         controls << fx.control(QString::number(i), types.at(i));
-        PanelFixture::widget(controls.last(), QStringLiteral("slider"),
+        PanelFixture::widget(controls.last(), bounds && i == 0 ? QStringLiteral("bounds") : QStringLiteral("slider"),
                              {{QStringLiteral("x"), QString::number(rect.x())},
                               {QStringLiteral("y"), QString::number(rect.y())},
                               {QStringLiteral("width"), QString::number(rect.width())},
