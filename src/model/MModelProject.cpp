@@ -216,9 +216,9 @@ bool MModel::newProject(const QString &templatePath)
     m_pProject->reset();
     // A template drawn for another canvas is fitted onto this one, as a
     // panel added from it is; otherwise its controls stand where it placed
-    // them, uncentred.
-    // The view made again for the new project takes the canvas's size only
-    // once the window is fitted to it: measured now, it is the canvas's.
+    // them, uncentred. The view made again for the new project takes the
+    // canvas's size only once the window is fitted to it: sized now, it
+    // measures the canvas.
     sizeCanvasItem();
     QList<CControl::CanvasPlace> places;
     if (const auto *pComposite = qobject_cast<const CComposite *>(pPanel))
