@@ -112,9 +112,14 @@ void BEditPropCommand::undoCommand()
 void BEditPropCommand::apply(const QVariant &value, bool restore)
 {
     m_pWidget->setPropertyValue(WidgetPropertyId::Type(m_nPropertyId), value);
-    if (!restore && m_pControl && model() && isGeometry(m_nPropertyId))
+    if (!restore && m_pControl && model() && isGeometry(m_nPropertyId)) {
         // A typed place or size keeps the control in reach, as a drag does.
         m_pControl->keepOnCanvas(model()->controlAreaSize());
+    } else if (!restore && m_pControl && model() && m_nPropertyId == WidgetPropertyId::Rotation) {
+        // A turned control swaps its width and height about its centre: it
+        // stays wholly on the canvas, in the same step as the turn.
+        CControl::takePlaces(CControl::canvasPlaces({m_pControl.data()}, model()->controlAreaSize()));
+    }
     m_pWidget->select(0);
     if (m_pControl)
         m_pControl->setMode(CControl::ModeSelected);

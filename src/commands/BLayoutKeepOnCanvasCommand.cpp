@@ -4,8 +4,6 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 
-#include <QSet>
-
 BLayoutKeepOnCanvasCommand::BLayoutKeepOnCanvasCommand(int mode)
     : BCommand(mode)
 {
@@ -59,49 +57,53 @@ void BLayoutKeepOnCanvasCommand::undoCommand()
 // the same canvas.
 bool BLayoutKeepOnCanvasCommand::gather()
 {
-    m_stranded.clear();
+    m_fitted.clear();
+    m_nFitted = 0;
+    m_nResized = 0;
     if (!model() || !model()->scenes() || !model()->canvas())
         return false;
     m_canvas = model()->controlAreaSize();
     if (m_canvas.isEmpty())
         return false;
-    QList<CControl *> stranded;
-    const QSizeF canvas = m_canvas;
-    model()->scenes()->forEachControl([&canvas, &stranded](CControl *pControl) {
-        if (pControl->topLeftOnCanvas(canvas) != pControl->bounds().topLeft())
-            stranded.append(pControl);
-    });
-    // A panel the keeping changes may stand off centre after it.
+    // A panel the fit changes may stand off centre after it.
     QList<CComposite *> panels = model()->panelsOffCentre();
-    for (const CControl *pControl : std::as_const(stranded)) {
-        if (CComposite *pPanel = pControl->parentComposite(); pPanel && !panels.contains(pPanel))
+    for (CComposite *pPanel : model()->panels()) {
+        const QList<CControl::CanvasPlace> places = pPanel->canvasPlaces(m_canvas);
+        if (places.isEmpty())
+            continue;
+        m_fitted.append(pPanel);
+        m_nFitted += int(places.size());
+        for (const CControl::CanvasPlace &place : places) {
+            if (place.pControl && place.bounds.size() != place.pControl->bounds().size())
+                ++m_nResized;
+        }
+        if (!panels.contains(pPanel))
             panels.append(pPanel);
     }
-    QList<CControl *> changing = stranded;
-    QSet<const CControl *> listed(stranded.cbegin(), stranded.cend());
+    QList<CControl *> changing;
     for (const CComposite *pPanel : std::as_const(panels)) {
         for (CControl *pChild : pPanel->children()) {
-            if (pChild && !listed.contains(pChild)) {
-                listed.insert(pChild);
+            if (pChild)
                 changing.append(pChild);
-            }
         }
     }
     if (changing.isEmpty())
         return false;
     // Moving back by the offset would not give the same numbers again.
     recordStateBefore(changing);
-    for (CControl *pControl : std::as_const(stranded))
-        m_stranded.append(pControl);
     return true;
 }
 
-// Kept first: what comes back on the canvas is centred with the rest.
+// Fitted first: what comes onto the canvas is centred with the rest.
 bool BLayoutKeepOnCanvasCommand::act()
 {
     bool moved = false;
-    for (CControl *pControl : std::as_const(m_stranded)) {
-        if (pControl && pControl->keepOnCanvas(m_canvas))
+    for (CComposite *pPanel : std::as_const(m_fitted)) {
+        if (!pPanel)
+            continue;
+        const QList<CControl::CanvasPlace> places = pPanel->canvasPlaces(m_canvas);
+        CControl::takePlaces(places);
+        if (!places.isEmpty())
             moved = true;
     }
     if (model() && model()->centerControls() > 0)

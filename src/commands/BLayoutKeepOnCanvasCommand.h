@@ -10,11 +10,14 @@
 
 #include <functional>
 
-// The canvas change's undo step. It brings every control of the document that
-// lies wholly off the new canvas back to its nearest edge, then centres every
-// panel when the canvas asks for centring. gather finds what may move and
-// records its state; the processor's first doCommand moves it, and discards
-// the command when nothing moved. Undo puts back the canvas of before and the
+class CComposite;
+
+// The canvas change's undo step. It fits every panel of the document that
+// does not lie wholly on the new canvas onto it as one arrangement
+// (CComposite::canvasPlaces), then centres every panel when the canvas asks
+// for centring. gather finds what may move and records its state; the
+// processor's first doCommand moves it, and discards the command when
+// nothing moved. Undo puts back the canvas of before and the
 // stored state of the moved controls, redo the canvas and state of after.
 // Made by the canvas set-up, never by id.
 class BLayoutKeepOnCanvasCommand : public BCommand
@@ -30,16 +33,18 @@ public:
     // Puts a canvas put back by undo or redo in force in the view and window.
     void setCanvasApplier(const std::function<void()> &apply) { m_applyCanvas = apply; }
 
-    // Finds the controls off the canvas and the panels the moves or the
-    // centring may change, and records their state; false when there are none.
+    // Finds the panels the fit or the centring may change, and records the
+    // state of their controls; false when there are none.
     bool gather();
     void doCommand() override;
     void undoCommand() override;
     QString name() const override;
     int id() const override;
 
-    // How many controls lie off the canvas, as gather found them.
-    int strandedCount() const { return int(m_stranded.size()); }
+    // How many controls the fit moves, and how many of them it makes
+    // smaller, as gather found them.
+    int fittedCount() const { return m_nFitted; }
+    int resizedCount() const { return m_nResized; }
 
 private:
     // A canvas as the project file writes it: its settings and the rows.
@@ -55,7 +60,9 @@ private:
     // The moves; false when nothing moved.
     bool act();
 
-    QList<QPointer<CControl>> m_stranded;
+    QList<QPointer<CComposite>> m_fitted;
+    int m_nFitted = 0;
+    int m_nResized = 0;
     QSizeF m_canvas;
     CanvasState m_canvasBefore;
     CanvasState m_canvasAfter;

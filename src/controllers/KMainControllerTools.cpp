@@ -100,12 +100,18 @@ void KMainController::keepControlsOnCanvas(std::unique_ptr<BLayoutKeepOnCanvasCo
     pKeep->prepare();
     if (!pKeep->gather())
         return;
-    const int moved = pKeep->strandedCount();
+    const int moved = pKeep->fittedCount();
+    const int resized = pKeep->resizedCount();
     BCommandProcessor::instance()->execute(std::move(pKeep));
     if (moved == 0)
         return;
-    const QString text =
-        tr("%n controls lay outside the new canvas and were moved to its nearest edge.", nullptr, moved);
+    // The singular sentences differ in more than the noun: the translation carries them.
+    const QString text = resized > 0
+        ? tr("%n controls were moved and made smaller to fit the new canvas, keeping their places to one another "
+             "on each panel.",
+             nullptr, moved)
+        : tr("%n controls were moved onto the new canvas, keeping their places to one another on each panel.",
+             nullptr, moved);
     DMessageBox::plain(m_pMainWindow, tr("Canvas"), text);
 }
 

@@ -344,7 +344,8 @@ void DPanelSetupDialog::addPanelFromFile(const QString &path, CControl *pCollect
     if (path.isEmpty() || !m_pModel)
         return;
     int moved = 0;
-    CComposite *pPanel = m_pModel->addPanelFromTemplate(path, pCollection, &moved);
+    int resized = 0;
+    CComposite *pPanel = m_pModel->addPanelFromTemplate(path, pCollection, &moved, &resized);
     if (!pPanel) {
         refreshTree(nullptr);
         return;
@@ -353,12 +354,8 @@ void DPanelSetupDialog::addPanelFromFile(const QString &path, CControl *pCollect
     m_pModel->setCurrentPanel(pPanel);
     m_pModel->refreshView(false);
     refreshTree(pPanel);
-    if (moved > 0) {
-        const QString text =
-            tr("%n controls of the template lay outside the canvas and were moved to its nearest edge.", nullptr,
-               moved);
-        DMessageBox::plain(this, tr("Layout"), text);
-    }
+    if (moved > 0)
+        DMessageBox::plain(this, tr("Layout"), MModel::templateFittedText(moved, resized));
 }
 
 // The canvas moves to the next panel before this one goes, so the model never

@@ -36,7 +36,9 @@ bool isType(const CControl *pElement, const char *type)
     return pElement->type().compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
 }
 
-// What is centred to a hundredth of a pixel stays as it is.
+// What is centred to a hundredth of a pixel stays as it is: the widgets keep
+// their places as floats, so a panel centred once measures a few thousandths
+// off and would count as off centre at every later Layout OK.
 constexpr double CentringTolerance = 0.01;
 
 // Widens the rectangle to the vertical extent of another, keeping its left edge and width.
@@ -764,7 +766,7 @@ double CComposite::centringOffset(float canvasWidth) const
         rect = pBounds->geometry();
     } else {
         for (const CControl *pChild : m_children) {
-            if (pChild && !isType(pChild, "ComboSelector") && !isType(pChild, "ActiveRoomCombo"))
+            if (pChild && !pChild->spansPanel())
                 rect = rect.united(pChild->bounds());
         }
     }
@@ -784,7 +786,7 @@ QRectF CComposite::contentBounds() const
     for (const CControl *pChild : m_children) {
         if (!pChild)
             continue;
-        if (isType(pChild, "ComboSelector") || isType(pChild, "ActiveRoomCombo")) {
+        if (pChild->spansPanel()) {
             verticalOnly.append(pChild->bounds());
             continue;
         }
@@ -795,6 +797,17 @@ QRectF CComposite::contentBounds() const
     for (const QRectF &extent : std::as_const(verticalOnly))
         rect = widenVertically(rect, extent);
     return rect;
+}
+
+// A panel drawn to its "bounds" is scaled to the canvas by its own rule
+// (scaleToScreen), which would undo a fit at the next refresh.
+QList<CControl::CanvasPlace> CComposite::canvasPlaces(const QSizeF &canvas) const
+{
+    if (panelBoundsWidget())
+        return {};
+    QList<CControl *> arrangement;
+    forEachControl([&arrangement](CControl *pControl) { arrangement.append(pControl); });
+    return CControl::canvasPlaces(arrangement, canvas);
 }
 
 // ---------------------------------------------------------------- panel types and titles

@@ -169,6 +169,9 @@ public:
     // The sideways move that centres this panel's content on a canvas that
     // wide; 0 when it stands centred, is wider than the canvas, or is empty.
     double centringOffset(float canvasWidth) const;
+    // Where the panel's controls go to lie wholly on a canvas of that size,
+    // moved as one arrangement (see CControl::canvasPlaces).
+    QList<CanvasPlace> canvasPlaces(const QSizeF &canvas) const;
 
     // Index of the next child of the state-request pass.
     int pollIndex() const { return m_pollIndex; }

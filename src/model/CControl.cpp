@@ -36,6 +36,22 @@ double startWithinReach(double start, double size, double low, double high)
     return size > low ? 0.0 : low;
 }
 
+// The widgets keep their places as floats: a box that far past the canvas
+// edge after a fit already lies on it.
+constexpr double FitTolerance = 0.01;
+
+bool liesOn(const QRectF &rect, const QSizeF &canvas)
+{
+    return rect.left() > -FitTolerance && rect.top() > -FitTolerance
+           && rect.right() < canvas.width() + FitTolerance && rect.bottom() < canvas.height() + FitTolerance;
+}
+
+// The start of a span of `size` at `start` moved the least into [0, length).
+double startWithin(double start, double size, double length)
+{
+    return qMax(0.0, qMin(start, length - size));
+}
+
 } // namespace
 
 CControl::CControl()
@@ -559,6 +575,90 @@ bool CControl::bringOntoCanvas(const QSizeF &canvas)
     rect.setHeight(qMin(rect.height(), canvas.height()));
     fitToRect(rect);
     return true;
+}
+
+bool CControl::spansPanel() const
+{
+    return m_type.compare(QLatin1String("ComboSelector"), Qt::CaseInsensitive) == 0
+           || m_type.compare(QLatin1String("ActiveRoomCombo"), Qt::CaseInsensitive) == 0;
+}
+
+QList<CControl::CanvasPlace> CControl::canvasPlaces(const QList<CControl *> &group, const QSizeF &canvas)
+{
+    QList<CanvasPlace> places;
+    if (!(canvas.width() > 0.0) || !(canvas.height() > 0.0))
+        return places;
+    // A held control moves with its site; a background picture has no
+    // bounds of its own.
+    QList<CControl *> arranged;
+    QRectF box;
+    for (CControl *pControl : group) {
+        if (!pControl || pControl->m_pDropSite || pControl->spansPanel() || pControl->bounds().isEmpty())
+            continue;
+        arranged.append(pControl);
+        box = box.united(pControl->bounds());
+    }
+    if (arranged.isEmpty() || liesOn(box, canvas))
+        return places;
+    const double scale = qMin(1.0, qMin(canvas.width() / box.width(), canvas.height() / box.height()));
+    const QPointF topLeft(startWithin(box.x(), box.width() * scale, canvas.width()),
+                          startWithin(box.y(), box.height() * scale, canvas.height()));
+    for (CControl *pControl : std::as_const(arranged)) {
+        const QRectF rect = pControl->bounds();
+        QPointF start = topLeft + (rect.topLeft() - box.topLeft()) * scale;
+        QSizeF size = rect.size();
+        if (scale < 1.0) {
+            // Scaled edges fall on whole pixels, as the page shows them: the
+            // float a widget keeps then meets the canvas edge exactly.
+            const QPointF end(std::round(start.x() + size.width() * scale),
+                              std::round(start.y() + size.height() * scale));
+            start = QPointF(std::round(start.x()), std::round(start.y()));
+            size = QSizeF(end.x() - start.x(), end.y() - start.y())
+                       .expandedTo(QSizeF(pControl->m_minWidth, pControl->m_minHeight))
+                       .boundedTo(rect.size());
+        }
+        size = size.boundedTo(canvas);
+        const QRectF place(startWithin(start.x(), size.width(), canvas.width()),
+                           startWithin(start.y(), size.height(), canvas.height()), size.width(), size.height());
+        if (place != rect)
+            places.append({pControl, place});
+    }
+    return places;
+}
+
+int CControl::takePlaces(const QList<CanvasPlace> &places)
+{
+    int resized = 0;
+    for (const CanvasPlace &place : places) {
+        CControl *pControl = place.pControl;
+        if (!pControl)
+            continue;
+        const QRectF rect = pControl->bounds();
+        if (place.bounds.size() == rect.size()) {
+            pControl->moveBy(place.bounds.topLeft() - rect.topLeft());
+            continue;
+        }
+        // Each widget is mapped as the control's box is: the fractions a
+        // widget keeps for a resize by hand need not say where it stands.
+        const QRectF &to = place.bounds;
+        const double xScale = rect.width() > 0.0 ? to.width() / rect.width() : 1.0;
+        const double yScale = rect.height() > 0.0 ? to.height() / rect.height() : 1.0;
+        for (WWidget *pWidget : std::as_const(pControl->m_widgets)) {
+            if (!pWidget)
+                continue;
+            WWidget::Placement placement = pWidget->placement();
+            const QRectF from = placement.rect;
+            placement.rect = QRectF(to.x() + (from.x() - rect.x()) * xScale, to.y() + (from.y() - rect.y()) * yScale,
+                                    from.width() * xScale, from.height() * yScale);
+            for (QPointF &vertex : placement.vertices)
+                vertex = QPointF(vertex.x() * xScale, vertex.y() * yScale);
+            pWidget->setPlacement(placement);
+            if (CControl *pHeld = pWidget->childControl())
+                pHeld->setWidgetsGeometry(pWidget->geometry());
+        }
+        ++resized;
+    }
+    return resized;
 }
 
 // ---------------------------------------------------------------- lookups

@@ -172,6 +172,29 @@ public:
     // Brings a control lying wholly out of reach back as keepOnCanvas does,
     // no wider or taller than the canvas. True when it moved the control.
     bool bringOntoCanvas(const QSizeF &canvas);
+    // Room-combination controls span the panel whatever they are told: the
+    // centring and the fit onto the canvas leave them where they are.
+    bool spansPanel() const;
+
+    // Where a control goes when its group is fitted onto the canvas.
+    struct CanvasPlace
+    {
+        QPointer<CControl> pControl;
+        QRectF bounds;
+    };
+    // The one rule that keeps a group of controls (a panel's arrangement, a
+    // turned control) wholly on a canvas of that size. When the group's
+    // bounding box does not fit, the arrangement is scaled down about the
+    // box's top left, positions and sizes alike; then the group moves by the
+    // least offset that brings the box inside. The controls keep their places
+    // to one another; one whose minimum size still sticks out is brought in
+    // on its own. Held controls, controls spanning the panel and a picture
+    // filling the panel are left out. The places of the controls that change;
+    // none when the group lies on the canvas.
+    static QList<CanvasPlace> canvasPlaces(const QList<CControl *> &group, const QSizeF &canvas);
+    // Puts each control at its place; the control a resized drop site holds
+    // takes the site's new place. How many were resized.
+    static int takePlaces(const QList<CanvasPlace> &places);
     // Settings of widgets this build cannot make are kept for the next save.
     bool hasKeptWidgets() const { return !m_keptWidgets.isEmpty(); }
 

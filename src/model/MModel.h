@@ -150,10 +150,16 @@ public:
     bool checkPanelLimit();
     CControl *createPanelForNode(const QString &templatePath, CControl *pScene, HNode *pNode);
     // A panel read from the template and appended to the collection, named
-    // after the template (then 1, 2, ... while a sibling has the name); the
-    // controls it places wholly off the canvas come to its nearest edge,
-    // counted in *pMoved. Null when the template cannot be read.
-    CComposite *addPanelFromTemplate(const QString &path, CControl *pCollection, int *pMoved = nullptr);
+    // after the template (then 1, 2, ... while a sibling has the name). A
+    // template that does not lie wholly on the canvas is fitted onto it as
+    // one arrangement (CComposite::canvasPlaces): the controls that moved
+    // are counted in *pMoved, those of them made smaller in *pResized. Null
+    // when the template cannot be read.
+    CComposite *addPanelFromTemplate(const QString &path, CControl *pCollection, int *pMoved = nullptr,
+                                     int *pResized = nullptr);
+    // What the user is told of a template fitted onto the canvas: how many
+    // of its controls moved, and whether some were made smaller.
+    static QString templateFittedText(int moved, int resized);
     // Every panel of every collection, in document order.
     QList<CComposite *> panels() const;
     CControl *addPanelForNode(HNode *pNode);

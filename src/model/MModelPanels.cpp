@@ -310,27 +310,35 @@ CControl *MModel::createPanelForNode(const QString &templatePath, CControl *pSce
     return pPanel;
 }
 
-CComposite *MModel::addPanelFromTemplate(const QString &path, CControl *pCollection, int *pMoved)
+CComposite *MModel::addPanelFromTemplate(const QString &path, CControl *pCollection, int *pMoved, int *pResized)
 {
     if (pMoved)
         *pMoved = 0;
+    if (pResized)
+        *pResized = 0;
     auto *pPanel = qobject_cast<CComposite *>(createPanelForNode(path, pCollection, nullptr));
     if (!pPanel)
         return nullptr;
     nameAfterTemplate(pPanel, path);
     // A template drawn for another canvas would leave places no one can see
     // or reach, yet they would be saved and sent.
-    const QSizeF canvas = controlAreaSize();
-    int moved = 0;
-    if (!canvas.isEmpty()) {
-        for (CControl *pControl : pPanel->children()) {
-            if (pControl && pControl->keepOnCanvas(canvas))
-                ++moved;
-        }
-    }
+    const QList<CControl::CanvasPlace> places = pPanel->canvasPlaces(controlAreaSize());
+    const int resized = CControl::takePlaces(places);
     if (pMoved)
-        *pMoved = moved;
+        *pMoved = int(places.size());
+    if (pResized)
+        *pResized = resized;
     return pPanel;
+}
+
+QString MModel::templateFittedText(int moved, int resized)
+{
+    return resized > 0 ? tr("%n controls of the template were moved and made smaller to fit the canvas, keeping "
+                            "their places to one another.",
+                            nullptr, moved)
+                       : tr("%n controls of the template were moved onto the canvas, keeping their places to one "
+                            "another.",
+                            nullptr, moved);
 }
 
 void MModel::nameAfterTemplate(CComposite *pPanel, const QString &path)

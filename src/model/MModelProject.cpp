@@ -222,12 +222,24 @@ bool MModel::newProject(const QString &templatePath)
     m_pCurrentPanel = pPanel;
     pPanel->setVisible(true);
     m_pProject->reset();
-    // A template's controls stand where it placed them.
+    // A template drawn for another canvas is fitted onto this one, as a
+    // panel added from it is; otherwise its controls stand where it placed
+    // them, uncentred. The view made again for the new project takes the
+    // canvas's size only once the window is fitted to it: sized now, it
+    // measures the canvas.
+    sizeCanvasItem();
+    QList<CControl::CanvasPlace> places;
+    if (const auto *pComposite = qobject_cast<const CComposite *>(pPanel))
+        places = pComposite->canvasPlaces(controlAreaSize());
+    const int resized = CControl::takePlaces(places);
     refreshView(false);
     m_projectPath = templatePath;
     m_bModified = false;
     m_bSaved = false;
     emit enableConnection(false);
+    if (!places.isEmpty())
+        DMessageBox::plain(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("New Control Panel"),
+                           templateFittedText(int(places.size()), resized));
     return true;
 }
 

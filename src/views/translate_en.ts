@@ -9,16 +9,6 @@
     </message>
 </context>
 <context>
-    <name>DPanelSetupDialog</name>
-    <message numerus="yes">
-        <source>%n controls of the template lay outside the canvas and were moved to its nearest edge.</source>
-        <translation>
-            <numerusform>%n control of the template lay outside the canvas and was moved to its nearest edge.</numerusform>
-            <numerusform>%n controls of the template lay outside the canvas and were moved to its nearest edge.</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
     <name>HRCGroupInfo</name>
     <message>
         <source>Cannot add &apos;%1&apos; to the selected combination.</source>
@@ -73,6 +63,20 @@
 </context>
 <context>
     <name>KMainController</name>
+    <message numerus="yes">
+        <source>%n controls were moved and made smaller to fit the new canvas, keeping their places to one another on each panel.</source>
+        <translation>
+            <numerusform>%n control was made smaller to fit the new canvas.</numerusform>
+            <numerusform>%n controls were moved and made smaller to fit the new canvas, keeping their places to one another on each panel.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n controls were moved onto the new canvas, keeping their places to one another on each panel.</source>
+        <translation>
+            <numerusform>%n control was moved onto the new canvas.</numerusform>
+            <numerusform>%n controls were moved onto the new canvas, keeping their places to one another on each panel.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>&amp;Open VMP File...</source>
         <translation>&amp;Open VMP File...</translation>
@@ -265,13 +269,6 @@
         <source>There are unsaved changes. Would you like to save?</source>
         <translation>There are unsaved changes. Would you like to save?</translation>
     </message>
-    <message numerus="yes">
-        <source>%n controls lay outside the new canvas and were moved to its nearest edge.</source>
-        <translation>
-            <numerusform>%n control lay outside the new canvas and was moved to its nearest edge.</numerusform>
-            <numerusform>%n controls lay outside the new canvas and were moved to its nearest edge.</numerusform>
-        </translation>
-    </message>
 </context>
 <context>
     <name>KTabController</name>
@@ -325,6 +322,20 @@
 </context>
 <context>
     <name>MModel</name>
+    <message numerus="yes">
+        <source>%n controls of the template were moved and made smaller to fit the canvas, keeping their places to one another.</source>
+        <translation>
+            <numerusform>%n control of the template was made smaller to fit the canvas.</numerusform>
+            <numerusform>%n controls of the template were moved and made smaller to fit the canvas, keeping their places to one another.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n controls of the template were moved onto the canvas, keeping their places to one another.</source>
+        <translation>
+            <numerusform>%n control of the template was moved onto the canvas.</numerusform>
+            <numerusform>%n controls of the template were moved onto the canvas, keeping their places to one another.</numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>%n panels were centered on the canvas, as &quot;Center Controls Horizontally&quot; in Tools › Canvas... asks.</source>
         <translation>

@@ -503,21 +503,36 @@ void TestKMainController::countedSentencesAgreeWithTheNumber_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("shown");
-    const QString canvas = QStringLiteral("%n controls lay outside the new canvas and were moved to its nearest edge.");
-    const QString layout = QStringLiteral(
-        "%n controls of the template lay outside the canvas and were moved to its nearest edge.");
+    const QString canvasMoved =
+        QStringLiteral("%n controls were moved onto the new canvas, keeping their places to one another on each panel.");
+    const QString canvasSmaller = QStringLiteral("%n controls were moved and made smaller to fit the new canvas, "
+                                                 "keeping their places to one another on each panel.");
+    const QString templateMoved =
+        QStringLiteral("%n controls of the template were moved onto the canvas, keeping their places to one another.");
+    const QString templateSmaller = QStringLiteral("%n controls of the template were moved and made smaller to fit "
+                                                   "the canvas, keeping their places to one another.");
     const QString panels = QString::fromUtf8("%n panels were centered on the canvas, as \"Center Controls "
                                              "Horizontally\" in Tools \u203a Canvas... asks.");
-    QTest::newRow("canvas, one") << "KMainController" << canvas << 1
-                                 << "1 control lay outside the new canvas and was moved to its nearest edge.";
-    QTest::newRow("canvas, three") << "KMainController" << canvas << 3
-                                   << "3 controls lay outside the new canvas and were moved to its nearest edge.";
-    QTest::newRow("template, one")
-        << "DPanelSetupDialog" << layout << 1
-        << "1 control of the template lay outside the canvas and was moved to its nearest edge.";
-    QTest::newRow("template, two")
-        << "DPanelSetupDialog" << layout << 2
-        << "2 controls of the template lay outside the canvas and were moved to its nearest edge.";
+    QTest::newRow("canvas, one moved") << "KMainController" << canvasMoved << 1
+                                       << "1 control was moved onto the new canvas.";
+    QTest::newRow("canvas, three moved")
+        << "KMainController" << canvasMoved << 3
+        << "3 controls were moved onto the new canvas, keeping their places to one another on each panel.";
+    QTest::newRow("canvas, one smaller") << "KMainController" << canvasSmaller << 1
+                                         << "1 control was made smaller to fit the new canvas.";
+    QTest::newRow("canvas, two smaller") << "KMainController" << canvasSmaller << 2
+                                         << "2 controls were moved and made smaller to fit the new canvas, keeping "
+                                            "their places to one another on each panel.";
+    QTest::newRow("template, one moved") << "MModel" << templateMoved << 1
+                                         << "1 control of the template was moved onto the canvas.";
+    QTest::newRow("template, two moved")
+        << "MModel" << templateMoved << 2
+        << "2 controls of the template were moved onto the canvas, keeping their places to one another.";
+    QTest::newRow("template, one smaller") << "MModel" << templateSmaller << 1
+                                           << "1 control of the template was made smaller to fit the canvas.";
+    QTest::newRow("template, two smaller") << "MModel" << templateSmaller << 2
+                                           << "2 controls of the template were moved and made smaller to fit the "
+                                              "canvas, keeping their places to one another.";
     QTest::newRow("panels, one") << "MModel" << panels << 1
                                  << QString::fromUtf8("1 panel was centered on the canvas, as \"Center Controls "
                                                       "Horizontally\" in Tools \u203a Canvas... asks.");

@@ -169,6 +169,7 @@ private slots:
     void roomCombinationsDoNotCreep();
     void cancelMovesNothing();
     void canvasCentresInOneStep();
+    void templateKeptOnCanvas_data();
     void templateKeptOnCanvas();
 
 private:
@@ -453,29 +454,71 @@ void TestLayoutDialog::canvasCentresInOneStep()
     QVERIFY(!editor.main()->canvas()->isHorizCenter());
 }
 
-// "Fader Places" added on a 7.5" landscape canvas: no place lies wholly
-// below the canvas; those that did stand at its bottom edge, and the user
-// is told how many moved.
+void TestLayoutDialog::templateKeptOnCanvas_data()
+{
+    QTest::addColumn<bool>("newProject"); // the panel of File › New, else one added in Tools › Layout…
+    QTest::newRow("added in the layout") << false;
+    QTest::newRow("a new project's") << true;
+}
+
+// "Fader Places" made a panel on a 7.5" landscape canvas, whose mute places
+// lie below it: the template is fitted onto the canvas as one arrangement,
+// so each mute place stands below its fader place as drawn, the lowest reach
+// the bottom edge, and the user is told how many moved.
 void TestLayoutDialog::templateKeptOnCanvas()
 {
+    QFETCH(bool, newProject);
     EditorFixture editor;
     QVERIFY(editor.isReady());
     QVERIFY(editor.setCanvas(QStringLiteral("7.5"), QStringLiteral("Landscape"), false));
     const qreal height = editor.model()->controlAreaSize().height();
     QVERIFY2(height < 326, qPrintable(QString::number(height)));
     recordMessages();
-    QVERIFY(editor.addPanel(QStringLiteral("Fader Places")));
+    if (newProject) {
+        const ModalAnswer answer([](DModalDialog *pDialog) {
+            auto *pList = pDialog->findChild<QListWidget *>(QStringLiteral("m_pFileList"));
+            const QList<QListWidgetItem *> found =
+                pList ? pList->findItems(QStringLiteral("Fader Places"), Qt::MatchExactly) : QList<QListWidgetItem *>();
+            if (found.isEmpty() || !DialogDriver::clickIndex(pList, pList->indexFromItem(found.first())))
+                return 0;
+            DialogDriver::press(pDialog, QDialogButtonBox::Ok);
+            return 1;
+        });
+        editor.main()->action(ActionId::NewProject)->trigger();
+        // The changed canvas is not kept: the question before New is answered with its first button.
+        m_messages.removeIf([](const QString &text) { return text.contains(QLatin1String("unsaved changes")); });
+        QCOMPARE(editor.model()->scenes()->name(), QStringLiteral("Fader Places"));
+    } else {
+        QVERIFY(editor.addPanel(QStringLiteral("Fader Places")));
+        QCOMPARE(editor.panel()->name(), QStringLiteral("Fader Places"));
+    }
     CComposite *pPanel = editor.panel();
-    QCOMPARE(pPanel->name(), QStringLiteral("Fader Places"));
+    QVERIFY(pPanel && pPanel->findByName(QStringLiteral("Command")));
     QCOMPARE(m_messages.size(), 1);
-    QVERIFY2(m_messages.first().startsWith(QLatin1String("2 controls")), qPrintable(m_messages.first()));
+    const QString moved = QStringLiteral("%1 controls").arg(pPanel->childCount());
+    QVERIFY2(m_messages.first().startsWith(moved), qPrintable(m_messages.first()));
     for (const QString &name : {QStringLiteral("Mute 1"), QStringLiteral("Mute 2")}) {
         const CControl *pPlace = pPanel->findByName(name);
         QVERIFY(pPlace);
         QCOMPARE(pPlace->bounds().bottom(), height);
     }
-    for (const CControl *pControl : pPanel->children())
+    for (const CControl *pControl : pPanel->children()) {
         QVERIFY2(pControl->bounds().top() < height, qPrintable(pControl->name()));
+        QVERIFY2(pControl->bounds().top() >= 0.0 && pControl->bounds().bottom() < height + 0.01,
+                 qPrintable(pControl->name()));
+    }
+    for (const QString &number : {QStringLiteral("1"), QStringLiteral("2")}) {
+        const CControl *pFader = pPanel->findByName(QStringLiteral("Fader ") + number);
+        const CControl *pMute = pPanel->findByName(QStringLiteral("Mute ") + number);
+        QVERIFY(pFader && pMute);
+        QVERIFY2(pMute->bounds().top() >= pFader->bounds().bottom(), qPrintable(number));
+        // The caption stays above its place, as small as the place became.
+        const WWidget *pTitle = pFader->findWidget(QStringLiteral("label"));
+        const WWidget *pSite = pFader->findWidget(QStringLiteral("dropsite"));
+        QVERIFY(pTitle && pSite);
+        QVERIFY2(pTitle->geometry().bottom() <= pSite->geometry().top() + 0.01,
+                 qPrintable(TestSupport::rectText(pTitle->geometry())));
+    }
 }
 
 VVB_TEST_MAIN(TestLayoutDialog)

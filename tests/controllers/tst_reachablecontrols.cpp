@@ -15,6 +15,7 @@
 #include "views/MainWindow.h"
 #include "widgets/WWidget.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -46,12 +47,17 @@ private slots:
     void smallerCanvasBringsControlsBack();
     void movedControlsAreCounted_data();
     void movedControlsAreCounted();
+    void smallerCanvasKeepsThePanelsArrangement_data();
+    void smallerCanvasKeepsThePanelsArrangement();
+    void turnedFaderStaysOnTheCanvas();
 
 private:
     bool triggerMenuEntry(const QString &text);
     QSizeF canvasSize() const;
     // Whether the control touches what a move must keep in reach.
     bool isReachable(const CControl *pControl) const;
+    // Whether the control lies wholly on the area the panels are drawn in.
+    bool liesOnCanvas(const CControl *pControl) const;
 
     std::unique_ptr<EditorFixture> m_pEditor;
 };
@@ -93,6 +99,73 @@ bool TestReachableControls::isReachable(const CControl *pControl) const
 {
     return pControl->bounds().intersects(CControl::reachRect(canvasSize()));
 }
+
+// The widgets keep their places as floats: a hundredth over is on.
+bool TestReachableControls::liesOnCanvas(const CControl *pControl) const
+{
+    const QRectF rect = pControl->bounds();
+    const QSizeF area = m_pEditor->model()->controlAreaSize();
+    return rect.left() > -0.01 && rect.top() > -0.01 && rect.right() < area.width() + 0.01
+           && rect.bottom() < area.height() + 0.01;
+}
+
+namespace {
+
+// For each ordered pair of rectangles, the sides of the second on which the
+// first stands clear of it: controls piled onto an edge lose theirs.
+QList<Qt::Edges> sidesClear(const QList<QRectF> &rects)
+{
+    constexpr double slack = 0.01;
+    QList<Qt::Edges> sides;
+    for (const QRectF &a : rects) {
+        for (const QRectF &b : rects) {
+            Qt::Edges clear;
+            if (a.right() <= b.left() + slack)
+                clear |= Qt::LeftEdge;
+            if (a.left() >= b.right() - slack)
+                clear |= Qt::RightEdge;
+            if (a.bottom() <= b.top() + slack)
+                clear |= Qt::TopEdge;
+            if (a.top() >= b.bottom() - slack)
+                clear |= Qt::BottomEdge;
+            sides << clear;
+        }
+    }
+    return sides;
+}
+
+// The first pair of rectangles that stood clear of each other on a side in
+// before and no longer does in after; empty when every pair still does.
+QString lostSide(const QList<QRectF> &before, const QList<QRectF> &after)
+{
+    const QList<Qt::Edges> clearBefore = sidesClear(before);
+    const QList<Qt::Edges> clearAfter = sidesClear(after);
+    const int count = int(before.size());
+    for (int i = 0; i < clearBefore.size(); ++i) {
+        if ((clearAfter.at(i) & clearBefore.at(i)) != clearBefore.at(i))
+            return TestSupport::rectText(after.at(i / count)) + QStringLiteral(" against ")
+                   + TestSupport::rectText(after.at(i % count));
+    }
+    return QString();
+}
+
+QList<QRectF> widgetRects(const CControl *pControl)
+{
+    QList<QRectF> rects;
+    for (const WWidget *pWidget : pControl->widgets())
+        rects << (pWidget ? pWidget->geometry() : QRectF());
+    return rects;
+}
+
+QList<QRectF> boundsOf(const QList<QPointer<CControl>> &controls)
+{
+    QList<QRectF> rects;
+    for (const CControl *pControl : controls)
+        rects << (pControl ? pControl->bounds() : QRectF());
+    return rects;
+}
+
+} // namespace
 
 void TestReachableControls::alignKeepsControlsOnTheCanvas_data()
 {
@@ -237,9 +310,9 @@ void TestReachableControls::smallerCanvasBringsControlsBack_data()
 }
 
 // Controls placed on a wide canvas, then the canvas made a small phone's:
-// those left wholly off it come back to its nearest edge at once, in one
-// step that Undo takes back with the canvas, and the user is told how many
-// moved.
+// the panel is fitted onto it at once, the controls keeping their places to
+// one another, in one step that Undo takes back with the canvas, and the
+// user is told how many moved.
 void TestReachableControls::smallerCanvasBringsControlsBack()
 {
     QFETCH(bool, held);
@@ -269,20 +342,21 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
         messages << text;
         return 0;
     });
-    // Centring off: only the controls left off the canvas move.
+    // Centring off: only the fit moves the controls.
     QVERIFY(m_pEditor->setCanvas(QStringLiteral("6"), QStringLiteral("Portrait"), false));
     // Told at once, whatever size the window ends up with.
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages.first().startsWith(QLatin1String("2 controls")), qPrintable(messages.first()));
+    QVERIFY2(messages.first().startsWith(QLatin1String("3 controls")), qPrintable(messages.first()));
     const QSizeF phone = canvasSize();
     const QSize phoneCanvas(pCanvas->width(), pCanvas->height());
     QVERIFY2(phone.width() < 350, qPrintable(TestSupport::rectText(QRectF(QPointF(), phone))));
     QList<QRectF> after;
     for (const CControl *pControl : controls) {
         after << pControl->bounds();
-        QVERIFY2(isReachable(pControl), qPrintable(TestSupport::rectText(pControl->bounds())));
+        QVERIFY2(isReachable(pControl) && liesOnCanvas(pControl), qPrintable(TestSupport::rectText(pControl->bounds())));
     }
-    QCOMPARE(after.at(2), before.at(2));
+    const QString lost = lostSide(before, after);
+    QVERIFY2(lost.isEmpty(), qPrintable(lost));
     QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
     // The page of a moved control follows Undo and Redo: a stale X, confirmed
     // with Tab, would move it back.
@@ -320,9 +394,10 @@ void TestReachableControls::movedControlsAreCounted_data()
     QTest::addColumn<QList<QPoint>>("places");
     QTest::addColumn<QString>("message");
     QTest::newRow("one") << QList<QPoint>{QPoint(700, 330)}
-                         << "1 control lay outside the new canvas and was moved to its nearest edge.";
+                         << "1 control was moved onto the new canvas.";
     QTest::newRow("two") << QList<QPoint>{QPoint(700, 330), QPoint(390, 60)}
-                         << "2 controls lay outside the new canvas and were moved to its nearest edge.";
+                         << "2 controls were moved and made smaller to fit the new canvas, keeping their places to "
+                            "one another on each panel.";
 }
 
 // The user is told how many controls a smaller canvas moved, in a sentence
@@ -344,6 +419,157 @@ void TestReachableControls::movedControlsAreCounted()
     DMessageBox::setResponder({});
     QVERIFY(set);
     QCOMPARE(messages, QStringList{message});
+}
+
+void TestReachableControls::smallerCanvasKeepsThePanelsArrangement_data()
+{
+    QTest::addColumn<QString>("fromInches");
+    QTest::addColumn<QString>("fromSide");
+    QTest::addColumn<QString>("toInches");
+    QTest::addColumn<QString>("toSide");
+    QTest::newRow("10 in portrait to 7.5 in landscape") << "10" << "Portrait" << "7.5" << "Landscape";
+    QTest::newRow("10.1 in landscape turned to portrait") << "10.1" << "Landscape" << "10.1" << "Portrait";
+    QTest::newRow("10 in portrait to 20.5 cm landscape") << "10" << "Portrait" << "8.07" << "Landscape";
+}
+
+// A panel full of controls, among them a tall fader and two mutes side by
+// side, then a smaller canvas: every control lies wholly on it, none is
+// piled onto another or onto an edge (each stands clear of the others on
+// the sides it stood clear before), the user is told once how many moved,
+// and one Undo gives back the canvas and every place.
+void TestReachableControls::smallerCanvasKeepsThePanelsArrangement()
+{
+    QFETCH(QString, fromInches);
+    QFETCH(QString, fromSide);
+    QFETCH(QString, toInches);
+    QFETCH(QString, toSide);
+    EditorFixture &editor = *m_pEditor;
+    // Centring off: only the fit moves the controls.
+    QVERIFY(editor.setCanvas(fromInches, fromSide, false));
+    const QSizeF area = editor.model()->controlAreaSize();
+    const struct
+    {
+        const char *text;
+        bool design;
+        QPointF at; // fractions of the canvas
+    } placed[] = {{"Frame", false, {0.04, 0.04}},           {"Label", false, {0.04, 0.60}},
+                  {"Lobby Gain/Level", true, {0.50, 0.06}}, {"Label", false, {0.04, 0.75}},
+                  {"Lobby Gain/Mute", true, {0.64, 0.72}},  {"Lobby Gain/Mute", true, {0.82, 0.72}}};
+    QList<QPointer<CControl>> controls;
+    for (const auto &place : placed) {
+        const int x = qRound(place.at.x() * area.width());
+        const int y = qRound(place.at.y() * area.height());
+        const QString text = QLatin1String(place.text);
+        controls << (place.design ? editor.dropFromDesign(text, x, y) : editor.drop(text, x, y));
+        QVERIFY2(controls.last(), place.text);
+    }
+    // The fader as tall as the one that hung off the canvas.
+    CControl *pFader = controls.at(2);
+    editor.resize(pFader, QSizeF(pFader->bounds().width(), qMin(360.0, area.height() * 0.9)));
+    const QList<QRectF> before = boundsOf(controls);
+    QList<QList<QRectF>> partsBefore; // each control's widgets: a fader's caption, value and track
+    for (const CControl *pControl : std::as_const(controls))
+        partsBefore << widgetRects(pControl);
+    for (const CControl *pControl : std::as_const(controls))
+        QVERIFY2(liesOnCanvas(pControl), qPrintable(TestSupport::rectText(pControl->bounds())));
+    const QList<Qt::Edges> clearBefore = sidesClear(before);
+    const int count = int(controls.size());
+    // No two stand on one another to begin with.
+    for (int i = 0; i < clearBefore.size(); ++i)
+        QVERIFY2(i / count == i % count || clearBefore.at(i) != Qt::Edges(), qPrintable(QString::number(i)));
+    const int undoBefore = BCommandProcessor::instance()->undoCount();
+    QStringList messages;
+    DMessageBox::setResponder([&](const QString &, const QString &text) {
+        messages << text;
+        return 0;
+    });
+
+    QVERIFY(editor.setCanvas(toInches, toSide, false));
+    DMessageBox::setResponder({});
+    const QSizeF smaller = editor.model()->controlAreaSize();
+    QVERIFY2(smaller.height() < area.height() || smaller.width() < area.width(),
+             qPrintable(TestSupport::rectText(QRectF(QPointF(), smaller))));
+    const QList<QRectF> after = boundsOf(controls);
+    int changed = 0;
+    for (int i = 0; i < controls.size(); ++i) {
+        QVERIFY2(liesOnCanvas(controls.at(i)), qPrintable(TestSupport::rectText(after.at(i))));
+        if (after.at(i) != before.at(i))
+            ++changed;
+    }
+    const QString lost = lostSide(before, after);
+    QVERIFY2(lost.isEmpty(), qPrintable(lost));
+    // Within a control, each widget keeps its place as the control's box is scaled.
+    for (int i = 0; i < controls.size(); ++i) {
+        const QList<QRectF> parts = widgetRects(controls.at(i));
+        QCOMPARE(parts.size(), partsBefore.at(i).size());
+        const qreal xScale = after.at(i).width() / before.at(i).width();
+        const qreal yScale = after.at(i).height() / before.at(i).height();
+        for (int w = 0; w < parts.size(); ++w) {
+            const QRectF &was = partsBefore.at(i).at(w);
+            const QRectF expected(after.at(i).x() + (was.x() - before.at(i).x()) * xScale,
+                                  after.at(i).y() + (was.y() - before.at(i).y()) * yScale, was.width() * xScale,
+                                  was.height() * yScale);
+            const QRectF &is = parts.at(w);
+            QVERIFY2(qAbs(is.x() - expected.x()) < 0.01 && qAbs(is.y() - expected.y()) < 0.01
+                         && qAbs(is.width() - expected.width()) < 0.01
+                         && qAbs(is.height() - expected.height()) < 0.01,
+                     qPrintable(TestSupport::rectText(is) + QStringLiteral(" for ") + TestSupport::rectText(expected)));
+        }
+    }
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(QStringLiteral("%1 controls ").arg(changed)), qPrintable(messages.first()));
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    QCOMPARE(editor.model()->controlAreaSize(), area);
+    QCOMPARE(boundsOf(controls), before);
+    editor.main()->action(ActionId::Redo)->trigger();
+    QCOMPARE(editor.model()->controlAreaSize(), smaller);
+    QCOMPARE(boundsOf(controls), after);
+}
+
+// A fader dropped on free space at the right, then turned on its page: it
+// lies wholly on the canvas, its page shows where it went, and one Undo
+// gives back the upright fader in its place.
+void TestReachableControls::turnedFaderStaysOnTheCanvas()
+{
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait"), false));
+    const QSizeF area = editor.model()->controlAreaSize();
+    const QPointer<CControl> pFader =
+        editor.dropFromDesign(QStringLiteral("Lobby Gain/Level"), qRound(area.width()) - 96, 40);
+    QVERIFY(pFader);
+    const QRectF before = pFader->bounds();
+    QVERIFY2(liesOnCanvas(pFader) && before.height() > before.width(), qPrintable(TestSupport::rectText(before)));
+    editor.click(editor.controlPoint(pFader, 0.5, 0.5));
+    QVERIFY(editor.showPropertiesTab());
+    QTRY_VERIFY(editor.page());
+    auto *pHorizontal = editor.page()->findChild<QAbstractButton *>(QStringLiteral("m_pHorizontalRadioButton"));
+    QVERIFY(pHorizontal);
+    const int undoBefore = BCommandProcessor::instance()->undoCount();
+
+    QTest::mouseClick(pHorizontal, Qt::LeftButton);
+    QTRY_VERIFY(pFader->isHorizontal());
+    const QRectF after = pFader->bounds();
+    QVERIFY2(after.width() > after.height(), qPrintable(TestSupport::rectText(after)));
+    QVERIFY2(liesOnCanvas(pFader), qPrintable(TestSupport::rectText(after)));
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
+    const auto shownX = [&editor]() {
+        const auto *pX = editor.page() ? editor.page()->findChild<QLineEdit *>(QStringLiteral("m_pXPosEdit")) : nullptr;
+        return pX ? pX->text() : QStringLiteral("no page");
+    };
+    const auto xInForce = [&editor]() {
+        const WWidget *pWidget = editor.page() ? editor.page()->widget() : nullptr;
+        return pWidget ? pWidget->propertyValue(WidgetPropertyId::XPos).toString() : QStringLiteral("no widget");
+    };
+    QTRY_COMPARE(shownX(), xInForce());
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    QCOMPARE(pFader->bounds(), before);
+    QVERIFY(!pFader->isHorizontal());
+    editor.main()->action(ActionId::Redo)->trigger();
+    QCOMPARE(pFader->bounds(), after);
+    QVERIFY(pFader->isHorizontal());
 }
 
 VVB_TEST_MAIN(TestReachableControls)

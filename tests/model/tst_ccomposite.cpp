@@ -99,6 +99,8 @@ private slots:
     void centerHorizontally();
     void centringLeavesWiderContentInPlace_data();
     void centringLeavesWiderContentInPlace();
+    void canvasPlacesKeepTheArrangement_data();
+    void canvasPlacesKeepTheArrangement();
     void titleOfASingleChild();
     void treeItems();
     void writeXml();
@@ -670,15 +672,26 @@ void TestCComposite::centerHorizontally()
 void TestCComposite::centringLeavesWiderContentInPlace_data()
 {
     QTest::addColumn<QString>("panelType");
-    QTest::newRow("complete panel, moved as a block") << "complete";
-    QTest::newRow("custom panel, its content") << "custom";
+    QTest::addColumn<float>("canvasWidth");
+    QTest::addColumn<double>("left"); // where the left control stands after
+    const QList<QPair<QByteArray, QString>> types{{"complete panel, moved as a block", QStringLiteral("complete")},
+                                                  {"custom panel, its content", QStringLiteral("custom")}};
+    for (const auto &[name, type] : types) {
+        QTest::newRow(name + ", wider than the canvas") << type << 240.0f << 40.0;
+        QTest::newRow(name + ", centred") << type << 400.0f << 50.0;
+        // A few thousandths off centre is what centring leaves in the floats.
+        QTest::newRow(name + ", within a hundredth of centred") << type << 380.008f << 40.0;
+    }
 }
 
 // Content wider than the canvas cannot be centred without pushing part of it
-// off the panel's left edge: it stays. Narrower, it is centred as before.
+// off the panel's left edge: it stays. Narrower, it is centred; within a
+// hundredth of a pixel of centred, it stays.
 void TestCComposite::centringLeavesWiderContentInPlace()
 {
     QFETCH(QString, panelType);
+    QFETCH(float, canvasWidth);
+    QFETCH(double, left);
     PanelFixture fx;
     MModel model;
     CCanvas canvas;
@@ -696,13 +709,85 @@ void TestCComposite::centringLeavesWiderContentInPlace()
                                             {QStringLiteral("height"), QStringLiteral("20")}});
     fx.panel.setPanelType(panelType);
 
-    fx.panel.centerHorizontally(fx.panel.type(), 240);
-    QCOMPARE(pLeft->geometry().x(), 40.0);
-    QCOMPARE(pRight->geometry().x(), 240.0);
+    fx.panel.centerHorizontally(fx.panel.type(), canvasWidth);
+    QCOMPARE(pLeft->geometry().x(), left);
+    QCOMPARE(pRight->geometry().x(), left + 200.0);
+}
 
-    fx.panel.centerHorizontally(fx.panel.type(), 400);
-    QCOMPARE(pLeft->geometry().x(), 50.0);
-    QCOMPARE(pRight->geometry().x(), 250.0);
+void TestCComposite::canvasPlacesKeepTheArrangement_data()
+{
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QList<QRectF>>("placed");
+    QTest::addColumn<QSizeF>("canvas");
+    QTest::addColumn<QList<QRectF>>("fitted");
+    QTest::addColumn<bool>("bounds"); // the first control's widget marks the panel's extent
+    const QStringList two{QStringLiteral("Slider"), QStringLiteral("Button")};
+    const QList<QRectF> inside{QRectF(10, 10, 50, 50), QRectF(100, 100, 50, 50)};
+    QTest::newRow("on the canvas, left") << two << inside << QSizeF(200, 200) << inside << false;
+    QTest::newRow("partly below, moved up together")
+        << two << QList<QRectF>{QRectF(10, 250, 50, 50), QRectF(100, 200, 50, 50)} << QSizeF(400, 280)
+        << QList<QRectF>{QRectF(10, 230, 50, 50), QRectF(100, 180, 50, 50)} << false;
+    QTest::newRow("wholly off the right, moved left together")
+        << two << QList<QRectF>{QRectF(500, 10, 50, 50), QRectF(600, 10, 50, 50)} << QSizeF(400, 280)
+        << QList<QRectF>{QRectF(250, 10, 50, 50), QRectF(350, 10, 50, 50)} << false;
+    QTest::newRow("partly off the left, moved right together")
+        << two << QList<QRectF>{QRectF(-30, 10, 50, 50), QRectF(40, 10, 50, 50)} << QSizeF(400, 280)
+        << QList<QRectF>{QRectF(0, 10, 50, 50), QRectF(70, 10, 50, 50)} << false;
+    QTest::newRow("taller than the canvas, scaled down")
+        << two << QList<QRectF>{QRectF(0, 0, 100, 400), QRectF(120, 0, 40, 40)} << QSizeF(300, 200)
+        << QList<QRectF>{QRectF(0, 0, 50, 200), QRectF(60, 0, 20, 20)} << false;
+    QTest::newRow("scaled edges on whole pixels")
+        << two << QList<QRectF>{QRectF(0, 0, 100, 300), QRectF(110, 0, 50, 50)} << QSizeF(400, 200)
+        << QList<QRectF>{QRectF(0, 0, 67, 200), QRectF(73, 0, 34, 33)} << false;
+    QTest::newRow("one control larger than the canvas")
+        << QStringList{QStringLiteral("Frame")} << QList<QRectF>{QRectF(20, 20, 600, 100)} << QSizeF(300, 200)
+        << QList<QRectF>{QRectF(0, 20, 300, 50)} << false;
+    // The lower one cannot shrink below its minimum: it alone moves up to fit.
+    QTest::newRow("minimum size kept")
+        << two << QList<QRectF>{QRectF(0, 0, 20, 400), QRectF(40, 380, 20, 20)} << QSizeF(300, 100)
+        << QList<QRectF>{QRectF(0, 0, 15, 100), QRectF(10, 85, 15, 15)} << false;
+    QTest::newRow("a panel drawn to its bounds, scaled by its own rule")
+        << QStringList{QStringLiteral("Frame"), QStringLiteral("Button")}
+        << QList<QRectF>{QRectF(0, 0, 300, 300), QRectF(10, 300, 50, 50)} << QSizeF(400, 280)
+        << QList<QRectF>{QRectF(0, 0, 300, 300), QRectF(10, 300, 50, 50)} << true;
+    QTest::newRow("room combination left where it spans the panel")
+        << QStringList{QStringLiteral("ComboSelector"), QStringLiteral("Button")}
+        << QList<QRectF>{QRectF(0, 0, 600, 40), QRectF(10, 300, 50, 50)} << QSizeF(400, 280)
+        << QList<QRectF>{QRectF(0, 0, 600, 40), QRectF(10, 230, 50, 50)} << false;
+}
+
+// The panel's controls fitted onto a canvas as one arrangement: moved
+// together by the least offset, or scaled down about their top left when
+// they cannot fit otherwise; what lies on the canvas stays.
+void TestCComposite::canvasPlacesKeepTheArrangement()
+{
+    QFETCH(QStringList, types);
+    QFETCH(QList<QRectF>, placed);
+    QFETCH(QSizeF, canvas);
+    QFETCH(QList<QRectF>, fitted);
+    QFETCH(bool, bounds);
+    PanelFixture fx;
+    QList<CControl *> controls;
+    for (int i = 0; i < placed.size(); ++i) {
+        const QRectF &rect = placed.at(i);
+        controls << fx.control(QString::number(i), types.at(i));
+        PanelFixture::widget(controls.last(), bounds && i == 0 ? QStringLiteral("bounds") : QStringLiteral("slider"),
+                             {{QStringLiteral("x"), QString::number(rect.x())},
+                              {QStringLiteral("y"), QString::number(rect.y())},
+                              {QStringLiteral("width"), QString::number(rect.width())},
+                              {QStringLiteral("height"), QString::number(rect.height())}});
+        QCOMPARE(controls.last()->bounds(), rect);
+    }
+    int changing = 0;
+    for (int i = 0; i < placed.size(); ++i)
+        changing += placed.at(i) != fitted.at(i) ? 1 : 0;
+
+    const QList<CControl::CanvasPlace> places = fx.panel.canvasPlaces(canvas);
+    QCOMPARE(int(places.size()), changing);
+    CControl::takePlaces(places);
+    for (int i = 0; i < placed.size(); ++i)
+        QCOMPARE(controls.at(i)->bounds(), fitted.at(i));
+    QVERIFY(fx.panel.canvasPlaces(canvas).isEmpty());
 }
 
 void TestCComposite::titleOfASingleChild()
