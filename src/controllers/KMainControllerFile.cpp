@@ -154,8 +154,8 @@ bool KMainController::makeWayForDesign(const QStringList &lost)
 {
     if (!lost.isEmpty()) {
         const QString text =
-            tr("The design no longer holds what these controls are bound to where they were; importing it "
-               "removes them:\n\n%1\n\nDo you want to import it?")
+            tr("These controls are bound to blocks that the design no longer holds, or holds under another "
+               "processor; importing it removes them:\n\n%1\n\nDo you want to import it?")
                 .arg(DMessageBox::listed(lost).join(QLatin1Char('\n')));
         if (DMessageBox::ask(m_pMainWindow, QMessageBox::Warning, tr("Open VMP File"), text,
                              QMessageBox::Ok | QMessageBox::Cancel)
