@@ -123,9 +123,8 @@ public:
     // replaces the one saves pack, so a later change, cut or removal of the
     // user's file loses nothing of the design the tree was built from.
     // Once the file has been read, and before anything changes, makeWay is
-    // given the controls a re-import would remove ("Level of "Lobby Gain"
-    // on panel P1"; none on a first import); false from it leaves
-    // everything as it was.
+    // given the controls a re-import would remove, each as the user finds
+    // it (none on a first import); false from it leaves everything as it was.
     bool loadDesignFile(const QString &path, const std::function<bool(const QStringList &)> &makeWay = {});
     void closeDesignFile();
     void resetModel();
