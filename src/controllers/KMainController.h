@@ -2,6 +2,7 @@
 
 #include "controllers/KController.h"
 #include "model/CCanvas.h"
+#include "utility/UFileStamp.h"
 
 #include <QFileSystemWatcher>
 #include <QHash>
@@ -135,6 +136,12 @@ private:
     // writes; true without asking when there is none.
     bool acceptReplacing(const QString &path);
     void reloadDesignFile(const QString &path);
+    // Told the controls an import would remove: false when the user keeps
+    // the project as it is; otherwise the processors go offline for it.
+    bool makeWayForDesign(const QStringList &lost);
+    // Whether a save may replace the open archive when another program or
+    // editor has written it since it was opened or saved here.
+    bool acceptChangedOnDisk();
     void afterDesignLoad();
     QString chooseFile(bool save, const QString &title, const QString &settingsKey, const QString &name,
                        const QString &filter);
@@ -157,6 +164,8 @@ private:
     // The design-file box is on show: changes reported meanwhile are not asked about again.
     bool m_bAskingAboutDesign;
     QString m_filePath;
+    // The archive as this editor opened or last saved it.
+    UFileStamp m_archiveStamp;
     int m_paneWidth;
     int m_paneGap;
     int m_margin;

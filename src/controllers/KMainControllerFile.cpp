@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSettings>
 
 // ---------------------------------------------------------------- file operations
 
@@ -66,11 +67,11 @@ void KMainController::openVMP()
     VModeManager::instance()->cancelMode();
     const QString path = chooseFile(false, tr("Open Velmora Designer File"), QStringLiteral("Path/Designs"),
                                     QString(), tr("VMD Files (*.vmp)"));
-    if (!path.isEmpty())
-        goOffline();
-    // Cancelled, or a file that cannot be imported (the model has told the
-    // user why): the project, its design and the watch stay as they were.
-    if (!path.isEmpty() && m_pModel->loadDesignFile(path)) {
+    // Cancelled, a file that cannot be imported (the model has told the user
+    // why) or controls the user would not lose: the project, its design,
+    // the watch and the connection stay as they were.
+    if (!path.isEmpty()
+        && m_pModel->loadDesignFile(path, [this](const QStringList &lost) { return makeWayForDesign(lost); })) {
         watchDesignFile(path);
         storeFolder(QStringLiteral("Path/Designs"), path);
         afterDesignLoad();
@@ -144,10 +145,26 @@ void KMainController::reloadDesignFile(const QString &path)
     if (!m_pModel)
         return;
     VModeManager::instance()->cancelMode();
-    goOffline();
-    if (m_pModel->loadDesignFile(path))
+    if (m_pModel->loadDesignFile(path, [this](const QStringList &lost) { return makeWayForDesign(lost); }))
         afterDesignLoad();
     m_canvas.notifyChanged();
+}
+
+bool KMainController::makeWayForDesign(const QStringList &lost)
+{
+    if (!lost.isEmpty()) {
+        const QString text =
+            tr("These controls are bound to blocks that the design no longer holds, or holds under another "
+               "processor; importing it removes them:\n\n%1\n\nDo you want to import it?")
+                .arg(DMessageBox::listed(lost).join(QLatin1Char('\n')));
+        if (DMessageBox::ask(m_pMainWindow, QMessageBox::Warning, tr("Open VMP File"), text,
+                             QMessageBox::Ok | QMessageBox::Cancel)
+            != QMessageBox::Ok)
+            return false;
+    }
+    // Nothing is sent while the tree changes under the controls.
+    goOffline();
+    return true;
 }
 
 void KMainController::closeVMP()
@@ -192,8 +209,11 @@ void KMainController::openVC()
     if (promptSave(tr("Open Control Panel"))) {
         const QString path = chooseFile(false, tr("Open Control Panel File"), QStringLiteral("Path/Panels"),
                                         QString(), tr("Control Panel Files (*.cpz *.cpf)"));
+        // Taken before the read: a write by someone else while it is read is not missed.
+        const UFileStamp stamp = UFileStamp::of(path);
         if (!path.isEmpty() && openProjectFile(path)) {
             m_filePath = path;
+            m_archiveStamp = stamp;
             updateWindowTitle(path);
             storeFolder(QStringLiteral("Path/Panels"), path);
         }
@@ -233,6 +253,8 @@ bool KMainController::saveVC()
     // A loose project file is saved into the archive of its name, which may be another file of the user's.
     if (UArchive::archivePathFor(m_filePath) != m_filePath && !acceptReplacing(m_filePath))
         return false;
+    if (!acceptChangedOnDisk())
+        return false;
     // A failed save is reported by the model and must not look like success.
     if (!m_pModel || !m_pModel->saveProject(m_filePath))
         return false;
@@ -248,6 +270,21 @@ bool KMainController::acceptReplacing(const QString &path)
         return true;
     return DMessageBox::ask(m_pMainWindow, QMessageBox::Warning, tr("Save Control Panel File"),
                             tr("%1 already exists.\nDo you want to replace it?").arg(archive),
+                            QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+// Asked as Save As asks about an existing file; the archive is replaced whole,
+// so what was written there since this editor read it would be lost unseen.
+bool KMainController::acceptChangedOnDisk()
+{
+    if (m_archiveStamp.path() != m_filePath || UArchive::archivePathFor(m_filePath) != m_filePath
+        || !m_archiveStamp.changedOnDisk())
+        return true;
+    return DMessageBox::ask(m_pMainWindow, QMessageBox::Warning, tr("Save Control Panel File"),
+                            tr("%1 has been changed on disk since it was opened or saved here.\n"
+                               "Do you want to replace it?")
+                                .arg(m_filePath),
                             QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
@@ -275,6 +312,7 @@ bool KMainController::saveAsVC()
 void KMainController::adoptSavedPath()
 {
     m_filePath = m_pModel->projectPath();
+    m_archiveStamp = UFileStamp::of(m_filePath);
     updateWindowTitle(m_filePath);
 }
 

@@ -324,20 +324,32 @@ bool HComposite::loadDesignFile(HNode *pRoot, const QString &path, bool reload, 
 {
     XRecordedDocument document;
     XVMPQuery query;
+    if (!pRoot || !readDesignFile(path, &document, &query))
+        return false;
+    return importDesign(pRoot, document, &query, reload, pProject);
+}
+
+bool HComposite::readDesignFile(const QString &path, XRecordedDocument *pDocument, XVMPQuery *pQuery)
+{
+    QString refusal;
+    if (XVMPCheck::read(path, pDocument, pQuery, &refusal))
+        return true;
+    DMessageBox::warning(nullptr, XVMPCheck::refusalTitle(), refusal);
+    return false;
+}
+
+bool HComposite::importDesign(HNode *pRoot, const XRecordedDocument &document, XVMPQuery *pQuery, bool reload,
+                              MProject *pProject)
+{
     if (!pRoot)
         return false;
-    QString refusal;
-    if (!XVMPCheck::read(path, &document, &query, &refusal)) {
-        DMessageBox::warning(nullptr, XVMPCheck::refusalTitle(), refusal);
-        return false;
-    }
     if (!reload)
         pRoot->removeIfChecked(false);
     XVMPHandler handler;
     handler.setRoot(pRoot);
     handler.setProject(pProject);
     handler.setReload(reload);
-    handler.setQuery(&query);
+    handler.setQuery(pQuery);
     return document.replay(&handler);
 }
 

@@ -3,6 +3,8 @@
 #include "hardware/HNode.h"
 
 class MProject;
+class XRecordedDocument;
+class XVMPQuery;
 
 // A node with an owned, ordered list of children, to which it forwards the
 // tree-wide operations in list order, skipping null entries.
@@ -55,6 +57,12 @@ public:
     // file is merged into the tree; otherwise the nodes no control holds go
     // first. pProject receives the project information (may be null).
     static bool loadDesignFile(HNode *pRoot, const QString &path, bool reload, MProject *pProject);
+    // The two halves of the load: the file read and checked (false, the
+    // user told why, when it cannot be imported), then what was read put
+    // into the tree.
+    static bool readDesignFile(const QString &path, XRecordedDocument *pDocument, XVMPQuery *pQuery);
+    static bool importDesign(HNode *pRoot, const XRecordedDocument &document, XVMPQuery *pQuery, bool reload,
+                             MProject *pProject);
 
     // Appends a section row under pParentItem holding pRoot's address.
     static QStandardItem *insertModelRow(HNode *pRoot, QStandardItemModel *pModel,

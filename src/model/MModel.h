@@ -45,6 +45,7 @@ class WDelegate;
 class WWidgetFactory;
 class XmlWriter;
 class XRecordedDocument;
+class XVMPQuery;
 
 // The application model: owns the hardware tree, the panel document, the
 // project information and the process-wide services, keeps the state of the
@@ -119,7 +120,10 @@ public:
     // Imports the design file from a copy taken first; on success that copy
     // replaces the one saves pack, so a later change, cut or removal of the
     // user's file loses nothing of the design the tree was built from.
-    bool loadDesignFile(const QString &path);
+    // Once the file has been read, and before anything changes, makeWay is
+    // given the controls a re-import would remove, each as the user finds
+    // it (none on a first import); false from it leaves everything as it was.
+    bool loadDesignFile(const QString &path, const std::function<bool(const QStringList &)> &makeWay = {});
     void closeDesignFile();
     void resetModel();
     void clearUndoStack();
@@ -369,6 +373,8 @@ private:
     QSet<const HNode *> usedNodes() const;
     void uncheckUnusedNodes(const QList<CControl *> &controls) const;
     void showWarning(const QString &text) const;
+    // The controls a re-import of that design would remove, as told to the user.
+    QStringList controlsLostTo(const XRecordedDocument &document, XVMPQuery *pQuery) const;
     // One box for what going online cannot do: the processors no connection
     // can reach, the controls whose commands they can never receive.
     void reportOnlineFaults() const;

@@ -14,6 +14,7 @@
 #include "dialogs/DPanelSetupDialog.h"
 #include "dialogs/DTemplateDialog.h"
 #include "hardware/HChassis.h"
+#include "hardware/HImportPreview.h"
 #include "hardware/HRoot.h"
 #include "interfaces/IComposite.h"
 #include "interfaces/IInterface.h"
@@ -30,6 +31,7 @@
 #include "utility/UEditorFolder.h"
 #include "utility/UNumbers.h"
 #include "utility/UTesselator.h"
+#include "utility/UTextCodec.h"
 #include "views/VModeManager.h"
 #include "widgets/MQmlInterface.h"
 #include "widgets/WDelegate.h"
@@ -39,6 +41,7 @@
 #include "xml/XmlWriter.h"
 #include "xml/XProjectCheck.h"
 #include "xml/XRecordedDocument.h"
+#include "xml/XVMPQuery.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -495,21 +498,29 @@ bool MModel::writeProjectXml(XmlWriter &writer)
 
 // ---------------------------------------------------------------- design file
 
-bool MModel::loadDesignFile(const QString &path)
+bool MModel::loadDesignFile(const QString &path, const std::function<bool(const QStringList &)> &makeWay)
 {
     if (!m_pRootNode) {
         m_designFilePath.clear();
         m_pDesignCopy.reset();
         return false;
     }
-    activateSelectTool();
     // The tree is built from a copy taken first, under the file's own name;
     // without one (nowhere to put it) the file is read where it is.
     std::unique_ptr<QTemporaryDir> pCopy = copyAside(path);
     const QString source = pCopy ? pCopy->filePath(QFileInfo(path).fileName()) : path;
-    // A file that cannot be imported leaves the tree, the project information
-    // and the design file that the next save packs as they were.
-    if (!HComposite::loadDesignFile(m_pRootNode.get(), source, !m_designFilePath.isEmpty(), m_pProject.get()))
+    // A file that cannot be imported, or an import the user turns down,
+    // leaves the tree, the project information and the design file that
+    // the next save packs as they were.
+    XRecordedDocument document;
+    XVMPQuery query;
+    if (!HComposite::readDesignFile(source, &document, &query))
+        return false;
+    const bool reload = !m_designFilePath.isEmpty();
+    if (makeWay && !makeWay(reload ? controlsLostTo(document, &query) : QStringList()))
+        return false;
+    activateSelectTool();
+    if (!HComposite::importDesign(m_pRootNode.get(), document, &query, reload, m_pProject.get()))
         return false;
     m_pRootNode->purgeRemovable();
     m_designFilePath = path;
@@ -517,6 +528,31 @@ bool MModel::loadDesignFile(const QString &path)
     // The import may have brought the site's name.
     updateHeaderTitle();
     return true;
+}
+
+// Each control whose node, or whose panel's node, the import would remove.
+QStringList MModel::controlsLostTo(const XRecordedDocument &document, XVMPQuery *pQuery) const
+{
+    QStringList lines;
+    if (!m_pScenes || !m_pRootNode)
+        return lines;
+    const QSet<const HNode *> lost = HImportPreview::lostNodes(m_pRootNode.get(), document, pQuery);
+    if (lost.isEmpty())
+        return lines;
+    m_pScenes->forEachControl([&lines, &lost](const CControl *pElement) {
+        const HNode *pNode = nullptr;
+        for (const CControl *pBound = pElement; pBound && !pNode; pBound = pBound->parentComposite()) {
+            if (lost.contains(pBound->node()))
+                pNode = pBound->node();
+        }
+        if (!pNode)
+            return;
+        const CControl *pPanel = pElement->parentComposite();
+        lines << tr("%1 of \"%2\" on panel %3")
+                     .arg(UTextCodec::escapeControls(pElement->name()), UTextCodec::escapeControls(pNode->label()),
+                          UTextCodec::escapeControls(pPanel ? pPanel->name() : QString()));
+    });
+    return lines;
 }
 
 QString MModel::designSource() const

@@ -1,9 +1,11 @@
 #include "controllers/ActionId.h"
+#include "commands/BCommandProcessor.h"
 #include "controllers/KMainController.h"
 #include "dialogs/DChooser.h"
 #include "dialogs/DIPAddressChangeDialog.h"
 #include "dialogs/DMessageBox.h"
 #include "hardware/HChassis.h"
+#include "hardware/HNode.h"
 #include "hardware/HRoot.h"
 #include "interfaces/IInterface.h"
 #include "model/CComposite.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QColor>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickView>
@@ -189,6 +192,8 @@ private slots:
 
     void reimportGoesOfflineFirst_data();
     void reimportGoesOfflineFirst();
+    void reimportNamesTheControlsItRemoves_data();
+    void reimportNamesTheControlsItRemoves();
     void unusableAddressIsToldOnce_data();
     void unusableAddressIsToldOnce();
     void faultsOfGoingOnlineShareOneBox();
@@ -259,6 +264,125 @@ void TestOnlineTruth::reimportGoesOfflineFirst()
     QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
     QVERIFY(e.goOnlineAction()->isChecked());
     e.toggleOnline();
+}
+
+void TestOnlineTruth::reimportNamesTheControlsItRemoves_data()
+{
+    QTest::addColumn<QString>("next");  // "moved": the gain block under the annex rack, the input card gone;
+                                        // "unrelated": another site; "same": the design saved again
+    QTest::addColumn<bool>("watcher");  // the reload question answered Yes, else File › Open VMP File…
+    QTest::addColumn<bool>("goOn");     // the question about the controls answered OK, else Cancel
+    QTest::addColumn<QStringList>("named");
+    const QStringList moved{QStringLiteral("Level of \"Lobby Gain\""), QStringLiteral("Mute of \"Lobby Gain\""),
+                            QStringLiteral("Level of \"Mic Inputs\"")};
+    QTest::newRow("next version, cancel") << "moved" << false << false << moved;
+    QTest::newRow("next version, go on") << "moved" << false << true << moved;
+    QTest::newRow("reload question, cancel") << "moved" << true << false << moved;
+    QTest::newRow("reload question, go on") << "moved" << true << true << moved;
+    QTest::newRow("unrelated design, cancel")
+        << "unrelated" << false << false << (moved + QStringList{QStringLiteral("Meter 1 of \"Dante\"")});
+    QTest::newRow("same design again") << "same" << false << true << QStringList();
+}
+
+// A design that no longer holds, under the same processor, what controls are
+// bound to names them before anything changes. Cancel keeps the project, the
+// tree, the design, the undo history, the modified mark and the connection;
+// going on removes them and goes offline. A design that removes no control
+// asks nothing.
+void TestOnlineTruth::reimportNamesTheControlsItRemoves()
+{
+    QFETCH(QString, next);
+    QFETCH(bool, watcher);
+    QFETCH(bool, goOn);
+    QFETCH(QStringList, named);
+    OnlineEditor e;
+    QVERIFY(e.listen());
+    const QList<QPointer<CControl>> controls{e.drop(QStringLiteral("Lobby Gain/Level"), 20, 20),
+                                             e.drop(QStringLiteral("Lobby Gain/Mute"), 120, 20),
+                                             e.drop(QStringLiteral("Mic Inputs/Level"), 220, 20),
+                                             e.drop(QStringLiteral("Dante/Meter 1"), 320, 20)};
+    for (const QPointer<CControl> &pControl : controls)
+        QVERIFY(pControl);
+    const QPointer<HNode> pGain = controls.at(0)->node();
+    QVERIFY(pGain);
+    MModel *pModel = e.editor.model();
+    const QString design = pModel->designFilePath();
+    const int undoable = BCommandProcessor::instance()->undoCount();
+    QVERIFY(undoable > 0);
+    pModel->setModified(false);
+    e.toggleOnline();
+    QVERIFY(e.isOnline());
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
+
+    DesignFixture nextDesign = e.design;
+    if (next == QLatin1String("moved")) {
+        const QByteArray gain = nextDesign.nodes.takeAt(nextDesign.indexOf("Lobby Gain"));
+        nextDesign.nodes.insert(nextDesign.indexOf("Annex Rack") + 1, gain);
+        nextDesign.nodes.removeAt(nextDesign.indexOf("Mic Inputs"));
+    } else if (next == QLatin1String("unrelated")) {
+        nextDesign.addTelephoneEndpoint();
+        nextDesign.nodes = nextDesign.nodes.mid(nextDesign.indexOf("Phone Rack"));
+        nextDesign.groups = nextDesign.rcGroups = nextDesign.parameterSets = nextDesign.lists =
+            nextDesign.assignment = QByteArray();
+    } else {
+        nextDesign.extra += "<!-- saved again -->\r\n";
+    }
+    QStringList asked;
+    DMessageBox::setResponder([&asked, goOn](const QString &title, const QString &text) {
+        asked << title + QLatin1Char('\n') + text;
+        if (text.contains(QLatin1String("Do you want to import it?")))
+            return int(goOn ? QMessageBox::Ok : QMessageBox::Cancel);
+        return 0;
+    });
+    QString nextPath;
+    if (watcher) {
+        // Saved again by the design program: the watcher asks, Yes.
+        nextPath = nextDesign.write(QFileInfo(design).path(), QFileInfo(design).fileName());
+        QVERIFY(!nextPath.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty() && asked.last().contains(QLatin1String("import it?")), 10000);
+        QVERIFY2(asked.first().contains(QLatin1String("Do you wish to reload it?")), qPrintable(asked.first()));
+    } else {
+        nextPath = nextDesign.write(e.dir.path(), QStringLiteral("next.vmp"));
+        DChooser::setResponder([nextPath](const DChooser::Request &) { return nextPath; });
+        e.editor.main()->action(ActionId::OpenDesign)->trigger();
+        DChooser::setResponder({});
+    }
+
+    const QString question = asked.isEmpty() ? QString() : asked.last();
+    if (named.isEmpty()) {
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.join(QLatin1Char('\n'))));
+    } else {
+        QVERIFY2(question.startsWith(QLatin1String("Open VMP File\n")), qPrintable(question));
+        for (const QString &control : std::as_const(named))
+            QVERIFY2(question.contains(control + QLatin1String(" on panel ")), qPrintable(question));
+        QCOMPARE(question.count(QLatin1String(" on panel ")), named.size());
+    }
+    const bool removed = !named.isEmpty() && goOn;
+    if (!named.isEmpty() && !goOn) {
+        for (const QPointer<CControl> &pControl : controls) {
+            QVERIFY(pControl);
+            QCOMPARE(pControl->parentComposite(), e.editor.panel());
+        }
+        QVERIFY(pGain);
+        QCOMPARE(controls.at(0)->node(), pGain.data());
+        QCOMPARE(pGain->parentNode()->label(), QStringLiteral("Main Rack"));
+        QCOMPARE(pModel->designFilePath(), design);
+        QCOMPARE(BCommandProcessor::instance()->undoCount(), undoable);
+        QVERIFY(!pModel->isModified());
+        QVERIFY(e.isOnline());
+        QVERIFY(e.goOnlineAction()->isChecked());
+        QCOMPARE(e.indicator(), QStringLiteral("indicator_grn.png"));
+    } else {
+        QCOMPARE(pModel->designFilePath(), nextPath);
+        for (int i = 0; i < controls.size(); ++i) {
+            const bool gone = removed && (i < 3 || next == QLatin1String("unrelated"));
+            QCOMPARE(!controls.at(i) || !e.editor.panel()->contains(controls.at(i)), gone);
+        }
+        QVERIFY(!e.isOnline());
+        QVERIFY(!e.goOnlineAction()->isChecked());
+    }
+    if (e.isOnline())
+        e.toggleOnline();
 }
 
 void TestOnlineTruth::unusableAddressIsToldOnce_data()

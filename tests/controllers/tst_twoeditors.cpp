@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
 #include <QQuickStyle>
 #include <QSettings>
@@ -97,6 +98,12 @@ public:
         m_process.write("save " + path.toUtf8() + '\n');
         return !waitFor(s_otherSaved).isEmpty();
     }
+    // A label dropped on its panel, then File › Save.
+    bool editAndSave()
+    {
+        m_process.write("edit\n");
+        return !waitFor(s_otherSaved).isEmpty();
+    }
     // Ends as a user closes it; false when it did not end well.
     bool quit()
     {
@@ -145,6 +152,7 @@ class TestTwoEditors : public QObject
 private slots:
     void initTestCase();
     void openOfAnotherEditorChangesNothing();
+    void saveOverAnotherEditorsSaveAsks();
     // The other editor's part, run only in the process the test starts.
     void otherEditor();
 
@@ -276,6 +284,62 @@ void TestTwoEditors::openOfAnotherEditorChangesNothing()
     QVERIFY2(inTemp.isEmpty(), qPrintable(inTemp.join(QLatin1Char(' '))));
 }
 
+// Two editors with one archive open: the second to save is asked before it
+// replaces what the first saved, as Save As asks about an existing file. No
+// leaves the file as the first wrote it and the project modified; once
+// replaced, the next save asks nothing.
+void TestTwoEditors::saveOverAnotherEditorsSaveAsks()
+{
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("site")));
+    const QString site = m_dir.filePath(QStringLiteral("site/site.cpz"));
+    DChooser::setResponder([&site](const DChooser::Request &) { return site; });
+    {
+        EditorFixture builder;
+        QVERIFY(builder.isReady());
+        QVERIFY(builder.drop(QStringLiteral("Frame"), 40, 40));
+        builder.main()->action(ActionId::SaveProjectAs)->trigger();
+        DChooser::setResponder({});
+        QCOMPARE(builder.model()->projectPath(), site);
+    }
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    DChooser::setResponder([&site](const DChooser::Request &) { return site; });
+    editor.main()->action(ActionId::OpenProject)->trigger();
+    DChooser::setResponder({});
+    QCOMPARE(editor.model()->projectPath(), site);
+    OtherEditor other;
+    QVERIFY2(other.start(site), qPrintable(other.output()));
+
+    // The other editor edits and saves first, asked nothing.
+    QVERIFY2(other.editAndSave(), qPrintable(other.output()));
+    const QByteArray theirs = TestSupport::readAll(site);
+    QStringList asked;
+    int answer = QMessageBox::No;
+    DMessageBox::setResponder([&asked, &answer](const QString &title, const QString &text) {
+        asked << title + QLatin1Char('\n') + text;
+        return answer;
+    });
+    QVERIFY(editor.drop(QStringLiteral("Frame"), 200, 200));
+    editor.main()->action(ActionId::SaveProject)->trigger();
+    QCOMPARE(asked, QStringList{QStringLiteral("Save Control Panel File\n%1 has been changed on disk since it "
+                                               "was opened or saved here.\nDo you want to replace it?")
+                                    .arg(site)});
+    QCOMPARE(TestSupport::readAll(site), theirs);
+    QVERIFY(editor.model()->isModified());
+
+    answer = QMessageBox::Yes;
+    editor.main()->action(ActionId::SaveProject)->trigger();
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(!editor.model()->isModified());
+    QVERIFY(TestSupport::readAll(site) != theirs);
+    QVERIFY(editor.drop(QStringLiteral("Label"), 300, 300));
+    editor.main()->action(ActionId::SaveProject)->trigger();
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(!editor.model()->isModified());
+    DMessageBox::setResponder({});
+    QVERIFY2(other.quit(), qPrintable(other.output()));
+}
+
 void TestTwoEditors::otherEditor()
 {
     const QString archivePath = qEnvironmentVariable(s_pOtherEditorOpens);
@@ -299,14 +363,20 @@ void TestTwoEditors::otherEditor()
     tell(s_otherOpened + UArchive::extractFolderPath().toUtf8());
     QFile in;
     QVERIFY(in.open(stdin, QIODevice::ReadOnly));
-    // Told to save, or closed.
+    // Told to save, to edit and save, or closed.
     for (QByteArray line = in.readLine(); !line.isEmpty(); line = in.readLine()) {
-        if (!line.startsWith("save "))
-            continue;
-        chosen = QString::fromUtf8(line.mid(5).trimmed());
-        editor.main()->action(ActionId::SaveProjectAs)->trigger();
-        QCOMPARE(editor.model()->projectPath(), chosen);
-        tell(s_otherSaved);
+        if (line.startsWith("save ")) {
+            chosen = QString::fromUtf8(line.mid(5).trimmed());
+            editor.main()->action(ActionId::SaveProjectAs)->trigger();
+            QCOMPARE(editor.model()->projectPath(), chosen);
+            tell(s_otherSaved);
+        } else if (line.startsWith("edit")) {
+            QVERIFY(editor.drop(QStringLiteral("Label"), 260, 160));
+            editor.main()->action(ActionId::SaveProject)->trigger();
+            QCOMPARE(editor.model()->projectPath(), archivePath);
+            QVERIFY(!editor.model()->isModified());
+            tell(s_otherSaved);
+        }
     }
     DChooser::setResponder({});
 }

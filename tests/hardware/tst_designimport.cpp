@@ -5,6 +5,7 @@
 #include "hardware/HChassis.h"
 #include "hardware/HDante.h"
 #include "hardware/HGroup.h"
+#include "hardware/HImportPreview.h"
 #include "hardware/HParameterSet.h"
 #include "hardware/HParameterSetList.h"
 #include "hardware/HRCGroup.h"
@@ -18,6 +19,8 @@
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "utility/TreeItem.h"
+#include "xml/XRecordedDocument.h"
+#include "xml/XVMPQuery.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -120,6 +123,8 @@ private slots:
     void roomNodesFromNodeElements();
     void reimportDropsMissingProcessor();
     void reimportTakesNewCardCategory();
+    void previewNamesWhatTheReimportRemoves_data();
+    void previewNamesWhatTheReimportRemoves();
     void version_data();
     void version();
     void blockBeforeAnyProcessor();
@@ -619,6 +624,80 @@ void TestDesignImport::reimportDropsMissingProcessor()
         QVERIFY(recorder.removed.contains(pNode));
     // Rooms 2 and 3 now have no registered room: their nodes go too.
     QCOMPARE(childLabels(byLabel(&root, QStringLiteral("Ballroom"))), QStringList{"[Combiner-Ballroom A]"});
+}
+
+void TestDesignImport::previewNamesWhatTheReimportRemoves_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("lost"); // labels of what goes
+    QTest::addColumn<QString>("inUse");    // the label of a node a control holds; none when empty
+    const QStringList annex{"Annex Rack", "Annex Combiner", "Foyer Combiner", "Dante"};
+    QTest::newRow("same design") << "same" << QStringList() << QString();
+    QTest::newRow("new order") << "order" << QStringList() << QString();
+    QTest::newRow("block dropped") << "drop gain" << QStringList{"Lobby Gain"} << QString();
+    QTest::newRow("block under another processor") << "move gain" << QStringList{"Lobby Gain"} << QString();
+    QTest::newRow("room block dropped") << "drop foyer" << QStringList{"Foyer Combiner", "[Foyer Combiner-Foyer]"} << QString();
+    QTest::newRow("processor dropped")
+        << "drop annex" << (annex + QStringList{"[Annex Combiner-Ballroom B]", "[Foyer Combiner-Foyer]"}) << QString();
+    const QStringList rooms{"[Combiner-Ballroom A]", "[Annex Combiner-Ballroom B]", "[Foyer Combiner-Foyer]"};
+    QTest::newRow("room group unassigned") << "unassign rooms" << (rooms + QStringList{"Ballroom"}) << QString();
+    QTest::newRow("room group unassigned, in use") << "unassign rooms" << rooms << "Ballroom";
+}
+
+// What the preview of a re-import names is exactly what the re-import and the
+// purge after it remove, and the preview leaves the tree's marks as they were.
+void TestDesignImport::previewNamesWhatTheReimportRemoves()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, lost);
+    QFETCH(QString, inUse);
+    HRoot root;
+    DesignFixture design;
+    QVERIFY(import(root, design, false));
+    root.purgeRemovable();
+    if (!inUse.isEmpty())
+        byLabel(&root, inUse)->setChecked(true);
+    if (change == QLatin1String("order")) {
+        design.nodes.swapItemsAt(design.indexOf("Lobby Gain"), design.indexOf("Source Select"));
+        const int annex = design.indexOf("Annex Rack");
+        design.nodes = design.nodes.mid(annex) + design.nodes.mid(0, annex);
+    } else if (change == QLatin1String("drop gain")) {
+        design.nodes.removeAt(design.indexOf("Lobby Gain"));
+    } else if (change == QLatin1String("move gain")) {
+        const QByteArray gain = design.nodes.takeAt(design.indexOf("Lobby Gain"));
+        design.nodes.insert(design.indexOf("Annex Rack") + 1, gain);
+    } else if (change == QLatin1String("drop foyer")) {
+        design.nodes.removeAt(design.indexOf("Foyer Combiner"));
+    } else if (change == QLatin1String("drop annex")) {
+        design.nodes = design.nodes.mid(0, design.indexOf("Annex Rack"));
+    } else if (change == QLatin1String("unassign rooms")) {
+        design.assignment.replace("\t<RCGroup id=\"1\"/>\r\n", "");
+    }
+    const QList<HNode *> nodes = subtree(&root);
+    QList<quint32> flags;
+    for (const HNode *pNode : nodes)
+        flags << pNode->flags();
+
+    XRecordedDocument document;
+    XVMPQuery query;
+    QVERIFY(HComposite::readDesignFile(design.write(m_dir.path()), &document, &query));
+    const QSet<const HNode *> preview = HImportPreview::lostNodes(&root, document, &query);
+    QCOMPARE(subtree(&root), nodes);
+    for (int i = 0; i < nodes.size(); ++i)
+        QCOMPARE(nodes.at(i)->flags(), flags.at(i));
+    QStringList previewLabels;
+    for (const HNode *pNode : preview)
+        previewLabels << pNode->label();
+    previewLabels.sort();
+    lost.sort();
+    QCOMPARE(previewLabels, lost);
+
+    RemovalRecorder recorder;
+    recorder.watch(&root);
+    QVERIFY(import(root, design, true));
+    root.purgeRemovable();
+    const QSet<const HNode *> removed(recorder.removed.cbegin(), recorder.removed.cend());
+    QCOMPARE(removed, preview);
 }
 
 void TestDesignImport::reimportTakesNewCardCategory()
