@@ -24,7 +24,14 @@ fi
 # unwinder would reach Qt's callers too, at two and a half times the run; nothing the tests
 # leave needs them: the test programs free Qt Quick's image cache before they end, so no
 # leak is suppressed (tests/lsan.supp is for the editor run by hand).
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
+if grep -qx 'VVB_PURGE_IMAGE_CACHE:INTERNAL=ON' "$build_dir/CMakeCache.txt"; then
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
+else
+  # Where they cannot (tests/CMakeLists.txt says when), the cache's own allocations are
+  # suppressed, and only the slow unwinder reaches the frames of Qt's that name them.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0:malloc_context_size=10}
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan-image-cache.supp:print_suppressions=0}
+fi
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The tests wait on timers, sockets and other processes for part of their time: half again
 # as many at once as there are cores keeps the cores busy.

@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  # Only the sanitizer build's tests use it: they empty Qt Quick's image cache before the
+  # leak check (tests/CMakeLists.txt).
   qt6-declarative-private-dev
   qt6-5compat-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates

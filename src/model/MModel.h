@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 
@@ -201,7 +202,13 @@ public:
     void deselectControls(CComposite *pControls, QList<ControlPlace> *pPlaces = nullptr);
     bool collectSelection(CComposite *pTarget);
     void deselectAll();
+    // Drops from the project tree onto places: the one rule that the tree's
+    // drag and the places on the canvas ask.
     bool hasDropSite() const;
+    // The formats a control's drag carries, the one a place takes first.
+    QStringList dragFormats() const;
+    // Whether the dragged item of this handle can fill a place.
+    static bool fillsDropSite(quint64 handle);
     void checkEmptyCanvas();
 
     // ---- edit mode and view

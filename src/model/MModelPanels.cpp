@@ -25,6 +25,7 @@
 #include "protocols/PProtocol.h"
 #include "utility/LogCategories.h"
 #include "utility/SkinFiles.h"
+#include "utility/TreeItem.h"
 #include "utility/UArchive.h"
 #include "utility/UNumbers.h"
 #include "utility/UTesselator.h"
@@ -739,6 +740,21 @@ bool MModel::hasDropSite() const
     }
     selection.clear();
     return found;
+}
+
+// Offered to a selected place, the drag still places a control when it lands
+// on free space beside it.
+QStringList MModel::dragFormats() const
+{
+    const QString control = QStringLiteral("application/control");
+    return hasDropSite() ? QStringList{QStringLiteral("application/dropsite"), control} : QStringList{control};
+}
+
+// An item with no node behind it (a graphic) cannot fill a place: it goes on
+// to the panel beneath.
+bool MModel::fillsDropSite(quint64 handle)
+{
+    return handle != TreeItem::NoHandle;
 }
 
 void MModel::checkEmptyCanvas()

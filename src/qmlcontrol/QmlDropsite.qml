@@ -49,9 +49,8 @@ Rectangle {
     DropArea {
         anchors.fill: parent
         keys: ["application/dropsite"]
-        // A graphics item (no node behind it) cannot fill a place: it goes on
-        // to the panel beneath.
-        onEntered: (drag) => { drag.accepted = drag.getDataAsString("application/dropsite") !== "0" }
+        // The model says which items can fill a place; the others go on to the panel beneath.
+        onEntered: (drag) => { drag.accepted = intrf.fillsDropSite(drag.getDataAsString("application/dropsite")) }
         onDropped: (drop) => {
             intrf.dropSite(drop.text, drop.getDataAsString("application/dropsite"), widget)
             drop.accept()

@@ -8,6 +8,8 @@ namespace TreeItem {
 
 // Where a row keeps the handle of the node or panel it stands for.
 constexpr int HandleRole = Qt::UserRole + 1;
+// The handle of a row that stands for none: a graphic or a system control.
+constexpr quint64 NoHandle = 0;
 
 // Kind bits beyond Qt's own item flags.
 constexpr int ParameterKind = 0x0400;

@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QMimeData>
 
+#include <utility>
+
 VModel::VModel(MModel *pModel)
     : QStandardItemModel(nullptr)
     , m_pModel(pModel)
@@ -32,8 +34,12 @@ QStringList VModel::mimeTypes() const
 
 QString VModel::dragMimeType() const
 {
-    return m_pModel && m_pModel->hasDropSite() ? QStringLiteral("application/dropsite")
-                                               : QStringLiteral("application/control");
+    return dragFormats().value(0);
+}
+
+QStringList VModel::dragFormats() const
+{
+    return m_pModel ? m_pModel->dragFormats() : QStringList();
 }
 
 int VModel::kindOf(const QStandardItem *pItem)
@@ -43,14 +49,14 @@ int VModel::kindOf(const QStandardItem *pItem)
 
 quint64 VModel::handleOf(const QStandardItem *pItem)
 {
-    return pItem ? pItem->data(TreeItem::HandleRole).toULongLong() : 0;
+    return pItem ? pItem->data(TreeItem::HandleRole).toULongLong() : TreeItem::NoHandle;
 }
 
 QMimeData *VModel::mimeData(const QModelIndexList &indexes) const
 {
     auto *pData = new QMimeData;
     QString text;
-    QString type;
+    QStringList types;
     QByteArray handle;
     // The last index decides.
     for (const QModelIndex &index : indexes) {
@@ -59,27 +65,23 @@ QMimeData *VModel::mimeData(const QModelIndexList &indexes) const
         handle = QByteArray::number(handleOf(pItem));
         switch (kindOf(pItem)) {
         case TreeItem::PanelKind:
-            type = QStringLiteral("application/panel");
+            types = QStringList{QStringLiteral("application/panel")};
             break;
         case TreeItem::LinkKind:
-            type = QStringLiteral("application/link");
+            types = QStringList{QStringLiteral("application/link")};
             break;
         case TreeItem::ParameterKind:
-            type = dragMimeType();
+            types = dragFormats();
             break;
         default:
-            type.clear();
+            types.clear();
             break;
         }
     }
     pData->setText(text);
-    if (type.isEmpty())
+    if (types.isEmpty())
         qCDebug(lcViews) << "QModelIndexList was not populated.";
-    else
+    for (const QString &type : std::as_const(types))
         pData->setData(type, handle);
-    // Offered to a selected place, the drag still places a control when it
-    // lands on free space beside it.
-    if (type == QLatin1String("application/dropsite"))
-        pData->setData(QStringLiteral("application/control"), handle);
     return pData;
 }

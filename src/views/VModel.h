@@ -22,6 +22,7 @@ public:
 
     QStringList mimeTypes() const override;
     QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    // The first format a control's drag carries (MModel::dragFormats):
     // "application/dropsite" while the selected control holds a drop site.
     QString dragMimeType() const;
 
@@ -29,5 +30,7 @@ public:
     static quint64 handleOf(const QStandardItem *pItem);
 
 private:
+    QStringList dragFormats() const;
+
     QPointer<MModel> m_pModel;
 };

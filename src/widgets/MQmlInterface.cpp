@@ -397,6 +397,12 @@ bool MQmlInterface::dragEvent(const QString &text, const QString &data, QObject 
     return pParameter->type() == siteType;
 }
 
+bool MQmlInterface::fillsDropSite(const QString &data) const
+{
+    quintptr handle = 0;
+    return parseHandle(data, &handle) && MModel::fillsDropSite(handle);
+}
+
 void MQmlInterface::dropControl(const QString &text, const QString &data, int x, int y)
 {
     clearDrop();

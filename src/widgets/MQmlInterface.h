@@ -53,6 +53,8 @@ public:
     Q_INVOKABLE bool postCommand(const QString &cmd, const QString &msg);
     // Whether the dragged parameter's control type is the drop site's.
     Q_INVOKABLE bool dragEvent(const QString &text, const QString &data, QObject *pDropSite);
+    // Whether the dragged item of this handle can fill a place (MModel::fillsDropSite).
+    Q_INVOKABLE bool fillsDropSite(const QString &data) const;
     Q_INVOKABLE void dropSite(const QString &text, const QString &data, QObject *pDropSite);
     Q_INVOKABLE void dropPanel(const QString &text, const QString &data);
     Q_INVOKABLE void panelSetup();

@@ -112,39 +112,44 @@ void TestDrawnAsOpened::canvasDrawsWhatOpens_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("steps");
-    QTest::addColumn<bool>("kept"); // the steps leave the texts as they were
+    // The texts the steps are there to change: the drawn lines that name it are not what they
+    // were. Empty when the steps leave every text as it was.
+    QTest::addColumn<QString>("changed");
     const QString label = QStringLiteral("graphic Label 40 60; select 0; type m_pLabelEdit Lobby welcome");
     for (const char *scale : {"1.25", "0.5", "2.0"})
-        QTest::addRow("label scale %s", scale) << label << QStringLiteral("pick m_pScaleEdit ") + QLatin1String(scale) << false;
+        QTest::addRow("label scale %s", scale) << label << QStringLiteral("pick m_pScaleEdit ") + QLatin1String(scale)
+                                             << "Lobby welcome";
     const QString places = QStringLiteral("import; template Fader Places");
     QTest::newRow("fader on a place") << places << "site Fader 1: Lobby Gain/Level; site Fader 2: Digital Outs/Level"
-                                      << false;
+                                      << "Lobby Gain";
     // The editor starts on a phone's canvas.
     QTest::newRow("fader on a phone") << "" << "design Lobby Gain/Level 20 40; design Digital Outs/Level 110 40"
-                                      << false;
-    QTest::newRow("level buttons") << "level &Button" << "design Lobby Gain/Level 40 40" << false;
+                                      << "Digital Outs";
+    QTest::newRow("level buttons") << "level &Button" << "design Lobby Gain/Level 40 40" << "Lobby Gain";
     QTest::newRow("fader laid on its side") << "design Lobby Gain/Level 40 40; select 0"
-                                            << "tick m_pHorizontalRadioButton" << false;
+                                            << "tick m_pHorizontalRadioButton" << "textedit";
     QTest::newRow("horizontal fader's y")
         << "design Lobby Gain/Level 40 40; select 0; tick m_pHorizontalRadioButton; select 0"
-        << "type m_pYPosEdit 200" << true;
+        << "type m_pYPosEdit 200" << QString();
     QTest::newRow("paste") << "design Lobby Gain/Level 40 40; graphic Label 300 60; select 1; "
                               "type m_pLabelEdit Lobby welcome; pick m_pScaleEdit 2.0"
-                           << "select 0; also 1; menu &Copy; menu &Paste" << false;
+                           << "select 0; also 1; menu &Copy; menu &Paste" << "Lobby welcome";
 }
 
 void TestDrawnAsOpened::canvasDrawsWhatOpens()
 {
     QFETCH(QString, setup);
     QFETCH(QString, steps);
-    QFETCH(bool, kept);
+    QFETCH(QString, changed);
     QVERIFY(run(setup));
     const QStringList before = drawnTexts();
     QVERIFY(run(steps));
     const QStringList edited = drawnTexts();
     QVERIFY(!edited.isEmpty());
-    if (kept)
+    if (changed.isEmpty())
         QCOMPARE(edited, before);
+    else
+        QVERIFY2(edited.filter(changed) != before.filter(changed), qPrintable(edited.join(QLatin1Char('\n'))));
 
     const QString path = m_dir.filePath(QStringLiteral("drawn.cpz"));
     const int panelIndex = m_pEditor->panel()->parentComposite()->children().indexOf(m_pEditor->panel());

@@ -47,7 +47,7 @@ QPoint freePoint(const EditorFixture &editor)
 
 // Things dragged from the project tree onto a panel of places and onto a
 // blank panel: free space takes each as any panel does, a selected place
-// takes a parameter of its kind.
+// takes a parameter of its kind, a place not selected takes nothing.
 class TestDropSites : public QObject
 {
     Q_OBJECT
@@ -67,7 +67,8 @@ void TestDropSites::dropsOnPanels_data()
 {
     QTest::addColumn<QString>("panel"); // the template of the panel added, "" for the first, blank panel
     QTest::addColumn<QString>("item");  // the project tree's item
-    QTest::addColumn<bool>("onPlace");  // dropped onto the selected place "Fader 1", else onto free space
+    QTest::addColumn<bool>("onPlace");  // dropped onto the place "Fader 1", else onto free space
+    QTest::addColumn<bool>("selected"); // the place clicked first, so that it is selected
     QTest::addColumn<bool>("filled");   // the place holds the drop, else the panel got a new control
 
     const QString places = QStringLiteral("Fader Places");
@@ -80,12 +81,14 @@ void TestDropSites::dropsOnPanels_data()
                  {"parameter set", "Day"},
                  {"fader", "Lobby Gain/Level"}};
     for (const auto &item : items) {
-        QTest::addRow("%s, free space of places", item.name) << places << item.item << false << false;
-        QTest::addRow("%s, blank panel", item.name) << QString() << item.item << false << false;
+        QTest::addRow("%s, free space of places", item.name) << places << item.item << false << false << false;
+        QTest::addRow("%s, blank panel", item.name) << QString() << item.item << false << false << false;
     }
-    QTest::newRow("fader onto its place") << places << "Lobby Gain/Level" << true << true;
+    QTest::newRow("fader onto its place") << places << "Lobby Gain/Level" << true << true << true;
     // A graphic cannot fill a place: it lands on the panel beneath.
-    QTest::newRow("label onto a place") << places << "Label" << true << false;
+    QTest::newRow("label onto a place") << places << "Label" << true << true << false;
+    // Only a selected place offers itself: one not selected is covered as free space is.
+    QTest::newRow("fader onto a place not selected") << places << "Lobby Gain/Level" << true << false << false;
 }
 
 void TestDropSites::dropsOnPanels()
@@ -93,6 +96,7 @@ void TestDropSites::dropsOnPanels()
     QFETCH(QString, panel);
     QFETCH(QString, item);
     QFETCH(bool, onPlace);
+    QFETCH(bool, selected);
     QFETCH(bool, filled);
     EditorFixture editor;
     QVERIFY(editor.isReady());
@@ -111,8 +115,12 @@ void TestDropSites::dropsOnPanels()
         pSite = pPlace->findWidget(QStringLiteral("dropsite"));
         QVERIFY(pSite);
         point = EditorFixture::windowPoint(pSite, 0.5, 0.5);
-        editor.click(point);
-        QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pPlace}));
+        if (selected) {
+            editor.click(point);
+            QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pPlace}));
+        } else {
+            QVERIFY(editor.model()->selectTool()->selection().isEmpty());
+        }
     }
     const QList<CControl *> before = pPanel->children();
 
@@ -128,6 +136,8 @@ void TestDropSites::dropsOnPanels()
     CControl *pNew = pPanel->children().last();
     QVERIFY(!before.contains(pNew));
     QVERIFY(!pNew->dropSite());
+    if (pSite)
+        QVERIFY(!pSite->childControl());
     // Where it was dropped, within the grid.
     const QPointF at = editor.model()->qmlRootItem()->mapFromScene(QPointF(point));
     const qreal grid = 5.0 * editor.model()->viewScale() + 1;

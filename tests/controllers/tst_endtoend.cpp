@@ -204,7 +204,10 @@ void TestEndToEnd::everyOpenGoesOnlineToTheProjectsAddresses()
         pMain->action(ActionId::GoOnline)->trigger();
         QVERIFY(pModel->isConnectionEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(projectRack.connectedCount() > 0, 10000);
-        QTest::qWait(100);
+        // Going online connects to every address at once: by the time the project's address
+        // has been polled twice more, a connection to the design's would have been accepted.
+        const qsizetype polled = projectRack.commands().size();
+        QTRY_VERIFY_WITH_TIMEOUT(projectRack.commands().size() >= polled + 2, 10000);
         QVERIFY2(designRack.acceptedCount() == 0, qPrintable(QStringLiteral("open %1").arg(open)));
         pMain->action(ActionId::GoOnline)->trigger();
         QVERIFY(!pModel->isConnectionEnabled());
@@ -346,6 +349,14 @@ void TestEndToEnd::buttonActionsOnline()
     QVERIFY(pControl);
     WWidget *pButton = pControl->findWidget(QStringLiteral("button"));
     QVERIFY(pButton);
+    // A fader beside the button: a poll of it that arrives after the click's commands was
+    // sent after them, on the same connection, so whatever else the click sent is in by then.
+    QVERIFY(editor.drop(QStringLiteral("Lobby Gain"), QStringLiteral("Level"), 200, 40));
+    const auto faderPolled = [&] {
+        const qsizetype from = editor.commandsStarting("GA\"Lobby Gain\"").size();
+        return QTest::qWaitFor([&] { return editor.commandsStarting("GA\"Lobby Gain\"").size() > from; },
+                               10000);
+    };
     if (momentaryBox >= 0) {
         // A double click selects it and brings the Properties tab with its page.
         auto *pItem = qobject_cast<QQuickItem *>(pButton->widget());
@@ -363,12 +374,12 @@ void TestEndToEnd::buttonActionsOnline()
     QTRY_VERIFY_WITH_TIMEOUT(editor.rack.connectedCount() > 0, 10000);
     editor.click(pButton);
     QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SA "), first, 5000);
-    QTest::qWait(100);
+    QVERIFY(faderPolled());
     QCOMPARE(editor.commandsStarting("SA "), first);
     editor.rack.clearCommands();
     editor.click(pButton);
     QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SA "), second, 5000);
-    QTest::qWait(100);
+    QVERIFY(faderPolled());
     QCOMPARE(editor.commandsStarting("SA "), second);
     editor.goOnline(false);
 }

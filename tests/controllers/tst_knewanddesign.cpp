@@ -292,8 +292,8 @@ void TestKNewAndDesign::watcherFollowsTheDesignFile()
     QVERIFY(replaceFile(design, content + "  "));
     QTRY_VERIFY(!questions.isEmpty());
 
-    // After New nothing is asked. The test's own watcher sees the change;
-    // by the time it did, the editor would have been told as well.
+    // After New nothing is asked. The change reaches the test's own watcher and the editor's
+    // together; a call queued once the test's has seen it runs after both were handled.
     answerDialogs(QStringLiteral("Blank Panel"));
     m_pMain->action(ActionId::NewProject)->trigger();
     QVERIFY(m_pModel->designFilePath().isEmpty());
@@ -302,7 +302,9 @@ void TestKNewAndDesign::watcherFollowsTheDesignFile()
     questions.clear();
     QVERIFY(replaceFile(design, content + "   "));
     QVERIFY(seen.wait());
-    QTest::qWait(100);
+    bool handled = false;
+    QMetaObject::invokeMethod(this, [&handled] { handled = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(handled);
     QVERIFY2(questions.isEmpty(), qPrintable(questions.join(QLatin1Char('\n'))));
 
     // Deleted: the user is told, nothing is reloaded.

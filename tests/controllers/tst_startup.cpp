@@ -32,6 +32,7 @@
 #include <QQuickView>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -191,7 +192,13 @@ QStandardItemModel *TestStartUp::treeModel() const
 
 void TestStartUp::startsWithoutWarnings()
 {
-    QTest::qWait(50);
+    // A frame of the canvas asked for now is drawn after what start-up left queued, and
+    // after the canvas laid itself out and drew once.
+    KQmlController *pCanvas = canvasController();
+    QVERIFY(pCanvas && pCanvas->view());
+    QSignalSpy drawn(pCanvas->view(), &QQuickWindow::frameSwapped);
+    pCanvas->view()->update();
+    QVERIFY(drawn.wait());
     const QStringList warnings = programWarnings(*m_pWarnings);
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     QVERIFY(m_pMain->mainWindow()->isVisible());

@@ -9,8 +9,10 @@
 
 #include <unistd.h>
 
+#ifdef VVB_PURGE_IMAGE_CACHE
 #include <QQuickWindow>
 #include <private/qquickpixmapcache_p.h>
+#endif
 
 namespace {
 
@@ -57,12 +59,15 @@ int runIsolated(char *argv[])
 // every image it drew, after the windows are gone too, and deletes one only in the frame after
 // its image leaves Qt Quick's image cache; that cache keeps unused images until the program
 // ends, after the last frame. Emptying the cache now and drawing one more frame frees both.
+// Only the sanitizer build does it (tests/CMakeLists.txt): nothing else sees them.
 void TestMain::releaseImageCache()
 {
+#ifdef VVB_PURGE_IMAGE_CACHE
     QQuickPixmap::purgeCache();
     QQuickWindow window;
     window.resize(1, 1);
     window.grabWindow();
+#endif
 }
 
 bool TestMain::add(const char *sourceFile, Runner runner)

@@ -13,7 +13,8 @@ using Runner = int (*)(int argc, char *argv[]);
 bool add(const char *sourceFile, Runner runner);
 // Frees the images Qt Quick keeps for reuse and the textures drawn from them, which it would
 // otherwise only let go after the application has ended, where the leak checker sees them
-// as lost. Needs the application that showed them.
+// as lost. Needs the application that showed them. Only the sanitizer build does it, where
+// Qt's version allows (tests/CMakeLists.txt); elsewhere it does nothing.
 void releaseImageCache();
 }
 

@@ -100,6 +100,8 @@ private slots:
     void dropSiteKeepsSiteWeakly();
     void dragEvent_data();
     void dragEvent();
+    void fillsDropSite_data();
+    void fillsDropSite();
     void exitClosesMainWindow();
     void exitWithoutWindowQuits();
 
@@ -574,6 +576,28 @@ void TestMQmlInterface::dragEvent()
     FakeDropSite site(siteType);
     QCOMPARE(m_pInterface->dragEvent(text, data, &site), accepted);
     QVERIFY(!m_pInterface->dragEvent(text, data, nullptr));
+}
+
+// A place takes what has a node behind it; a graphics item, or a handle that
+// is no number, goes on to the panel beneath.
+void TestMQmlInterface::fillsDropSite_data()
+{
+    QTest::addColumn<QString>("data"); // "node" stands for the block's handle
+    QTest::addColumn<bool>("fills");
+    QTest::newRow("parameter") << "node" << true;
+    QTest::newRow("graphics item") << "0" << false;
+    QTest::newRow("not a number") << "Level" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestMQmlInterface::fillsDropSite()
+{
+    QFETCH(QString, data);
+    QFETCH(bool, fills);
+    if (data == QLatin1String("node"))
+        data = handleOf(m_pNode);
+    m_pInterface->setModel(m_pModel.get());
+    QCOMPARE(m_pInterface->fillsDropSite(data), fills);
 }
 
 // The exit goes through the main window's close, which asks about unsaved

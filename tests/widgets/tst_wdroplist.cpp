@@ -513,7 +513,11 @@ void TestWDropList::popupByMouse()
     QCOMPARE(qobject_cast<QQuickItem *>(pPopup.data())->parentItem(), pCanvas);
     QCOMPARE(pPopup->property("model").toStringList(), (QStringList{"Low", "Mid", "High"}));
 
-    QQuickItem *pEntry = TestSupport::findItem(qobject_cast<QQuickItem *>(pPopup.data()), QStringLiteral("listEntry1"));
+    // The list view makes its entries as it lays itself out, after the click: the last one
+    // made, the list's frame holds them all.
+    auto *pPopupItem = qobject_cast<QQuickItem *>(pPopup.data());
+    QTRY_VERIFY(TestSupport::findItem(pPopupItem, QStringLiteral("listEntry2")));
+    QQuickItem *pEntry = TestSupport::findItem(pPopupItem, QStringLiteral("listEntry1"));
     QVERIFY(pEntry);
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, TestSupport::centreOf(pEntry));
     QCOMPARE(f.protocol.sentTexts(), QStringList{"2"});
