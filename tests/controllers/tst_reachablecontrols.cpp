@@ -53,6 +53,9 @@ private slots:
 
 private:
     bool triggerMenuEntry(const QString &text);
+    // The X the Properties page shows, and the one its widget holds.
+    QString shownX() const;
+    QString xInForce() const;
     QSizeF canvasSize() const;
     // Whether the control touches what a move must keep in reach.
     bool isReachable(const CControl *pControl) const;
@@ -76,6 +79,20 @@ void TestReachableControls::init()
 void TestReachableControls::cleanup()
 {
     m_pEditor.reset();
+}
+
+QString TestReachableControls::shownX() const
+{
+    const auto *pPage = m_pEditor->page();
+    const auto *pX = pPage ? pPage->findChild<QLineEdit *>(QStringLiteral("m_pXPosEdit")) : nullptr;
+    return pX ? pX->text() : QStringLiteral("no page");
+}
+
+QString TestReachableControls::xInForce() const
+{
+    const auto *pPage = m_pEditor->page();
+    const WWidget *pWidget = pPage ? pPage->widget() : nullptr;
+    return pWidget ? pWidget->propertyValue(WidgetPropertyId::XPos).toString() : QStringLiteral("no widget");
 }
 
 bool TestReachableControls::triggerMenuEntry(const QString &text)
@@ -363,14 +380,6 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
     editor.click(editor.controlPoint(controls.at(0), 0.5, 0.5));
     QVERIFY(editor.showPropertiesTab());
     QVERIFY(editor.page() && editor.page()->widget() && editor.page()->widget()->control() == controls.at(0));
-    const auto shownX = [&editor]() {
-        const auto *pX = editor.page() ? editor.page()->findChild<QLineEdit *>(QStringLiteral("m_pXPosEdit")) : nullptr;
-        return pX ? pX->text() : QStringLiteral("no page");
-    };
-    const auto xInForce = [&editor]() {
-        const WWidget *pWidget = editor.page() ? editor.page()->widget() : nullptr;
-        return pWidget ? pWidget->propertyValue(WidgetPropertyId::XPos).toString() : QStringLiteral("no widget");
-    };
     QCOMPARE(shownX(), xInForce());
 
     editor.main()->action(ActionId::Undo)->trigger();
@@ -554,14 +563,6 @@ void TestReachableControls::turnedFaderStaysOnTheCanvas()
     QVERIFY2(after.width() > after.height(), qPrintable(TestSupport::rectText(after)));
     QVERIFY2(liesOnCanvas(pFader), qPrintable(TestSupport::rectText(after)));
     QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
-    const auto shownX = [&editor]() {
-        const auto *pX = editor.page() ? editor.page()->findChild<QLineEdit *>(QStringLiteral("m_pXPosEdit")) : nullptr;
-        return pX ? pX->text() : QStringLiteral("no page");
-    };
-    const auto xInForce = [&editor]() {
-        const WWidget *pWidget = editor.page() ? editor.page()->widget() : nullptr;
-        return pWidget ? pWidget->propertyValue(WidgetPropertyId::XPos).toString() : QStringLiteral("no widget");
-    };
     QTRY_COMPARE(shownX(), xInForce());
 
     editor.main()->action(ActionId::Undo)->trigger();

@@ -69,6 +69,13 @@ WWidget *addControl(PropPageFixture &fx, const QString &kind, PropPageFixture::S
     return fx.addWidget(QStringLiteral("ComboSelector"), kind, kSelector + extra);
 }
 
+WWidget *addRoomSelector(PropPageFixture &fx, const QString &selectedOpacity, const QString &unselectedOpacity)
+{
+    return addControl(fx, QStringLiteral("roomselector"),
+                      {{QStringLiteral("selectedOpacity"), selectedOpacity},
+                       {QStringLiteral("unselectedOpacity"), unselectedOpacity}});
+}
+
 const char kMarginTip[] = "The Active Combination Control automatically adjusts to the width of the canvas.\n"
                           "This is used to adjust how much room is left on the sides.";
 
@@ -253,9 +260,7 @@ void TestDPropRoomCombining::opacitySliderRoundTrip()
     QFETCH(QString, slider);
     QFETCH(int, id);
     PropPageFixture fx;
-    WWidget *pRoom = addControl(fx, QStringLiteral("roomselector"),
-                                {{QStringLiteral("selectedOpacity"), QStringLiteral("0.3")},
-                                 {QStringLiteral("unselectedOpacity"), QStringLiteral("0.3")}});
+    WWidget *pRoom = addRoomSelector(fx, QStringLiteral("0.3"), QStringLiteral("0.3"));
     QVERIFY(fx.open(pRoom));
     int filed = 0;
     for (int value = 5; value <= 100; ++value) {
@@ -276,9 +281,7 @@ void TestDPropRoomCombining::opacitySliderRoundTrip()
 void TestDPropRoomCombining::opacityOutOfRangeShowsAtBound()
 {
     PropPageFixture fx;
-    WWidget *pRoom = addControl(fx, QStringLiteral("roomselector"),
-                                {{QStringLiteral("selectedOpacity"), QStringLiteral("0.01")},
-                                 {QStringLiteral("unselectedOpacity"), QStringLiteral("1.5")}});
+    WWidget *pRoom = addRoomSelector(fx, QStringLiteral("0.01"), QStringLiteral("1.5"));
     QVERIFY(fx.open(pRoom));
     QCOMPARE(fx.field<QSlider>(QStringLiteral("m_pSelectedOpacitySlider"))->value(), 5);
     QCOMPARE(fx.field<QSlider>(QStringLiteral("m_pUnselectedOpacitySlider"))->value(), 100);
@@ -299,9 +302,7 @@ void TestDPropRoomCombining::opacityEditReadsAsShown()
     QFETCH(QString, slider);
     QFETCH(int, id);
     PropPageFixture fx;
-    WWidget *pRoom = addControl(fx, QStringLiteral("roomselector"),
-                                {{QStringLiteral("selectedOpacity"), QStringLiteral("0.3")},
-                                 {QStringLiteral("unselectedOpacity"), QStringLiteral("0.3")}});
+    WWidget *pRoom = addRoomSelector(fx, QStringLiteral("0.3"), QStringLiteral("0.3"));
     QVERIFY(fx.open(pRoom));
     QCOMPARE(pRoom->propertyValue(WidgetPropertyId::Type(id)).typeId(), int(QMetaType::Float));
     fx.field<QSlider>(slider)->setValue(45);
