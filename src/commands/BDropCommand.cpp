@@ -7,10 +7,6 @@
 #include "views/VGrid.h"
 #include "widgets/MQmlInterface.h"
 
-#include <QQuickItem>
-
-#include <algorithm>
-
 BDropCommand::BDropCommand(int mode)
     : BCommand(mode)
 {
@@ -39,15 +35,11 @@ void BDropCommand::sizeControl(CControl *pControl) const
     QRectF rect = pControl->bounds();
     pControl->loadLayout(rect);
     pControl->setWidgetsGeometry(rect);
-    const QQuickItem *pArea = model() ? model()->qmlRootItem() : nullptr;
-    if (!pArea || !(pArea->width() > 0.0) || !(pArea->height() > 0.0))
-        return;
-    const QRectF placed = pControl->bounds();
-    // Past the right or bottom edge first; a control larger than the area keeps its top-left inside.
-    const qreal x = std::max(0.0, std::min(placed.x(), pArea->width() - placed.width()));
-    const qreal y = std::max(0.0, std::min(placed.y(), pArea->height() - placed.height()));
-    if (x != placed.x() || y != placed.y())
-        pControl->moveBy(QPointF(x - placed.x(), y - placed.y()));
+    // Dropped where it would hang past the canvas, or larger than the canvas,
+    // it would be cut by the view and saved so: it comes onto the canvas as
+    // a panel's arrangement does, before the drop is filed.
+    if (model())
+        CControl::takePlaces(CControl::canvasPlaces({pControl}, model()->controlAreaSize()));
 }
 
 void BDropCommand::selectControl(CControl *pControl) const

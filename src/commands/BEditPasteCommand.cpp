@@ -8,9 +8,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QQuickItem>
-
-#include <algorithm>
 
 BEditPasteCommand::BEditPasteCommand(int)
     : BCommand(BCommandMode::Undoable)
@@ -47,27 +44,11 @@ bool BEditPasteCommand::run(int)
 }
 
 // Copied where the canvas was larger, the controls would hang past this
-// one's edge, and the next open would find them there.
+// one's edge, cut by the view, and the next open would find them there: they
+// come onto the canvas as one arrangement, as a panel's controls do.
 void BEditPasteCommand::keepInsideCanvas()
 {
-    const QQuickItem *pArea = model()->qmlRootItem();
-    if (!pArea || !(pArea->width() > 0.0) || !(pArea->height() > 0.0))
-        return;
-    QRectF block;
-    for (const CControl *pControl : m_controls.children()) {
-        if (pControl)
-            block = block.united(pControl->bounds());
-    }
-    if (block.isNull())
-        return;
-    const qreal x = std::max(0.0, std::min(block.x(), pArea->width() - block.width()));
-    const qreal y = std::max(0.0, std::min(block.y(), pArea->height() - block.height()));
-    if (x == block.x() && y == block.y())
-        return;
-    for (CControl *pControl : m_controls.children()) {
-        if (pControl)
-            pControl->moveBy(QPointF(x - block.x(), y - block.y()));
-    }
+    CControl::takePlaces(CControl::canvasPlaces(m_controls.children(), model()->controlAreaSize()));
 }
 
 void BEditPasteCommand::doCommand()

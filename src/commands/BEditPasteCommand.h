@@ -5,8 +5,8 @@
 
 // Edit > Paste: builds new controls from the clipboard's
 // "application/control" text and puts them, selected, on the current panel,
-// at the positions the text gives, moved together inside the panel's drawing
-// area where they would hang past its edge. Undo takes them off again. The command
+// at the positions the text gives, fitted together onto the canvas where they
+// would hang past its edge (CControl::canvasPlaces). Undo takes them off again. The command
 // owns the controls whenever they are off the panel: before they were ever
 // placed (a refused paste) and after an undo.
 class BEditPasteCommand : public BCommand
@@ -30,8 +30,8 @@ public:
 
 private:
     void selectPasted();
-    // Past the right or bottom edge first; a block larger than the area keeps
-    // its top-left inside.
+    // The pasted controls as one arrangement wholly on the canvas: moved the
+    // least, and made smaller when they are larger than the canvas.
     void keepInsideCanvas();
 
     CComposite m_controls;

@@ -50,12 +50,20 @@ private slots:
     void smallerCanvasKeepsThePanelsArrangement_data();
     void smallerCanvasKeepsThePanelsArrangement();
     void turnedFaderStaysOnTheCanvas();
+    void droppedControlLiesOnTheCanvas_data();
+    void droppedControlLiesOnTheCanvas();
+    void pastedControlLiesOnTheCanvas();
 
 private:
     bool triggerMenuEntry(const QString &text);
     // The X the Properties page shows, and the one its widget holds.
     QString shownX() const;
     QString xInForce() const;
+    // The same for the height.
+    QString shownHeight() const;
+    QString heightInForce() const;
+    // The window point at those fractions of the area controls are placed in.
+    QPoint areaPoint(qreal fx, qreal fy) const;
     QSizeF canvasSize() const;
     // Whether the control touches what a move must keep in reach.
     bool isReachable(const CControl *pControl) const;
@@ -93,6 +101,27 @@ QString TestReachableControls::xInForce() const
     const auto *pPage = m_pEditor->page();
     const WWidget *pWidget = pPage ? pPage->widget() : nullptr;
     return pWidget ? pWidget->propertyValue(WidgetPropertyId::XPos).toString() : QStringLiteral("no widget");
+}
+
+QString TestReachableControls::shownHeight() const
+{
+    const auto *pPage = m_pEditor->page();
+    const auto *pHeight = pPage ? pPage->findChild<QLineEdit *>(QStringLiteral("m_pHeightEdit")) : nullptr;
+    return pHeight ? pHeight->text() : QStringLiteral("no page");
+}
+
+QString TestReachableControls::heightInForce() const
+{
+    const auto *pPage = m_pEditor->page();
+    const WWidget *pWidget = pPage ? pPage->widget() : nullptr;
+    return pWidget ? pWidget->propertyValue(WidgetPropertyId::Height).toString() : QStringLiteral("no widget");
+}
+
+QPoint TestReachableControls::areaPoint(qreal fx, qreal fy) const
+{
+    const QSizeF area = m_pEditor->model()->controlAreaSize();
+    const QQuickItem *pArea = m_pEditor->model()->qmlRootItem();
+    return pArea ? pArea->mapToScene(QPointF(area.width() * fx, area.height() * fy)).toPoint() : QPoint();
 }
 
 bool TestReachableControls::triggerMenuEntry(const QString &text)
@@ -571,6 +600,111 @@ void TestReachableControls::turnedFaderStaysOnTheCanvas()
     editor.main()->action(ActionId::Redo)->trigger();
     QCOMPARE(pFader->bounds(), after);
     QVERIFY(pFader->isHorizontal());
+}
+
+void TestReachableControls::droppedControlLiesOnTheCanvas_data()
+{
+    QTest::addColumn<QString>("item");  // dragged from the project tree
+    QTest::addColumn<QPointF>("at");    // where, in fractions of the canvas
+    QTest::addColumn<bool>("larger");   // larger than the canvas at its own size
+    QTest::newRow("fader on free space") << "Lobby Gain/Level" << QPointF(0.3, 0.0) << true;
+    QTest::newRow("fader near the bottom right") << "Lobby Gain/Level" << QPointF(0.95, 0.95) << true;
+    QTest::newRow("label near the bottom right") << "Label" << QPointF(0.97, 0.97) << false;
+    QTest::newRow("mute near the bottom") << "Lobby Gain/Mute" << QPointF(0.5, 0.95) << false;
+}
+
+// A control dragged from the project tree onto a landscape canvas too low
+// for it lies wholly on the canvas: moved the least, made smaller only when
+// it is larger than the canvas, never below its minimum size. Its page shows
+// the size in force, and one Undo takes the drop back.
+void TestReachableControls::droppedControlLiesOnTheCanvas()
+{
+    QFETCH(QString, item);
+    QFETCH(QPointF, at);
+    QFETCH(bool, larger);
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.setCanvas(QStringLiteral("7.5"), QStringLiteral("Landscape")));
+    QVERIFY(editor.importDesign());
+    const QSizeF area = editor.model()->controlAreaSize();
+    CComposite *pPanel = editor.panel();
+    // The same item at the top left, where a control that fits stays as it comes.
+    QVERIFY(editor.dragToCanvas(item, areaPoint(0.0, 0.0)));
+    const QPointer<CControl> pFirst = pPanel->children().last();
+    QVERIFY(pFirst);
+    const QSizeF ownSize = pFirst->bounds().size();
+    QVERIFY2(liesOnCanvas(pFirst), qPrintable(TestSupport::rectText(pFirst->bounds())));
+    const int count = pPanel->childCount();
+    const int undoBefore = BCommandProcessor::instance()->undoCount();
+
+    QVERIFY2(editor.dragToCanvas(item, areaPoint(at.x(), at.y())), "the drop was refused");
+
+    QCOMPARE(pPanel->childCount(), count + 1);
+    const QPointer<CControl> pControl = pPanel->children().last();
+    QVERIFY(pControl && pControl != pFirst);
+    const QRectF placed = pControl->bounds();
+    QVERIFY2(liesOnCanvas(pControl),
+             qPrintable(TestSupport::rectText(placed) + QStringLiteral(" on ")
+                        + TestSupport::rectText(QRectF(QPointF(), area))));
+    QVERIFY(placed.width() >= pControl->minWidth() - 0.01 && placed.height() >= pControl->minHeight() - 0.01);
+    if (larger) {
+        QVERIFY2(qAbs(placed.height() - area.height()) < 1.0 || qAbs(placed.width() - area.width()) < 1.0,
+                 qPrintable(TestSupport::rectText(placed)));
+    } else {
+        QCOMPARE(placed.size(), ownSize);
+        // Moved in the least: it meets the edge it would have hung past.
+        const bool pastRight = at.x() * area.width() + ownSize.width() > area.width();
+        const bool pastBottom = at.y() * area.height() + ownSize.height() > area.height();
+        QVERIFY(pastRight || pastBottom);
+        if (pastRight)
+            QVERIFY2(qAbs(placed.right() - area.width()) < 0.01, qPrintable(TestSupport::rectText(placed)));
+        if (pastBottom)
+            QVERIFY2(qAbs(placed.bottom() - area.height()) < 0.01, qPrintable(TestSupport::rectText(placed)));
+    }
+    QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pControl.data()}));
+    QVERIFY(editor.showPropertiesTab());
+    QTRY_VERIFY(editor.page());
+    QTRY_COMPARE(shownHeight(), heightInForce());
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    QCOMPARE(pPanel->childCount(), count);
+    QVERIFY(!pPanel->children().contains(pControl.data()));
+    QCOMPARE(pFirst->bounds().size(), ownSize);
+    editor.main()->action(ActionId::Redo)->trigger();
+    QVERIFY(pControl);
+    QCOMPARE(pControl->bounds(), placed);
+}
+
+// A fader copied on a tall canvas and pasted on a low one lies wholly on it,
+// and one Undo takes the paste back.
+void TestReachableControls::pastedControlLiesOnTheCanvas()
+{
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait"), false));
+    QVERIFY(editor.importDesign());
+    QVERIFY(editor.dragToCanvas(QStringLiteral("Lobby Gain/Level"), areaPoint(0.5, 0.5)));
+    CComposite *pPanel = editor.panel();
+    const QPointer<CControl> pFader = pPanel->children().last();
+    QVERIFY(pFader);
+    const QRectF copied = pFader->bounds();
+    QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pFader.data()}));
+    editor.main()->action(ActionId::Copy)->trigger();
+    QVERIFY(editor.setCanvas(QStringLiteral("7.5"), QStringLiteral("Landscape"), false));
+    const QSizeF area = editor.model()->controlAreaSize();
+    QVERIFY2(copied.bottom() > area.height(), qPrintable(TestSupport::rectText(copied)));
+    const int count = pPanel->childCount();
+    const int undoBefore = BCommandProcessor::instance()->undoCount();
+
+    editor.main()->action(ActionId::Paste)->trigger();
+
+    QCOMPARE(pPanel->childCount(), count + 1);
+    const QPointer<CControl> pPasted = pPanel->children().last();
+    QVERIFY(pPasted && pPasted != pFader);
+    QVERIFY2(liesOnCanvas(pPasted), qPrintable(TestSupport::rectText(pPasted->bounds()) + QStringLiteral(" on ")
+                                               + TestSupport::rectText(QRectF(QPointF(), area))));
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
+    editor.main()->action(ActionId::Undo)->trigger();
+    QCOMPARE(pPanel->childCount(), count);
 }
 
 VVB_TEST_MAIN(TestReachableControls)
