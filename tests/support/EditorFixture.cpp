@@ -232,7 +232,11 @@ CControl *EditorFixture::dropOnSite(const QString &text, WWidget *pSite)
 
 bool EditorFixture::dragToCanvas(const QString &text, const QPoint &point)
 {
-    QStandardItem *pItem = designItem(text);
+    return dragToCanvas(designItem(text), point);
+}
+
+bool EditorFixture::dragToCanvas(QStandardItem *pItem, const QPoint &point)
+{
     QQuickView *pView = view();
     if (!pItem || !pView)
         return false;

@@ -66,6 +66,8 @@ public:
     // mime data enters the canvas window at the point, moves and is dropped
     // there. False when no drop area took it.
     bool dragToCanvas(const QString &text, const QPoint &point);
+    // The same for any item of the project tree.
+    bool dragToCanvas(QStandardItem *pItem, const QPoint &point);
     // The item of that path below the tree's "Links" group ("COLLECTION1/Home")
     // dropped at x, y on the current panel; the new link control.
     CControl *dropLink(const QString &path, int x, int y);

@@ -10,7 +10,6 @@
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "views/VModel.h"
-#include "widgets/MQmlInterface.h"
 #include "widgets/WWidget.h"
 
 #include <QJSValue>
@@ -193,6 +192,9 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
     controlItems(pModel, pModel->invisibleRootItem(), &items);
     QVERIFY(items.size() > 20);
 
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY(pArea);
+    const QPoint dropPoint = pArea->mapToScene(QPointF(20, 20)).toPoint();
     QStringList faults;
     QStringList kinds;
     // A parameter set asks which sets its links stand for: the user takes them as offered.
@@ -200,11 +202,9 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
         return DialogDriver::press(pDialog, QDialogButtonBox::Ok) ? pDialog->result() : int(QDialog::Rejected);
     });
     for (QStandardItem *pItem : std::as_const(items)) {
-        const std::unique_ptr<QMimeData> pData(pModel->mimeData({pItem->index()}));
         const int before = editor.panel()->childCount();
-        editor.model()->qmlInterface()->dropControl(pData->text(),
-                                                    QString::fromLatin1(pData->data(pModel->dragMimeType())), 20, 20);
-        if (editor.panel()->childCount() != before + 1)
+        // Dragged as the tree drags it, onto the panel near its top left.
+        if (!editor.dragToCanvas(pItem, dropPoint) || editor.panel()->childCount() != before + 1)
             continue;
         const CControl *pControl = editor.panel()->children().last();
         for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
