@@ -16,6 +16,7 @@
 #include "model/MModel.h"
 #include "support/DesignFixture.h"
 #include "support/DialogDriver.h"
+#include "utility/TreeItem.h"
 #include "views/MainWindow.h"
 #include "views/VModel.h"
 #include "views/VProperties.h"
@@ -162,7 +163,7 @@ bool EditorFixture::showPropertiesTab()
 CControl *EditorFixture::drop(const QString &text, int x, int y)
 {
     const int before = panel()->childCount();
-    m_pModel->qmlInterface()->dropControl(text, QStringLiteral("0"), x, y);
+    m_pModel->qmlInterface()->dropControl(text, QString::number(TreeItem::NoHandle), x, y);
     return panel()->childCount() == before + 1 ? panel()->children().last() : nullptr;
 }
 

@@ -24,6 +24,7 @@
 #include "support/DialogDriver.h"
 #include "support/FakeMobileDevice.h"
 #include "support/TestSupport.h"
+#include "utility/TreeItem.h"
 #include "utility/UArchive.h"
 #include "views/MainWindow.h"
 #include "views/VTree.h"
@@ -223,7 +224,8 @@ QList<CControl *> MainOperationsFixture::dropLabels()
     for (const QPoint &point : at) {
         auto *pPanel = qobject_cast<CComposite *>(m_pModel->currentPanel());
         const int before = pPanel ? pPanel->childCount() : -1;
-        m_pModel->qmlInterface()->dropControl(QStringLiteral("Label"), QStringLiteral("0"), point.x(), point.y());
+        m_pModel->qmlInterface()->dropControl(QStringLiteral("Label"), QString::number(TreeItem::NoHandle), point.x(),
+                                                  point.y());
         if (!pPanel || pPanel->childCount() != before + 1)
             return {};
         labels << pPanel->children().last();
