@@ -156,6 +156,7 @@ void TestDrawnAsOpened::canvasDrawsWhatOpens_data()
                                     << "design Mic Inputs/Level 20 40; design Mic Inputs/Mute 73 40; "
                                        "design Mic Inputs/Meter 150 40"
                                     << "MUTE";
+    QTest::newRow("meter widened") << "design Mic Inputs/Meter 130 40; select 0" << "right 0 13" << "Mic Inputs";
     QTest::newRow("paste") << "design Lobby Gain/Level 40 40; graphic Label 300 60; select 1; "
                               "type m_pLabelEdit Lobby welcome; pick m_pScaleEdit 2.0"
                            << "select 0; also 1; menu &Copy; menu &Paste" << "Lobby welcome";
