@@ -648,8 +648,9 @@ int CControl::takePlaces(const QList<CanvasPlace> &places)
                 continue;
             WWidget::Placement placement = pWidget->placement();
             const QRectF from = placement.rect;
-            placement.rect = QRectF(to.x() + (from.x() - rect.x()) * xScale, to.y() + (from.y() - rect.y()) * yScale,
-                                    from.width() * xScale, from.height() * yScale);
+            placement.rect = WWidget::storedGeometry(QRectF(to.x() + (from.x() - rect.x()) * xScale,
+                                                            to.y() + (from.y() - rect.y()) * yScale,
+                                                            from.width() * xScale, from.height() * yScale));
             for (QPointF &vertex : placement.vertices)
                 vertex = QPointF(vertex.x() * xScale, vertex.y() * yScale);
             pWidget->setPlacement(placement);

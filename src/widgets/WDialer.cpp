@@ -642,11 +642,11 @@ void WDialer::onStatusUpdateTimeout()
 void WDialer::placeItem(const QRectF &rect)
 {
     setAspectRatioCorrection(false);
-    setWidgetProperty("x", float(rect.x()));
-    setWidgetProperty("y", float(rect.y()));
+    setGeometryProperty("x", float(rect.x()));
+    setGeometryProperty("y", float(rect.y()));
     setAspectRatioCorrection(true);
-    setWidgetProperty("width", float(rect.width()));
-    setWidgetProperty("height", float(rect.height()));
+    setGeometryProperty("width", float(rect.width()));
+    setGeometryProperty("height", float(rect.height()));
 }
 
 void WDialer::scaleGeometry(qreal factor, bool both)
@@ -686,13 +686,13 @@ void WDialer::refitToRect(const QRectF &oldRect, const QRectF &newRect)
     if (!m_pWidget)
         return;
     setAspectRatioCorrection(false);
-    setWidgetProperty("x", newRect.x());
-    setWidgetProperty("y", newRect.y());
+    setGeometryProperty("x", newRect.x());
+    setGeometryProperty("y", newRect.y());
     setAspectRatioCorrection(true);
     if (newRect.width() != oldRect.width())
-        setWidgetProperty("width", newRect.width());
+        setGeometryProperty("width", newRect.width());
     if (newRect.height() != oldRect.height())
-        setWidgetProperty("height", newRect.height());
+        setGeometryProperty("height", newRect.height());
 }
 
 // ---------------------------------------------------------------- XML

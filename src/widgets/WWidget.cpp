@@ -309,6 +309,27 @@ void WWidget::setWidgetProperty(const char *name, const QVariant &value)
         m_pWidget->setProperty(name, value);
 }
 
+// A place or size laid out here is used as the project file keeps it, six significant
+// digits, so that the canvas draws after a drop or a resize what it draws once the project
+// is opened again: a text a ten-thousandth of a pixel off can be drawn at another glyph
+// position. Moves stay exact, so that a selection moved as one keeps its spacing.
+void WWidget::setGeometryProperty(const char *name, qreal value)
+{
+    setWidgetProperty(name, float(storedGeometry(value)));
+}
+
+qreal WWidget::storedGeometry(qreal value)
+{
+    const float single = float(value);
+    return std::isfinite(single) ? UNumbers::finiteFloat(XmlWriter::floatText(single)) : single;
+}
+
+QRectF WWidget::storedGeometry(const QRectF &rect)
+{
+    return QRectF(storedGeometry(rect.x()), storedGeometry(rect.y()), storedGeometry(rect.width()),
+                  storedGeometry(rect.height()));
+}
+
 void WWidget::setColorProperty(const char *name, const QString &text)
 {
     setWidgetProperty(name, QColor::fromString(text));
@@ -349,10 +370,10 @@ void WWidget::setWidgetParentItem(QQuickItem *pItem)
 
 void WWidget::setWidgetRect(const QRectF &rect)
 {
-    setWidgetProperty("x", rect.x());
-    setWidgetProperty("y", rect.y());
-    setWidgetProperty("width", rect.width());
-    setWidgetProperty("height", rect.height());
+    setGeometryProperty("x", rect.x());
+    setGeometryProperty("y", rect.y());
+    setGeometryProperty("width", rect.width());
+    setGeometryProperty("height", rect.height());
 }
 
 QRectF WWidget::widgetRect() const
@@ -461,7 +482,11 @@ void WWidget::setPlacement(const Placement &placement)
     setFractions(placement.fractions[0], placement.fractions[1], placement.fractions[2], placement.fractions[3]);
     if (!m_pWidget)
         return;
-    setWidgetRect(placement.rect);
+    // Put back as it was, not laid out anew.
+    setWidgetProperty("x", placement.rect.x());
+    setWidgetProperty("y", placement.rect.y());
+    setWidgetProperty("width", placement.rect.width());
+    setWidgetProperty("height", placement.rect.height());
     setWidgetProperty("z", placement.z);
 }
 
@@ -469,10 +494,10 @@ void WWidget::fitToRect(const QRectF &rect)
 {
     if (!m_pWidget)
         return;
-    setWidgetProperty("x", float(rect.x() + m_dXFract * rect.width()));
-    setWidgetProperty("y", float(rect.y() + m_dYFract * rect.height()));
-    setWidgetProperty("width", float(m_dWidthFract * rect.width()));
-    setWidgetProperty("height", float(m_dHeightFract * rect.height()));
+    setGeometryProperty("x", float(rect.x() + m_dXFract * rect.width()));
+    setGeometryProperty("y", float(rect.y() + m_dYFract * rect.height()));
+    setGeometryProperty("width", float(m_dWidthFract * rect.width()));
+    setGeometryProperty("height", float(m_dHeightFract * rect.height()));
 }
 
 void WWidget::refitToRect(const QRectF &oldRect, const QRectF &newRect)
@@ -480,12 +505,12 @@ void WWidget::refitToRect(const QRectF &oldRect, const QRectF &newRect)
     if (!m_pWidget)
         return;
     if (newRect.width() != oldRect.width() || newRect.x() != oldRect.x()) {
-        setWidgetProperty("x", float(newRect.x() + m_dXFract * newRect.width()));
-        setWidgetProperty("width", float(m_dWidthFract * newRect.width()));
+        setGeometryProperty("x", float(newRect.x() + m_dXFract * newRect.width()));
+        setGeometryProperty("width", float(m_dWidthFract * newRect.width()));
     }
     if (newRect.height() != oldRect.height() || newRect.y() != oldRect.y()) {
-        setWidgetProperty("y", float(newRect.y() + m_dYFract * newRect.height()));
-        setWidgetProperty("height", float(m_dHeightFract * newRect.height()));
+        setGeometryProperty("y", float(newRect.y() + m_dYFract * newRect.height()));
+        setGeometryProperty("height", float(m_dHeightFract * newRect.height()));
     }
 }
 
@@ -504,10 +529,10 @@ void WWidget::scaleGeometry(qreal factor, bool both)
         return;
     const QRectF rect = widgetRect();
     const qreal horizontal = both ? factor : 1.0 / factor;
-    setWidgetProperty("y", rect.y() * factor);
-    setWidgetProperty("height", rect.height() * factor);
-    setWidgetProperty("x", rect.x() * horizontal);
-    setWidgetProperty("width", rect.width() * horizontal);
+    setGeometryProperty("y", rect.y() * factor);
+    setGeometryProperty("height", rect.height() * factor);
+    setGeometryProperty("x", rect.x() * horizontal);
+    setGeometryProperty("width", rect.width() * horizontal);
 }
 
 qreal WWidget::controlX() const

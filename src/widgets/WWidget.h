@@ -148,6 +148,12 @@ public:
     QString text() const;
     QVariant widgetProperty(const char *name) const;
     void setWidgetProperty(const char *name, const QVariant &value);
+    // Sets "x", "y", "width" or "height" laid out anew to the value a saved file gives back for it.
+    void setGeometryProperty(const char *name, qreal value);
+    // A place or size laid out anew as a saved file gives it back: single precision, six
+    // significant digits.
+    static qreal storedGeometry(qreal value);
+    static QRectF storedGeometry(const QRectF &rect);
     void setColorProperty(const char *name, const QString &text);
     QString colorPropertyName(const char *name) const;
     static QString localFileUrl(const QString &text);

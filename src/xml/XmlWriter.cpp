@@ -176,8 +176,15 @@ bool XmlWriter::writeFloatElement(const QString &name, float value)
 {
     if (!m_pStream)
         return false;
-    *m_pStream << m_sIndent << '<' << name << '>' << double(value) << "</" << name << ">\n";
+    *m_pStream << m_sIndent << '<' << name << '>' << floatText(value) << "</" << name << ">\n";
     return true;
+}
+
+QString XmlWriter::floatText(float value)
+{
+    QString text;
+    QTextStream(&text) << double(value);
+    return text;
 }
 
 void XmlWriter::indent()

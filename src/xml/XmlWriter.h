@@ -41,6 +41,8 @@ public:
     bool flush();
 
     static QString escape(const QString &text);
+    // A float as the writer puts it in a file: widened to double, at most six significant digits.
+    static QString floatText(float value);
 
     void addArchiveFile(const QString &archiveFilePath);
     QString archiveFilePath(const QString &localFilePath, const QString &folderName);

@@ -10,6 +10,7 @@
 #include "widgets/WWidget.h"
 
 #include <QFont>
+#include <QJSValue>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -28,29 +29,42 @@ DesignFixture drawnDesign()
     return design;
 }
 
-// Every text item below an item, depth first, in the order the item keeps them.
-void collectTexts(const QQuickItem *pItem, const QString &path, QStringList *pTexts)
+// Every text item below an item, depth first, in the order the item keeps them; with
+// places, also where each lies on the panel, to a millionth of a pixel (a text a
+// ten-thousandth of a pixel off may be drawn with other glyph positions), and the size
+// it is drawn at.
+void collectTexts(const QQuickItem *pItem, const QString &path, const QQuickItem *pPanel, QStringList *pTexts)
 {
     if (!pItem || !pItem->isVisible())
         return;
     if (pItem->inherits("QQuickText")) {
         const QFont font = pItem->property("font").value<QFont>();
-        pTexts->append(QStringLiteral("%1 \"%2\" %3px %4x%5")
+        QString line = QStringLiteral("%1 \"%2\" %3px %4x%5")
                            .arg(path, pItem->property("text").toString())
                            .arg(font.pixelSize())
                            .arg(pItem->width())
-                           .arg(pItem->height()));
+                           .arg(pItem->height());
+        if (pPanel) {
+            const QPointF place = pItem->mapToItem(pPanel, QPointF(0, 0));
+            const int drawnPixels
+                = pItem->property("fontInfo").value<QJSValue>().property(QStringLiteral("pixelSize")).toInt();
+            line += QStringLiteral(" at %1,%2 drawn %3px")
+                        .arg(place.x(), 0, 'f', 6)
+                        .arg(place.y(), 0, 'f', 6)
+                        .arg(drawnPixels);
+        }
+        pTexts->append(line);
     }
     const QList<QQuickItem *> children = pItem->childItems();
     for (int i = 0; i < children.size(); ++i)
-        collectTexts(children.at(i), path + QLatin1Char('/') + QString::number(i), pTexts);
+        collectTexts(children.at(i), path + QLatin1Char('/') + QString::number(i), pPanel, pTexts);
 }
 
 } // namespace
 
 // What the canvas draws after an edit, a drop or a paste is what it draws
 // once the project is saved and opened again: the texts of every control on
-// the panel keep their pixel size and their box.
+// the panel keep their pixel size, their box and their place.
 class TestDrawnAsOpened : public QObject
 {
     Q_OBJECT
@@ -66,8 +80,9 @@ private slots:
 private:
     // Runs the steps on the drawn design; false at the first that fails.
     bool run(const QString &steps);
-    // The drawn texts of the current panel's controls, control by control.
-    QStringList drawnTexts() const;
+    // The drawn texts of the current panel's controls, control by control; with places,
+    // where each lies on the panel too.
+    QStringList drawnTexts(bool places) const;
 
     std::unique_ptr<EditorFixture> m_pEditor;
     QTemporaryDir m_dir;
@@ -90,14 +105,16 @@ void TestDrawnAsOpened::cleanup()
     m_pEditor.reset();
 }
 
-QStringList TestDrawnAsOpened::drawnTexts() const
+QStringList TestDrawnAsOpened::drawnTexts(bool places) const
 {
     QStringList texts;
     const QList<CControl *> controls = m_pEditor->panel()->children();
     for (int i = 0; i < controls.size(); ++i) {
         for (const QPointer<WWidget> &pWidget : controls.at(i)->widgets()) {
             const auto *pItem = pWidget ? qobject_cast<const QQuickItem *>(pWidget->widget()) : nullptr;
-            collectTexts(pItem, QStringLiteral("%1 %2").arg(i).arg(pWidget ? pWidget->typeName() : QString()), &texts);
+            const QQuickItem *pPanel = places && pItem ? pItem->parentItem() : nullptr;
+            collectTexts(pItem, QStringLiteral("%1 %2").arg(i).arg(pWidget ? pWidget->typeName() : QString()), pPanel,
+                         &texts);
         }
     }
     return texts;
@@ -131,6 +148,15 @@ void TestDrawnAsOpened::canvasDrawsWhatOpens_data()
     QTest::newRow("horizontal fader's y")
         << "design Lobby Gain/Level 40 40; select 0; tick m_pHorizontalRadioButton; select 0"
         << "type m_pYPosEdit 200" << QString();
+    // Scale numbers and captions laid out beside or below one another, at places with fractions.
+    QTest::newRow("meter bar") << "" << "design Mic Inputs/Meter 130 40" << "Mic Inputs";
+    QTest::newRow("meter icon") << "level &Icon" << "design Mic Inputs/Meter 130 40" << "Mic Inputs";
+    QTest::newRow("mute beside its image") << "" << "design Mic Inputs/Mute 73 40" << "MUTE";
+    QTest::newRow("stage controls") << ""
+                                    << "design Mic Inputs/Level 20 40; design Mic Inputs/Mute 73 40; "
+                                       "design Mic Inputs/Meter 150 40"
+                                    << "MUTE";
+    QTest::newRow("meter widened") << "design Mic Inputs/Meter 130 40; select 0" << "right 0 13" << "Mic Inputs";
     QTest::newRow("paste") << "design Lobby Gain/Level 40 40; graphic Label 300 60; select 1; "
                               "type m_pLabelEdit Lobby welcome; pick m_pScaleEdit 2.0"
                            << "select 0; also 1; menu &Copy; menu &Paste" << "Lobby welcome";
@@ -142,10 +168,12 @@ void TestDrawnAsOpened::canvasDrawsWhatOpens()
     QFETCH(QString, steps);
     QFETCH(QString, changed);
     QVERIFY(run(setup));
-    const QStringList before = drawnTexts();
+    const QStringList before = drawnTexts(false);
     QVERIFY(run(steps));
-    const QStringList edited = drawnTexts();
+    // A step may move a control: places are compared only with the project opened again.
+    const QStringList edited = drawnTexts(false);
     QVERIFY(!edited.isEmpty());
+    const QStringList placed = drawnTexts(true);
     if (changed.isEmpty())
         QCOMPARE(edited, before);
     else
@@ -163,13 +191,13 @@ void TestDrawnAsOpened::canvasDrawsWhatOpens()
     if (pPanel != m_pEditor->panel())
         m_pEditor->model()->setCurrentPanel(pPanel);
     QCoreApplication::processEvents();
-    const QStringList opened = drawnTexts();
-    if (edited != opened) {
+    const QStringList opened = drawnTexts(true);
+    if (placed != opened) {
         qWarning() << "before the steps:" << before;
-        for (int i = 0; i < qMax(edited.size(), opened.size()); ++i)
-            qWarning().noquote() << edited.value(i) << " | " << opened.value(i);
+        for (int i = 0; i < qMax(placed.size(), opened.size()); ++i)
+            qWarning().noquote() << placed.value(i) << " | " << opened.value(i);
     }
-    QCOMPARE(edited, opened);
+    QCOMPARE(placed, opened);
 }
 
 VVB_TEST_MAIN(TestDrawnAsOpened)
