@@ -56,12 +56,9 @@ private slots:
 
 private:
     bool triggerMenuEntry(const QString &text);
-    // The X the Properties page shows, and the one its widget holds.
-    QString shownX() const;
-    QString xInForce() const;
-    // The same for the height.
-    QString shownHeight() const;
-    QString heightInForce() const;
+    // What a field of the Properties page shows, and the value its widget holds.
+    QString shownField(const char *field) const;
+    QString inForce(WidgetPropertyId::Type id) const;
     // The window point at those fractions of the area controls are placed in.
     QPoint areaPoint(qreal fx, qreal fy) const;
     QSizeF canvasSize() const;
@@ -89,32 +86,18 @@ void TestReachableControls::cleanup()
     m_pEditor.reset();
 }
 
-QString TestReachableControls::shownX() const
+QString TestReachableControls::shownField(const char *field) const
 {
     const auto *pPage = m_pEditor->page();
-    const auto *pX = pPage ? pPage->findChild<QLineEdit *>(QStringLiteral("m_pXPosEdit")) : nullptr;
-    return pX ? pX->text() : QStringLiteral("no page");
+    const auto *pEdit = pPage ? pPage->findChild<QLineEdit *>(QLatin1String(field)) : nullptr;
+    return pEdit ? pEdit->text() : QStringLiteral("no page");
 }
 
-QString TestReachableControls::xInForce() const
+QString TestReachableControls::inForce(WidgetPropertyId::Type id) const
 {
     const auto *pPage = m_pEditor->page();
     const WWidget *pWidget = pPage ? pPage->widget() : nullptr;
-    return pWidget ? pWidget->propertyValue(WidgetPropertyId::XPos).toString() : QStringLiteral("no widget");
-}
-
-QString TestReachableControls::shownHeight() const
-{
-    const auto *pPage = m_pEditor->page();
-    const auto *pHeight = pPage ? pPage->findChild<QLineEdit *>(QStringLiteral("m_pHeightEdit")) : nullptr;
-    return pHeight ? pHeight->text() : QStringLiteral("no page");
-}
-
-QString TestReachableControls::heightInForce() const
-{
-    const auto *pPage = m_pEditor->page();
-    const WWidget *pWidget = pPage ? pPage->widget() : nullptr;
-    return pWidget ? pWidget->propertyValue(WidgetPropertyId::Height).toString() : QStringLiteral("no widget");
+    return pWidget ? pWidget->propertyValue(id).toString() : QStringLiteral("no widget");
 }
 
 QPoint TestReachableControls::areaPoint(qreal fx, qreal fy) const
@@ -409,20 +392,20 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
     editor.click(editor.controlPoint(controls.at(0), 0.5, 0.5));
     QVERIFY(editor.showPropertiesTab());
     QVERIFY(editor.page() && editor.page()->widget() && editor.page()->widget()->control() == controls.at(0));
-    QCOMPARE(shownX(), xInForce());
+    QCOMPARE(shownField("m_pXPosEdit"), inForce(WidgetPropertyId::XPos));
 
     editor.main()->action(ActionId::Undo)->trigger();
     QCOMPARE(QSize(pCanvas->width(), pCanvas->height()), wideCanvas);
     QCOMPARE(canvasSize(), wide);
     for (int i = 0; i < controls.size(); ++i)
         QCOMPARE(controls.at(i)->bounds(), before.at(i));
-    QCOMPARE(shownX(), xInForce());
+    QCOMPARE(shownField("m_pXPosEdit"), inForce(WidgetPropertyId::XPos));
     editor.main()->action(ActionId::Redo)->trigger();
     QCOMPARE(QSize(pCanvas->width(), pCanvas->height()), phoneCanvas);
     QCOMPARE(canvasSize(), phone);
     for (int i = 0; i < controls.size(); ++i)
         QCOMPARE(controls.at(i)->bounds(), after.at(i));
-    QCOMPARE(shownX(), xInForce());
+    QCOMPARE(shownField("m_pXPosEdit"), inForce(WidgetPropertyId::XPos));
     QCOMPARE(messages.size(), 1);
     DMessageBox::setResponder({});
 }
@@ -592,7 +575,7 @@ void TestReachableControls::turnedFaderStaysOnTheCanvas()
     QVERIFY2(after.width() > after.height(), qPrintable(TestSupport::rectText(after)));
     QVERIFY2(liesOnCanvas(pFader), qPrintable(TestSupport::rectText(after)));
     QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
-    QTRY_COMPARE(shownX(), xInForce());
+    QTRY_COMPARE(shownField("m_pXPosEdit"), inForce(WidgetPropertyId::XPos));
 
     editor.main()->action(ActionId::Undo)->trigger();
     QCOMPARE(pFader->bounds(), before);
@@ -663,7 +646,7 @@ void TestReachableControls::droppedControlLiesOnTheCanvas()
     QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pControl.data()}));
     QVERIFY(editor.showPropertiesTab());
     QTRY_VERIFY(editor.page());
-    QTRY_COMPARE(shownHeight(), heightInForce());
+    QTRY_COMPARE(shownField("m_pHeightEdit"), inForce(WidgetPropertyId::Height));
     QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
 
     editor.main()->action(ActionId::Undo)->trigger();
