@@ -4,6 +4,8 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 
+#include <algorithm>
+
 BLayoutKeepOnCanvasCommand::BLayoutKeepOnCanvasCommand(int mode)
     : BCommand(mode)
 {
@@ -57,9 +59,7 @@ void BLayoutKeepOnCanvasCommand::undoCommand()
 // the same canvas.
 bool BLayoutKeepOnCanvasCommand::gather()
 {
-    m_fitted.clear();
-    m_nFitted = 0;
-    m_nResized = 0;
+    m_places.clear();
     if (!model() || !model()->scenes() || !model()->canvas())
         return false;
     m_canvas = model()->controlAreaSize();
@@ -71,12 +71,7 @@ bool BLayoutKeepOnCanvasCommand::gather()
         const QList<CControl::CanvasPlace> places = pPanel->canvasPlaces(m_canvas);
         if (places.isEmpty())
             continue;
-        m_fitted.append(pPanel);
-        m_nFitted += int(places.size());
-        for (const CControl::CanvasPlace &place : places) {
-            if (place.pControl && place.bounds.size() != place.pControl->bounds().size())
-                ++m_nResized;
-        }
+        m_places += places;
         if (!panels.contains(pPanel))
             panels.append(pPanel);
     }
@@ -97,20 +92,19 @@ bool BLayoutKeepOnCanvasCommand::gather()
 // Fitted first: what comes onto the canvas is centred with the rest.
 bool BLayoutKeepOnCanvasCommand::act()
 {
-    bool moved = false;
-    for (CComposite *pPanel : std::as_const(m_fitted)) {
-        if (!pPanel)
-            continue;
-        const QList<CControl::CanvasPlace> places = pPanel->canvasPlaces(m_canvas);
-        CControl::takePlaces(places);
-        if (!places.isEmpty())
-            moved = true;
-    }
+    CControl::takePlaces(m_places);
+    bool moved = !m_places.isEmpty();
     if (model() && model()->centerControls() > 0)
         moved = true;
     if (model() && model()->canvas())
         m_canvasAfter = stateOf(*model()->canvas());
     return moved;
+}
+
+int BLayoutKeepOnCanvasCommand::resizedCount() const
+{
+    return int(std::count_if(m_places.cbegin(), m_places.cend(),
+                             [](const CControl::CanvasPlace &place) { return place.resizes(); }));
 }
 
 QString BLayoutKeepOnCanvasCommand::name() const

@@ -2,15 +2,13 @@
 
 #include "commands/BCommand.h"
 #include "model/CCanvas.h"
+#include "model/CControl.h"
 
 #include <QList>
-#include <QPointer>
 #include <QSizeF>
 #include <QString>
 
 #include <functional>
-
-class CComposite;
 
 // The canvas change's undo step. It fits every panel of the document that
 // does not lie wholly on the new canvas onto it as one arrangement
@@ -43,8 +41,8 @@ public:
 
     // How many controls the fit moves, and how many of them it makes
     // smaller, as gather found them.
-    int fittedCount() const { return m_nFitted; }
-    int resizedCount() const { return m_nResized; }
+    int fittedCount() const { return int(m_places.size()); }
+    int resizedCount() const;
 
 private:
     // A canvas as the project file writes it: its settings and the rows.
@@ -60,9 +58,8 @@ private:
     // The moves; false when nothing moved.
     bool act();
 
-    QList<QPointer<CComposite>> m_fitted;
-    int m_nFitted = 0;
-    int m_nResized = 0;
+    // Where the fit puts each control it moves, as gather found it.
+    QList<CControl::CanvasPlace> m_places;
     QSizeF m_canvas;
     CanvasState m_canvasBefore;
     CanvasState m_canvasAfter;

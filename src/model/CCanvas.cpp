@@ -285,7 +285,8 @@ int CCanvas::computePixelSize()
 void CCanvas::updateScaleFlag()
 {
     if (m_settings.savedDeviceName == m_settings.deviceName)
-        m_settings.multiplyScaleFactor = m_settings.savedSize != m_settings.size || m_settings.savedAspect != m_settings.aspect;
+        m_settings.multiplyScaleFactor
+            = m_settings.savedSize != m_settings.size || m_settings.savedAspect != m_settings.aspect;
     else
         m_settings.multiplyScaleFactor = m_settings.listedDevice;
 }

@@ -810,6 +810,15 @@ QList<CControl::CanvasPlace> CComposite::canvasPlaces(const QSizeF &canvas) cons
     return CControl::canvasPlaces(arrangement, canvas);
 }
 
+int CComposite::fitOntoCanvas(const QSizeF &canvas, int *pResized)
+{
+    const QList<CanvasPlace> places = canvasPlaces(canvas);
+    const int resized = takePlaces(places);
+    if (pResized)
+        *pResized = resized;
+    return int(places.size());
+}
+
 // ---------------------------------------------------------------- panel types and titles
 
 QString CComposite::panelTypeName() const

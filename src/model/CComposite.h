@@ -172,6 +172,9 @@ public:
     // Where the panel's controls go to lie wholly on a canvas of that size,
     // moved as one arrangement (see CControl::canvasPlaces).
     QList<CanvasPlace> canvasPlaces(const QSizeF &canvas) const;
+    // Puts the controls there; how many moved, *pResized how many of them
+    // were made smaller.
+    int fitOntoCanvas(const QSizeF &canvas, int *pResized = nullptr);
 
     // Index of the next child of the state-request pass.
     int pollIndex() const { return m_pollIndex; }

@@ -634,7 +634,7 @@ int CControl::takePlaces(const QList<CanvasPlace> &places)
         if (!pControl)
             continue;
         const QRectF rect = pControl->bounds();
-        if (place.bounds.size() == rect.size()) {
+        if (!place.resizes()) {
             pControl->moveBy(place.bounds.topLeft() - rect.topLeft());
             continue;
         }

@@ -181,6 +181,8 @@ public:
     {
         QPointer<CControl> pControl;
         QRectF bounds;
+        // Whether the control is made smaller there, not only moved.
+        bool resizes() const { return pControl && bounds.size() != pControl->bounds().size(); }
     };
     // The one rule that keeps a group of controls (a panel's arrangement, a
     // turned control) wholly on a canvas of that size. When the group's

@@ -323,12 +323,9 @@ CComposite *MModel::addPanelFromTemplate(const QString &path, CControl *pCollect
     nameAfterTemplate(pPanel, path);
     // A template drawn for another canvas would leave places no one can see
     // or reach, yet they would be saved and sent.
-    const QList<CControl::CanvasPlace> places = pPanel->canvasPlaces(controlAreaSize());
-    const int resized = CControl::takePlaces(places);
+    const int moved = pPanel->fitOntoCanvas(controlAreaSize(), pResized);
     if (pMoved)
-        *pMoved = int(places.size());
-    if (pResized)
-        *pResized = resized;
+        *pMoved = moved;
     return pPanel;
 }
 

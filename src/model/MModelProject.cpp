@@ -231,18 +231,18 @@ bool MModel::newProject(const QString &templatePath)
     // canvas's size only once the window is fitted to it: sized now, it
     // measures the canvas.
     sizeCanvasItem();
-    QList<CControl::CanvasPlace> places;
-    if (const auto *pComposite = qobject_cast<const CComposite *>(pPanel))
-        places = pComposite->canvasPlaces(controlAreaSize());
-    const int resized = CControl::takePlaces(places);
+    int moved = 0;
+    int resized = 0;
+    if (auto *pComposite = qobject_cast<CComposite *>(pPanel))
+        moved = pComposite->fitOntoCanvas(controlAreaSize(), &resized);
     refreshView(false);
     m_projectPath = templatePath;
     m_bModified = false;
     m_bSaved = false;
     emit enableConnection(false);
-    if (!places.isEmpty())
+    if (moved > 0)
         DMessageBox::plain(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("New Control Panel"),
-                           templateFittedText(int(places.size()), resized));
+                           templateFittedText(moved, resized));
     return true;
 }
 

@@ -52,17 +52,13 @@ const QLatin1String s_sArchiveFolder("/archive");
 const QLatin1String s_sUnpackedSuffix(".new");
 const QLatin1String s_sAsideSuffix(".old");
 
-bool isOwnFolder(const QString &folder)
-{
-    return UEditorFolder::isOwnFolder(folder);
-}
-
 // An empty folder of this program's at the place, whatever of this
 // program's was there before removed; false when something of another's is.
 bool makeEmptyFolder(const QString &folder)
 {
     const QFileInfo info(folder);
-    if ((info.exists() || info.isSymLink()) && !(isOwnFolder(folder) && QDir(folder).removeRecursively())) {
+    if ((info.exists() || info.isSymLink())
+        && !(UEditorFolder::isOwnFolder(folder) && QDir(folder).removeRecursively())) {
         qCWarning(lcUtility) << "cannot empty" << folder;
         return false;
     }
@@ -318,7 +314,7 @@ void UArchive::adoptUnpacked()
             folder = m_sUnpackedPlace;
         else
             qCWarning(lcUtility) << "the files of" << m_sUnpackedPath << "stay in" << folder;
-    } else if (previous == m_sUnpackedPlace + s_sUnpackedSuffix && isOwnFolder(previous)) {
+    } else if (previous == m_sUnpackedPlace + s_sUnpackedSuffix && UEditorFolder::isOwnFolder(previous)) {
         QDir(previous).removeRecursively();
     }
     m_header.clear();
@@ -335,7 +331,7 @@ void UArchive::adoptUnpacked()
 void UArchive::dropUnpacked()
 {
     const QString folder = m_unpacked.extractFolder();
-    if (!m_sUnpackedPath.isEmpty() && isOwnFolder(folder))
+    if (!m_sUnpackedPath.isEmpty() && UEditorFolder::isOwnFolder(folder))
         QDir(folder).removeRecursively();
     m_unpacked.clear();
     m_unpacked.setExtractFolder(QString());
@@ -355,14 +351,14 @@ bool UArchive::setAside(const QString &folder)
     const QFileInfo info(folder);
     if (!info.exists() && !info.isSymLink())
         return true;
-    if (!isOwnFolder(folder)) {
+    if (!UEditorFolder::isOwnFolder(folder)) {
         qCWarning(lcUtility) << "" << folder << "was not made by this program; it is left alone";
         return false;
     }
     const QString aside = folder + s_sAsideSuffix;
     const QFileInfo asideInfo(aside);
     const bool asideFree = (!asideInfo.exists() && !asideInfo.isSymLink())
-                           || (isOwnFolder(aside) && QDir(aside).removeRecursively());
+                           || (UEditorFolder::isOwnFolder(aside) && QDir(aside).removeRecursively());
     if (asideFree && QDir().rename(folder, aside)) {
         m_removing = std::async(std::launch::async, [aside] { return QDir(aside).removeRecursively(); });
         return true;

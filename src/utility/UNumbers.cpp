@@ -32,6 +32,14 @@ double toDouble(const QString &text, bool *ok)
     return digit ? QByteArrayView(ascii, size).toDouble(ok) : text.toDouble(ok);
 }
 
+// The user's locale, as numbers are shown to the user: not grouped.
+QLocale shownLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 } // namespace
 
 int UNumbers::toInt(const QString &text)
@@ -66,9 +74,7 @@ bool UNumbers::isPositive(float value)
 
 QString UNumbers::shown(double value)
 {
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', 6);
+    return shownLocale().toString(value, 'g', 6);
 }
 
 QString UNumbers::shownAsWritten(const QString &written)
@@ -81,7 +87,5 @@ QString UNumbers::shownAsWritten(const QString &written)
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive) || point < 0)
         return shown(value);
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', int(text.size() - point - 1));
+    return shownLocale().toString(value, 'f', int(text.size() - point - 1));
 }

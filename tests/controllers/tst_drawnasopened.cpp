@@ -7,10 +7,10 @@
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
 #include "widgets/WWidget.h"
 
 #include <QFont>
-#include <QJSValue>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -46,8 +46,7 @@ void collectTexts(const QQuickItem *pItem, const QString &path, const QQuickItem
                            .arg(pItem->height());
         if (pPanel) {
             const QPointF place = pItem->mapToItem(pPanel, QPointF(0, 0));
-            const int drawnPixels
-                = pItem->property("fontInfo").value<QJSValue>().property(QStringLiteral("pixelSize")).toInt();
+            const int drawnPixels = TestSupport::drawnPixels(pItem);
             line += QStringLiteral(" at %1,%2 drawn %3px")
                         .arg(place.x(), 0, 'f', 6)
                         .arg(place.y(), 0, 'f', 6)

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QJSValue>
 #include <QQuickItem>
 #include <QRectF>
 #include <QSettings>
@@ -108,6 +109,14 @@ QPoint centreOf(const QQuickItem *pItem)
 QString rectText(const QRectF &rect)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+int drawnPixels(const QQuickItem *pText)
+{
+    const QVariant info = pText ? pText->property("fontInfo") : QVariant();
+    if (info.canConvert<QJSValue>())
+        return info.value<QJSValue>().property(QStringLiteral("pixelSize")).toInt();
+    return info.toMap().value(QStringLiteral("pixelSize")).toInt();
 }
 
 } // namespace TestSupport

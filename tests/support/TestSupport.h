@@ -49,6 +49,8 @@ QQuickItem *findItem(QQuickItem *pRoot, const QString &name);
 QPoint centreOf(const QQuickItem *pItem);
 // A rectangle as "x,y wxh", for failure messages.
 QString rectText(const QRectF &rect);
+// The pixel size a Qt Quick text is drawn at, after any fitting (its fontInfo).
+int drawnPixels(const QQuickItem *pText);
 
 // Makes a locale the default for its lifetime, then puts back the one in force before: the
 // process's own, unless a test had set another.

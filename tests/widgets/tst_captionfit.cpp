@@ -12,7 +12,6 @@
 #include "views/VModel.h"
 #include "widgets/WWidget.h"
 
-#include <QJSValue>
 #include <QMimeData>
 #include <QPointer>
 #include <QQuickItem>
@@ -69,20 +68,11 @@ QList<QQuickItem *> shownTexts(const WWidget *pWidget)
     return texts;
 }
 
-// The size the text is laid out at, after any fitting.
-int shownPixels(const QQuickItem *pText)
-{
-    const QVariant info = pText->property("fontInfo");
-    if (info.canConvert<QJSValue>())
-        return info.value<QJSValue>().property(QStringLiteral("pixelSize")).toInt();
-    return info.toMap().value(QStringLiteral("pixelSize")).toInt();
-}
-
 QString described(const QQuickItem *pText)
 {
     return QStringLiteral("\"%1\" (%2 px, %3 lines, %4x%5 in %6x%7%8)")
         .arg(pText->property("text").toString().replace(QLatin1Char('\n'), QLatin1Char('|')))
-        .arg(shownPixels(pText))
+        .arg(TestSupport::drawnPixels(pText))
         .arg(pText->property("lineCount").toInt())
         .arg(pText->property("contentWidth").toReal())
         .arg(pText->property("contentHeight").toReal())
@@ -263,7 +253,7 @@ void TestCaptionFit::levelButtonsShowCaptionAndValue()
     QVERIFY2(pText->property("lineCount").toInt() == 2, qPrintable(described(pText)));
     QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, qPrintable(described(pText)));
     QVERIFY2(pText->property("contentHeight").toReal() <= pText->height() + 0.5, qPrintable(described(pText)));
-    QVERIFY2(shownPixels(pText) >= ReadablePixels, qPrintable(described(pText)));
+    QVERIFY2(TestSupport::drawnPixels(pText) >= ReadablePixels, qPrintable(described(pText)));
 }
 
 void TestCaptionFit::faderCaptionsFitTheirFader_data()
@@ -295,7 +285,7 @@ void TestCaptionFit::faderCaptionsFitTheirFader()
             QVERIFY2(!pText->property("truncated").toBool(), qPrintable(described(pText)));
             QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, qPrintable(described(pText)));
             QVERIFY2(pText->property("contentHeight").toReal() <= pText->height() + 0.5, qPrintable(described(pText)));
-            QVERIFY2(shownPixels(pText) >= ReadablePixels,
+            QVERIFY2(TestSupport::drawnPixels(pText) >= ReadablePixels,
                      qPrintable(described(pText)));
         }
     }
@@ -316,7 +306,7 @@ void TestCaptionFit::meterCaptionStaysReadable()
     QQuickItem *pText = captionOf(pMeter, QStringLiteral("meter"));
     QVERIFY(pText);
     QCOMPARE(pText->property("text").toString(), QStringLiteral("Stage Box Input Meter"));
-    QVERIFY2(shownPixels(pText) >= ReadablePixels, qPrintable(described(pText)));
+    QVERIFY2(TestSupport::drawnPixels(pText) >= ReadablePixels, qPrintable(described(pText)));
     QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, qPrintable(described(pText)));
     const auto *pOwner = qobject_cast<QQuickItem *>(pMeter->findWidget(QStringLiteral("meter"))->widget());
     const QRectF drawn = pText->mapRectToItem(pOwner, pText->boundingRect());

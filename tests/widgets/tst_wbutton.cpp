@@ -7,6 +7,7 @@
 #include "support/CanvasWindow.h"
 #include "support/OnlineFixture.h"
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
 #include "support/WarningCollector.h"
 #include "transforms/TTransform.h"
 #include "utility/UArchive.h"
@@ -16,7 +17,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QJSValue>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -652,20 +652,17 @@ void TestWButton::captionKeepsItsSizeWhenItSwitches()
         }
         return nullptr;
     };
-    const auto pixels = [](const QQuickItem *pText) {
-        return pText->property("fontInfo").value<QJSValue>().property(QStringLiteral("pixelSize")).toInt();
-    };
     f.reply(QStringLiteral("F"));
     QVERIFY(!f.shownChecked());
     const QQuickItem *pOff = caption(QStringLiteral("MUTE"));
     QVERIFY(pOff);
-    const int offPixels = pixels(pOff);
+    const int offPixels = TestSupport::drawnPixels(pOff);
     f.reply(QStringLiteral("O"));
     QVERIFY(f.shownChecked());
     const QQuickItem *pOn = caption(QStringLiteral("UNMUTE"));
     QVERIFY(pOn);
     QVERIFY(offPixels > 0);
-    QCOMPARE(pixels(pOn), offPixels);
+    QCOMPARE(TestSupport::drawnPixels(pOn), offPixels);
     QVERIFY(!pOn->property("truncated").toBool());
     QVERIFY(pOn->property("contentWidth").toReal() <= pOn->width() + 0.5);
 }
