@@ -9,6 +9,7 @@
 #include "model/MProject.h"
 #include "ui_DPanelSetupDialog.h"
 
+#include <QLineEdit>
 #include <QStandardItemModel>
 
 namespace {
@@ -116,8 +117,11 @@ void DPanelSetupDialog::loadHeader()
     const MProject *pProject = m_pModel ? m_pModel->project() : nullptr;
     if (pProject)
         m_pUi->m_pHeaderEdit->setText(pProject->facilityName());
-    m_pUi->m_pHeaderEdit->setFocus(Qt::OtherFocusReason);
-    m_pUi->m_pHeaderEdit->selectAll();
+    QLineEdit *pEdit = m_pUi->m_pHeaderEdit;
+    pEdit->setFocus(Qt::OtherFocusReason);
+    // Selected from its end back to its start: typing still replaces the
+    // name, and a name longer than the box is read from its beginning.
+    pEdit->setSelection(pEdit->text().size(), -pEdit->text().size());
 }
 
 // ---------------------------------------------------------------- tree

@@ -152,6 +152,7 @@ class TestDPanelSetupDialog : public QObject
 
 private slots:
     void formAndWindow();
+    void aLongSiteShowsItsStart();
     void buttonRules_data();
     void buttonRules();
     void addPanelIsNamedAfterTheTemplate_data();
@@ -221,6 +222,42 @@ void TestDPanelSetupDialog::formAndWindow()
 }
 
 // What the user clicks: "" nothing, "root", "C<i>" a collection, "C<i>/P<j>" a panel.
+// A site name longer than its box is read from its start, typed in one run
+// and shown again in the next; it stays selected, so typing replaces it.
+void TestDPanelSetupDialog::aLongSiteShowsItsStart()
+{
+    const QString longSite = QStringLiteral("Northgate Convention Centre");
+    Layout l;
+    l.build({1});
+    QVERIFY(l.run([&](DPanelSetupDialog *pDialog) {
+        auto *pEdit = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pHeaderEdit"));
+        pEdit->selectAll();
+        QTest::keyClick(pEdit, Qt::Key_Backspace);
+        QTest::keyClicks(pEdit, longSite);
+        return true;
+    }));
+    QCOMPARE(l.f.model->project()->facilityName(), longSite);
+
+    int widthNeeded = 0;
+    int widthShown = 0;
+    int firstShown = -1;
+    QString selected;
+    QVERIFY(!l.run([&](DPanelSetupDialog *pDialog) {
+        auto *pEdit = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pHeaderEdit"));
+        // The box scrolls its text as it paints.
+        pEdit->grab();
+        widthNeeded = pEdit->fontMetrics().horizontalAdvance(pEdit->text());
+        widthShown = pEdit->contentsRect().width();
+        const QRect box = pEdit->contentsRect();
+        firstShown = pEdit->cursorPositionAt(QPoint(box.left() + 1, box.center().y()));
+        selected = pEdit->selectedText();
+        return false;
+    }));
+    QVERIFY2(widthNeeded > widthShown, "the name fits the box: nothing to scroll");
+    QCOMPARE(firstShown, 0);
+    QCOMPARE(selected, longSite);
+}
+
 void TestDPanelSetupDialog::buttonRules_data()
 {
     QTest::addColumn<QList<int>>("panels");
