@@ -66,6 +66,9 @@ public:
 
     // Runs an editing command by its BCommandId on the current selection.
     void runCommand(int id);
+    // What the user is told of controls a canvas change brought onto the
+    // canvas: how many moved, and whether some were made smaller.
+    static QString canvasFittedText(int moved, int resized);
 
 public slots:
     void resetQMLFocus();

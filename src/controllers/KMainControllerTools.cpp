@@ -105,14 +105,18 @@ void KMainController::keepControlsOnCanvas(std::unique_ptr<BLayoutKeepOnCanvasCo
     BCommandProcessor::instance()->execute(std::move(pKeep));
     if (moved == 0)
         return;
-    // The singular sentences differ in more than the noun: the translation carries them.
-    const QString text = resized > 0
+    DMessageBox::plain(m_pMainWindow, tr("Canvas"), canvasFittedText(moved, resized));
+}
+
+// The singular sentences differ in more than the noun: the translation carries them.
+QString KMainController::canvasFittedText(int moved, int resized)
+{
+    return resized > 0
         ? tr("%n controls were moved and made smaller to fit the new canvas, keeping their places to one another "
              "on each panel.",
              nullptr, moved)
         : tr("%n controls were moved onto the new canvas, keeping their places to one another on each panel.",
              nullptr, moved);
-    DMessageBox::plain(m_pMainWindow, tr("Canvas"), text);
 }
 
 void KMainController::updateIPAddress()

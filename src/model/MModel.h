@@ -165,6 +165,8 @@ public:
     // What the user is told of a template fitted onto the canvas: how many
     // of its controls moved, and whether some were made smaller.
     static QString templateFittedText(int moved, int resized);
+    // What the user is told of panels the Layout dialog's OK centred.
+    static QString centredPanelsText(int centred);
     // Every panel of every collection, in document order.
     QList<CComposite *> panels() const;
     CControl *addPanelForNode(HNode *pNode);

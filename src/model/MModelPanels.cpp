@@ -408,13 +408,15 @@ bool MModel::panelSetup()
     m_pCanvas->notifyChanged();
     // Beyond Undo: the user hears of it, and where the setting is.
     const int centred = dialog.centredCount();
-    if (centred > 0) {
-        const QString text = tr("%n panels were centered on the canvas, as \"Center Controls "
-                                "Horizontally\" in Tools › Canvas... asks.",
-                                nullptr, centred);
-        DMessageBox::plain(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Layout"), text);
-    }
+    if (centred > 0)
+        DMessageBox::plain(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Layout"), centredPanelsText(centred));
     return true;
+}
+
+QString MModel::centredPanelsText(int centred)
+{
+    return tr("%n panels were centered on the canvas, as \"Center Controls Horizontally\" in Tools › Canvas... asks.",
+              nullptr, centred);
 }
 
 void MModel::buildPanelTree(QStandardItem *pItem, QTreeView *pView)

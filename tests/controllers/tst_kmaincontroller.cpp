@@ -499,59 +499,55 @@ void TestKMainController::translationLoadsFromTheResources()
 
 void TestKMainController::countedSentencesAgreeWithTheNumber_data()
 {
-    QTest::addColumn<QString>("context");
-    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("sentence"); // canvas, template or panels
     QTest::addColumn<int>("count");
+    QTest::addColumn<int>("resized");
     QTest::addColumn<QString>("shown");
-    const QString canvasMoved =
-        QStringLiteral("%n controls were moved onto the new canvas, keeping their places to one another on each panel.");
-    const QString canvasSmaller = QStringLiteral("%n controls were moved and made smaller to fit the new canvas, "
-                                                 "keeping their places to one another on each panel.");
-    const QString templateMoved =
-        QStringLiteral("%n controls of the template were moved onto the canvas, keeping their places to one another.");
-    const QString templateSmaller = QStringLiteral("%n controls of the template were moved and made smaller to fit "
-                                                   "the canvas, keeping their places to one another.");
-    const QString panels = QString::fromUtf8("%n panels were centered on the canvas, as \"Center Controls "
-                                             "Horizontally\" in Tools \u203a Canvas... asks.");
-    QTest::newRow("canvas, one moved") << "KMainController" << canvasMoved << 1
-                                       << "1 control was moved onto the new canvas.";
+    QTest::newRow("canvas, one moved") << "canvas" << 1 << 0 << "1 control was moved onto the new canvas.";
     QTest::newRow("canvas, three moved")
-        << "KMainController" << canvasMoved << 3
+        << "canvas" << 3 << 0
         << "3 controls were moved onto the new canvas, keeping their places to one another on each panel.";
-    QTest::newRow("canvas, one smaller") << "KMainController" << canvasSmaller << 1
-                                         << "1 control was made smaller to fit the new canvas.";
-    QTest::newRow("canvas, two smaller") << "KMainController" << canvasSmaller << 2
+    QTest::newRow("canvas, one smaller") << "canvas" << 1 << 1 << "1 control was made smaller to fit the new canvas.";
+    QTest::newRow("canvas, two smaller") << "canvas" << 2 << 1
                                          << "2 controls were moved and made smaller to fit the new canvas, keeping "
                                             "their places to one another on each panel.";
-    QTest::newRow("template, one moved") << "MModel" << templateMoved << 1
+    QTest::newRow("template, one moved") << "template" << 1 << 0
                                          << "1 control of the template was moved onto the canvas.";
     QTest::newRow("template, two moved")
-        << "MModel" << templateMoved << 2
+        << "template" << 2 << 0
         << "2 controls of the template were moved onto the canvas, keeping their places to one another.";
-    QTest::newRow("template, one smaller") << "MModel" << templateSmaller << 1
+    QTest::newRow("template, one smaller") << "template" << 1 << 1
                                            << "1 control of the template was made smaller to fit the canvas.";
-    QTest::newRow("template, two smaller") << "MModel" << templateSmaller << 2
+    QTest::newRow("template, two smaller") << "template" << 2 << 2
                                            << "2 controls of the template were moved and made smaller to fit the "
                                               "canvas, keeping their places to one another.";
-    QTest::newRow("panels, one") << "MModel" << panels << 1
+    QTest::newRow("panels, one") << "panels" << 1 << 0
                                  << QString::fromUtf8("1 panel was centered on the canvas, as \"Center Controls "
                                                       "Horizontally\" in Tools \u203a Canvas... asks.");
-    QTest::newRow("panels, twelve") << "MModel" << panels << 12
+    QTest::newRow("panels, twelve") << "panels" << 12 << 0
                                     << QString::fromUtf8("12 panels were centered on the canvas, as \"Center "
                                                          "Controls Horizontally\" in Tools \u203a Canvas... asks.");
 }
 
-// The editor's own translation carries the singular of each counted sentence.
+// The editor's own translation carries the singular of each counted sentence
+// the code tells: a sentence changed in the code and not in the translation
+// loses its singular.
 void TestKMainController::countedSentencesAgreeWithTheNumber()
 {
-    QFETCH(QString, context);
-    QFETCH(QString, source);
+    QFETCH(QString, sentence);
     QFETCH(int, count);
+    QFETCH(int, resized);
     QFETCH(QString, shown);
     auto pWindow = std::make_unique<MainWindow>();
     QVERIFY(!pWindow->translator().isEmpty());
-    QCOMPARE(QCoreApplication::translate(context.toLatin1().constData(), source.toUtf8().constData(), nullptr, count),
-             shown);
+    QString told;
+    if (sentence == QLatin1String("canvas"))
+        told = KMainController::canvasFittedText(count, resized);
+    else if (sentence == QLatin1String("template"))
+        told = MModel::templateFittedText(count, resized);
+    else
+        told = MModel::centredPanelsText(count);
+    QCOMPARE(told, shown);
 }
 
 void TestKMainController::controllersAttachedInOrder()
