@@ -114,6 +114,12 @@ public:
     // Once makeWay has run the open no longer fails: what is adopted was
     // read and checked before.
     bool openProject(const QString &path, const std::function<void()> &makeWay = {});
+    // The second step of an open: replaces the open project by the one in
+    // the document, read from projectFile (the unpacked one of an archive at
+    // path, or path itself). Should the replay stop short, the collections
+    // it gave are left out, the project is marked modified and the user is
+    // told with the repairs.
+    void adoptProject(const QString &path, QString projectFile, const XRecordedDocument &document);
     void reloadFromArchive();
     // Writes the project file, packs it with the design file the tree was
     // built from into the archive beside it and removes the loose project file.
@@ -367,8 +373,6 @@ private:
     CControl *adoptPlacedControl(CControl *pControl);
     // The first step of an open: checks the file and reads it aside.
     bool prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document);
-    // The second: replaces the open project by the one read.
-    void adoptProject(const QString &path, QString projectFile, const XRecordedDocument &document);
     // Where the design file the tree was built from is read for a save.
     QString designSource() const;
     bool readPanelFile(CComposite *pTarget, const QString &path, HNode *pNode, MProject *pProject = nullptr,

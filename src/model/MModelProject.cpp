@@ -376,7 +376,8 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
 
 // The document was read and checked whole, so the editor, reset by now,
 // always gets the project it made way for. Should the replay still stop
-// short, what it read is kept, marked modified and the user told.
+// short, the settings it read are kept, its collections are not (a control
+// may be half read), and the project is marked modified and the user told.
 void MModel::adoptProject(const QString &path, QString projectFile, const XRecordedDocument &document)
 {
     MProject project;
