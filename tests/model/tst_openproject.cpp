@@ -37,6 +37,11 @@ public:
         return m_pReader->endElement(uri, localName, qName);
     }
     bool characters(const QString &text) override { return m_pReader->characters(text); }
+    bool ignorableWhitespace(const QString &text) override { return m_pReader->ignorableWhitespace(text); }
+    bool processingInstruction(const QString &target, const QString &data) override
+    {
+        return m_pReader->processingInstruction(target, data);
+    }
     bool fatalError(const QXmlParseException &exception) override { return m_pReader->fatalError(exception); }
     QString errorString() const override { return QStringLiteral("refused"); }
 
