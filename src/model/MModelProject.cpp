@@ -53,6 +53,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
+#include <QSet>
 #include <QStandardItem>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -147,6 +148,42 @@ void repairControls(CComposite *pElement, const QSizeF &canvas, CDamageReport &d
         const bool placed = !pControl->bounds().isEmpty() && pControl->bringOntoCanvas(canvas);
         if (placed || resized || unread)
             damage.addMovedControl(pControl);
+    });
+}
+
+// Each control after the first of its id gets an id no element or widget
+// of the document has. What named the id reached that first control and
+// still does; a place that held a later one holds it under its new id.
+void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
+{
+    QSet<qint32> taken;
+    pElement->forEachControl([&taken](CControl *pControl) {
+        taken.insert(pControl->id());
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            if (pWidget)
+                taken.insert(qint32(pWidget->widgetId()));
+        }
+    });
+    QSet<qint32> seen;
+    pElement->forEachControl([&](CControl *pControl) {
+        const qint32 id = pControl->id();
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            return;
+        }
+        qint32 fresh = WDelegate::instance()->nextId();
+        while (fresh == 0 || taken.contains(fresh))
+            fresh = WDelegate::instance()->nextId();
+        taken.insert(fresh);
+        seen.insert(fresh);
+        pControl->setId(fresh);
+        if (CControl *pSite = pControl->dropSite()) {
+            for (const QPointer<WWidget> &pWidget : pSite->widgets()) {
+                if (pWidget && pWidget->childControl() == pControl)
+                    pWidget->setId(quint32(fresh));
+            }
+        }
+        damage.addRenumberedControl(pControl);
     });
 }
 
@@ -399,6 +436,9 @@ void MModel::adoptProject(const QString &path, QString projectFile, const XRecor
         damage.setReadIncompletely();
     }
     *m_pProject = project;
+    // A canvas of no size would leave the window its bars only.
+    if (pCanvas && pCanvas->repairDevice())
+        damage.setCanvasRepaired();
     if (m_pCanvas)
         *m_pCanvas = *pCanvas;
     m_fileVersion = version;
@@ -408,6 +448,7 @@ void MModel::adoptProject(const QString &path, QString projectFile, const XRecor
     // Controls are judged on this project's canvas, not on the one shown before.
     sizeCanvasItem();
     repairScenes(damage);
+    giveUniqueIds(m_pScenes.get(), damage);
     showCurrentPanel(true);
     // Stored places are kept: moving them here would make the next save
     // write another document than the one opened.
