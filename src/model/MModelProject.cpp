@@ -151,19 +151,33 @@ void repairControls(CComposite *pElement, const QSizeF &canvas, CDamageReport &d
     });
 }
 
+// Element ids and widget ids share one number space.
+void addTakenIds(const CControl *pControl, QSet<qint32> &taken)
+{
+    taken.insert(pControl->id());
+    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+        if (pWidget)
+            taken.insert(qint32(pWidget->widgetId()));
+    }
+}
+
+// An element id that is none of those taken, and is taken from now on.
+qint32 freeId(QSet<qint32> &taken)
+{
+    qint32 id = WDelegate::instance()->nextId();
+    while (id == 0 || taken.contains(id))
+        id = WDelegate::instance()->nextId();
+    taken.insert(id);
+    return id;
+}
+
 // Each control after the first of its id gets an id no element or widget
 // of the document has. What named the id reached that first control and
 // still does; a place that held a later one holds it under its new id.
 void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
 {
     QSet<qint32> taken;
-    pElement->forEachControl([&taken](CControl *pControl) {
-        taken.insert(pControl->id());
-        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
-            if (pWidget)
-                taken.insert(qint32(pWidget->widgetId()));
-        }
-    });
+    pElement->forEachControl([&taken](CControl *pControl) { addTakenIds(pControl, taken); });
     QSet<qint32> seen;
     pElement->forEachControl([&](CControl *pControl) {
         const qint32 id = pControl->id();
@@ -171,10 +185,7 @@ void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
             seen.insert(id);
             return;
         }
-        qint32 fresh = WDelegate::instance()->nextId();
-        while (fresh == 0 || taken.contains(fresh))
-            fresh = WDelegate::instance()->nextId();
-        taken.insert(fresh);
+        const qint32 fresh = freeId(taken);
         seen.insert(fresh);
         pControl->setId(fresh);
         if (CControl *pSite = pControl->dropSite()) {
@@ -185,6 +196,29 @@ void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
         }
         damage.addRenumberedControl(pControl);
     });
+}
+
+// Pasted copies come with the ids of what was copied: each takes one of its
+// own, and a pasted place names the pasted control it holds by its new id.
+void giveOwnIds(const CComposite *pScenes, const QList<CControl *> &pasted)
+{
+    QSet<qint32> taken;
+    if (pScenes)
+        pScenes->forEachControl([&taken](CControl *pControl) { addTakenIds(pControl, taken); });
+    for (const CControl *pControl : pasted)
+        addTakenIds(pControl, taken);
+    QHash<quint32, qint32> renamed;
+    for (CControl *pControl : pasted) {
+        const qint32 fresh = freeId(taken);
+        renamed.insert(quint32(pControl->id()), fresh);
+        pControl->setId(fresh);
+    }
+    for (const CControl *pControl : pasted) {
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            if (pWidget && pWidget->isType(QStringLiteral("dropsite")) && renamed.contains(pWidget->widgetId()))
+                pWidget->setId(quint32(renamed.value(pWidget->widgetId())));
+        }
+    }
 }
 
 // A folder of its own inside the editor's folder, which the next editor
@@ -648,6 +682,7 @@ int MModel::placeControl(CComposite *pControls, const QByteArray &bytes)
     if (!m_pRootNode || !pControls || !m_pDelegate || !isAcceptableClipboard(bytes))
         return 0;
     const QList<CControl *> pasted = pControls->pasteControls(m_pRootNode.get(), bytes, this);
+    giveOwnIds(m_pScenes.get(), pasted);
     if (auto *pPanel = qobject_cast<CComposite *>(m_pCurrentPanel.data()))
         pPanel->raiseAboveOthers(pasted);
     return int(pasted.size());

@@ -107,6 +107,7 @@ private slots:
     void anUnusableCanvasGetsTheDefaultDevice_data();
     void anUnusableCanvasGetsTheDefaultDevice();
     void sharedIdsAreMadeUnique();
+    void pastedControlsTakeIdsOfTheirOwn();
 
 private:
     // Packs the project text, and a file under "image" when given, as the archive `path`.
@@ -118,6 +119,8 @@ private:
     QString packed(const QString &folder, const QString &project);
     // Saves the open project with File › Save As as folder/show.cpz; its project file, empty on failure.
     QString savedAs(const QString &folder);
+    // Whether each control of the open project has an id no other has; the ids go to pIds.
+    bool uniqueIds(QSet<qint32> *pIds) const;
     // The device and size fields of Tools › Canvas…, closed with Cancel; empty when it did not show.
     QStringList canvasDialogFields();
 
@@ -578,19 +581,9 @@ void TestDamagedProjects::sharedIdsAreMadeUnique()
     QVERIFY2(told.contains(QLatin1String("Fader 1 on panel")) && told.contains(QLatin1String("Command on panel")),
              qPrintable(told));
     QVERIFY(m_pEditor->model()->isModified());
-    // Each id once, in the panel and across the project; the first of the id keeps it.
-    const auto ids = [this](QSet<qint32> *pSeen) {
-        QList<CControl *> controls;
-        collectControls(m_pEditor->model()->scenes(), controls);
-        for (const CControl *pControl : std::as_const(controls)) {
-            if (pSeen->contains(pControl->id()))
-                return false;
-            pSeen->insert(pControl->id());
-        }
-        return !controls.isEmpty();
-    };
+    // Each id once across the project; the first of the id keeps it.
     QSet<qint32> opened;
-    QVERIFY(ids(&opened));
+    QVERIFY(uniqueIds(&opened));
     const auto reached = [this](bool followed) {
         const CControl *pPlace = m_pEditor->model()->scenes()->findByName(QStringLiteral("Fader 1"));
         const CComposite *pPanel = pPlace ? pPlace->parentComposite() : nullptr;
@@ -611,10 +604,45 @@ void TestDamagedProjects::sharedIdsAreMadeUnique()
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
     QVERIFY(!m_pEditor->model()->isModified());
     QSet<qint32> reopened;
-    QVERIFY(ids(&reopened));
+    QVERIFY(uniqueIds(&reopened));
     QCOMPARE(reopened, opened);
     // A link is read, never written: only the place's holding is kept by the file.
     QVERIFY(reached(false));
+}
+
+bool TestDamagedProjects::uniqueIds(QSet<qint32> *pIds) const
+{
+    QList<CControl *> controls;
+    collectControls(m_pEditor->model()->scenes(), controls);
+    for (const CControl *pControl : std::as_const(controls)) {
+        if (pIds->contains(pControl->id())) {
+            qWarning() << "id" << pControl->id() << "of" << pControl->name() << "is not its own";
+            return false;
+        }
+        pIds->insert(pControl->id());
+    }
+    return !controls.isEmpty();
+}
+
+// Copies pasted beside what was copied are controls of their own: saved and
+// opened again, there is no id to put right.
+void TestDamagedProjects::pastedControlsTakeIdsOfTheirOwn()
+{
+    QVERIFY(open(packed(QStringLiteral("paste/start"), m_sSaved)));
+    QVERIFY(EditorSteps(m_pEditor.get()).run(QStringLiteral("menu &Edit Mode; select 1; menu &Copy; menu &Paste")));
+    QCOMPARE(m_pEditor->panel()->childCount(), 3);
+    QSet<qint32> pasted;
+    QVERIFY(uniqueIds(&pasted));
+    QVERIFY(!savedAs(QStringLiteral("paste/saved")).isEmpty());
+    m_boxes.clear();
+
+    QVERIFY(open(m_dir.filePath(QStringLiteral("paste/saved/show.cpz"))));
+
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
+    QVERIFY(!m_pEditor->model()->isModified());
+    QSet<qint32> reopened;
+    QVERIFY(uniqueIds(&reopened));
+    QCOMPARE(reopened, pasted);
 }
 
 VVB_TEST_MAIN(TestDamagedProjects)
