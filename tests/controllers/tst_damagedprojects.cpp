@@ -106,6 +106,7 @@ private slots:
     void eachRepairIsNamedOnceWithItsPanel();
     void anUnusableCanvasGetsTheDefaultDevice_data();
     void anUnusableCanvasGetsTheDefaultDevice();
+    void sharedIdsAreMadeUnique_data();
     void sharedIdsAreMadeUnique();
     void pastedControlsTakeIdsOfTheirOwn();
 
@@ -119,6 +120,9 @@ private:
     QString packed(const QString &folder, const QString &project);
     // Saves the open project with File › Save As as folder/show.cpz; its project file, empty on failure.
     QString savedAs(const QString &folder);
+    // The project file of a panel of places, the first holding a fader, and
+    // a fader of its own beside them, after the frame and image's panel; made once.
+    QString placesProject();
     // Whether each control of the open project has an id no other has; the ids go to pIds.
     bool uniqueIds(QSet<qint32> *pIds) const;
     // The device and size fields of Tools › Canvas…, closed with Cancel; empty when it did not show.
@@ -128,6 +132,7 @@ private:
     QTemporaryDir m_dir;
     // The project file of a panel with a frame and an image, as the editor saved it.
     QString m_sSaved;
+    QString m_sPlaces;
     QStringList m_boxes;
 };
 
@@ -525,17 +530,30 @@ QString TestDamagedProjects::savedAs(const QString &folder)
     return decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf"))));
 }
 
+QString TestDamagedProjects::placesProject()
+{
+    if (m_sPlaces.isEmpty() && open(packed(QStringLiteral("ids/start"), m_sSaved))
+        && EditorSteps(m_pEditor.get())
+               .run(QStringLiteral("import; template Fader Places; site Fader 1: Lobby Gain/Level; "
+                                   "design Digital Outs/Level 200 90")))
+        m_sPlaces = savedAs(QStringLiteral("ids/made"));
+    return m_sPlaces;
+}
+
+void TestDamagedProjects::sharedIdsAreMadeUnique_data()
+{
+    QTest::addColumn<bool>("earlier"); // the frame on the panel before carries the id first
+    QTest::newRow("first of the id on the panel") << false;
+    QTest::newRow("first of the id on an earlier panel") << true;
+}
+
 // A file that gives many controls one id: each control after the first of
-// that id gets a new one, what named the id still reaches that first
-// control, and the project is saved with every id once.
+// that id gets a new one, what named the id still reaches what it reached,
+// and the project is saved with every id once.
 void TestDamagedProjects::sharedIdsAreMadeUnique()
 {
-    // A panel of places, the first holding a fader, and a fader of its own beside them.
-    QVERIFY(open(packed(QStringLiteral("ids/start"), m_sSaved)));
-    QVERIFY(EditorSteps(m_pEditor.get())
-                .run(QStringLiteral("import; template Fader Places; site Fader 1: Lobby Gain/Level; "
-                                    "design Digital Outs/Level 200 90")));
-    QString project = savedAs(QStringLiteral("ids/made"));
+    QFETCH(bool, earlier);
+    QString project = placesProject();
     QVERIFY(!project.isEmpty());
 
     // The places' panel, from its first place to its end, every control its own block.
@@ -568,7 +586,16 @@ void TestDamagedProjects::sharedIdsAreMadeUnique()
     blocks[beside].replace(QLatin1String("<range>"), QLatin1String("<range>\n<link>2</link>"));
     blocks.move(held, 0);
     project.replace(start, end - start, blocks.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    const QString path = packed(QStringLiteral("ids/shared"), project);
+    if (earlier) {
+        const qsizetype frameStart = project.indexOf(QLatin1String("<Control name=\"Frame\""));
+        const qsizetype frameEnd = project.indexOf(QLatin1String("</Control>"), frameStart);
+        QVERIFY(frameStart > 0 && frameEnd > frameStart && frameEnd < start);
+        const QString frame = withOwnId(project.mid(frameStart, frameEnd - frameStart), 2);
+        QVERIFY(!frame.isEmpty());
+        project.replace(frameStart, frameEnd - frameStart, frame);
+    }
+    const QString folder = earlier ? QStringLiteral("ids/earlier") : QStringLiteral("ids/panel");
+    const QString path = packed(folder + QStringLiteral("/shared"), project);
     QVERIFY(!path.isEmpty());
     m_boxes.clear();
 
@@ -584,23 +611,28 @@ void TestDamagedProjects::sharedIdsAreMadeUnique()
     // Each id once across the project; the first of the id keeps it.
     QSet<qint32> opened;
     QVERIFY(uniqueIds(&opened));
-    const auto reached = [this](bool followed) {
+    QVERIFY(opened.contains(2));
+    // The place holds the first control of the id on its panel, under the id
+    // that control has now; the fader beside follows the first of the id in
+    // the project, which has nothing to follow on the earlier panel.
+    const auto reached = [this, earlier](bool followed) {
         const CControl *pPlace = m_pEditor->model()->scenes()->findByName(QStringLiteral("Fader 1"));
         const CComposite *pPanel = pPlace ? pPlace->parentComposite() : nullptr;
         const WWidget *pSite = pPlace ? pPlace->findWidget(QStringLiteral("dropsite")) : nullptr;
-        CControl *pFirst = pPanel ? pPanel->children().value(0) : nullptr;
-        if (!pSite || !pFirst || pFirst->id() != 2 || pSite->childControl() != pFirst)
+        const CControl *pFirst = pPanel ? pPanel->children().value(0) : nullptr;
+        if (!pSite || !pFirst || (pFirst->id() == 2) == earlier || pSite->childControl() != pFirst
+            || pSite->widgetId() != quint32(pFirst->id()))
             return false;
         const CControl *pBeside = pPanel->children().last();
-        return !followed || (pBeside->transform() && pBeside->transform()->next() == pFirst->transform());
+        return !followed
+               || (pBeside->transform() && pBeside->transform()->next() == (earlier ? nullptr : pFirst->transform()));
     };
     QVERIFY(reached(true));
 
     // Saved and opened again: the same ids, and nothing left to put right.
-    const QString again = savedAs(QStringLiteral("ids/again"));
-    QVERIFY(!again.isEmpty());
+    QVERIFY(!savedAs(folder + QStringLiteral("/again")).isEmpty());
     m_boxes.clear();
-    QVERIFY(open(m_dir.filePath(QStringLiteral("ids/again/show.cpz"))));
+    QVERIFY(open(m_dir.filePath(folder + QStringLiteral("/again/show.cpz"))));
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
     QVERIFY(!m_pEditor->model()->isModified());
     QSet<qint32> reopened;
