@@ -199,7 +199,8 @@ void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
 }
 
 // Pasted copies come with the ids of what was copied: each takes one of its
-// own, and a pasted place names the pasted control it holds by its new id.
+// own. Places are not copied (template panels offer no copy), so no pasted
+// control names another by its id.
 void giveOwnIds(const CComposite *pScenes, const QList<CControl *> &pasted)
 {
     QSet<qint32> taken;
@@ -207,18 +208,8 @@ void giveOwnIds(const CComposite *pScenes, const QList<CControl *> &pasted)
         pScenes->forEachControl([&taken](CControl *pControl) { addTakenIds(pControl, taken); });
     for (const CControl *pControl : pasted)
         addTakenIds(pControl, taken);
-    QHash<quint32, qint32> renamed;
-    for (CControl *pControl : pasted) {
-        const qint32 fresh = freeId(taken);
-        renamed.insert(quint32(pControl->id()), fresh);
-        pControl->setId(fresh);
-    }
-    for (const CControl *pControl : pasted) {
-        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
-            if (pWidget && pWidget->isType(QStringLiteral("dropsite")) && renamed.contains(pWidget->widgetId()))
-                pWidget->setId(quint32(renamed.value(pWidget->widgetId())));
-        }
-    }
+    for (CControl *pControl : pasted)
+        pControl->setId(freeId(taken));
 }
 
 // A folder of its own inside the editor's folder, which the next editor
