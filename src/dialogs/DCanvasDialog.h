@@ -30,6 +30,9 @@ public:
     // Diagonal limits in inches, shared with the custom devices editor.
     static constexpr double MinDiagonal = 2.5;
     static constexpr double MaxDiagonal = 24.0;
+    // Aspect limits (long side over short side), shared likewise.
+    static constexpr double MinAspect = 1.0;
+    static constexpr double MaxAspect = 10.0;
     // Decimals of a diagonal shown in centimetres.
     static constexpr int CmDecimals = 2;
     // Settings key of the user's own devices.

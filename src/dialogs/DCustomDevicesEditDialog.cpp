@@ -21,8 +21,8 @@ const char kListFileName[] = "deviceList.txt";
 const char kListFileFilter[] = "Text (*.txt)";
 // A ratio portion below this counts as missing.
 constexpr float LeastPortion = 0.01f;
-constexpr float MinAspect = 1.0f;
-constexpr float MaxAspect = 10.0f;
+constexpr float MinAspect = float(DCanvasDialog::MinAspect);
+constexpr float MaxAspect = float(DCanvasDialog::MaxAspect);
 constexpr double MinPortion = 0.1;
 constexpr double MaxPortion = 10000.0;
 constexpr int Decimals = 3;

@@ -70,6 +70,29 @@ void CCanvas::resetDevice()
     m_settings.listedDevice = false;
 }
 
+bool CCanvas::hasUsableDevice() const
+{
+    // A value that is not a number fails both comparisons.
+    const auto within = [](float value, double least, double most) {
+        return double(value) >= least && double(value) <= most;
+    };
+    return within(m_settings.size, DCanvasDialog::MinDiagonal, DCanvasDialog::MaxDiagonal)
+           && within(m_settings.aspect, DCanvasDialog::MinAspect, DCanvasDialog::MaxAspect);
+}
+
+// The orientation, skin and rows stay as the project chose them.
+bool CCanvas::repairDevice()
+{
+    if (hasUsableDevice())
+        return false;
+    m_settings.deviceName.clear();
+    m_settings.size = DefaultSize;
+    m_settings.aspect = DefaultAspect;
+    m_settings.listedDevice = false;
+    computePixelSize();
+    return true;
+}
+
 void CCanvas::setSize(float inches)
 {
     m_settings.savedSize = m_settings.size;

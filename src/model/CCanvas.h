@@ -50,6 +50,12 @@ public:
     // the pixel size.
     void reset();
     void resetDevice();
+    // Whether the size and aspect are those of a device the canvas dialog
+    // can list: finite, and within its limits.
+    bool hasUsableDevice() const;
+    // Puts the default device in place of one the dialog cannot list, so
+    // that the canvas has a size; true when it did.
+    bool repairDevice();
 
     // Setters of the setup dialog; each keeps the previous value as saved.
     void setSize(float inches);

@@ -57,7 +57,7 @@ bool CDamageReport::isEmpty() const
 {
     return m_foreignPictures.isEmpty() && m_unreadablePictures.isEmpty() && m_noWidgets.isEmpty()
            && m_moved.isEmpty() && m_emptyCollections.isEmpty() && !m_bPanelAdded
-           && !m_bReadIncompletely;
+           && !m_bReadIncompletely && !m_bCanvasRepaired && m_renumbered.isEmpty();
 }
 
 QString CDamageReport::text(const QString &path) const
@@ -66,6 +66,8 @@ QString CDamageReport::text(const QString &path) const
     parts << tr("The project %1 held content that could not be used as it was:").arg(path);
     if (m_bReadIncompletely)
         parts << tr("The project file could not be read to its end: what came after was left out.");
+    if (m_bCanvasRepaired)
+        parts << tr("The canvas had no usable size or aspect ratio and was set to the default device.");
     if (!m_foreignPictures.isEmpty())
         parts << tr("These pictures are not part of the project and were left out:")
                      + listed(m_foreignPictures, QT_TR_N_NOOP("%1 (named %n times)"));
@@ -78,6 +80,9 @@ QString CDamageReport::text(const QString &path) const
     if (!m_moved.isEmpty())
         parts << tr("These controls had no usable place or size and were brought onto the canvas:")
                      + listed(m_moved, QT_TR_N_NOOP("%1 (%n controls)"));
+    if (!m_renumbered.isEmpty())
+        parts << tr("These controls had the id of another control and were given a new one:")
+                     + listed(m_renumbered, QT_TR_N_NOOP("%1 (%n controls)"));
     if (!m_emptyCollections.isEmpty())
         parts << tr("These collections held no panel and were given a first one:")
                      + listed(m_emptyCollections, QT_TR_N_NOOP("%1 (%n collections)"));

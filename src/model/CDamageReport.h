@@ -34,6 +34,10 @@ public:
     void setReadIncompletely() { m_bReadIncompletely = true; }
     // A collection of the file held no panel: it was given a first one.
     void addCollectionWithoutPanel(const QString &name) { m_emptyCollections << name; }
+    // The file's canvas had a size or aspect no device has: the default device took its place.
+    void setCanvasRepaired() { m_bCanvasRepaired = true; }
+    // A control that had the id of a control before it and was given a new one.
+    void addRenumberedControl(const CControl *pControl) { m_renumbered << placeOf(pControl); }
 
     bool isEmpty() const;
     // The text told to the user about the project at `path`.
@@ -58,8 +62,10 @@ private:
     QStringList m_noWidgets;
     QStringList m_moved;
     QStringList m_emptyCollections;
+    QStringList m_renumbered;
     Marks m_unreadGeometry;
     Marks m_movedControls;
     bool m_bPanelAdded = false;
     bool m_bReadIncompletely = false;
+    bool m_bCanvasRepaired = false;
 };

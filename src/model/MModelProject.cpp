@@ -53,6 +53,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
+#include <QSet>
 #include <QStandardItem>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -148,6 +149,67 @@ void repairControls(CComposite *pElement, const QSizeF &canvas, CDamageReport &d
         if (placed || resized || unread)
             damage.addMovedControl(pControl);
     });
+}
+
+// Element ids and widget ids share one number space.
+void addTakenIds(const CControl *pControl, QSet<qint32> &taken)
+{
+    taken.insert(pControl->id());
+    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+        if (pWidget)
+            taken.insert(qint32(pWidget->widgetId()));
+    }
+}
+
+// An element id that is none of those taken, and is taken from now on.
+qint32 freeId(QSet<qint32> &taken)
+{
+    qint32 id = WDelegate::instance()->nextId();
+    while (id == 0 || taken.contains(id))
+        id = WDelegate::instance()->nextId();
+    taken.insert(id);
+    return id;
+}
+
+// Each control after the first of its id gets an id no element or widget
+// of the document has. What named the id reached that first control and
+// still does; a place that held a later one holds it under its new id.
+void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
+{
+    QSet<qint32> taken;
+    pElement->forEachControl([&taken](CControl *pControl) { addTakenIds(pControl, taken); });
+    QSet<qint32> seen;
+    pElement->forEachControl([&](CControl *pControl) {
+        const qint32 id = pControl->id();
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            return;
+        }
+        const qint32 fresh = freeId(taken);
+        seen.insert(fresh);
+        pControl->setId(fresh);
+        if (CControl *pSite = pControl->dropSite()) {
+            for (const QPointer<WWidget> &pWidget : pSite->widgets()) {
+                if (pWidget && pWidget->childControl() == pControl)
+                    pWidget->setId(quint32(fresh));
+            }
+        }
+        damage.addRenumberedControl(pControl);
+    });
+}
+
+// Pasted copies come with the ids of what was copied: each takes one of its
+// own. Places are not copied (template panels offer no copy), so no pasted
+// control names another by its id.
+void giveOwnIds(const CComposite *pScenes, const QList<CControl *> &pasted)
+{
+    QSet<qint32> taken;
+    if (pScenes)
+        pScenes->forEachControl([&taken](CControl *pControl) { addTakenIds(pControl, taken); });
+    for (const CControl *pControl : pasted)
+        addTakenIds(pControl, taken);
+    for (CControl *pControl : pasted)
+        pControl->setId(freeId(taken));
 }
 
 // A folder of its own inside the editor's folder, which the next editor
@@ -400,6 +462,9 @@ void MModel::adoptProject(const QString &path, QString projectFile, const XRecor
         damage.setReadIncompletely();
     }
     *m_pProject = project;
+    // A canvas of no size would leave the window its bars only.
+    if (pCanvas && pCanvas->repairDevice())
+        damage.setCanvasRepaired();
     if (m_pCanvas)
         *m_pCanvas = *pCanvas;
     m_fileVersion = version;
@@ -409,6 +474,7 @@ void MModel::adoptProject(const QString &path, QString projectFile, const XRecor
     // Controls are judged on this project's canvas, not on the one shown before.
     sizeCanvasItem();
     repairScenes(damage);
+    giveUniqueIds(m_pScenes.get(), damage);
     showCurrentPanel(true);
     // Stored places are kept: moving them here would make the next save
     // write another document than the one opened.
@@ -608,6 +674,7 @@ int MModel::placeControl(CComposite *pControls, const QByteArray &bytes)
     if (!m_pRootNode || !pControls || !m_pDelegate || !isAcceptableClipboard(bytes))
         return 0;
     const QList<CControl *> pasted = pControls->pasteControls(m_pRootNode.get(), bytes, this);
+    giveOwnIds(m_pScenes.get(), pasted);
     if (auto *pPanel = qobject_cast<CComposite *>(m_pCurrentPanel.data()))
         pPanel->raiseAboveOthers(pasted);
     return int(pasted.size());

@@ -1,11 +1,17 @@
 #include "controllers/ActionId.h"
 #include "controllers/KMainController.h"
+#include "controllers/ControllerId.h"
+#include "controllers/KQmlController.h"
 #include "dialogs/DChooser.h"
 #include "dialogs/DMessageBox.h"
+#include "model/CCanvas.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "transforms/TTransform.h"
+#include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "utility/UArchive.h"
@@ -13,11 +19,15 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
+#include <QQuickView>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -55,6 +65,16 @@ void collectControls(const CControl *pElement, QList<CControl *> &controls)
     }
 }
 
+// The control's block with its own id (not a widget's) set; empty when it has none.
+QString withOwnId(const QString &block, qint32 id)
+{
+    static const QRegularExpression ownId(QStringLiteral("^(<Control [^>]*>(?:(?!<Property).)*?)<id>[^<]*</id>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    if (!block.contains(ownId))
+        return QString();
+    return QString(block).replace(ownId, QStringLiteral("\\1<id>%1</id>").arg(quint32(id)));
+}
+
 QByteArray pngBytes()
 {
     QImage picture(4, 4, QImage::Format_RGB32);
@@ -84,6 +104,11 @@ private slots:
     void damageIsRepairedAndTold();
     void aLargerCanvasKeepsItsControls();
     void eachRepairIsNamedOnceWithItsPanel();
+    void anUnusableCanvasGetsTheDefaultDevice_data();
+    void anUnusableCanvasGetsTheDefaultDevice();
+    void sharedIdsAreMadeUnique_data();
+    void sharedIdsAreMadeUnique();
+    void pastedControlsTakeIdsOfTheirOwn();
 
 private:
     // Packs the project text, and a file under "image" when given, as the archive `path`.
@@ -91,11 +116,23 @@ private:
     bool open(const QString &path);
     // The project file that saving the open project under folder/again writes; empty on failure.
     QString savedAgain(const QString &folder);
+    // Packs the project as folder/show.cpz; its path, empty on failure.
+    QString packed(const QString &folder, const QString &project);
+    // Saves the open project with File › Save As as folder/show.cpz; its project file, empty on failure.
+    QString savedAs(const QString &folder);
+    // The project file of a panel of places, the first holding a fader, and
+    // a fader of its own beside them, after the frame and image's panel; made once.
+    QString placesProject();
+    // Whether each control of the open project has an id no other has; the ids go to pIds.
+    bool uniqueIds(QSet<qint32> *pIds) const;
+    // The device and size fields of Tools › Canvas…, closed with Cancel; empty when it did not show.
+    QStringList canvasDialogFields();
 
     std::unique_ptr<EditorFixture> m_pEditor;
     QTemporaryDir m_dir;
     // The project file of a panel with a frame and an image, as the editor saved it.
     QString m_sSaved;
+    QString m_sPlaces;
     QStringList m_boxes;
 };
 
@@ -345,13 +382,17 @@ void TestDamagedProjects::eachRepairIsNamedOnceWithItsPanel()
     QVERIFY(frameStart > 0);
     QString frame = project.mid(frameStart, frameEnd - frameStart);
     frame.replace(QRegularExpression(QStringLiteral("<x>[^<]*</x>")), QStringLiteral("<x>nan</x>"));
-    project.replace(frameStart, frameEnd - frameStart, frame + QLatin1Char('\n') + frame + QLatin1Char('\n') + frame);
+    // Copies as a paste makes them, each its own id.
+    project.replace(frameStart, frameEnd - frameStart,
+                    withOwnId(frame, 7001) + QLatin1Char('\n') + withOwnId(frame, 7002) + QLatin1Char('\n')
+                        + withOwnId(frame, 7003));
     const auto [imageStart, imageEnd] = blockOf(QStringLiteral("Image"));
     QVERIFY(imageStart > 0);
     QString image = project.mid(imageStart, imageEnd - imageStart);
     image.replace(QRegularExpression(QStringLiteral("<path>[^<]*</path>")),
                   QStringLiteral("<path>file:///elsewhere/photo.png</path>"));
-    project.replace(imageStart, imageEnd - imageStart, image + QLatin1Char('\n') + image);
+    project.replace(imageStart, imageEnd - imageStart,
+                    withOwnId(image, 7004) + QLatin1Char('\n') + withOwnId(image, 7005));
     const QRegularExpressionMatch panel =
         QRegularExpression(QStringLiteral("<Panel name=\"([^\"]*)\"")).match(project);
     QVERIFY(panel.hasMatch());
@@ -366,6 +407,274 @@ void TestDamagedProjects::eachRepairIsNamedOnceWithItsPanel()
     QVERIFY2(told.count(QLatin1String("Frame")) == 1, qPrintable(told));
     QVERIFY2(told.contains(QStringLiteral("Frame on panel %1 (3 controls)").arg(panel.captured(1))), qPrintable(told));
     QVERIFY2(told.count(QLatin1String("photo.png")) == 1, qPrintable(told));
+}
+
+QString TestDamagedProjects::packed(const QString &folder, const QString &project)
+{
+    const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
+    if (!QDir().mkpath(QFileInfo(path).path()) || !pack(path, project, QString(), QByteArray()))
+        return QString();
+    return path;
+}
+
+QStringList TestDamagedProjects::canvasDialogFields()
+{
+    QStringList fields;
+    {
+        const ModalAnswer answer([&fields](DModalDialog *pDialog) {
+            const auto *pDevice = pDialog->findChild<QComboBox *>(QStringLiteral("m_pDeviceBox"));
+            const auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
+            if (pDevice && pSize)
+                fields << pDevice->currentText() << pSize->text();
+            DialogDriver::press(pDialog, QDialogButtonBox::Cancel);
+            return int(QDialog::Rejected);
+        });
+        m_pEditor->main()->action(ActionId::CanvasSetup)->trigger();
+    }
+    return fields;
+}
+
+void TestDamagedProjects::anUnusableCanvasGetsTheDefaultDevice_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("aspect");
+    QTest::addColumn<bool>("repaired");
+
+    QTest::newRow("size not a number, no aspect") << "nan" << "0" << true;
+    QTest::newRow("huge size, negative aspect") << "1e30" << "-3" << true;
+    QTest::newRow("infinite size") << "inf" << "1.7777778" << true;
+    QTest::newRow("infinite aspect") << "6" << "inf" << true;
+    QTest::newRow("negative size") << "-6" << "1.7777778" << true;
+    QTest::newRow("no size") << "0" << "1.7777778" << true;
+    QTest::newRow("size of a wall") << "1000" << "1.7777778" << true;
+    QTest::newRow("aspect of a ribbon") << "6" << "50" << true;
+    QTest::newRow("just below the smallest diagonal") << "2.4" << "1.7777778" << true;
+    QTest::newRow("just above the largest diagonal") << "24.1" << "1.7777778" << true;
+    QTest::newRow("smallest diagonal, squarest aspect") << "2.5" << "1" << false;
+    QTest::newRow("largest diagonal, longest aspect") << "24" << "10" << false;
+    QTest::newRow("a listed tablet") << "9.7" << "1.333" << false;
+}
+
+// A canvas no device has would leave the window its bars only: the open
+// puts the default device in its place, says so, and sizes the window
+// from it. A device the canvas dialog can list is kept as it is.
+void TestDamagedProjects::anUnusableCanvasGetsTheDefaultDevice()
+{
+    QFETCH(QString, size);
+    QFETCH(QString, aspect);
+    QFETCH(bool, repaired);
+
+    QString project = m_sSaved;
+    const QRegularExpression sizeElement(QStringLiteral("<size>[^<]*</size>"));
+    const QRegularExpression aspectElement(QStringLiteral("<aspect>[^<]*</aspect>"));
+    QVERIFY(project.contains(sizeElement) && project.contains(aspectElement));
+    project.replace(sizeElement, QStringLiteral("<size>%1</size>").arg(size));
+    project.replace(aspectElement, QStringLiteral("<aspect>%1</aspect>").arg(aspect));
+    const QString folder = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString path = packed(QStringLiteral("canvas/") + folder, project);
+    QVERIFY(!path.isEmpty());
+
+    QVERIFY(open(path));
+
+    MModel *pModel = m_pEditor->model();
+    CCanvas *pCanvas = m_pEditor->main()->canvas();
+    // The smallest canvas may bring the frame and the image onto it: that is told, the canvas is not.
+    QVERIFY2(m_boxes.size() <= 1, qPrintable(m_boxes.join(QLatin1Char('\n'))));
+    const QString told = m_boxes.value(0);
+    QCOMPARE(told.contains(QLatin1String("The canvas had no usable size or aspect ratio and was set to the default "
+                                         "device.")),
+             repaired);
+    QCOMPARE(pModel->isModified(), !told.isEmpty());
+    const float inches = repaired ? CCanvas::DefaultSize : size.toFloat();
+    QCOMPARE(pCanvas->size(), inches);
+    QCOMPARE(pCanvas->aspect(), repaired ? CCanvas::DefaultAspect : aspect.toFloat());
+    if (repaired) {
+        QVERIFY2(told.endsWith(QLatin1String("Save the project to keep these changes.")), qPrintable(told));
+        // The size a fresh canvas has on this screen.
+        CCanvas fresh;
+        fresh.setOrientation(pCanvas->orientation());
+        fresh.setView(pCanvas->view());
+        QCOMPARE(QSize(pCanvas->width(), pCanvas->height()), QSize(fresh.width(), fresh.height()));
+    }
+    // The window shows the tree and the whole canvas, not its bars only.
+    QVERIFY(pCanvas->width() > 100 && pCanvas->height() > 100);
+    const auto *pCanvasView = qobject_cast<KQmlController *>(pModel->findController(ControllerId::Canvas));
+    QVERIFY(pCanvasView && pCanvasView->view());
+    QWidget *pWindow = m_pEditor->main()->mainWindow();
+    QTRY_VERIFY2(pCanvasView->view()->isVisible() && pCanvasView->view()->height() >= pCanvas->height()
+                     && pWindow->height() > pCanvas->height() && pWindow->width() > pCanvas->width(),
+                 qPrintable(QStringLiteral("window %1x%2, view %3x%4, canvas %5x%6")
+                                .arg(pWindow->width())
+                                .arg(pWindow->height())
+                                .arg(pCanvasView->view()->width())
+                                .arg(pCanvasView->view()->height())
+                                .arg(pCanvas->width())
+                                .arg(pCanvas->height())));
+    // Tools › Canvas… offers the device in force, its size in inches.
+    const QStringList fields = canvasDialogFields();
+    QCOMPARE(fields.size(), 2);
+    QCOMPARE(fields.at(1), repaired ? QStringLiteral("6") : size);
+}
+
+QString TestDamagedProjects::savedAs(const QString &folder)
+{
+    const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return QString();
+    DChooser::setResponder([path](const DChooser::Request &) { return path; });
+    m_pEditor->main()->action(ActionId::SaveProjectAs)->trigger();
+    DChooser::setResponder({});
+    UArchive unpacked;
+    if (m_pEditor->model()->projectPath() != path || !unpacked.read(path))
+        return QString();
+    return decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf"))));
+}
+
+QString TestDamagedProjects::placesProject()
+{
+    if (m_sPlaces.isEmpty() && open(packed(QStringLiteral("ids/start"), m_sSaved))
+        && EditorSteps(m_pEditor.get())
+               .run(QStringLiteral("import; template Fader Places; site Fader 1: Lobby Gain/Level; "
+                                   "design Digital Outs/Level 200 90")))
+        m_sPlaces = savedAs(QStringLiteral("ids/made"));
+    return m_sPlaces;
+}
+
+void TestDamagedProjects::sharedIdsAreMadeUnique_data()
+{
+    QTest::addColumn<bool>("earlier"); // the frame on the panel before carries the id first
+    QTest::newRow("first of the id on the panel") << false;
+    QTest::newRow("first of the id on an earlier panel") << true;
+}
+
+// A file that gives many controls one id: each control after the first of
+// that id gets a new one, what named the id still reaches what it reached,
+// and the project is saved with every id once.
+void TestDamagedProjects::sharedIdsAreMadeUnique()
+{
+    QFETCH(bool, earlier);
+    QString project = placesProject();
+    QVERIFY(!project.isEmpty());
+
+    // The places' panel, from its first place to its end, every control its own block.
+    const qsizetype start = project.indexOf(QLatin1String("<Control name=\"Fader 1\""));
+    const qsizetype end = project.indexOf(QLatin1String("</Controls>"), start);
+    QVERIFY(start > 0 && end > start);
+    QStringList blocks;
+    const QRegularExpression control(QStringLiteral("<Control .*?</Control>"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = control.globalMatch(project.mid(start, end - start)); it.hasNext();)
+        blocks << it.next().captured();
+    const auto bound = [&blocks](const QString &block) {
+        for (int i = 0; i < blocks.size(); ++i) {
+            if (blocks.at(i).contains(QStringLiteral("<block>%1</block>").arg(block)))
+                return i;
+        }
+        return -1;
+    };
+    const int held = bound(QStringLiteral("Lobby Gain"));
+    const int beside = bound(QStringLiteral("Digital Outs"));
+    QVERIFY2(held > 0 && beside > 0 && blocks.first().contains(QLatin1String("<child>")), qPrintable(blocks.join('\n')));
+    // Every control of the panel carries the id 2, the held fader first; the
+    // place holds the control of that id, and the fader beside follows it.
+    for (QString &block : blocks) {
+        block = withOwnId(block, 2);
+        QVERIFY2(!block.isEmpty(), qPrintable(blocks.join('\n')));
+    }
+    blocks[0].replace(QRegularExpression(QStringLiteral("<child>[^<]*</child>")), QStringLiteral("<child>2</child>"));
+    QVERIFY(blocks[beside].contains(QLatin1String("<range>")));
+    blocks[beside].replace(QLatin1String("<range>"), QLatin1String("<range>\n<link>2</link>"));
+    blocks.move(held, 0);
+    project.replace(start, end - start, blocks.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (earlier) {
+        const qsizetype frameStart = project.indexOf(QLatin1String("<Control name=\"Frame\""));
+        const qsizetype frameEnd = project.indexOf(QLatin1String("</Control>"), frameStart);
+        QVERIFY(frameStart > 0 && frameEnd > frameStart && frameEnd < start);
+        const QString frame = withOwnId(project.mid(frameStart, frameEnd - frameStart), 2);
+        QVERIFY(!frame.isEmpty());
+        project.replace(frameStart, frameEnd - frameStart, frame);
+    }
+    const QString folder = earlier ? QStringLiteral("ids/earlier") : QStringLiteral("ids/panel");
+    const QString path = packed(folder + QStringLiteral("/shared"), project);
+    QVERIFY(!path.isEmpty());
+    m_boxes.clear();
+
+    QVERIFY(open(path));
+
+    QCOMPARE(m_boxes.size(), 1);
+    const QString told = m_boxes.first();
+    QVERIFY2(told.contains(QLatin1String("These controls had the id of another control and were given a new one:")),
+             qPrintable(told));
+    QVERIFY2(told.contains(QLatin1String("Fader 1 on panel")) && told.contains(QLatin1String("Command on panel")),
+             qPrintable(told));
+    QVERIFY(m_pEditor->model()->isModified());
+    // Each id once across the project; the first of the id keeps it.
+    QSet<qint32> opened;
+    QVERIFY(uniqueIds(&opened));
+    QVERIFY(opened.contains(2));
+    // The place holds the first control of the id on its panel, under the id
+    // that control has now; the fader beside follows the first of the id in
+    // the project, which has nothing to follow on the earlier panel.
+    const auto reached = [this, earlier](bool followed) {
+        const CControl *pPlace = m_pEditor->model()->scenes()->findByName(QStringLiteral("Fader 1"));
+        const CComposite *pPanel = pPlace ? pPlace->parentComposite() : nullptr;
+        const WWidget *pSite = pPlace ? pPlace->findWidget(QStringLiteral("dropsite")) : nullptr;
+        const CControl *pFirst = pPanel ? pPanel->children().value(0) : nullptr;
+        if (!pSite || !pFirst || (pFirst->id() == 2) == earlier || pSite->childControl() != pFirst
+            || pSite->widgetId() != quint32(pFirst->id()))
+            return false;
+        const CControl *pBeside = pPanel->children().last();
+        return !followed
+               || (pBeside->transform() && pBeside->transform()->next() == (earlier ? nullptr : pFirst->transform()));
+    };
+    QVERIFY(reached(true));
+
+    // Saved and opened again: the same ids, and nothing left to put right.
+    QVERIFY(!savedAs(folder + QStringLiteral("/again")).isEmpty());
+    m_boxes.clear();
+    QVERIFY(open(m_dir.filePath(folder + QStringLiteral("/again/show.cpz"))));
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
+    QVERIFY(!m_pEditor->model()->isModified());
+    QSet<qint32> reopened;
+    QVERIFY(uniqueIds(&reopened));
+    QCOMPARE(reopened, opened);
+    // A link is read, never written: only the place's holding is kept by the file.
+    QVERIFY(reached(false));
+}
+
+bool TestDamagedProjects::uniqueIds(QSet<qint32> *pIds) const
+{
+    QList<CControl *> controls;
+    collectControls(m_pEditor->model()->scenes(), controls);
+    for (const CControl *pControl : std::as_const(controls)) {
+        if (pIds->contains(pControl->id())) {
+            qWarning() << "id" << pControl->id() << "of" << pControl->name() << "is not its own";
+            return false;
+        }
+        pIds->insert(pControl->id());
+    }
+    return !controls.isEmpty();
+}
+
+// Copies pasted beside what was copied are controls of their own: saved and
+// opened again, there is no id to put right.
+void TestDamagedProjects::pastedControlsTakeIdsOfTheirOwn()
+{
+    QVERIFY(open(packed(QStringLiteral("paste/start"), m_sSaved)));
+    QVERIFY(EditorSteps(m_pEditor.get()).run(QStringLiteral("menu &Edit Mode; select 1; menu &Copy; menu &Paste")));
+    QCOMPARE(m_pEditor->panel()->childCount(), 3);
+    QSet<qint32> pasted;
+    QVERIFY(uniqueIds(&pasted));
+    QVERIFY(!savedAs(QStringLiteral("paste/saved")).isEmpty());
+    m_boxes.clear();
+
+    QVERIFY(open(m_dir.filePath(QStringLiteral("paste/saved/show.cpz"))));
+
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
+    QVERIFY(!m_pEditor->model()->isModified());
+    QSet<qint32> reopened;
+    QVERIFY(uniqueIds(&reopened));
+    QCOMPARE(reopened, pasted);
 }
 
 VVB_TEST_MAIN(TestDamagedProjects)
