@@ -279,6 +279,8 @@ void CCanvas::loadSettings()
     m_settings.aspect = settingFloat(settings, QStringLiteral("Canvas/aspect"), DefaultAspect);
     m_settings.orientation = settings.value(QStringLiteral("Canvas/orientation"), Portrait).toUInt();
     m_settings.deviceName = settings.value(QStringLiteral("Canvas/device"), QStringLiteral("User Defined")).toString();
+    // A damaged or hand-edited setting would give an empty canvas and a collapsed window.
+    repairDevice();
 }
 
 int CCanvas::computePixelSize()

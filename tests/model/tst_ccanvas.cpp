@@ -91,6 +91,7 @@ private slots:
     void deviceResetsSkinAndAccent();
     void writeAndReadBack();
     void resetReadsRememberedDevice();
+    void resetWithUnreadableSettings_data();
     void resetWithUnreadableSettings();
     void setupDialog();
     void noQmlRoot();
@@ -446,22 +447,35 @@ void TestCCanvas::resetReadsRememberedDevice()
     QCOMPARE(canvas.orientation(), 1u);
 }
 
+void TestCCanvas::resetWithUnreadableSettings_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("aspect");
+    QTest::newRow("no numbers") << "nan" << "wide";
+    QTest::newRow("beyond every device") << "1e30" << "-3";
+    QTest::newRow("zero") << "0" << "0";
+    QTest::newRow("aspect alone") << "10" << "inf";
+}
+
 void TestCCanvas::resetWithUnreadableSettings()
 {
+    QFETCH(QString, size);
+    QFETCH(QString, aspect);
     QSettings s = settings();
-    s.setValue(QStringLiteral("Canvas/size"), QStringLiteral("nan"));
-    s.setValue(QStringLiteral("Canvas/aspect"), QStringLiteral("wide"));
+    s.setValue(QStringLiteral("Canvas/size"), size);
+    s.setValue(QStringLiteral("Canvas/aspect"), aspect);
     s.setValue(QStringLiteral("Canvas/orientation"), QStringLiteral("up"));
     s.sync();
     QQuickView view;
     CCanvas canvas;
     canvas.setView(&view);
     canvas.reset();
-    QCOMPARE(canvas.size(), 0.0f);
-    QCOMPARE(canvas.aspect(), 0.0f);
+    // No device can have it: the default device is taken, so the window is not collapsed.
+    QCOMPARE(canvas.size(), 6.0f);
+    QCOMPARE(canvas.aspect(), 1.7777778f);
     QCOMPARE(canvas.orientation(), 0u);
-    QCOMPARE(canvas.width(), 0);
-    QCOMPARE(canvas.height(), 0);
+    QVERIFY(canvas.width() > 0);
+    QVERIFY(canvas.height() > 0);
 }
 
 void TestCCanvas::setupDialog()
