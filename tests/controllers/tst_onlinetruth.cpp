@@ -202,6 +202,8 @@ private slots:
     void offlineClosesWhatLeftUse_data();
     void offlineClosesWhatLeftUse();
     void mendedAddressProbesOnce();
+    void everyWayOfflineClosesInOrder_data();
+    void everyWayOfflineClosesInOrder();
 };
 
 void TestOnlineTruth::cleanup()
@@ -656,6 +658,53 @@ void TestOnlineTruth::mendedAddressProbesOnce()
     QCOMPARE(e.commandsStarting(e.mainRack, "UNS "), QList<QByteArray>());
     QCOMPARE(e.mainRack.acceptedCount(), 1);
     e.toggleOnline();
+}
+
+void TestOnlineTruth::everyWayOfflineClosesInOrder_data()
+{
+    QTest::addColumn<QString>("way"); // "offline": Go Offline; "reimport": the same design again; "open": File › Open
+    QTest::newRow("go offline") << "offline";
+    QTest::newRow("re-import") << "reimport";
+    QTest::newRow("open project") << "open";
+}
+
+// However the editor goes offline, each processor sees its connection closed
+// in order, never reset.
+void TestOnlineTruth::everyWayOfflineClosesInOrder()
+{
+    QFETCH(QString, way);
+    OnlineEditor e;
+    QVERIFY(e.listen());
+    answerMeters(e.annexRack);
+    QVERIFY(e.drop(QStringLiteral("Mic Inputs/Level"), 20, 20));
+    QVERIFY(e.drop(QStringLiteral("Dante/Meter 1"), 200, 20));
+    QVERIFY(e.save());
+    const QString project = e.editor.model()->projectPath();
+
+    e.toggleOnline();
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "GA").isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.annexRack, "GL ").isEmpty(), 10000);
+
+    // Both racks speak just before the editor goes offline: it is busy and
+    // has not read them when it closes.
+    e.mainRack.push("GA\"Mic Inputs\">1=-20");
+    e.annexRack.push("GL 0 [-10,-10,-10,-10,-10,-10,-10,-10]");
+    if (way == QLatin1String("offline")) {
+        e.toggleOnline();
+    } else if (way == QLatin1String("reimport")) {
+        QVERIFY(e.reimport());
+    } else {
+        DChooser::setResponder([project](const DChooser::Request &) { return project; });
+        e.editor.main()->action(ActionId::OpenProject)->trigger();
+        DChooser::setResponder({});
+        QCOMPARE(e.editor.model()->projectPath(), project);
+    }
+    QVERIFY(!e.isOnline());
+    for (FakeProcessorServer *pRack : {&e.mainRack, &e.annexRack}) {
+        QTRY_COMPARE_WITH_TIMEOUT(pRack->orderlyCloseCount() + pRack->resetCloseCount(), 1, 10000);
+        QCOMPARE(pRack->resetCloseCount(), 0);
+    }
 }
 
 VVB_TEST_MAIN(TestOnlineTruth)

@@ -68,6 +68,12 @@ public:
     void clearCommands() { m_lCommands.clear(); }
     int acceptedCount() const { return m_nAccepted; }
     int connectedCount() const;
+    // How the clients' connections ended, as the processor's own network stack saw them: an
+    // orderly close (FIN) or a reset ("Connection reset by peer": a client that closed with
+    // answers it had not read, or that aborted). Connections the fake dropped itself count in
+    // neither.
+    int orderlyCloseCount() const { return m_nOrderlyCloses; }
+    int resetCloseCount() const { return m_nResetCloses; }
 
 signals:
     void commandReceived(const QByteArray &command);
@@ -84,10 +90,16 @@ private:
     void handleCommand(QTcpSocket *socket, const QByteArray &command);
     QByteArray answerFor(const QByteArray &command) const;
     void reply(QTcpSocket *socket, const QByteArray &bytes);
+    // Qt reads a reset as an end of file and closes its descriptor at once: a second descriptor
+    // of each connection keeps the socket's TCP state readable once Qt has closed its own.
+    void watchClose(QTcpSocket *socket);
+    void forgetClose(QTcpSocket *socket);
+    void recordClose(QTcpSocket *socket);
 
     QTcpServer *m_pServer = nullptr;
     QList<QPointer<QTcpSocket>> m_lClients;
     QHash<QTcpSocket *, QByteArray> m_hInput;
+    QHash<QTcpSocket *, int> m_hCloseWatch;
     QHash<QByteArray, QByteArray> m_hAnswers;
     Answerer m_answerer;
     QList<QByteArray> m_lCommands;
@@ -96,4 +108,6 @@ private:
     bool m_bSplitReplies = false;
     int m_nCloseAfter = 0;
     int m_nAccepted = 0;
+    int m_nOrderlyCloses = 0;
+    int m_nResetCloses = 0;
 };
