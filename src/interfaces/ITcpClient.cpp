@@ -242,6 +242,10 @@ void ITcpClient::resetProtocol()
     if (!m_pProtocol)
         return;
     m_bSubscriptionModeKnown = false;
+    // Until the probe is answered again the protocol sends sets for their
+    // acknowledge; a dispatcher still in subscription mode would take each one
+    // as unanswered at its next step and write it twice more.
+    m_pDispatcher->setSubscriptionMode(false);
     // A peer that closed the connection is reported while the socket still
     // says connected: the connected flag has already dropped.
     if (!m_bConnected || m_eSocketState == QAbstractSocket::UnconnectedState)

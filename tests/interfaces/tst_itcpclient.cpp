@@ -473,8 +473,8 @@ private slots:
         c.client.resetProtocol();
         QVERIFY(!c.client.isSubscriptionModeSet());
         QVERIFY(!c.client.subscriptionMode());
-        // The dispatcher keeps its flag until the mode is set again.
-        QVERIFY(c.client.dispatcher()->subscriptionMode());
+        // The dispatcher waits for answers again, as the protocol's sets now ask it to.
+        QVERIFY(!c.client.dispatcher()->subscriptionMode());
     }
 
     void resetProtocolDependsOnTheConnection()
