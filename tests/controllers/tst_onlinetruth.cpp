@@ -204,6 +204,7 @@ private slots:
     void mendedAddressProbesOnce();
     void everyWayOfflineClosesInOrder_data();
     void everyWayOfflineClosesInOrder();
+    void dragAfterADropSetsOnce();
 };
 
 void TestOnlineTruth::cleanup()
@@ -705,6 +706,37 @@ void TestOnlineTruth::everyWayOfflineClosesInOrder()
         QTRY_COMPARE_WITH_TIMEOUT(pRack->orderlyCloseCount() + pRack->resetCloseCount(), 1, 10000);
         QCOMPARE(pRack->resetCloseCount(), 0);
     }
+}
+
+// A subscribing rack drops the connection and takes the next one, whose
+// probe it leaves unanswered: the fader's sets on the new connection each
+// reach it once.
+void TestOnlineTruth::dragAfterADropSetsOnce()
+{
+    OnlineEditor e;
+    e.mainRack.setMode(FakeProcessorServer::Subscription);
+    QVERIFY(e.listen());
+    const QPointer<CControl> pFader = e.drop(QStringLiteral("Mic Inputs/Level"), 40, 40);
+    QVERIFY(pFader);
+    e.toggleOnline();
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "SUB \"GA").isEmpty(), 10000);
+
+    e.mainRack.setUnanswered("SUB");
+    e.mainRack.dropConnections();
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_red.png"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
+    QCOMPARE(e.mainRack.acceptedCount(), 2);
+    e.mainRack.clearCommands();
+    e.dragFader(pFader);
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "SA ").isEmpty(), 10000);
+    // Polls taken after the drag's last set come after any resend of it.
+    const int seen = int(e.mainRack.commands().size());
+    QTRY_VERIFY_WITH_TIMEOUT(e.mainRack.commands().mid(seen).count("GA\"Mic Inputs\">1") >= 2, 10000);
+    const QList<QByteArray> sets = e.commandsStarting(e.mainRack, "SA ");
+    for (const QByteArray &set : sets)
+        QVERIFY2(sets.count(set) == 1, set.constData());
+    e.toggleOnline();
 }
 
 VVB_TEST_MAIN(TestOnlineTruth)

@@ -160,7 +160,7 @@ void FakeProcessorServer::handleCommand(QTcpSocket *socket, const QByteArray &co
 
 QByteArray FakeProcessorServer::answerFor(const QByteArray &command) const
 {
-    if (m_eMode == Silent)
+    if (m_eMode == Silent || m_lUnanswered.contains(command))
         return QByteArray();
     if (m_eMode == Nak)
         return QByteArray(1, NakByte);
