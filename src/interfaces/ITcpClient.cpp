@@ -437,7 +437,8 @@ void ITcpClient::endConnection(QTcpSocket *socket)
         socket->deleteLater();
         return;
     }
-    socket->setParent(QCoreApplication::instance());
+    QObject *pApplication = QCoreApplication::instance();
+    socket->setParent(pApplication && pApplication->thread() == socket->thread() ? pApplication : nullptr);
     const auto drop = [socket] {
         socket->abort();
         socket->deleteLater();
