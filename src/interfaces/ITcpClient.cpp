@@ -5,8 +5,8 @@
 #include "utility/LogCategories.h"
 #include "utility/UPing.h"
 
-#include <QDebug>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
