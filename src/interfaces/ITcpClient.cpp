@@ -5,10 +5,13 @@
 #include "utility/LogCategories.h"
 #include "utility/UPing.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <sys/socket.h>
 
 namespace {
 const QString Unreachable = QStringLiteral("Destination Host Unreachable");
@@ -48,12 +51,7 @@ ITcpClient::~ITcpClient()
     m_pReconnectTimer->stop();
     m_pHostStatusTimer->stop();
     m_pPing->cancel();
-    if (m_pSocket) {
-        m_pSocket->disconnect(this);
-        m_pSocket->abort();
-        delete m_pSocket;
-        m_pSocket = nullptr;
-    }
+    releaseSocket();
     // Stop the worker thread and wait until it has ended; it is deleted once, here.
     m_pDispatcher->disconnect(this);
     m_pDispatcher->quit();
@@ -85,15 +83,6 @@ bool ITcpClient::close()
         emit quitMessageProcessing();
     if (!m_pSocket)
         return false;
-    QPointer<QTcpSocket> socket = m_pSocket;
-    if (socket->state() == QAbstractSocket::ConnectedState) {
-        socket->disconnectFromHost();
-        // A dead peer must not hold the caller up: wait a short while, then drop the connection.
-        if (socket && socket->state() != QAbstractSocket::UnconnectedState)
-            socket->waitForDisconnected(CloseWaitMs);
-    }
-    if (socket && socket->state() != QAbstractSocket::UnconnectedState)
-        socket->abort();
     releaseSocket();
     m_pReconnectTimer->stop();
     m_pHostStatusTimer->stop();
@@ -253,6 +242,10 @@ void ITcpClient::resetProtocol()
     if (!m_pProtocol)
         return;
     m_bSubscriptionModeKnown = false;
+    // Until the probe is answered again the protocol sends sets for their
+    // acknowledge; a dispatcher still in subscription mode would take each one
+    // as unanswered at its next step and write it twice more.
+    m_pDispatcher->setSubscriptionMode(false);
     // A peer that closed the connection is reported while the socket still
     // says connected: the connected flag has already dropped.
     if (!m_bConnected || m_eSocketState == QAbstractSocket::UnconnectedState)
@@ -419,6 +412,7 @@ void ITcpClient::createSocket()
     connect(m_pSocket, &QTcpSocket::stateChanged, this, &ITcpClient::stateChanged);
 }
 
+// The one way a connection ends, whoever ends it: closed in order, never reset.
 void ITcpClient::releaseSocket()
 {
     if (!m_pSocket)
@@ -426,9 +420,39 @@ void ITcpClient::releaseSocket()
     QTcpSocket *socket = m_pSocket;
     m_pSocket = nullptr;
     socket->disconnect(this);
-    socket->close();
-    // Later: this may run inside one of the socket's own signals.
-    socket->deleteLater();
+    endConnection(socket);
+}
+
+// Our pending writes go out, then our side is shut; the peer reads to their
+// end and closes its own. Until it has, whatever it sends is read and
+// dropped: a socket closed with bytes unread, or still on their way, is reset
+// by the system ("Connection reset by peer" at the processor) instead of
+// closed. The socket does this on its own, outliving its client, so that
+// nobody waits for a peer; one that never closes is dropped after a while.
+void ITcpClient::endConnection(QTcpSocket *socket)
+{
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        socket->abort();
+        // Later: this may run inside one of the socket's own signals.
+        socket->deleteLater();
+        return;
+    }
+    QObject *pApplication = QCoreApplication::instance();
+    socket->setParent(pApplication && pApplication->thread() == socket->thread() ? pApplication : nullptr);
+    const auto drop = [socket] {
+        socket->abort();
+        socket->deleteLater();
+    };
+    const auto shutWriting = [socket] {
+        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() == 0)
+            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+    };
+    connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    connect(socket, &QTcpSocket::disconnected, socket, drop);
+    connect(socket, &QTcpSocket::bytesWritten, socket, shutWriting);
+    QTimer::singleShot(CloseWaitMs, socket, drop);
+    socket->readAll();
+    shutWriting();
 }
 
 bool ITcpClient::isSocketConnected() const

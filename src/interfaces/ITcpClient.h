@@ -92,6 +92,7 @@ public slots:
 private:
     void createSocket();
     void releaseSocket();
+    static void endConnection(QTcpSocket *socket);
     void stateStep();
     void stepRunning();
     void stepResetting();

@@ -125,7 +125,9 @@ void ITcpClientThread::writeCurrent()
         return;
     }
     m_eState = AwaitingReply;
-    if (!m_bSubscriptionMode)
+    // A set queued before the probe's answer switched the mode waits for its
+    // acknowledge as it was sent to.
+    if (!m_bSubscriptionMode || m_currentMessage.m_eType == TcpMessageType::AckExpected)
         m_pReplyTimer->start(m_currentMessage.m_nTimeoutMs);
 }
 
@@ -205,6 +207,10 @@ ITcpClientThread::Check ITcpClientThread::replyCheck()
     while (nStart < raw.size() && (raw.at(nStart) == TcpByte::Ack || raw.at(nStart) == TcpByte::Nak))
         ++nStart;
     const QByteArray reply = raw.mid(nStart);
+    // A set sent for its acknowledge, dispatched after the mode switched to
+    // subscriptions: the acknowledge answers it, a NAK refuses it.
+    if (reply.isEmpty() && !raw.isEmpty() && m_currentMessage.m_eType == TcpMessageType::AckExpected)
+        return holdsOnlyAcks(raw) ? Answer : Wrong;
     // An acknowledge on its own (or an empty piece) is not the reply; a lone NAK refuses it.
     if (reply.isEmpty() && holdsOnlyAcks(raw))
         return Skip;

@@ -202,6 +202,9 @@ private slots:
     void offlineClosesWhatLeftUse_data();
     void offlineClosesWhatLeftUse();
     void mendedAddressProbesOnce();
+    void everyWayOfflineClosesInOrder_data();
+    void everyWayOfflineClosesInOrder();
+    void dragAfterADropSetsOnce();
 };
 
 void TestOnlineTruth::cleanup()
@@ -655,6 +658,84 @@ void TestOnlineTruth::mendedAddressProbesOnce()
     QCOMPARE(e.mainRack.commandCount("SUB"), 1);
     QCOMPARE(e.commandsStarting(e.mainRack, "UNS "), QList<QByteArray>());
     QCOMPARE(e.mainRack.acceptedCount(), 1);
+    e.toggleOnline();
+}
+
+void TestOnlineTruth::everyWayOfflineClosesInOrder_data()
+{
+    QTest::addColumn<QString>("way"); // "offline": Go Offline; "reimport": the same design again; "open": File › Open
+    QTest::newRow("go offline") << "offline";
+    QTest::newRow("re-import") << "reimport";
+    QTest::newRow("open project") << "open";
+}
+
+// However the editor goes offline, each processor sees its connection closed
+// in order, never reset.
+void TestOnlineTruth::everyWayOfflineClosesInOrder()
+{
+    QFETCH(QString, way);
+    OnlineEditor e;
+    QVERIFY(e.listen());
+    answerMeters(e.annexRack);
+    QVERIFY(e.drop(QStringLiteral("Mic Inputs/Level"), 20, 20));
+    QVERIFY(e.drop(QStringLiteral("Dante/Meter 1"), 200, 20));
+    QVERIFY(e.save());
+    const QString project = e.editor.model()->projectPath();
+
+    e.toggleOnline();
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "GA").isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.annexRack, "GL ").isEmpty(), 10000);
+
+    // Both racks speak just before the editor goes offline: it is busy and
+    // has not read them when it closes.
+    e.mainRack.push("GA\"Mic Inputs\">1=-20");
+    e.annexRack.push("GL 0 [-10,-10,-10,-10,-10,-10,-10,-10]");
+    if (way == QLatin1String("offline")) {
+        e.toggleOnline();
+    } else if (way == QLatin1String("reimport")) {
+        QVERIFY(e.reimport());
+    } else {
+        DChooser::setResponder([project](const DChooser::Request &) { return project; });
+        e.editor.main()->action(ActionId::OpenProject)->trigger();
+        DChooser::setResponder({});
+        QCOMPARE(e.editor.model()->projectPath(), project);
+    }
+    QVERIFY(!e.isOnline());
+    for (FakeProcessorServer *pRack : {&e.mainRack, &e.annexRack}) {
+        QTRY_COMPARE_WITH_TIMEOUT(pRack->orderlyCloseCount() + pRack->resetCloseCount(), 1, 10000);
+        QCOMPARE(pRack->resetCloseCount(), 0);
+    }
+}
+
+// A subscribing rack drops the connection and takes the next one, whose
+// probe it leaves unanswered: the fader's sets on the new connection each
+// reach it once.
+void TestOnlineTruth::dragAfterADropSetsOnce()
+{
+    OnlineEditor e;
+    e.mainRack.setMode(FakeProcessorServer::Subscription);
+    QVERIFY(e.listen());
+    const QPointer<CControl> pFader = e.drop(QStringLiteral("Mic Inputs/Level"), 40, 40);
+    QVERIFY(pFader);
+    e.toggleOnline();
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "SUB \"GA").isEmpty(), 10000);
+
+    e.mainRack.setUnanswered("SUB");
+    e.mainRack.dropConnections();
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_red.png"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
+    QCOMPARE(e.mainRack.acceptedCount(), 2);
+    e.mainRack.clearCommands();
+    e.dragFader(pFader);
+    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "SA ").isEmpty(), 10000);
+    // Polls taken after the drag's last set come after any resend of it.
+    const int seen = int(e.mainRack.commands().size());
+    QTRY_VERIFY_WITH_TIMEOUT(e.mainRack.commands().mid(seen).count("GA\"Mic Inputs\">1") >= 2, 10000);
+    const QList<QByteArray> sets = e.commandsStarting(e.mainRack, "SA ");
+    for (const QByteArray &set : sets)
+        QVERIFY2(sets.count(set) == 1, set.constData());
     e.toggleOnline();
 }
 

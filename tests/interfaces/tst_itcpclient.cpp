@@ -473,8 +473,8 @@ private slots:
         c.client.resetProtocol();
         QVERIFY(!c.client.isSubscriptionModeSet());
         QVERIFY(!c.client.subscriptionMode());
-        // The dispatcher keeps its flag until the mode is set again.
-        QVERIFY(c.client.dispatcher()->subscriptionMode());
+        // The dispatcher waits for answers again, as the protocol's sets now ask it to.
+        QVERIFY(!c.client.dispatcher()->subscriptionMode());
     }
 
     void resetProtocolDependsOnTheConnection()
@@ -616,6 +616,36 @@ private slots:
         QVERIFY(!c.client.isConnected());
         QCOMPARE(c.client.send(piece, piece.size(), TcpMessageType::Immediate, QByteArray(), 0), 0);
         QVERIFY(c.client.close());
+    }
+
+    void closesInOrderWhileThePeerTalks_data()
+    {
+        QTest::addColumn<bool>("destroy"); // the client deleted, else closed
+        QTest::newRow("close") << false;
+        QTest::newRow("destroyed") << true;
+    }
+
+    // What the peer sent last is still unread, or on its way, when the
+    // client goes: the peer sees an orderly close, not a reset.
+    void closesInOrderWhileThePeerTalks()
+    {
+        QFETCH(bool, destroy);
+        FakeProcessorServer fake;
+        QVERIFY(fake.listen());
+        auto *pClient = new Client(fake.port());
+        QVERIFY(pClient->client.open());
+        QTRY_COMPARE(fake.connectedCount(), 1);
+        fake.push("GA\"x\">1=-20");
+        fake.push("GA\"x\">2=-20");
+        if (destroy) {
+            delete pClient;
+            pClient = nullptr;
+        } else {
+            QVERIFY(pClient->client.close());
+        }
+        QTRY_COMPARE(fake.orderlyCloseCount() + fake.resetCloseCount(), 1);
+        QCOMPARE(fake.resetCloseCount(), 0);
+        delete pClient;
     }
 
     void destroyedWhileRunning()

@@ -206,6 +206,37 @@ private slots:
         QCOMPARE(h.writes.size(), ITcpClientThread::MaxWrites);
     }
 
+    void setQueuedBeforeSubscriptionsKeepsTheNakRule_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("acknowledged") << AckReply << 1 << 0;
+        QTest::newRow("refused") << Nak << int(ITcpClientThread::MaxWrites) << int(ITcpClientThread::MaxWrites);
+    }
+
+    // A set sent for its acknowledge, dispatched once the probe's answer has
+    // switched to subscriptions: the acknowledge answers it, a NAK has it
+    // written again.
+    void setQueuedBeforeSubscriptionsKeepsTheNakRule()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, writes);
+        QFETCH(int, errors);
+        Harness h;
+        h.dispatcher.setSubscriptionMode(true);
+        h.autoAnswer = answer;
+        h.queue(message(TcpMessageType::AckExpected, "SA \"Gain 1\">3=-10.5\r"));
+        QTRY_COMPARE(h.writes.size(), writes);
+        QTRY_COMPARE(h.dispatcher.dispatchState(), ITcpClientThread::Idle);
+        // A later message goes out after any write of this one.
+        h.autoAnswer = AckReply;
+        h.queue(message(TcpMessageType::AckExpected, "SA \"Gain 1\">3=-4\r"));
+        QTRY_COMPARE(h.writes.size(), writes + 1);
+        QCOMPARE(h.writes.count("SA \"Gain 1\">3=-10.5\r"), writes);
+        QCOMPARE(h.errors.size(), errors);
+    }
+
     void pushedLinesReachTheProtocolInSubscriptionMode()
     {
         Harness h;

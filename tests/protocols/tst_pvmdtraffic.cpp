@@ -100,6 +100,8 @@ private slots:
     void offlineSendsNoCancel();
     void roomQueryReachesTheGroup();
     void probeAfterUnsubscribe();
+    void setGoesOutOnceOnANewConnection_data();
+    void setGoesOutOnceOnANewConnection();
     void meterRuleOverTheWire_data();
     void meterRuleOverTheWire();
 };
@@ -227,6 +229,61 @@ void TestPVMDTraffic::probeAfterUnsubscribe()
     TrafficControl control;
     link.protocol.requestValue(&control.transform);
     QTRY_COMPARE_WITH_TIMEOUT(link.fake.commandCount("SUB"), 2, 5000);
+}
+
+void TestPVMDTraffic::setGoesOutOnceOnANewConnection_data()
+{
+    QTest::addColumn<bool>("dropped");    // the processor drops the connection, else the client closes and opens
+    QTest::addColumn<bool>("probeFirst"); // a request (and so the probe) goes before the set
+    QTest::addColumn<bool>("slow");       // each answer comes in two writes some milliseconds apart
+    QTest::newRow("dropped, set first") << true << false << false;
+    QTest::newRow("dropped, probe first") << true << true << false;
+    QTest::newRow("dropped, probe first, slow answers") << true << true << true;
+    QTest::newRow("reopened, probe first") << false << true << false;
+}
+
+// A processor in subscription mode, on a new connection whose mode is not
+// known again yet: the first set is written once, acknowledged, whether it
+// goes before the probe or waits behind it.
+void TestPVMDTraffic::setGoesOutOnceOnANewConnection()
+{
+    QFETCH(bool, dropped);
+    QFETCH(bool, probeFirst);
+    QFETCH(bool, slow);
+    Link link(FakeProcessorServer::Subscription);
+    QVERIFY(link.up());
+    QTRY_VERIFY_WITH_TIMEOUT(link.client.subscriptionMode(), 5000);
+    // As the model does for a transport that goes down.
+    connect(&link.client, &IInterface::interfaceStateChanged, &link.client, [&link](bool up) {
+        if (!up)
+            link.client.resetProtocol();
+    });
+    if (dropped) {
+        link.fake.dropConnections();
+        QTRY_VERIFY_WITH_TIMEOUT(!link.client.isConnected(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(link.client.connectionState(), ConnectionState::Running, 10000);
+    } else {
+        QVERIFY(link.client.close());
+        QVERIFY(link.client.open());
+    }
+    QVERIFY(!link.client.isSubscriptionModeSet());
+    link.fake.clearCommands();
+    link.fake.setSplitReplies(slow);
+    TrafficControl control;
+    if (probeFirst)
+        link.protocol.requestValue(&control.transform);
+    control.transform.setValueText(QStringLiteral("-3.0"));
+    QVERIFY(link.protocol.sendValue(&control.transform));
+    const QByteArray set("SA \"Gain 1\">3=-3.0");
+    QTRY_COMPARE_WITH_TIMEOUT(link.fake.commandCount(set), 1, 5000);
+    // A second set, once it has arrived, comes after any resend of the first.
+    control.transform.setValueText(QStringLiteral("-4.0"));
+    QVERIFY(link.protocol.sendValue(&control.transform));
+    QTRY_COMPARE_WITH_TIMEOUT(link.fake.commandCount("SA \"Gain 1\">3=-4.0"), 1, 5000);
+    QCOMPARE(link.fake.commandCount(set), 1);
+    // The probe too goes out once, answered in its own time.
+    QCOMPARE(link.fake.commandCount("SUB"), probeFirst ? 1 : 0);
+    QCOMPARE(link.client.failures(), 0);
 }
 
 // Every row of the meter rule, with an input and an output card, answered by a processor.

@@ -4,6 +4,11 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 bool isSet(const QByteArray &command)
 {
@@ -29,6 +34,8 @@ FakeProcessorServer::~FakeProcessorServer()
             client->abort();
         }
     }
+    for (const int descriptor : std::as_const(m_hCloseWatch))
+        ::close(descriptor);
 }
 
 bool FakeProcessorServer::listen(quint16 port)
@@ -78,6 +85,7 @@ void FakeProcessorServer::dropConnections()
         if (!client)
             continue;
         m_hInput.remove(client);
+        forgetClose(client);
         client->disconnect(this);
         // Pending answers are still written; the socket goes once it is disconnected.
         connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
@@ -100,6 +108,7 @@ void FakeProcessorServer::onNewConnection()
     while (QTcpSocket *client = m_pServer->nextPendingConnection()) {
         ++m_nAccepted;
         m_lClients.append(client);
+        watchClose(client);
         connect(client, &QTcpSocket::readyRead, this, &FakeProcessorServer::onReadyRead);
         connect(client, &QTcpSocket::disconnected, this, &FakeProcessorServer::onClientDisconnected);
         emit clientConnected();
@@ -132,6 +141,7 @@ void FakeProcessorServer::onClientDisconnected()
     if (!socket)
         return;
     m_hInput.remove(socket);
+    recordClose(socket);
     m_lClients.removeAll(socket);
     socket->deleteLater();
     emit clientDisconnected();
@@ -150,7 +160,7 @@ void FakeProcessorServer::handleCommand(QTcpSocket *socket, const QByteArray &co
 
 QByteArray FakeProcessorServer::answerFor(const QByteArray &command) const
 {
-    if (m_eMode == Silent)
+    if (m_eMode == Silent || m_lUnanswered.contains(command))
         return QByteArray();
     if (m_eMode == Nak)
         return QByteArray(1, NakByte);
@@ -185,4 +195,37 @@ void FakeProcessorServer::reply(QTcpSocket *socket, const QByteArray &bytes)
         if (guarded && guarded->state() == QAbstractSocket::ConnectedState)
             guarded->write(rest);
     });
+}
+
+void FakeProcessorServer::watchClose(QTcpSocket *socket)
+{
+    const int descriptor = ::dup(int(socket->socketDescriptor()));
+    if (descriptor >= 0)
+        m_hCloseWatch.insert(socket, descriptor);
+}
+
+void FakeProcessorServer::forgetClose(QTcpSocket *socket)
+{
+    const auto it = m_hCloseWatch.find(socket);
+    if (it == m_hCloseWatch.end())
+        return;
+    ::close(it.value());
+    m_hCloseWatch.erase(it);
+}
+
+void FakeProcessorServer::recordClose(QTcpSocket *socket)
+{
+    const int descriptor = m_hCloseWatch.value(socket, -1);
+    if (descriptor < 0)
+        return;
+    // A FIN leaves the connection waiting for our own close; a reset has ended it.
+    tcp_info info{};
+    socklen_t length = sizeof(info);
+    if (::getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &length) == 0) {
+        if (info.tcpi_state == TCP_CLOSE)
+            ++m_nResetCloses;
+        else
+            ++m_nOrderlyCloses;
+    }
+    forgetClose(socket);
 }

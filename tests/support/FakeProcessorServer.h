@@ -16,7 +16,8 @@ class QTcpSocket;
 // FakeNodes.h): a QTcpServer on 127.0.0.1 with an ephemeral port that answers the line-based
 // control protocol by script and records every command it receives.
 //
-// Answers, by mode (an answer set with setAnswer always wins, in every mode but Nak and Silent):
+// Answers, by mode (an answer set with setAnswer always wins, in every mode but Nak and Silent;
+// a command set unanswered gets nothing in every mode):
 // - Polling: sets (SA, SS, SG, SN, MA, SRC...) get ACK; the probe "SUB" gets "SUB,no"; every other
 //   command gets NAK.
 // - Subscription: as Polling, but the probe gets "SUB,yes" and `SUB "key"` / `UNS "key"` get the
@@ -50,6 +51,8 @@ public:
     // leaves the command to them. Called on the server's thread.
     using Answerer = std::function<QByteArray(const QByteArray &command)>;
     void setAnswerer(const Answerer &answerer) { m_answerer = answerer; }
+    // A command taken and recorded but never answered, as a probe left pending (before any rule).
+    void setUnanswered(const QByteArray &command) { m_lUnanswered.append(command); }
     // Each answer goes out in two writes some milliseconds apart.
     void setSplitReplies(bool on) { m_bSplitReplies = on; }
     // Closes the connection once this many further commands have been answered (0: never).
@@ -68,6 +71,12 @@ public:
     void clearCommands() { m_lCommands.clear(); }
     int acceptedCount() const { return m_nAccepted; }
     int connectedCount() const;
+    // How the clients' connections ended, as the processor's own network stack saw them: an
+    // orderly close (FIN) or a reset ("Connection reset by peer": a client that closed with
+    // answers it had not read, or that aborted). Connections the fake dropped itself count in
+    // neither.
+    int orderlyCloseCount() const { return m_nOrderlyCloses; }
+    int resetCloseCount() const { return m_nResetCloses; }
 
 signals:
     void commandReceived(const QByteArray &command);
@@ -84,11 +93,18 @@ private:
     void handleCommand(QTcpSocket *socket, const QByteArray &command);
     QByteArray answerFor(const QByteArray &command) const;
     void reply(QTcpSocket *socket, const QByteArray &bytes);
+    // Qt reads a reset as an end of file and closes its descriptor at once: a second descriptor
+    // of each connection keeps the socket's TCP state readable once Qt has closed its own.
+    void watchClose(QTcpSocket *socket);
+    void forgetClose(QTcpSocket *socket);
+    void recordClose(QTcpSocket *socket);
 
     QTcpServer *m_pServer = nullptr;
     QList<QPointer<QTcpSocket>> m_lClients;
     QHash<QTcpSocket *, QByteArray> m_hInput;
+    QHash<QTcpSocket *, int> m_hCloseWatch;
     QHash<QByteArray, QByteArray> m_hAnswers;
+    QList<QByteArray> m_lUnanswered;
     Answerer m_answerer;
     QList<QByteArray> m_lCommands;
     Mode m_eMode = Polling;
@@ -96,4 +112,6 @@ private:
     bool m_bSplitReplies = false;
     int m_nCloseAfter = 0;
     int m_nAccepted = 0;
+    int m_nOrderlyCloses = 0;
+    int m_nResetCloses = 0;
 };
