@@ -114,6 +114,9 @@ public:
     // Once makeWay has run the open no longer fails: what is adopted was
     // read and checked before.
     bool openProject(const QString &path, const std::function<void()> &makeWay = {});
+    // Whether the file would open as a whole project; nothing is shown or
+    // changed, and the reason for a refusal goes to pRefusal.
+    bool readsAsProject(const QString &path, QString *pRefusal = nullptr);
     void reloadFromArchive();
     // Writes the project file, packs it with the design file the tree was
     // built from into the archive beside it and removes the loose project file.
@@ -365,6 +368,8 @@ private:
     CControl *adoptPlacedControl(CControl *pControl);
     // The first step of an open: checks the file and reads it aside.
     bool prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document);
+    // Its checks, told to nobody; what unpacked stays for the adopt.
+    bool checkProject(const QString &path, QString &projectFile, XRecordedDocument &document, QString &refusal);
     // The second: replaces the open project by the one read.
     void adoptProject(const QString &path, QString projectFile, const XRecordedDocument &document);
     // Where the design file the tree was built from is read for a save.

@@ -335,8 +335,18 @@ void MModel::reloadFromArchive()
 // The document is parsed here once, and read from what was recorded.
 bool MModel::prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document)
 {
+    QString refusal;
+    if (checkProject(path, projectFile, document, refusal))
+        return true;
+    showWarning(refusal);
+    return false;
+}
+
+bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDocument &document,
+                          QString &refusal)
+{
     if (!QFileInfo(path).isFile()) {
-        showWarning(tr("The project file %1 cannot be opened.").arg(path));
+        refusal = tr("The project file %1 cannot be opened.").arg(path);
         return false;
     }
     projectFile = path;
@@ -344,17 +354,29 @@ bool MModel::prepareProject(const QString &path, QString &projectFile, XRecorded
         projectFile = m_pArchive->unpack(path) ? m_pArchive->findUnpackedPath(QStringLiteral(".cpf")) : QString();
         if (projectFile.isEmpty()) {
             m_pArchive->dropUnpacked();
-            showWarning(tr("The project archive %1 is damaged or holds no project file.").arg(path));
+            refusal = tr("The project archive %1 is damaged or holds no project file.").arg(path);
             return false;
         }
     }
-    QString refusal;
     if (!XProjectCheck::read(projectFile, path, &document, &refusal)) {
         m_pArchive->dropUnpacked();
-        showWarning(refusal);
         return false;
     }
     return true;
+}
+
+bool MModel::readsAsProject(const QString &path, QString *pRefusal)
+{
+    if (!m_pArchive)
+        return false;
+    QString projectFile;
+    XRecordedDocument document;
+    QString refusal;
+    const bool whole = checkProject(path, projectFile, document, refusal);
+    m_pArchive->dropUnpacked();
+    if (pRefusal)
+        *pRefusal = refusal;
+    return whole;
 }
 
 // Nothing of the open project changes until the new project file has been

@@ -172,9 +172,18 @@ bool MModel::receiveProject()
     if (m_pReceiveServer->open()) {
         pFileProtocol->setInterface(m_pReceiveServer.get());
         pFileProtocol->setModel(this);
-        received = pFileProtocol->receiveFile(downloadPath(true));
+        // A sender cut off ends the connection as one that is done: only a
+        // file that opens replaces the last good download.
+        pFileProtocol->setReceiveCheck([this](const QString &path) { return readsAsProject(path); });
+        const QString target = downloadPath(true);
+        received = pFileProtocol->receiveFile(target);
         qCDebug(lcModel) << "Closing the server after receive.";
         m_pReceiveServer->close();
+        if (pFileProtocol->wasReceiveRefused())
+            DMessageBox::warning(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Receive Control Panel..."),
+                                 tr("What the mobile device sent is not a whole project; the transfer may have "
+                                    "been cut off. It was not kept, and %1 is as it was.")
+                                     .arg(target));
     } else {
         DMessageBox::warning(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Receive Control Panel..."),
                              tr("Could not listen on port %1.").arg(m_nTransferPort));

@@ -132,6 +132,7 @@ bool PFileProtocol::receiveFile(const QString &path)
     m_bPeerClosed = false;
     m_bCancelled = false;
     m_bWriteFailed = false;
+    m_bRefused = false;
     // Made before the wait so the peer's close is known before any cancel path runs.
     m_peerClosedConnection = connect(m_pInterface.data(), &IInterface::connectionClose, this,
                                      &PFileProtocol::onPeerClosed);
@@ -152,10 +153,14 @@ bool PFileProtocol::finishReceive(const QString &path, const QString &temporaryP
     }
     if (m_pFile->error() != QFileDevice::NoError)
         m_bWriteFailed = true;
-    // Only a whole file, ended by the sender, replaces the target.
+    // Only a whole file, ended by the sender, replaces the target. A sender
+    // cut off also ends the connection, so the check tells a cut file apart.
     const bool complete = m_bPeerClosed && !m_bCancelled && !m_bWriteFailed;
-    if (complete && QFile(temporaryPath).size() > 0 && replaceFile(path, temporaryPath))
-        return true;
+    if (complete && QFile(temporaryPath).size() > 0) {
+        m_bRefused = m_receiveCheck && !m_receiveCheck(temporaryPath);
+        if (!m_bRefused && replaceFile(path, temporaryPath))
+            return true;
+    }
     QFile::remove(temporaryPath);
     return false;
 }

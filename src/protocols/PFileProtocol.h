@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <functional>
+
 class QFile;
 class QProgressDialog;
 
@@ -25,6 +27,11 @@ public:
 
     bool sendFile(const QString &path) override;
     bool receiveFile(const QString &path) override;
+    // Asked about a whole received file (its temporary path) before it takes
+    // the target's place; without one, any whole file does.
+    void setReceiveCheck(std::function<bool(const QString &)> check) { m_receiveCheck = std::move(check); }
+    // Whether the last receive ended whole but the check refused what came.
+    bool wasReceiveRefused() const { return m_bRefused; }
     bool onReceive(const QByteArray &bytes) override;
     QString name() const override;
 
@@ -55,6 +62,7 @@ private:
     bool finishReceive(const QString &path, const QString &temporaryPath);
     static bool replaceFile(const QString &path, const QString &temporaryPath);
 
+    std::function<bool(const QString &)> m_receiveCheck;
     QFile *m_pFile = nullptr;
     QPointer<QProgressDialog> m_pProgress;
     QMetaObject::Connection m_peerClosedConnection;
@@ -62,4 +70,5 @@ private:
     bool m_bConnectionLost = false;
     bool m_bCancelled = false;
     bool m_bWriteFailed = false;
+    bool m_bRefused = false;
 };

@@ -101,6 +101,15 @@ struct TransferFixture
         return saved ? TestSupport::readAll(path) : QByteArray();
     }
 
+    // A facility name of random letters, which hardly compress: it makes a saved project larger.
+    void nameFacility(int letters)
+    {
+        QString name(letters, QLatin1Char('a'));
+        for (QChar &letter : name)
+            letter = QLatin1Char(char('a' + QRandomGenerator::global()->bounded(26)));
+        f.model->project()->characters(QStringLiteral("Facility"), QStringLiteral("name"), name);
+    }
+
     // The send dialog answered with 127.0.0.1 and OK (or Cancel).
     void answerAddress(bool ok = true)
     {
@@ -124,6 +133,16 @@ struct TransferFixture
                 device.sendFile(port, bytes);
             if (breakAfter)
                 QTimer::singleShot(50, &device, [this]() { device.breakSend(); });
+        });
+    }
+
+    // The device sends once the receive listens, only the first stopAfter
+    // bytes, and then ends the connection as told.
+    void deviceSendsCutWhenListening(const QByteArray &bytes, qint64 stopAfter, FakeMobileDevice::StopShort how)
+    {
+        device.whenListening([this] { return f.model->receivingPort(); }, [=](quint16 port) {
+            listenedPort = port;
+            device.sendFile(port, bytes, stopAfter, how);
         });
     }
 
@@ -473,15 +492,61 @@ private slots:
         QCOMPARE(t.f.model->scenes()->childAt(0)->name(), QStringLiteral("Received"));
     }
 
-    // What arrived whole is kept, but a file that is no project is not
-    // opened: the open project stays.
+    // A device cut off after part of a project ends the connection as one
+    // that is done, by a close or by a reset. What came is no whole project:
+    // the last good download stays byte for byte and stays on show, online,
+    // the partial file goes, and the user is told once.
+    void cutReceiveKeepsTheLastGoodDownload_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("stopAfter");
+        QTest::newRow("closed after 1000 bytes") << int(FakeMobileDevice::StopShort::Close) << 1000;
+        QTest::newRow("reset after 1000 bytes") << int(FakeMobileDevice::StopShort::Reset) << 1000;
+        QTest::newRow("closed after 8 bytes") << int(FakeMobileDevice::StopShort::Close) << 8;
+    }
+
+    void cutReceiveKeepsTheLastGoodDownload()
+    {
+        QFETCH(int, how);
+        QFETCH(int, stopAfter);
+        TransferFixture t;
+        const QByteArray good = t.archiveOf(QStringLiteral("First"));
+        t.nameFacility(2000);
+        const QByteArray other = t.archiveOf(QStringLiteral("Second"));
+        QVERIFY2(other.size() > stopAfter, qPrintable(QString::number(other.size())));
+        t.deviceSendsWhenListening(good);
+        QVERIFY(t.f.model->receiveAndOpen());
+        QCOMPARE(t.f.model->scenes()->childAt(0)->name(), QStringLiteral("First"));
+        QVERIFY(t.f.boxes.isEmpty());
+        CControl *pShown = t.f.model->scenes()->childAt(0);
+
+        t.deviceSendsCutWhenListening(other, stopAfter, FakeMobileDevice::StopShort(how));
+        QVERIFY(!t.f.model->receiveAndOpen());
+        QTRY_VERIFY(t.device.isSendFinished());
+        QCOMPARE(TestSupport::readAll(t.downloadFile()), good);
+        QVERIFY(!QFileInfo::exists(t.downloadFile() + QLatin1Char('t')));
+        QCOMPARE(t.f.boxes.size(), 1);
+        QVERIFY2(t.f.boxes.first().startsWith(kReceiveTitle + QLatin1Char('|')), qPrintable(t.f.boxes.first()));
+        QVERIFY2(t.f.boxes.first().contains(t.downloadFile()), qPrintable(t.f.boxes.first()));
+        QCOMPARE(t.f.model->scenes()->childAt(0), pShown);
+        QCOMPARE(t.f.model->projectPath(), t.downloadFile());
+        QVERIFY(t.f.model->isConnectionEnabled());
+        QVERIFY(pollingTimer(t.f.model)->isActive());
+        QVERIFY(t.prompts.isEmpty());
+    }
+
+    // A whole file that is no project is not kept either: the previous
+    // download and the open project stay, and one box says so.
     void receivedFileThatIsNoProject()
     {
         TransferFixture t;
+        QVERIFY(QDir().mkpath(t.dir.filePath(QStringLiteral("received"))));
+        QVERIFY(TestSupport::writeAll(t.downloadFile(), "old download"));
         CControl *pScene = t.f.model->scenes()->childAt(0);
         t.deviceSendsWhenListening("no project in here");
         QVERIFY(!t.f.model->receiveAndOpen());
-        QCOMPARE(TestSupport::readAll(t.downloadFile()), QByteArray("no project in here"));
+        QCOMPARE(TestSupport::readAll(t.downloadFile()), QByteArray("old download"));
+        QVERIFY(!QFileInfo::exists(t.downloadFile() + QLatin1Char('t')));
         QCOMPARE(t.f.model->scenes()->childAt(0), pScene);
         QCOMPARE(t.f.boxes.size(), 1);
         QVERIFY(!t.f.model->isConnectionEnabled());
