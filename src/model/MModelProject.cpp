@@ -237,6 +237,7 @@ bool MModel::newProject(const QString &templatePath)
         moved = pComposite->fitOntoCanvas(controlAreaSize(), &resized);
     refreshView(false);
     m_projectPath = templatePath;
+    m_projectStamp = UFileStamp();
     m_bModified = false;
     m_bSaved = false;
     emit enableConnection(false);
@@ -386,6 +387,8 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
 {
     if (!m_pRootNode || !m_pScenes || !m_pArchive)
         return false;
+    // Taken before the read: a write by someone else while it is read is not missed.
+    UFileStamp stamp = UFileStamp::of(path);
     QString projectFile;
     XRecordedDocument document;
     if (!prepareProject(path, projectFile, document))
@@ -393,6 +396,7 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
     if (makeWay)
         makeWay();
     adoptProject(path, projectFile, document);
+    m_projectStamp = std::move(stamp);
     return true;
 }
 
@@ -492,6 +496,7 @@ bool MModel::saveProject(const QString &path)
         showWarning(tr("The project was saved to %1, but these files could not be read and were left out:\n%2")
                         .arg(archivePath, missing.join(QLatin1Char('\n'))));
     m_projectPath = archivePath;
+    m_projectStamp = UFileStamp::of(archivePath);
     m_bModified = false;
     m_bSaved = true;
     m_pScenes->setName(QFileInfo(archivePath).fileName());

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QFile;
+class QIODevice;
 class QProgressDialog;
 
 // Moves a saved panel project to or from a mobile device ("File"): the raw
@@ -26,6 +27,8 @@ public:
     ~PFileProtocol() override;
 
     bool sendFile(const QString &path) override;
+    // Sends bytes already read, so that what goes out is what was checked.
+    bool sendBytes(const QByteArray &bytes);
     bool receiveFile(const QString &path) override;
     // Asked about a whole received file (its temporary path) before it takes
     // the target's place; without one, any whole file does.
@@ -57,7 +60,8 @@ private slots:
     void onSendStateChanged(bool connected);
 
 private:
-    bool sendPieces(QFile &file);
+    bool sendFrom(QIODevice &source);
+    bool sendPieces(QIODevice &source);
     bool drainSend();
     bool finishReceive(const QString &path, const QString &temporaryPath);
     static bool replaceFile(const QString &path, const QString &temporaryPath);

@@ -23,3 +23,9 @@ bool UFileStamp::changedOnDisk() const
     const UFileStamp now = of(m_sPath);
     return now.m_size != m_size || now.m_digest != m_digest;
 }
+
+bool UFileStamp::holds(const QByteArray &bytes) const
+{
+    return !m_digest.isEmpty() && bytes.size() == m_size
+           && QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) == m_digest;
+}

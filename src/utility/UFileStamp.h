@@ -18,6 +18,8 @@ public:
     // True when the stamped file is there and holds something else than it
     // did; a file gone since replaces nothing of anyone's.
     bool changedOnDisk() const;
+    // Whether bytes are what the stamped file held.
+    bool holds(const QByteArray &bytes) const;
 
 private:
     QString m_sPath;

@@ -31,14 +31,6 @@ namespace {
 
 const QString kReceiveTitle = QStringLiteral("Receive Control Panel...");
 
-QByteArray randomBytes(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(QRandomGenerator::global()->bounded(256));
-    return bytes;
-}
-
 QTimer *pollingTimer(MModel *pModel)
 {
     return pModel->findChild<QTimer *>(QStringLiteral("polling"));
@@ -108,6 +100,21 @@ struct TransferFixture
         for (QChar &letter : name)
             letter = QLatin1Char(char('a' + QRandomGenerator::global()->bounded(26)));
         f.model->project()->characters(QStringLiteral("Facility"), QStringLiteral("name"), name);
+    }
+
+    // Saves the project on show as show.cpz, made at least that large by its
+    // facility name; its bytes.
+    QByteArray saveShown(int atLeast = 0)
+    {
+        const QString path = dir.filePath(QStringLiteral("show.cpz"));
+        for (int letters = atLeast;; letters *= 2) {
+            nameFacility(letters);
+            if (!f.model->saveProject(path))
+                return QByteArray();
+            const QByteArray bytes = TestSupport::readAll(path);
+            if (bytes.size() >= atLeast)
+                return bytes;
+        }
     }
 
     // The send dialog answered with 127.0.0.1 and OK (or Cancel).
@@ -186,19 +193,18 @@ private slots:
     void sendArrivesByteForByte_data()
     {
         QTest::addColumn<int>("size");
-        QTest::newRow("empty") << 0;
-        QTest::newRow("one piece") << 4096;
-        QTest::newRow("a piece and a byte") << 4097;
+        QTest::newRow("within one piece") << 0;
+        QTest::newRow("more than one piece") << 4097;
+        QTest::newRow("many pieces") << 20 * 4096;
     }
 
+    // What goes out is the archive as saved.
     void sendArrivesByteForByte()
     {
         QFETCH(int, size);
         TransferFixture t;
-        QVERIFY(t.f.model->saveProject(t.dir.filePath(QStringLiteral("show.cpz"))));
-        // What goes out is the file as stored, whatever it holds.
-        const QByteArray bytes = randomBytes(size);
-        QVERIFY(TestSupport::writeAll(t.f.model->projectPath(), bytes));
+        const QByteArray bytes = t.saveShown(size);
+        QVERIFY(size > 0 || (bytes.size() > 0 && bytes.size() <= 4096));
         QVERIFY(t.device.listen());
         t.f.model->setTransferPort(t.device.port());
         t.answerAddress();
@@ -215,18 +221,18 @@ private slots:
     void abortOnTheLastPieceFails_data()
     {
         QTest::addColumn<int>("size");
-        QTest::addColumn<int>("arrives");
-        QTest::newRow("single piece") << 4096 << 0;
-        QTest::newRow("second piece") << 4097 << 4096;
+        QTest::newRow("single piece") << 0;
+        QTest::newRow("second piece") << 4097;
     }
 
+    // What arrives is every piece before the last.
     void abortOnTheLastPieceFails()
     {
         QFETCH(int, size);
-        QFETCH(int, arrives);
         TransferFixture t;
-        QVERIFY(t.f.model->saveProject(t.dir.filePath(QStringLiteral("show.cpz"))));
-        QVERIFY(TestSupport::writeAll(t.f.model->projectPath(), randomBytes(size)));
+        const QByteArray bytes = t.saveShown(size);
+        QVERIFY(size > 0 || (bytes.size() > 0 && bytes.size() <= 4096));
+        const int arrives = (int(bytes.size()) - 1) / 4096 * 4096;
         QVERIFY(t.device.listen());
         t.f.model->setTransferPort(t.device.port());
         t.answerAddress();
@@ -290,6 +296,43 @@ private slots:
         QCOMPARE(t.device.acceptedCount(), 0);
     }
 
+    // The device is sent the project on show or nothing: an archive that
+    // changed on disk since it was saved or received and opened here is
+    // refused before the address is asked for.
+    void sendRefusesAnArchiveChangedOnDisk_data()
+    {
+        QTest::addColumn<bool>("received");
+        QTest::newRow("saved here") << false;
+        QTest::newRow("received and opened") << true;
+    }
+
+    void sendRefusesAnArchiveChangedOnDisk()
+    {
+        QFETCH(bool, received);
+        TransferFixture t;
+        QByteArray bytes = t.saveShown();
+        if (received) {
+            t.deviceSendsWhenListening(t.archiveOf(QStringLiteral("Received")));
+            QVERIFY(t.f.model->receiveAndOpen());
+            QCOMPARE(t.f.model->projectPath(), t.downloadFile());
+            t.f.model->setConnectionEnabled(false);
+            bytes = TestSupport::readAll(t.downloadFile());
+        }
+        QVERIFY(TestSupport::writeAll(t.f.model->projectPath(), bytes.left(bytes.size() / 2)));
+        QVERIFY(t.device.listen());
+        t.f.model->setTransferPort(t.device.port());
+        t.answerAddress();
+
+        QVERIFY(!t.f.model->sendToMobileDevice());
+        QCOMPARE(t.f.boxes, QStringList{QStringLiteral("Send to Mobile Device|%1 has been changed on disk since it "
+                                                       "was opened or saved here, or can no longer be read. Nothing "
+                                                       "was sent.\nSave the project, then send it again.")
+                                            .arg(t.f.model->projectPath())});
+        QCOMPARE(t.addressDialogs, 0);
+        QTest::qWait(20);
+        QCOMPARE(t.device.acceptedCount(), 0);
+    }
+
     void sendCancelledOrRefusedByThePeer_data()
     {
         QTest::addColumn<bool>("cancel");
@@ -326,8 +369,7 @@ private slots:
         QTest::addColumn<QString>("box");
         const QString refused = QStringLiteral("Connection|Could not connect to: 127.0.0.1");
         const QString broken = QStringLiteral("Connection|The project was not sent completely to: 127.0.0.1");
-        QTest::newRow("nothing listens, empty file") << 0 << -2 << refused;
-        QTest::newRow("nothing listens, one piece") << 4096 << -2 << refused;
+        QTest::newRow("nothing listens, one piece") << 0 << -2 << refused;
         QTest::newRow("nothing listens, many pieces") << 20 * 4096 << -2 << refused;
         QTest::newRow("device drops after a piece") << 200 * 4096 << 4096 << broken;
     }
@@ -338,8 +380,7 @@ private slots:
         QFETCH(int, deviceTakes);
         QFETCH(QString, box);
         TransferFixture t;
-        QVERIFY(t.f.model->saveProject(t.dir.filePath(QStringLiteral("show.cpz"))));
-        QVERIFY(TestSupport::writeAll(t.f.model->projectPath(), randomBytes(size)));
+        QVERIFY(!t.saveShown(size).isEmpty());
         FakeMobileDevice device;
         if (deviceTakes == -2) {
             // A port that was free a moment ago: nothing listens there now.
