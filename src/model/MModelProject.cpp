@@ -29,6 +29,7 @@
 #include "utility/SkinFiles.h"
 #include "utility/UArchive.h"
 #include "utility/UEditorFolder.h"
+#include "utility/UFileDigest.h"
 #include "utility/UNumbers.h"
 #include "utility/UTesselator.h"
 #include "utility/UTextCodec.h"
@@ -487,7 +488,9 @@ bool MModel::saveProject(const QString &path)
     }
     // A deleted image or design file must not cost the whole save: it is left out and named.
     missing += m_pArchive->dropUnreadableFiles();
-    if (missing.contains(projectFile) || !m_pArchive->write()) {
+    // The stamp comes from the bytes as written: reading a large archive back costs as much as the save.
+    UFileDigest archiveDigest;
+    if (missing.contains(projectFile) || !m_pArchive->write(&archiveDigest)) {
         showWarning(tr("The project could not be saved to %1; nothing there was changed.")
                         .arg(archivePath));
         return false;
@@ -496,7 +499,7 @@ bool MModel::saveProject(const QString &path)
         showWarning(tr("The project was saved to %1, but these files could not be read and were left out:\n%2")
                         .arg(archivePath, missing.join(QLatin1Char('\n'))));
     m_projectPath = archivePath;
-    m_projectStamp = UFileStamp::of(archivePath);
+    m_projectStamp = UFileStamp::written(archivePath, archiveDigest);
     m_bModified = false;
     m_bSaved = true;
     m_pScenes->setName(QFileInfo(archivePath).fileName());
