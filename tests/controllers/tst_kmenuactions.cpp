@@ -67,6 +67,27 @@
 #include <functional>
 #include <memory>
 
+namespace {
+
+// The send's address dialog answered with 127.0.0.1 and OK, counted in pCount when given.
+void answerAddress(int *pCount = nullptr)
+{
+    DModalDialog::setResponder([pCount](DModalDialog *pDialog) {
+        if (pCount)
+            ++*pCount;
+        const int octets[] = {127, 0, 0, 1};
+        for (int i = 0; i < 4; ++i) {
+            auto *pField = pDialog->findChild<QSpinBox *>(QStringLiteral("m_pField%1").arg(i + 1));
+            if (!pField)
+                return 0;
+            pField->setValue(octets[i]);
+        }
+        return 1;
+    });
+}
+
+} // namespace
+
 // The Edit, Tools and Layout menus' own actions: edit mode, sending, the
 // canvas and panel setup dialogs, the widget kinds, and centring with Shift.
 class TestKMenuActions : public MainOperationsFixture
@@ -193,16 +214,7 @@ void TestKMenuActions::sendActionSendsTheSavedArchive()
     QVERIFY(device.listen());
     m_pModel->setTransferPort(device.port());
     m_pModel->setConnectionEnabled(true);
-    DModalDialog::setResponder([](DModalDialog *pDialog) {
-        const int octets[] = {127, 0, 0, 1};
-        for (int i = 0; i < 4; ++i) {
-            auto *pField = pDialog->findChild<QSpinBox *>(QStringLiteral("m_pField%1").arg(i + 1));
-            if (!pField)
-                return 0;
-            pField->setValue(octets[i]);
-        }
-        return 1;
-    });
+    answerAddress();
     QVERIFY(m_pMain->action(ActionId::SendToMobile)->isEnabled());
     m_pMain->action(ActionId::SendToMobile)->trigger();
     QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(QLatin1Char('\n'))));
@@ -247,17 +259,7 @@ void TestKMenuActions::sendActionSendsOnlyTheProjectOnShow()
     QVERIFY(device.listen());
     m_pModel->setTransferPort(device.port());
     int addressDialogs = 0;
-    DModalDialog::setResponder([&addressDialogs](DModalDialog *pDialog) {
-        ++addressDialogs;
-        const int octets[] = {127, 0, 0, 1};
-        for (int i = 0; i < 4; ++i) {
-            auto *pField = pDialog->findChild<QSpinBox *>(QStringLiteral("m_pField%1").arg(i + 1));
-            if (!pField)
-                return 0;
-            pField->setValue(octets[i]);
-        }
-        return 1;
-    });
+    answerAddress(&addressDialogs);
 
     m_pMain->action(ActionId::SendToMobile)->trigger();
     QCOMPARE(m_warnings.size(), 1);
