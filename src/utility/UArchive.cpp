@@ -156,19 +156,19 @@ bool UArchive::write(UFileDigest *pWritten)
     QSaveFile file(m_sPath);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    UFileDigest ownDigest;
-    UFileDigest &written = pWritten ? *pWritten : ownDigest;
     // The table comes first in the file but is known last: a blank one holds its place.
     const QByteArray blankTable(m_header.byteSize(), '\0');
     if (file.write(blankTable) != blankTable.size())
         return false;
-    written.write(0, blankTable);
-    if (!writeStoredFiles(file, written) || !file.seek(0))
+    if (pWritten)
+        pWritten->write(0, blankTable);
+    if (!writeStoredFiles(file, pWritten) || !file.seek(0))
         return false;
     const QByteArray table = m_header.toBytes();
     if (file.write(table) != table.size())
         return false;
-    written.write(0, table);
+    if (pWritten)
+        pWritten->write(0, table);
     return file.commit();
 }
 
@@ -188,7 +188,7 @@ QStringList UArchive::dropUnreadableFiles()
     return dropped;
 }
 
-bool UArchive::writeStoredFiles(QFileDevice &archive, UFileDigest &written)
+bool UArchive::writeStoredFiles(QFileDevice &archive, UFileDigest *pWritten)
 {
     // The next files are read and compressed on other threads while this one
     // appends the compressed ones in list order.
@@ -198,7 +198,7 @@ bool UArchive::writeStoredFiles(QFileDevice &archive, UFileDigest &written)
     const auto writeNext = [&] {
         const Compressed compressed = compressing.front().get();
         compressing.pop_front();
-        return appendStoredFile(archive, written, m_header.records().at(nWritten++), compressed.first,
+        return appendStoredFile(archive, pWritten, m_header.records().at(nWritten++), compressed.first,
                                 compressed.second);
     };
     bool bWritten = true;
@@ -219,7 +219,7 @@ bool UArchive::writeStoredFiles(QFileDevice &archive, UFileDigest &written)
     return bWritten;
 }
 
-bool UArchive::appendStoredFile(QFileDevice &archive, UFileDigest &written, UArchiveHeaderRecord *pRecord,
+bool UArchive::appendStoredFile(QFileDevice &archive, UFileDigest *pWritten, UArchiveHeaderRecord *pRecord,
                                 bool bRead, const QByteArray &stored)
 {
     if (!bRead) {
@@ -231,7 +231,8 @@ bool UArchive::appendStoredFile(QFileDevice &archive, UFileDigest &written, UArc
         qCWarning(lcUtility) << "cannot store" << pRecord->localPath() << "in" << m_sPath;
         return false;
     }
-    written.write(offset, stored);
+    if (pWritten)
+        pWritten->write(offset, stored);
     pRecord->setOffset(quint32(offset));
     pRecord->setSize(quint32(stored.size()));
     return true;

@@ -91,8 +91,8 @@ private:
     bool setAside(const QString &folder);
     // Waits for the removal of the previous content set aside.
     void finishRemoving();
-    bool writeStoredFiles(QFileDevice &archive, UFileDigest &written);
-    bool appendStoredFile(QFileDevice &archive, UFileDigest &written, UArchiveHeaderRecord *pRecord, bool bRead,
+    bool writeStoredFiles(QFileDevice &archive, UFileDigest *pWritten);
+    bool appendStoredFile(QFileDevice &archive, UFileDigest *pWritten, UArchiveHeaderRecord *pRecord, bool bRead,
                           const QByteArray &stored);
     static bool readSource(const QString &localPath, QByteArray &content);
     bool extractAll(QFile &archive, UArchiveHeader &header, const QString &folder);
