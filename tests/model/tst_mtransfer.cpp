@@ -574,6 +574,15 @@ private slots:
         QVERIFY(t.f.model->isConnectionEnabled());
         QVERIFY(pollingTimer(t.f.model)->isActive());
         QVERIFY(t.prompts.isEmpty());
+
+        // The send that follows sends the project on show.
+        FakeMobileDevice receiver;
+        QVERIFY(receiver.listen());
+        t.f.model->setTransferPort(receiver.port());
+        t.answerAddress();
+        QVERIFY(t.f.model->sendToMobileDevice());
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.isReceiveFinished(), 5000);
+        QCOMPARE(receiver.received(), good);
     }
 
     // A whole file that is no project is not kept either: the previous
