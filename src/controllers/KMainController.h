@@ -2,7 +2,6 @@
 
 #include "controllers/KController.h"
 #include "model/CCanvas.h"
-#include "utility/UFileStamp.h"
 
 #include <QFileSystemWatcher>
 #include <QHash>
@@ -167,8 +166,6 @@ private:
     // The design-file box is on show: changes reported meanwhile are not asked about again.
     bool m_bAskingAboutDesign;
     QString m_filePath;
-    // The archive as this editor opened or last saved it.
-    UFileStamp m_archiveStamp;
     int m_paneWidth;
     int m_paneGap;
     int m_margin;

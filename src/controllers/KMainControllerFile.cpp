@@ -209,11 +209,8 @@ void KMainController::openVC()
     if (promptSave(tr("Open Control Panel"))) {
         const QString path = chooseFile(false, tr("Open Control Panel File"), QStringLiteral("Path/Panels"),
                                         QString(), tr("Control Panel Files (*.cpz *.cpf)"));
-        // Taken before the read: a write by someone else while it is read is not missed.
-        const UFileStamp stamp = UFileStamp::of(path);
         if (!path.isEmpty() && openProjectFile(path)) {
             m_filePath = path;
-            m_archiveStamp = stamp;
             updateWindowTitle(path);
             storeFolder(QStringLiteral("Path/Panels"), path);
         }
@@ -278,8 +275,10 @@ bool KMainController::acceptReplacing(const QString &path)
 // so what was written there since this editor read it would be lost unseen.
 bool KMainController::acceptChangedOnDisk()
 {
-    if (m_archiveStamp.path() != m_filePath || UArchive::archivePathFor(m_filePath) != m_filePath
-        || !m_archiveStamp.changedOnDisk())
+    if (!m_pModel)
+        return true;
+    const UFileStamp &stamp = m_pModel->projectStamp();
+    if (stamp.path() != m_filePath || UArchive::archivePathFor(m_filePath) != m_filePath || !stamp.changedOnDisk())
         return true;
     return DMessageBox::ask(m_pMainWindow, QMessageBox::Warning, tr("Save Control Panel File"),
                             tr("%1 has been changed on disk since it was opened or saved here.\n"
@@ -312,7 +311,6 @@ bool KMainController::saveAsVC()
 void KMainController::adoptSavedPath()
 {
     m_filePath = m_pModel->projectPath();
-    m_archiveStamp = UFileStamp::of(m_filePath);
     updateWindowTitle(m_filePath);
 }
 

@@ -116,8 +116,10 @@ void DQmlMessageDialog::showMessageBox(const QString &boxTitle, const QString &b
 QObject *DQmlMessageDialog::showReceiveBox(const QString &boxTitle, const QString &boxText)
 {
     delete m_pReceiveBox.data();
-    auto *pBox = new QMessageBox(QMessageBox::NoIcon, boxTitle, boxText, QMessageBox::Cancel, nullptr, kBoxFlags);
+    // The title heads the box as well: a frame without title-bar hints may show none.
+    auto *pBox = new QMessageBox(QMessageBox::NoIcon, boxTitle, boxTitle, QMessageBox::Cancel, nullptr, kBoxFlags);
     pBox->setTextFormat(Qt::PlainText);
+    pBox->setInformativeText(boxText);
     m_pReceiveBox = pBox;
     connect(pBox, &QDialog::rejected, this, &DQmlMessageDialog::onReceiveModeDialogClosed);
     pBox->open();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utility/UFileStamp.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -91,6 +93,9 @@ public:
     CComposite *scenes() const { return m_pScenes.get(); }
     MProject *project() const { return m_pProject.get(); }
     const QString &projectPath() const { return m_projectPath; }
+    // What the project's file held when this model last opened or saved it;
+    // a stamp of no file for a project that has none.
+    const UFileStamp &projectStamp() const { return m_projectStamp; }
     const QString &designFilePath() const { return m_designFilePath; }
     const QString &fileVersion() const { return m_fileVersion; }
     void setFileVersion(const QString &version) { m_fileVersion = version; }
@@ -120,6 +125,9 @@ public:
     // it gave are left out, the project is marked modified and the user is
     // told with the repairs.
     void adoptProject(const QString &path, QString projectFile, const XRecordedDocument &document);
+    // Whether the file would open as a whole project; nothing is shown or
+    // changed, and the reason for a refusal goes to pRefusal.
+    bool readsAsProject(const QString &path, QString *pRefusal = nullptr);
     void reloadFromArchive();
     // Writes the project file, packs it with the design file the tree was
     // built from into the archive beside it and removes the loose project file.
@@ -273,6 +281,8 @@ public:
     // Sends the saved archive to a device whose address the user enters;
     // refuses a project that was never saved or has changes since.
     bool sendToMobileDevice();
+    // The project's file, read whole, when it holds what the stamp recorded.
+    bool readProjectAsStamped(QByteArray &bytes) const;
     // "download.cpn" in the folder of received projects; the folder is
     // created, with its parents, when asked and missing.
     QString downloadPath(bool createFolder) const;
@@ -373,6 +383,8 @@ private:
     CControl *adoptPlacedControl(CControl *pControl);
     // The first step of an open: checks the file and reads it aside.
     bool prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document);
+    // Its checks, told to nobody; what unpacked stays for the adopt.
+    bool checkProject(const QString &path, QString &projectFile, XRecordedDocument &document, QString &refusal);
     // Where the design file the tree was built from is read for a save.
     QString designSource() const;
     bool readPanelFile(CComposite *pTarget, const QString &path, HNode *pNode, MProject *pProject = nullptr,
@@ -433,6 +445,7 @@ private:
     float m_viewScale;
     QPointer<QObject> m_pMainWindow;
     QString m_projectPath;
+    UFileStamp m_projectStamp;
     QString m_designFilePath;
     // The copy of the design file the tree was built from, which saves pack.
     std::unique_ptr<QTemporaryDir> m_pDesignCopy;

@@ -29,6 +29,7 @@
 #include "utility/SkinFiles.h"
 #include "utility/UArchive.h"
 #include "utility/UEditorFolder.h"
+#include "utility/UFileDigest.h"
 #include "utility/UNumbers.h"
 #include "utility/UTesselator.h"
 #include "utility/UTextCodec.h"
@@ -299,6 +300,7 @@ bool MModel::newProject(const QString &templatePath)
         moved = pComposite->fitOntoCanvas(controlAreaSize(), &resized);
     refreshView(false);
     m_projectPath = templatePath;
+    m_projectStamp = UFileStamp();
     m_bModified = false;
     m_bSaved = false;
     emit enableConnection(false);
@@ -397,8 +399,18 @@ void MModel::reloadFromArchive()
 // The document is parsed here once, and read from what was recorded.
 bool MModel::prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document)
 {
+    QString refusal;
+    if (checkProject(path, projectFile, document, refusal))
+        return true;
+    showWarning(refusal);
+    return false;
+}
+
+bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDocument &document,
+                          QString &refusal)
+{
     if (!QFileInfo(path).isFile()) {
-        showWarning(tr("The project file %1 cannot be opened.").arg(path));
+        refusal = tr("The project file %1 cannot be opened.").arg(path);
         return false;
     }
     projectFile = path;
@@ -406,17 +418,29 @@ bool MModel::prepareProject(const QString &path, QString &projectFile, XRecorded
         projectFile = m_pArchive->unpack(path) ? m_pArchive->findUnpackedPath(QStringLiteral(".cpf")) : QString();
         if (projectFile.isEmpty()) {
             m_pArchive->dropUnpacked();
-            showWarning(tr("The project archive %1 is damaged or holds no project file.").arg(path));
+            refusal = tr("The project archive %1 is damaged or holds no project file.").arg(path);
             return false;
         }
     }
-    QString refusal;
     if (!XProjectCheck::read(projectFile, path, &document, &refusal)) {
         m_pArchive->dropUnpacked();
-        showWarning(refusal);
         return false;
     }
     return true;
+}
+
+bool MModel::readsAsProject(const QString &path, QString *pRefusal)
+{
+    if (!m_pArchive)
+        return false;
+    QString projectFile;
+    XRecordedDocument document;
+    QString refusal;
+    const bool whole = checkProject(path, projectFile, document, refusal);
+    m_pArchive->dropUnpacked();
+    if (pRefusal)
+        *pRefusal = refusal;
+    return whole;
 }
 
 // Nothing of the open project changes until the new project file has been
@@ -426,6 +450,8 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
 {
     if (!m_pRootNode || !m_pScenes || !m_pArchive)
         return false;
+    // Taken before the read: a write by someone else while it is read is not missed.
+    UFileStamp stamp = UFileStamp::of(path);
     QString projectFile;
     XRecordedDocument document;
     if (!prepareProject(path, projectFile, document))
@@ -433,6 +459,7 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
     if (makeWay)
         makeWay();
     adoptProject(path, projectFile, document);
+    m_projectStamp = std::move(stamp);
     return true;
 }
 
@@ -528,7 +555,9 @@ bool MModel::saveProject(const QString &path)
     }
     // A deleted image or design file must not cost the whole save: it is left out and named.
     missing += m_pArchive->dropUnreadableFiles();
-    if (missing.contains(projectFile) || !m_pArchive->write()) {
+    // The stamp comes from the bytes as written: reading a large archive back costs as much as the save.
+    UFileDigest archiveDigest;
+    if (missing.contains(projectFile) || !m_pArchive->write(&archiveDigest)) {
         showWarning(tr("The project could not be saved to %1; nothing there was changed.")
                         .arg(archivePath));
         return false;
@@ -537,6 +566,7 @@ bool MModel::saveProject(const QString &path)
         showWarning(tr("The project was saved to %1, but these files could not be read and were left out:\n%2")
                         .arg(archivePath, missing.join(QLatin1Char('\n'))));
     m_projectPath = archivePath;
+    m_projectStamp = UFileStamp::written(archivePath, archiveDigest);
     m_bModified = false;
     m_bSaved = true;
     m_pScenes->setName(QFileInfo(archivePath).fileName());

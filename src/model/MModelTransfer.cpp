@@ -23,6 +23,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -75,6 +76,16 @@ bool MModel::sendToMobileDevice()
         DMessageBox::warning(pParent, tr("Warning"), tr("Please Save before Sending to Mobile Device"));
         return false;
     }
+    // Read once and sent as read: a write to the file from now on changes
+    // nothing of what goes out.
+    QByteArray bytes;
+    if (!readProjectAsStamped(bytes)) {
+        DMessageBox::warning(pParent, tr("Send to Mobile Device"),
+                             tr("%1 has been changed on disk since it was opened or saved here, or can no "
+                                "longer be read. Nothing was sent.\nSave the project, then send it again.")
+                                 .arg(m_projectPath));
+        return false;
+    }
     DDownloadDialog dialog;
     dialog.m_address.setAddress(m_mobileAddress);
     dialog.initialize();
@@ -83,7 +94,8 @@ bool MModel::sendToMobileDevice()
     m_mobileAddress = dialog.m_address.toHostAddress();
 
     std::unique_ptr<PProtocol> pProtocol(PProtocolFactory().createProtocol(QStringLiteral("File")));
-    if (!pProtocol)
+    auto *pFileProtocol = qobject_cast<PFileProtocol *>(pProtocol.get());
+    if (!pFileProtocol)
         return false;
     // The client goes first: it holds the protocol.
     auto pClient = std::make_unique<ITcpClient>();
@@ -94,7 +106,7 @@ bool MModel::sendToMobileDevice()
     bool sent = false;
     if (pClient->open()) {
         pProtocol->setInterface(pClient.get());
-        sent = pProtocol->sendFile(m_projectPath);
+        sent = pFileProtocol->sendBytes(bytes);
         pClient->close();
         if (!sent)
             DMessageBox::warning(pParent, tr("Connection"),
@@ -104,6 +116,17 @@ bool MModel::sendToMobileDevice()
     }
     pClient.reset();
     return sent;
+}
+
+bool MModel::readProjectAsStamped(QByteArray &bytes) const
+{
+    if (m_projectStamp.path() != m_projectPath)
+        return false;
+    QFile file(m_projectPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError && m_projectStamp.holds(bytes);
 }
 
 // ---------------------------------------------------------------- receiving
@@ -172,9 +195,18 @@ bool MModel::receiveProject()
     if (m_pReceiveServer->open()) {
         pFileProtocol->setInterface(m_pReceiveServer.get());
         pFileProtocol->setModel(this);
-        received = pFileProtocol->receiveFile(downloadPath(true));
+        // A sender cut off ends the connection as one that is done: only a
+        // file that opens replaces the last good download.
+        pFileProtocol->setReceiveCheck([this](const QString &path) { return readsAsProject(path); });
+        const QString target = downloadPath(true);
+        received = pFileProtocol->receiveFile(target);
         qCDebug(lcModel) << "Closing the server after receive.";
         m_pReceiveServer->close();
+        if (pFileProtocol->wasReceiveRefused())
+            DMessageBox::warning(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Receive Control Panel..."),
+                                 tr("What the mobile device sent is not a whole project; the transfer may have "
+                                    "been cut off. It was not kept, and %1 is as it was.")
+                                     .arg(target));
     } else {
         DMessageBox::warning(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Receive Control Panel..."),
                              tr("Could not listen on port %1.").arg(m_nTransferPort));

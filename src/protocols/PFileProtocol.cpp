@@ -4,6 +4,7 @@
 #include "model/MModel.h"
 #include "utility/LogCategories.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -34,15 +35,31 @@ bool PFileProtocol::sendFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    return sendFrom(file);
+}
+
+bool PFileProtocol::sendBytes(const QByteArray &bytes)
+{
+    if (!m_pInterface)
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    return sendFrom(buffer);
+}
+
+bool PFileProtocol::sendFrom(QIODevice &source)
+{
     // A client reconnects by itself: a connection that dropped once has lost bytes for good.
     m_bConnectionLost = false;
     const QMetaObject::Connection stateConnection = connect(
         m_pInterface.data(), &IInterface::interfaceStateChanged, this,
         &PFileProtocol::onSendStateChanged);
-    showSendProgress(file.size());
-    const bool sent = sendPieces(file) && drainSend() && !m_bConnectionLost;
+    showSendProgress(source.size());
+    const bool sent = sendPieces(source) && drainSend() && !m_bConnectionLost;
     disconnect(stateConnection);
-    file.close();
+    source.close();
     closeSendProgress();
     return sent;
 }
@@ -53,15 +70,15 @@ void PFileProtocol::onSendStateChanged(bool connected)
         m_bConnectionLost = true;
 }
 
-bool PFileProtocol::sendPieces(QFile &file)
+bool PFileProtocol::sendPieces(QIODevice &source)
 {
-    while (!file.atEnd()) {
-        const QByteArray piece = file.read(PieceSize);
+    while (!source.atEnd()) {
+        const QByteArray piece = source.read(PieceSize);
         if (piece.isEmpty()) {
-            qCWarning(lcProtocols) << "read error" << file.errorString();
+            qCWarning(lcProtocols) << "read error" << source.errorString();
             return false;
         }
-        setSendProgress(file.pos());
+        setSendProgress(source.pos());
         QCoreApplication::processEvents();
         if (isSendAborted() || !m_pInterface || m_bConnectionLost)
             return false;
@@ -132,6 +149,7 @@ bool PFileProtocol::receiveFile(const QString &path)
     m_bPeerClosed = false;
     m_bCancelled = false;
     m_bWriteFailed = false;
+    m_bRefused = false;
     // Made before the wait so the peer's close is known before any cancel path runs.
     m_peerClosedConnection = connect(m_pInterface.data(), &IInterface::connectionClose, this,
                                      &PFileProtocol::onPeerClosed);
@@ -152,10 +170,14 @@ bool PFileProtocol::finishReceive(const QString &path, const QString &temporaryP
     }
     if (m_pFile->error() != QFileDevice::NoError)
         m_bWriteFailed = true;
-    // Only a whole file, ended by the sender, replaces the target.
+    // Only a whole file, ended by the sender, replaces the target. A sender
+    // cut off also ends the connection, so the check tells a cut file apart.
     const bool complete = m_bPeerClosed && !m_bCancelled && !m_bWriteFailed;
-    if (complete && QFile(temporaryPath).size() > 0 && replaceFile(path, temporaryPath))
-        return true;
+    if (complete && QFile(temporaryPath).size() > 0) {
+        m_bRefused = m_receiveCheck && !m_receiveCheck(temporaryPath);
+        if (!m_bRefused && replaceFile(path, temporaryPath))
+            return true;
+    }
     QFile::remove(temporaryPath);
     return false;
 }

@@ -5,7 +5,10 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <functional>
+
 class QFile;
+class QIODevice;
 class QProgressDialog;
 
 // Moves a saved panel project to or from a mobile device ("File"): the raw
@@ -24,7 +27,14 @@ public:
     ~PFileProtocol() override;
 
     bool sendFile(const QString &path) override;
+    // Sends bytes already read, so that what goes out is what was checked.
+    bool sendBytes(const QByteArray &bytes);
     bool receiveFile(const QString &path) override;
+    // Asked about a whole received file (its temporary path) before it takes
+    // the target's place; without one, any whole file does.
+    void setReceiveCheck(std::function<bool(const QString &)> check) { m_receiveCheck = std::move(check); }
+    // Whether the last receive ended whole but the check refused what came.
+    bool wasReceiveRefused() const { return m_bRefused; }
     bool onReceive(const QByteArray &bytes) override;
     QString name() const override;
 
@@ -50,11 +60,13 @@ private slots:
     void onSendStateChanged(bool connected);
 
 private:
-    bool sendPieces(QFile &file);
+    bool sendFrom(QIODevice &source);
+    bool sendPieces(QIODevice &source);
     bool drainSend();
     bool finishReceive(const QString &path, const QString &temporaryPath);
     static bool replaceFile(const QString &path, const QString &temporaryPath);
 
+    std::function<bool(const QString &)> m_receiveCheck;
     QFile *m_pFile = nullptr;
     QPointer<QProgressDialog> m_pProgress;
     QMetaObject::Connection m_peerClosedConnection;
@@ -62,4 +74,5 @@ private:
     bool m_bConnectionLost = false;
     bool m_bCancelled = false;
     bool m_bWriteFailed = false;
+    bool m_bRefused = false;
 };

@@ -3,6 +3,7 @@
 #include "utility/LogCategories.h"
 #include "utility/UArchiveHeaderRecord.h"
 #include "utility/UEditorFolder.h"
+#include "utility/UFileDigest.h"
 
 #include <QDebug>
 #include <QDir>
@@ -146,7 +147,7 @@ QString UArchive::addFile(const QString &localPath, const QString &folder)
     return localPath;
 }
 
-bool UArchive::write()
+bool UArchive::write(UFileDigest *pWritten)
 {
     if (m_sPath.isEmpty())
         return false;
@@ -155,9 +156,20 @@ bool UArchive::write()
     QSaveFile file(m_sPath);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const qint64 tableSize = m_header.byteSize();
-    return file.write(QByteArray(tableSize, '\0')) == tableSize && writeStoredFiles(file) && file.seek(0)
-           && m_header.writeTo(file) && file.commit();
+    // The table comes first in the file but is known last: a blank one holds its place.
+    const QByteArray blankTable(m_header.byteSize(), '\0');
+    if (file.write(blankTable) != blankTable.size())
+        return false;
+    if (pWritten)
+        pWritten->write(0, blankTable);
+    if (!writeStoredFiles(file, pWritten) || !file.seek(0))
+        return false;
+    const QByteArray table = m_header.toBytes();
+    if (file.write(table) != table.size())
+        return false;
+    if (pWritten)
+        pWritten->write(0, table);
+    return file.commit();
 }
 
 QStringList UArchive::dropUnreadableFiles()
@@ -176,7 +188,7 @@ QStringList UArchive::dropUnreadableFiles()
     return dropped;
 }
 
-bool UArchive::writeStoredFiles(QFileDevice &archive)
+bool UArchive::writeStoredFiles(QFileDevice &archive, UFileDigest *pWritten)
 {
     // The next files are read and compressed on other threads while this one
     // appends the compressed ones in list order.
@@ -186,7 +198,8 @@ bool UArchive::writeStoredFiles(QFileDevice &archive)
     const auto writeNext = [&] {
         const Compressed compressed = compressing.front().get();
         compressing.pop_front();
-        return appendStoredFile(archive, m_header.records().at(nWritten++), compressed.first, compressed.second);
+        return appendStoredFile(archive, pWritten, m_header.records().at(nWritten++), compressed.first,
+                                compressed.second);
     };
     bool bWritten = true;
     for (const UArchiveHeaderRecord *pRecord : m_header.records()) {
@@ -206,8 +219,8 @@ bool UArchive::writeStoredFiles(QFileDevice &archive)
     return bWritten;
 }
 
-bool UArchive::appendStoredFile(QFileDevice &archive, UArchiveHeaderRecord *pRecord, bool bRead,
-                                const QByteArray &stored)
+bool UArchive::appendStoredFile(QFileDevice &archive, UFileDigest *pWritten, UArchiveHeaderRecord *pRecord,
+                                bool bRead, const QByteArray &stored)
 {
     if (!bRead) {
         qCWarning(lcUtility) << "cannot read" << pRecord->localPath();
@@ -218,6 +231,8 @@ bool UArchive::appendStoredFile(QFileDevice &archive, UArchiveHeaderRecord *pRec
         qCWarning(lcUtility) << "cannot store" << pRecord->localPath() << "in" << m_sPath;
         return false;
     }
+    if (pWritten)
+        pWritten->write(offset, stored);
     pRecord->setOffset(quint32(offset));
     pRecord->setSize(quint32(stored.size()));
     return true;

@@ -10,6 +10,7 @@
 class QFile;
 class QFileDevice;
 class UArchiveHeaderRecord;
+class UFileDigest;
 
 // The process-wide packer and unpacker of project archives (".cpz"): the
 // project file, the design file under "project" and the images under "image",
@@ -41,7 +42,8 @@ public:
     // itself) replaced by extension, or extension added when it has none.
     static QString withExtension(const QString &fileName, QLatin1String extension);
     QString addFile(const QString &localPath, const QString &folder = QString());
-    bool write();
+    // Writes the archive; pWritten, when given, follows the bytes written.
+    bool write(UFileDigest *pWritten = nullptr);
     // Takes every listed file that cannot be read (or is too large to store)
     // off the list; their local paths.
     QStringList dropUnreadableFiles();
@@ -89,8 +91,9 @@ private:
     bool setAside(const QString &folder);
     // Waits for the removal of the previous content set aside.
     void finishRemoving();
-    bool writeStoredFiles(QFileDevice &archive);
-    bool appendStoredFile(QFileDevice &archive, UArchiveHeaderRecord *pRecord, bool bRead, const QByteArray &stored);
+    bool writeStoredFiles(QFileDevice &archive, UFileDigest *pWritten);
+    bool appendStoredFile(QFileDevice &archive, UFileDigest *pWritten, UArchiveHeaderRecord *pRecord, bool bRead,
+                          const QByteArray &stored);
     static bool readSource(const QString &localPath, QByteArray &content);
     bool extractAll(QFile &archive, UArchiveHeader &header, const QString &folder);
     static bool prepareLocalPath(UArchiveHeaderRecord *pRecord, const QString &folder);

@@ -109,7 +109,7 @@ qint64 UArchiveHeader::byteSize() const
     return size;
 }
 
-bool UArchiveHeader::writeTo(QIODevice &device) const
+QByteArray UArchiveHeader::toBytes() const
 {
     QByteArray bytes;
     bytes.reserve(byteSize());
@@ -124,7 +124,7 @@ bool UArchiveHeader::writeTo(QIODevice &device) const
         appendNumber(bytes, pRecord->offset());
         appendNumber(bytes, pRecord->size());
     }
-    return device.write(bytes) == bytes.size();
+    return bytes;
 }
 
 bool UArchiveHeader::readFrom(QIODevice &device, quint32 maxEntrySize)

@@ -33,7 +33,8 @@ public:
 
     // Bytes the table takes: marker, count and every record header.
     qint64 byteSize() const;
-    bool writeTo(QIODevice &device) const;
+    // The table as it is written at the start of the archive.
+    QByteArray toBytes() const;
     // Reads and checks the table of an archive file: every record must be a
     // valid name whose stored bytes lie behind the table and inside the file,
     // without overlapping another, and announce at most maxEntrySize bytes.

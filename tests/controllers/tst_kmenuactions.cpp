@@ -35,15 +35,18 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QQuickItem>
@@ -64,6 +67,27 @@
 #include <functional>
 #include <memory>
 
+namespace {
+
+// The send's address dialog answered with 127.0.0.1 and OK, counted in pCount when given.
+void answerAddress(int *pCount = nullptr)
+{
+    DModalDialog::setResponder([pCount](DModalDialog *pDialog) {
+        if (pCount)
+            ++*pCount;
+        const int octets[] = {127, 0, 0, 1};
+        for (int i = 0; i < 4; ++i) {
+            auto *pField = pDialog->findChild<QSpinBox *>(QStringLiteral("m_pField%1").arg(i + 1));
+            if (!pField)
+                return 0;
+            pField->setValue(octets[i]);
+        }
+        return 1;
+    });
+}
+
+} // namespace
+
 // The Edit, Tools and Layout menus' own actions: edit mode, sending, the
 // canvas and panel setup dialogs, the widget kinds, and centring with Shift.
 class TestKMenuActions : public MainOperationsFixture
@@ -77,6 +101,8 @@ private slots:
     void canvasActionRunsTheSetupDialog_data();
     void canvasActionRunsTheSetupDialog();
     void sendActionSendsTheSavedArchive();
+    void sendActionSendsOnlyTheProjectOnShow_data();
+    void sendActionSendsOnlyTheProjectOnShow();
     void layoutActionOpensThePanelSetup();
     void levelAndMeterStoreTheChoice_data();
     void levelAndMeterStoreTheChoice();
@@ -188,16 +214,7 @@ void TestKMenuActions::sendActionSendsTheSavedArchive()
     QVERIFY(device.listen());
     m_pModel->setTransferPort(device.port());
     m_pModel->setConnectionEnabled(true);
-    DModalDialog::setResponder([](DModalDialog *pDialog) {
-        const int octets[] = {127, 0, 0, 1};
-        for (int i = 0; i < 4; ++i) {
-            auto *pField = pDialog->findChild<QSpinBox *>(QStringLiteral("m_pField%1").arg(i + 1));
-            if (!pField)
-                return 0;
-            pField->setValue(octets[i]);
-        }
-        return 1;
-    });
+    answerAddress();
     QVERIFY(m_pMain->action(ActionId::SendToMobile)->isEnabled());
     m_pMain->action(ActionId::SendToMobile)->trigger();
     QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(QLatin1Char('\n'))));
@@ -205,6 +222,66 @@ void TestKMenuActions::sendActionSendsTheSavedArchive()
     QTRY_VERIFY_WITH_TIMEOUT(device.isReceiveFinished(), 5000);
     QCOMPARE(device.received(), TestSupport::readAll(path));
     QVERIFY(!device.received().isEmpty());
+}
+
+void TestKMenuActions::sendActionSendsOnlyTheProjectOnShow_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("cut to its first half") << "cut";
+    QTest::newRow("another file copied over") << "other";
+    QTest::newRow("same size and time, a byte changed") << "byte";
+}
+
+// The device is sent the archive as this editor saved it, or nothing: one
+// changed on disk since is refused with a box before the address is asked
+// for; after a save (which asks about the change) the send goes.
+void TestKMenuActions::sendActionSendsOnlyTheProjectOnShow()
+{
+    QFETCH(QString, change);
+    start();
+    const QString path = m_pDir->filePath(QStringLiteral("sent.cpz"));
+    answerFiles(path);
+    QVERIFY(m_pMain->saveAsVC());
+    const QByteArray saved = TestSupport::readAll(path);
+    QVERIFY(saved.size() > 2);
+    QByteArray onDisk = saved.left(saved.size() / 2);
+    if (change == QLatin1String("other"))
+        onDisk = saved + "more";
+    else if (change == QLatin1String("byte"))
+        onDisk = QByteArray(saved).replace(saved.size() / 2, 1, QByteArray(1, char(~saved.at(saved.size() / 2))));
+    const QDateTime savedTime = QFileInfo(path).lastModified();
+    QVERIFY(TestSupport::writeAll(path, onDisk));
+    if (change == QLatin1String("byte")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(savedTime, QFileDevice::FileModificationTime));
+    }
+    FakeMobileDevice device;
+    QVERIFY(device.listen());
+    m_pModel->setTransferPort(device.port());
+    int addressDialogs = 0;
+    answerAddress(&addressDialogs);
+
+    m_pMain->action(ActionId::SendToMobile)->trigger();
+    QCOMPARE(m_warnings.size(), 1);
+    QVERIFY2(m_warnings.first().startsWith(path + QStringLiteral(" has been changed on disk")),
+             qPrintable(m_warnings.first()));
+    QCOMPARE(addressDialogs, 0);
+    QCOMPARE(TestSupport::readAll(path), onDisk);
+
+    QStringList asked;
+    answerReplaceQuestions(path, QMessageBox::Yes, &asked);
+    m_pMain->action(ActionId::SaveProject)->trigger();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(QStringLiteral("has been changed on disk")), qPrintable(asked.first()));
+    QVERIFY(TestSupport::readAll(path) != onDisk);
+    answerBoxes(QMessageBox::No);
+    m_warnings.clear();
+    m_pMain->action(ActionId::SendToMobile)->trigger();
+    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(QLatin1Char('\n'))));
+    QCOMPARE(addressDialogs, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(device.isReceiveFinished(), 5000);
+    QCOMPARE(device.acceptedCount(), 1);
+    QCOMPARE(device.received(), TestSupport::readAll(path));
 }
 
 // The Layout action runs the layout dialog on the open project; an edit

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 
@@ -316,6 +318,16 @@ void TestDQmlMessageDialog::receiveBoxReportsTheUsersClose()
     QVERIFY(pBox->isVisible());
     QCOMPARE(pBox->icon(), QMessageBox::NoIcon);
     QCOMPARE(pBox->windowTitle(), QStringLiteral("Receive Control Panel..."));
+    // What the user reads in the box: its title, then the address.
+    QList<QLabel *> labels = pBox->findChildren<QLabel *>();
+    std::sort(labels.begin(), labels.end(),
+              [pBox](QLabel *a, QLabel *b) { return a->mapTo(pBox, QPoint()).y() < b->mapTo(pBox, QPoint()).y(); });
+    QStringList shown;
+    for (const QLabel *pLabel : std::as_const(labels)) {
+        if (pLabel->isVisible() && !pLabel->text().isEmpty())
+            shown << pLabel->text();
+    }
+    QCOMPARE(shown, QStringList({QStringLiteral("Receive Control Panel..."), QStringLiteral("Mobile IP Address:")}));
     QCOMPARE(pBox->buttons().size(), 1);
     QCOMPARE(pBox->standardButton(pBox->buttons().first()), QMessageBox::Cancel);
     if (escape)

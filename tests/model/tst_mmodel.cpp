@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringDecoder>
@@ -432,6 +433,39 @@ private slots:
     }
 
     // ---------------------------------------------------------------- saving
+
+    // The stamp of a save comes from the bytes as written: the save reads its
+    // project file to pack it, but nothing of the archive it wrote.
+    void saveStampsTheBytesItWrote()
+    {
+        QTemporaryDir dir;
+        ModelFixture f;
+        populate(f);
+        // Random letters, which hardly compress, make the archive large against any other read.
+        QString name(512 * 1024, QLatin1Char('a'));
+        for (QChar &letter : name)
+            letter = QLatin1Char(char('a' + QRandomGenerator::global()->bounded(26)));
+        f.model->project()->characters(QStringLiteral("Facility"), QStringLiteral("name"), name);
+        const QString target = dir.filePath(QStringLiteral("show.cpz"));
+        const qint64 before = TestSupport::bytesReadSoFar();
+        QVERIFY(before >= 0);
+        QVERIFY(f.model->saveProject(target));
+        const qint64 read = TestSupport::bytesReadSoFar() - before;
+
+        const QByteArray written = TestSupport::readAll(target);
+        UArchive archive;
+        QVERIFY(archive.read(target));
+        const qint64 projectFileSize = QFileInfo(archive.findLocalPath(QStringLiteral("/show.cpf"))).size();
+        QVERIFY(written.size() > 100000);
+        QVERIFY2(read < projectFileSize + written.size() / 2,
+                 qPrintable(QStringLiteral("%1 read, project file %2, archive %3")
+                                .arg(read)
+                                .arg(projectFileSize)
+                                .arg(written.size())));
+        QCOMPARE(f.model->projectStamp().path(), target);
+        QVERIFY(f.model->projectStamp().holds(written));
+        QVERIFY(!f.model->projectStamp().changedOnDisk());
+    }
 
     void saveWritesProjectFileAndArchive()
     {

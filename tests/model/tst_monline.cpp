@@ -651,7 +651,8 @@ void TestMOnline::failedReceiveKeepsTheEditorOnline_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("box"); // the start of the one warning shown; empty: none
-    QTest::newRow("truncated project") << "truncated" << "Warning|The project archive ";
+    QTest::newRow("truncated project") << "truncated"
+                                       << "Receive Control Panel...|What the mobile device sent is not a whole project";
     QTest::newRow("save prompt cancelled") << "prompt" << "";
     QTest::newRow("receive box cancelled") << "cancel" << "";
 }

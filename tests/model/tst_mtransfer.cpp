@@ -31,14 +31,6 @@ namespace {
 
 const QString kReceiveTitle = QStringLiteral("Receive Control Panel...");
 
-QByteArray randomBytes(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(QRandomGenerator::global()->bounded(256));
-    return bytes;
-}
-
 QTimer *pollingTimer(MModel *pModel)
 {
     return pModel->findChild<QTimer *>(QStringLiteral("polling"));
@@ -101,6 +93,30 @@ struct TransferFixture
         return saved ? TestSupport::readAll(path) : QByteArray();
     }
 
+    // A facility name of random letters, which hardly compress: it makes a saved project larger.
+    void nameFacility(int letters)
+    {
+        QString name(letters, QLatin1Char('a'));
+        for (QChar &letter : name)
+            letter = QLatin1Char(char('a' + QRandomGenerator::global()->bounded(26)));
+        f.model->project()->characters(QStringLiteral("Facility"), QStringLiteral("name"), name);
+    }
+
+    // Saves the project on show as show.cpz, made at least that large by its
+    // facility name; its bytes.
+    QByteArray saveShown(int atLeast = 0)
+    {
+        const QString path = dir.filePath(QStringLiteral("show.cpz"));
+        for (int letters = atLeast;; letters *= 2) {
+            nameFacility(letters);
+            if (!f.model->saveProject(path))
+                return QByteArray();
+            const QByteArray bytes = TestSupport::readAll(path);
+            if (bytes.size() >= atLeast)
+                return bytes;
+        }
+    }
+
     // The send dialog answered with 127.0.0.1 and OK (or Cancel).
     void answerAddress(bool ok = true)
     {
@@ -124,6 +140,16 @@ struct TransferFixture
                 device.sendFile(port, bytes);
             if (breakAfter)
                 QTimer::singleShot(50, &device, [this]() { device.breakSend(); });
+        });
+    }
+
+    // The device sends once the receive listens, only the first stopAfter
+    // bytes, and then ends the connection as told.
+    void deviceSendsCutWhenListening(const QByteArray &bytes, qint64 stopAfter, FakeMobileDevice::StopShort how)
+    {
+        device.whenListening([this] { return f.model->receivingPort(); }, [=](quint16 port) {
+            listenedPort = port;
+            device.sendFile(port, bytes, stopAfter, how);
         });
     }
 
@@ -167,19 +193,18 @@ private slots:
     void sendArrivesByteForByte_data()
     {
         QTest::addColumn<int>("size");
-        QTest::newRow("empty") << 0;
-        QTest::newRow("one piece") << 4096;
-        QTest::newRow("a piece and a byte") << 4097;
+        QTest::newRow("within one piece") << 0;
+        QTest::newRow("more than one piece") << 4097;
+        QTest::newRow("many pieces") << 20 * 4096;
     }
 
+    // What goes out is the archive as saved.
     void sendArrivesByteForByte()
     {
         QFETCH(int, size);
         TransferFixture t;
-        QVERIFY(t.f.model->saveProject(t.dir.filePath(QStringLiteral("show.cpz"))));
-        // What goes out is the file as stored, whatever it holds.
-        const QByteArray bytes = randomBytes(size);
-        QVERIFY(TestSupport::writeAll(t.f.model->projectPath(), bytes));
+        const QByteArray bytes = t.saveShown(size);
+        QVERIFY(size > 0 || (bytes.size() > 0 && bytes.size() <= 4096));
         QVERIFY(t.device.listen());
         t.f.model->setTransferPort(t.device.port());
         t.answerAddress();
@@ -196,18 +221,18 @@ private slots:
     void abortOnTheLastPieceFails_data()
     {
         QTest::addColumn<int>("size");
-        QTest::addColumn<int>("arrives");
-        QTest::newRow("single piece") << 4096 << 0;
-        QTest::newRow("second piece") << 4097 << 4096;
+        QTest::newRow("single piece") << 0;
+        QTest::newRow("second piece") << 4097;
     }
 
+    // What arrives is every piece before the last.
     void abortOnTheLastPieceFails()
     {
         QFETCH(int, size);
-        QFETCH(int, arrives);
         TransferFixture t;
-        QVERIFY(t.f.model->saveProject(t.dir.filePath(QStringLiteral("show.cpz"))));
-        QVERIFY(TestSupport::writeAll(t.f.model->projectPath(), randomBytes(size)));
+        const QByteArray bytes = t.saveShown(size);
+        QVERIFY(size > 0 || (bytes.size() > 0 && bytes.size() <= 4096));
+        const int arrives = (int(bytes.size()) - 1) / 4096 * 4096;
         QVERIFY(t.device.listen());
         t.f.model->setTransferPort(t.device.port());
         t.answerAddress();
@@ -271,6 +296,43 @@ private slots:
         QCOMPARE(t.device.acceptedCount(), 0);
     }
 
+    // The device is sent the project on show or nothing: an archive that
+    // changed on disk since it was saved or received and opened here is
+    // refused before the address is asked for.
+    void sendRefusesAnArchiveChangedOnDisk_data()
+    {
+        QTest::addColumn<bool>("received");
+        QTest::newRow("saved here") << false;
+        QTest::newRow("received and opened") << true;
+    }
+
+    void sendRefusesAnArchiveChangedOnDisk()
+    {
+        QFETCH(bool, received);
+        TransferFixture t;
+        QByteArray bytes = t.saveShown();
+        if (received) {
+            t.deviceSendsWhenListening(t.archiveOf(QStringLiteral("Received")));
+            QVERIFY(t.f.model->receiveAndOpen());
+            QCOMPARE(t.f.model->projectPath(), t.downloadFile());
+            t.f.model->setConnectionEnabled(false);
+            bytes = TestSupport::readAll(t.downloadFile());
+        }
+        QVERIFY(TestSupport::writeAll(t.f.model->projectPath(), bytes.left(bytes.size() / 2)));
+        QVERIFY(t.device.listen());
+        t.f.model->setTransferPort(t.device.port());
+        t.answerAddress();
+
+        QVERIFY(!t.f.model->sendToMobileDevice());
+        QCOMPARE(t.f.boxes, QStringList{QStringLiteral("Send to Mobile Device|%1 has been changed on disk since it "
+                                                       "was opened or saved here, or can no longer be read. Nothing "
+                                                       "was sent.\nSave the project, then send it again.")
+                                            .arg(t.f.model->projectPath())});
+        QCOMPARE(t.addressDialogs, 0);
+        QTest::qWait(20);
+        QCOMPARE(t.device.acceptedCount(), 0);
+    }
+
     void sendCancelledOrRefusedByThePeer_data()
     {
         QTest::addColumn<bool>("cancel");
@@ -307,8 +369,7 @@ private slots:
         QTest::addColumn<QString>("box");
         const QString refused = QStringLiteral("Connection|Could not connect to: 127.0.0.1");
         const QString broken = QStringLiteral("Connection|The project was not sent completely to: 127.0.0.1");
-        QTest::newRow("nothing listens, empty file") << 0 << -2 << refused;
-        QTest::newRow("nothing listens, one piece") << 4096 << -2 << refused;
+        QTest::newRow("nothing listens, one piece") << 0 << -2 << refused;
         QTest::newRow("nothing listens, many pieces") << 20 * 4096 << -2 << refused;
         QTest::newRow("device drops after a piece") << 200 * 4096 << 4096 << broken;
     }
@@ -319,8 +380,7 @@ private slots:
         QFETCH(int, deviceTakes);
         QFETCH(QString, box);
         TransferFixture t;
-        QVERIFY(t.f.model->saveProject(t.dir.filePath(QStringLiteral("show.cpz"))));
-        QVERIFY(TestSupport::writeAll(t.f.model->projectPath(), randomBytes(size)));
+        QVERIFY(!t.saveShown(size).isEmpty());
         FakeMobileDevice device;
         if (deviceTakes == -2) {
             // A port that was free a moment ago: nothing listens there now.
@@ -473,15 +533,70 @@ private slots:
         QCOMPARE(t.f.model->scenes()->childAt(0)->name(), QStringLiteral("Received"));
     }
 
-    // What arrived whole is kept, but a file that is no project is not
-    // opened: the open project stays.
+    // A device cut off after part of a project ends the connection as one
+    // that is done, by a close or by a reset. What came is no whole project:
+    // the last good download stays byte for byte and stays on show, online,
+    // the partial file goes, and the user is told once.
+    void cutReceiveKeepsTheLastGoodDownload_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("stopAfter");
+        QTest::newRow("closed after 1000 bytes") << int(FakeMobileDevice::StopShort::Close) << 1000;
+        QTest::newRow("reset after 1000 bytes") << int(FakeMobileDevice::StopShort::Reset) << 1000;
+        QTest::newRow("closed after 8 bytes") << int(FakeMobileDevice::StopShort::Close) << 8;
+    }
+
+    void cutReceiveKeepsTheLastGoodDownload()
+    {
+        QFETCH(int, how);
+        QFETCH(int, stopAfter);
+        TransferFixture t;
+        const QByteArray good = t.archiveOf(QStringLiteral("First"));
+        t.nameFacility(2000);
+        const QByteArray other = t.archiveOf(QStringLiteral("Second"));
+        QVERIFY2(other.size() > stopAfter, qPrintable(QString::number(other.size())));
+        t.deviceSendsWhenListening(good);
+        QVERIFY(t.f.model->receiveAndOpen());
+        QCOMPARE(t.f.model->scenes()->childAt(0)->name(), QStringLiteral("First"));
+        QVERIFY(t.f.boxes.isEmpty());
+        CControl *pShown = t.f.model->scenes()->childAt(0);
+
+        t.deviceSendsCutWhenListening(other, stopAfter, FakeMobileDevice::StopShort(how));
+        QVERIFY(!t.f.model->receiveAndOpen());
+        QTRY_VERIFY(t.device.isSendFinished());
+        QCOMPARE(TestSupport::readAll(t.downloadFile()), good);
+        QVERIFY(!QFileInfo::exists(t.downloadFile() + QLatin1Char('t')));
+        QCOMPARE(t.f.boxes.size(), 1);
+        QVERIFY2(t.f.boxes.first().startsWith(kReceiveTitle + QLatin1Char('|')), qPrintable(t.f.boxes.first()));
+        QVERIFY2(t.f.boxes.first().contains(t.downloadFile()), qPrintable(t.f.boxes.first()));
+        QCOMPARE(t.f.model->scenes()->childAt(0), pShown);
+        QCOMPARE(t.f.model->projectPath(), t.downloadFile());
+        QVERIFY(t.f.model->isConnectionEnabled());
+        QVERIFY(pollingTimer(t.f.model)->isActive());
+        QVERIFY(t.prompts.isEmpty());
+
+        // The send that follows sends the project on show.
+        FakeMobileDevice receiver;
+        QVERIFY(receiver.listen());
+        t.f.model->setTransferPort(receiver.port());
+        t.answerAddress();
+        QVERIFY(t.f.model->sendToMobileDevice());
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.isReceiveFinished(), 5000);
+        QCOMPARE(receiver.received(), good);
+    }
+
+    // A whole file that is no project is not kept either: the previous
+    // download and the open project stay, and one box says so.
     void receivedFileThatIsNoProject()
     {
         TransferFixture t;
+        QVERIFY(QDir().mkpath(t.dir.filePath(QStringLiteral("received"))));
+        QVERIFY(TestSupport::writeAll(t.downloadFile(), "old download"));
         CControl *pScene = t.f.model->scenes()->childAt(0);
         t.deviceSendsWhenListening("no project in here");
         QVERIFY(!t.f.model->receiveAndOpen());
-        QCOMPARE(TestSupport::readAll(t.downloadFile()), QByteArray("no project in here"));
+        QCOMPARE(TestSupport::readAll(t.downloadFile()), QByteArray("old download"));
+        QVERIFY(!QFileInfo::exists(t.downloadFile() + QLatin1Char('t')));
         QCOMPARE(t.f.model->scenes()->childAt(0), pScene);
         QCOMPARE(t.f.boxes.size(), 1);
         QVERIFY(!t.f.model->isConnectionEnabled());

@@ -81,6 +81,8 @@ private slots:
     void receivePutsTheFileInPlace();
     void emptyReceiveTouchesNothing();
     void cancelledReceivePutsNothingInPlace();
+    void receiveCheckDecidesTheReplace_data();
+    void receiveCheckDecidesTheReplace();
     void receiveNeedsAWritableTarget();
     void bytesOutsideAReceiveAreRefused();
 };
@@ -235,6 +237,37 @@ void TestPFileProtocol::cancelledReceivePutsNothingInPlace()
     QVERIFY(!second.protocol.receiveFile(fresh));
     QVERIFY(!QFile::exists(fresh));
     QVERIFY(!QFile::exists(fresh + QLatin1Char('t')));
+}
+
+void TestPFileProtocol::receiveCheckDecidesTheReplace_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("refused") << false;
+}
+
+// The check is asked about the whole file under its temporary name; a file
+// it refuses goes, and the target stays.
+void TestPFileProtocol::receiveCheckDecidesTheReplace()
+{
+    QFETCH(bool, accept);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("download.cpn"));
+    QVERIFY(TestSupport::writeAll(path, "old project"));
+    Receiver receiver;
+    QVERIFY(receiver.listen());
+    const QByteArray bytes = bytesOf(10000);
+    QByteArray checked;
+    receiver.protocol.setReceiveCheck([&](const QString &temporaryPath) {
+        checked = temporaryPath == path + QLatin1Char('t') ? TestSupport::readAll(temporaryPath) : QByteArray();
+        return accept;
+    });
+    receiver.sendSoon(bytes);
+    QCOMPARE(receiver.protocol.receiveFile(path), accept);
+    QCOMPARE(checked, bytes);
+    QCOMPARE(receiver.protocol.wasReceiveRefused(), !accept);
+    QCOMPARE(TestSupport::readAll(path), accept ? bytes : QByteArray("old project"));
+    QVERIFY(!QFile::exists(path + QLatin1Char('t')));
 }
 
 void TestPFileProtocol::receiveNeedsAWritableTarget()

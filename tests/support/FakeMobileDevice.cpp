@@ -90,15 +90,21 @@ void FakeMobileDevice::breakSend()
 {
     if (!m_pSendSocket)
         return;
-    // No lingering: the close sends a reset instead of the orderly end.
-    const linger noLinger{1, 0};
-    ::setsockopt(int(m_pSendSocket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &noLinger, sizeof(noLinger));
+    resetOnClose(m_pSendSocket);
     finishSend(true);
 }
 
-void FakeMobileDevice::sendFile(quint16 port, const QByteArray &bytes, qint64 stopAfter)
+void FakeMobileDevice::resetOnClose(QTcpSocket *socket)
+{
+    // No lingering: the close sends a reset instead of the orderly end.
+    const linger noLinger{1, 0};
+    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &noLinger, sizeof(noLinger));
+}
+
+void FakeMobileDevice::sendFile(quint16 port, const QByteArray &bytes, qint64 stopAfter, StopShort how)
 {
     m_bHold = false;
+    m_stopShort = how;
     m_baToSend = stopAfter >= 0 ? bytes.left(int(stopAfter)) : bytes;
     m_nSent = 0;
     m_bSendFinished = false;
@@ -144,6 +150,8 @@ void FakeMobileDevice::finishSend(bool abort)
     QTcpSocket *socket = m_pSendSocket;
     m_pSendSocket = nullptr;
     socket->disconnect(this);
+    if (abort && m_stopShort == StopShort::Reset && socket->property("stopShort").toBool())
+        resetOnClose(socket);
     if (abort)
         socket->abort();
     else

@@ -14,12 +14,16 @@ class QTcpSocket;
 // Receiving (the editor sends): listens on 127.0.0.1 and takes the bytes until the editor closes;
 // with a stop-short limit it drops the connection once that many bytes have come.
 // Sending (the editor receives): connects to a port on 127.0.0.1, writes the bytes and closes;
-// with a stop-short limit it writes only that many bytes and then aborts the connection.
+// with a stop-short limit it writes only that many bytes and then ends the connection, closing
+// it or resetting it.
 class FakeMobileDevice : public QObject
 {
     Q_OBJECT
 
 public:
+    // How a send cut short ends: as a device that stops (a close) or a network that fails (a reset).
+    enum class StopShort { Close, Reset };
+
     explicit FakeMobileDevice(QObject *parent = nullptr);
     ~FakeMobileDevice() override;
 
@@ -33,7 +37,7 @@ public:
     int acceptedCount() const { return m_nAccepted; }
 
     // stopAfter -1: the whole file, then a normal close.
-    void sendFile(quint16 port, const QByteArray &bytes, qint64 stopAfter = -1);
+    void sendFile(quint16 port, const QByteArray &bytes, qint64 stopAfter = -1, StopShort how = StopShort::Close);
     // Writes the bytes and keeps the connection open, as a sender that stalls.
     void sendAndHold(quint16 port, const QByteArray &bytes);
     // Breaks the send connection with a reset, as a failing network does.
@@ -61,6 +65,7 @@ private slots:
 private:
     void finishReceive();
     void finishSend(bool abort);
+    void resetOnClose(QTcpSocket *socket);
 
     QTcpServer *m_pServer = nullptr;
     QPointer<QTcpSocket> m_pReceiveSocket;
@@ -75,4 +80,5 @@ private:
     bool m_bSendFinished = false;
     bool m_bSendConnected = false;
     bool m_bHold = false;
+    StopShort m_stopShort = StopShort::Close;
 };

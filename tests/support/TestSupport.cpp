@@ -22,6 +22,18 @@ QByteArray readAll(const QString &path)
     return file.readAll();
 }
 
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

@@ -27,6 +27,8 @@ QByteArray readAll(const QString &path);
 
 // Writes bytes to a file, creating it; returns whether every byte was written.
 bool writeAll(const QString &path, const QByteArray &bytes);
+// Bytes this process has read so far, from files, pipes and sockets alike; -1 when not known.
+qint64 bytesReadSoFar();
 
 // Attributes of one XML element, by local name, in order.
 QXmlAttributes xmlAttributes(const QList<QPair<QString, QString>> &pairs);
