@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QRegularExpression>
@@ -84,6 +85,8 @@ private slots:
     void damageIsRepairedAndTold();
     void aLargerCanvasKeepsItsControls();
     void eachRepairIsNamedOnceWithItsPanel();
+    void unusableSizeTakesTheDefault_data();
+    void unusableSizeTakesTheDefault();
 
 private:
     // Packs the project text, and a file under "image" when given, as the archive `path`.
@@ -366,6 +369,80 @@ void TestDamagedProjects::eachRepairIsNamedOnceWithItsPanel()
     QVERIFY2(told.count(QLatin1String("Frame")) == 1, qPrintable(told));
     QVERIFY2(told.contains(QStringLiteral("Frame on panel %1 (3 controls)").arg(panel.captured(1))), qPrintable(told));
     QVERIFY2(told.count(QLatin1String("photo.png")) == 1, qPrintable(told));
+}
+
+void TestDamagedProjects::unusableSizeTakesTheDefault_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("negative") << "-200" << "-40";
+    QTest::newRow("absurd width") << "999999999" << "30";
+    QTest::newRow("negative width") << "-200" << "30";
+    QTest::newRow("negative height") << "160" << "-40";
+}
+
+// A label whose size no editor writes comes back at the size a drop gives a
+// label, wholly on the canvas, its text unbroken and readable, and is told.
+void TestDamagedProjects::unusableSizeTakesTheDefault()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    const QPointer<CControl> pDropped = m_pEditor->drop(QStringLiteral("Label"), 60, 60);
+    QVERIFY(pDropped);
+    const QSizeF dropped = pDropped->bounds().size();
+    const QString folder = QStringLiteral("label_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString saved = m_dir.filePath(folder + QStringLiteral("/saved/show.cpz"));
+    QVERIFY(QDir().mkpath(QFileInfo(saved).path()));
+    DChooser::setResponder([saved](const DChooser::Request &) { return saved; });
+    m_pEditor->main()->action(ActionId::SaveProjectAs)->trigger();
+    DChooser::setResponder({});
+    UArchive unpacked;
+    QVERIFY(unpacked.read(saved));
+    QString project = decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf"))));
+    const qsizetype start = project.lastIndexOf(QLatin1String("<Control name=\"Label\""));
+    const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);
+    QVERIFY(start > 0 && end > start);
+    QString block = project.mid(start, end - start);
+    block.replace(QRegularExpression(QStringLiteral("<width>[^<]*</width>")), QStringLiteral("<width>%1</width>").arg(width));
+    block.replace(QRegularExpression(QStringLiteral("<height>[^<]*</height>")), QStringLiteral("<height>%1</height>").arg(height));
+    block.replace(QRegularExpression(QStringLiteral("<text>[^<]*</text>")), QStringLiteral("<text>Lobby &amp; Bar</text>"));
+    project.replace(start, end - start, block);
+    const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
+    QVERIFY(pack(path, project, QString(), QByteArray()));
+
+    QVERIFY(open(path));
+
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes.first().contains(QLatin1String("Label on panel")), qPrintable(m_boxes.first()));
+    QList<CControl *> controls;
+    collectControls(m_pEditor->model()->scenes(), controls);
+    const WWidget *pLabel = nullptr;
+    for (const CControl *pControl : std::as_const(controls)) {
+        const WWidget *pWidget = pControl->findWidget(QStringLiteral("label"));
+        if (pWidget && pWidget->text() == QLatin1String("Lobby & Bar"))
+            pLabel = pWidget;
+    }
+    QVERIFY(pLabel);
+    const QRectF bounds = pLabel->control()->bounds();
+    QCOMPARE(bounds.size(), dropped);
+    const QSizeF area = m_pEditor->model()->controlAreaSize();
+    QVERIFY2(QRectF(QPointF(), area).contains(bounds), qPrintable(TestSupport::rectText(bounds)));
+    const auto *pText = qobject_cast<const QQuickItem *>(pLabel->widget());
+    QVERIFY(pText);
+    const auto described = [pText] {
+        return QStringLiteral("%1 lines, %2 wide in %3, %4 px%5")
+            .arg(pText->property("lineCount").toInt())
+            .arg(pText->property("contentWidth").toReal())
+            .arg(pText->width())
+            .arg(TestSupport::drawnPixels(pText))
+            .arg(pText->property("truncated").toBool() ? QStringLiteral(", cut") : QString());
+    };
+    // The least size a caption is shrunk to before it breaks into lines.
+    constexpr int readablePixels = 7;
+    QTRY_VERIFY2(pText->property("lineCount").toInt() == 1 && !pText->property("truncated").toBool()
+                     && pText->property("contentWidth").toReal() <= pText->width() + 0.5
+                     && TestSupport::drawnPixels(pText) >= readablePixels,
+                 qPrintable(described()));
 }
 
 VVB_TEST_MAIN(TestDamagedProjects)
