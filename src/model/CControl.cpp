@@ -15,6 +15,8 @@
 #include "xml/XmlWriter.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSettings>
 #include <QXmlStreamReader>
@@ -617,14 +619,21 @@ bool CControl::ensureUsableSize(bool unusable, bool emptyToo)
 
 QSizeF CControl::defaultSize() const
 {
-    // A drop builds a control from its node's template, a graphic from its own.
+    // A drop builds a control from its node's template, a graphic from its
+    // own. A control read from a file may not know its node's template yet:
+    // then the first template holding its type serves.
     QStringList templates;
     if (m_pNode) {
         const QString path = m_pNode->parameterFilePath(m_name);
         templates << path << HNode::twinFilePath(path);
     }
-    templates << QStringLiteral(":/data/Graphics/") + m_type + QStringLiteral(".xml")
-              << QStringLiteral(":/data/Velmora/Link.xml");
+    templates << QStringLiteral(":/data/Graphics/") + m_type + QStringLiteral(".xml");
+    QStringList others;
+    QDirIterator found(QStringLiteral(":/data"), {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext())
+        others << found.next();
+    others.sort();
+    templates << others;
     QRectF rect;
     for (const QString &path : std::as_const(templates)) {
         const QSizeF size = templateSize(path, m_type, m_name);

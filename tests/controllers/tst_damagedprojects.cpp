@@ -373,23 +373,30 @@ void TestDamagedProjects::eachRepairIsNamedOnceWithItsPanel()
 
 void TestDamagedProjects::unusableSizeTakesTheDefault_data()
 {
+    QTest::addColumn<QString>("item"); // a graphic, or "Parent/Text" of the design's tree
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
-    QTest::newRow("negative") << "-200" << "-40";
-    QTest::newRow("absurd width") << "999999999" << "30";
-    QTest::newRow("negative width") << "-200" << "30";
-    QTest::newRow("negative height") << "160" << "-40";
+    QTest::newRow("negative") << "Label" << "-200" << "-40";
+    QTest::newRow("absurd width") << "Label" << "999999999" << "30";
+    QTest::newRow("negative width") << "Label" << "-200" << "30";
+    QTest::newRow("negative height") << "Label" << "160" << "-40";
+    QTest::newRow("fader, not a number") << "Lobby Gain/Level" << "nan" << "nan";
 }
 
-// A label whose size no editor writes comes back at the size a drop gives a
-// label, wholly on the canvas, its text unbroken and readable, and is told.
+// A control whose size no editor writes comes back at the size a drop gives
+// its type, wholly on the canvas, and is told; a label's text unbroken and
+// readable.
 void TestDamagedProjects::unusableSizeTakesTheDefault()
 {
+    QFETCH(QString, item);
     QFETCH(QString, width);
     QFETCH(QString, height);
-    const QPointer<CControl> pDropped = m_pEditor->drop(QStringLiteral("Label"), 60, 60);
+    const bool label = item == QLatin1String("Label");
+    const QPointer<CControl> pDropped =
+        label ? m_pEditor->drop(item, 60, 60) : m_pEditor->dropFromDesign(item, 60, 60);
     QVERIFY(pDropped);
     const QSizeF dropped = pDropped->bounds().size();
+    const QString name = pDropped->name();
     const QString folder = QStringLiteral("label_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     const QString saved = m_dir.filePath(folder + QStringLiteral("/saved/show.cpz"));
     QVERIFY(QDir().mkpath(QFileInfo(saved).path()));
@@ -399,13 +406,14 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
     UArchive unpacked;
     QVERIFY(unpacked.read(saved));
     QString project = decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf"))));
-    const qsizetype start = project.lastIndexOf(QLatin1String("<Control name=\"Label\""));
+    const qsizetype start = project.lastIndexOf(QStringLiteral("<Control name=\"%1\"").arg(name));
     const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);
     QVERIFY(start > 0 && end > start);
     QString block = project.mid(start, end - start);
     block.replace(QRegularExpression(QStringLiteral("<width>[^<]*</width>")), QStringLiteral("<width>%1</width>").arg(width));
     block.replace(QRegularExpression(QStringLiteral("<height>[^<]*</height>")), QStringLiteral("<height>%1</height>").arg(height));
-    block.replace(QRegularExpression(QStringLiteral("<text>[^<]*</text>")), QStringLiteral("<text>Lobby &amp; Bar</text>"));
+    if (label)
+        block.replace(QRegularExpression(QStringLiteral("<text>[^<]*</text>")), QStringLiteral("<text>Lobby &amp; Bar</text>"));
     project.replace(start, end - start, block);
     const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
     QVERIFY(pack(path, project, QString(), QByteArray()));
@@ -413,20 +421,24 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
     QVERIFY(open(path));
 
     QCOMPARE(m_boxes.size(), 1);
-    QVERIFY2(m_boxes.first().contains(QLatin1String("Label on panel")), qPrintable(m_boxes.first()));
+    QVERIFY2(m_boxes.first().contains(name + QStringLiteral(" on panel")), qPrintable(m_boxes.first()));
     QList<CControl *> controls;
     collectControls(m_pEditor->model()->scenes(), controls);
-    const WWidget *pLabel = nullptr;
+    // The last of its name: the one dropped here, as saved last.
+    const CControl *pRepaired = nullptr;
     for (const CControl *pControl : std::as_const(controls)) {
-        const WWidget *pWidget = pControl->findWidget(QStringLiteral("label"));
-        if (pWidget && pWidget->text() == QLatin1String("Lobby & Bar"))
-            pLabel = pWidget;
+        if (pControl->name() == name)
+            pRepaired = pControl;
     }
-    QVERIFY(pLabel);
-    const QRectF bounds = pLabel->control()->bounds();
+    QVERIFY(pRepaired);
+    const QRectF bounds = pRepaired->bounds();
     QCOMPARE(bounds.size(), dropped);
     const QSizeF area = m_pEditor->model()->controlAreaSize();
     QVERIFY2(QRectF(QPointF(), area).contains(bounds), qPrintable(TestSupport::rectText(bounds)));
+    if (!label)
+        return;
+    const WWidget *pLabel = pRepaired->findWidget(QStringLiteral("label"));
+    QVERIFY(pLabel && pLabel->text() == QLatin1String("Lobby & Bar"));
     const auto *pText = qobject_cast<const QQuickItem *>(pLabel->widget());
     QVERIFY(pText);
     const auto described = [pText] {
