@@ -397,7 +397,8 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
     QVERIFY(pDropped);
     const QSizeF dropped = pDropped->bounds().size();
     const QString name = pDropped->name();
-    const QString folder = QStringLiteral("label_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString folder = QStringLiteral("default_")
+                           + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     const QString saved = m_dir.filePath(folder + QStringLiteral("/saved/show.cpz"));
     QVERIFY(QDir().mkpath(QFileInfo(saved).path()));
     DChooser::setResponder([saved](const DChooser::Request &) { return saved; });
@@ -410,10 +411,14 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
     const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);
     QVERIFY(start > 0 && end > start);
     QString block = project.mid(start, end - start);
-    block.replace(QRegularExpression(QStringLiteral("<width>[^<]*</width>")), QStringLiteral("<width>%1</width>").arg(width));
-    block.replace(QRegularExpression(QStringLiteral("<height>[^<]*</height>")), QStringLiteral("<height>%1</height>").arg(height));
+    const auto setting = [&block](const QString &element, const QString &value) {
+        block.replace(QRegularExpression(QStringLiteral("<%1>[^<]*</%1>").arg(element)),
+                      QStringLiteral("<%1>%2</%1>").arg(element, value));
+    };
+    setting(QStringLiteral("width"), width);
+    setting(QStringLiteral("height"), height);
     if (label)
-        block.replace(QRegularExpression(QStringLiteral("<text>[^<]*</text>")), QStringLiteral("<text>Lobby &amp; Bar</text>"));
+        setting(QStringLiteral("text"), QStringLiteral("Lobby &amp; Bar"));
     project.replace(start, end - start, block);
     const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
     QVERIFY(pack(path, project, QString(), QByteArray()));

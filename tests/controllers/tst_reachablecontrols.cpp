@@ -715,7 +715,8 @@ void TestReachableControls::typedSizeIsKeptAndAlignmentKeepsInReach()
     QVERIFY(editor.dragToCanvas(QStringLiteral("Lobby Gain/Level"), areaPoint(0.3, 0.0)));
     const QPointer<CControl> pFader = editor.panel()->children().last();
     QVERIFY(pFader);
-    QVERIFY2(liesOnCanvas(pFader) && pFader->bounds().height() < 360.0, qPrintable(TestSupport::rectText(pFader->bounds())));
+    QVERIFY2(liesOnCanvas(pFader) && pFader->bounds().height() < 360.0,
+             qPrintable(TestSupport::rectText(pFader->bounds())));
     QVERIFY(editor.showPropertiesTab());
     QTRY_VERIFY(editor.page());
     const bool tall = entry == QLatin1String("Align &Bottom");
