@@ -136,12 +136,12 @@ void BAlignCommand::distribute(Qt::Orientation orientation) const
 }
 
 // Aligned to a control that hangs off an edge, a smaller one would land
-// wholly outside, out of reach of the mouse.
+// wholly outside, out of reach of the mouse. The places are the user's
+// choice: only a corner is kept in reach.
 void BAlignCommand::keepOnCanvas() const
 {
-    const QSizeF canvas = canvasRect().size();
-    for (CControl *pControl : controls())
-        pControl->keepOnCanvas(canvas);
+    if (model())
+        CControl::placeOnCanvas(controls(), model()->controlAreaSize(), CControl::CanvasRule::CornerInReach);
 }
 
 QRectF BAlignCommand::canvasRect() const

@@ -39,7 +39,7 @@ void BDropCommand::sizeControl(CControl *pControl) const
     // it would be cut by the view and saved so: it comes onto the canvas as
     // a panel's arrangement does, before the drop is filed.
     if (model())
-        CControl::takePlaces(CControl::canvasPlaces({pControl}, model()->controlAreaSize()));
+        CControl::placeOnCanvas({pControl}, model()->controlAreaSize(), CControl::CanvasRule::WholeControl);
 }
 
 void BDropCommand::selectControl(CControl *pControl) const

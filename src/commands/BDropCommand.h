@@ -29,9 +29,9 @@ protected:
     // The bridge's drop point on the grid of the model's view scale.
     QPointF snappedDropPoint() const;
     // The size last stored for the control's type, at least its minimum,
-    // at the control's place; then fitted wholly onto the canvas as a group
-    // of one (CControl::canvasPlaces): moved the least, and made smaller when
-    // it is larger than the canvas.
+    // at the control's place; then fitted wholly onto the canvas
+    // (CControl::CanvasRule::WholeControl): moved the least, and made smaller
+    // when it is larger than the canvas.
     void sizeControl(CControl *pControl) const;
     // The control alone becomes the select tool's selection.
     void selectControl(CControl *pControl) const;

@@ -48,7 +48,7 @@ bool BEditPasteCommand::run(int)
 // come onto the canvas as one arrangement, as a panel's controls do.
 void BEditPasteCommand::keepInsideCanvas()
 {
-    CControl::takePlaces(CControl::canvasPlaces(m_controls.children(), model()->controlAreaSize()));
+    CControl::placeOnCanvas(m_controls.children(), model()->controlAreaSize(), CControl::CanvasRule::WholeControl);
 }
 
 void BEditPasteCommand::doCommand()

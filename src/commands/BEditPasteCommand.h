@@ -6,7 +6,7 @@
 // Edit > Paste: builds new controls from the clipboard's
 // "application/control" text and puts them, selected, on the current panel,
 // at the positions the text gives, fitted together onto the canvas where they
-// would hang past its edge (CControl::canvasPlaces). Undo takes them off again. The command
+// would hang past its edge (CControl::CanvasRule::WholeControl). Undo takes them off again. The command
 // owns the controls whenever they are off the panel: before they were ever
 // placed (a refused paste) and after an undo.
 class BEditPasteCommand : public BCommand

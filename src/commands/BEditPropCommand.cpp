@@ -113,12 +113,13 @@ void BEditPropCommand::apply(const QVariant &value, bool restore)
 {
     m_pWidget->setPropertyValue(WidgetPropertyId::Type(m_nPropertyId), value);
     if (!restore && m_pControl && model() && isGeometry(m_nPropertyId)) {
-        // A typed place or size keeps the control in reach, as a drag does.
-        m_pControl->keepOnCanvas(model()->controlAreaSize());
+        // A typed place or size is the user's own: it only keeps the control
+        // in reach, as a drag does.
+        CControl::placeOnCanvas({m_pControl.data()}, model()->controlAreaSize(), CControl::CanvasRule::CornerInReach);
     } else if (!restore && m_pControl && model() && m_nPropertyId == WidgetPropertyId::Rotation) {
         // A turned control swaps its width and height about its centre: it
         // stays wholly on the canvas, in the same step as the turn.
-        CControl::takePlaces(CControl::canvasPlaces({m_pControl.data()}, model()->controlAreaSize()));
+        CControl::placeOnCanvas({m_pControl.data()}, model()->controlAreaSize(), CControl::CanvasRule::WholeControl);
     }
     m_pWidget->select(0);
     if (m_pControl)

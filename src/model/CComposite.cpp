@@ -36,11 +36,6 @@ bool isType(const CControl *pElement, const char *type)
     return pElement->type().compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
 }
 
-// What is centred to a hundredth of a pixel stays as it is: the widgets keep
-// their places as floats, so a panel centred once measures a few thousandths
-// off and would count as off centre at every later Layout OK.
-constexpr double CentringTolerance = 0.01;
-
 // Widens the rectangle to the vertical extent of another, keeping its left edge and width.
 QRectF widenVertically(const QRectF &rect, const QRectF &extent)
 {
@@ -774,7 +769,9 @@ double CComposite::centringOffset(float canvasWidth) const
     if (!(rect.width() > 0.0) || rect.width() > canvasWidth)
         return 0.0;
     const double offset = (canvasWidth - (rect.x() + rect.width()) - rect.x()) / 2.0;
-    return qAbs(offset) < CentringTolerance ? 0.0 : offset;
+    // A panel centred once measures a few thousandths off, and would count as
+    // off centre at every later Layout OK.
+    return qAbs(offset) < PlaceTolerance ? 0.0 : offset;
 }
 
 // The children's union, where a child with a "bounds" widget counts only as
@@ -807,7 +804,7 @@ QList<CControl::CanvasPlace> CComposite::canvasPlaces(const QSizeF &canvas) cons
         return {};
     QList<CControl *> arrangement;
     forEachControl([&arrangement](CControl *pControl) { arrangement.append(pControl); });
-    return CControl::canvasPlaces(arrangement, canvas);
+    return CControl::canvasPlaces(arrangement, canvas, CanvasRule::WholeControl);
 }
 
 int CComposite::fitOntoCanvas(const QSizeF &canvas, int *pResized)

@@ -15,7 +15,11 @@
 #include "xml/XmlWriter.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QSettings>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -36,20 +40,71 @@ double startWithinReach(double start, double size, double low, double high)
     return size > low ? 0.0 : low;
 }
 
-// The widgets keep their places as floats: a box that far past the canvas
-// edge after a fit already lies on it.
-constexpr double FitTolerance = 0.01;
-
 bool liesOn(const QRectF &rect, const QSizeF &canvas)
 {
-    return rect.left() > -FitTolerance && rect.top() > -FitTolerance
-           && rect.right() < canvas.width() + FitTolerance && rect.bottom() < canvas.height() + FitTolerance;
+    constexpr double slack = CControl::PlaceTolerance;
+    return rect.left() > -slack && rect.top() > -slack && rect.right() < canvas.width() + slack
+           && rect.bottom() < canvas.height() + slack;
 }
 
 // The start of a span of `size` at `start` moved the least into [0, length).
 double startWithin(double start, double size, double length)
 {
     return qMax(0.0, qMin(start, length - size));
+}
+
+// The box of the widgets of a template's control of that type, the one of
+// that name when there is one; empty when the file holds none. The numbers
+// are plain ASCII, whatever the file's declared encoding.
+QSizeF templateSize(const QString &path, const QString &type, const QString &name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader reader(QString::fromLatin1(file.readAll()));
+    QSizeF found;
+    QRectF box;
+    bool inControl = false;
+    bool named = false;
+    QString widget;
+    QRectF rect;
+    while (!reader.atEnd() && !reader.hasError()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        const QStringView element = reader.name();
+        if (token == QXmlStreamReader::StartElement && element == u"Control") {
+            inControl = reader.attributes().value(QLatin1String("type")) == type;
+            named = reader.attributes().value(QLatin1String("name")) == name;
+            box = QRectF();
+        } else if (token == QXmlStreamReader::EndElement && element == u"Control" && inControl) {
+            inControl = false;
+            if (!box.isEmpty() && (named || found.isEmpty()))
+                found = box.size();
+            if (named && !found.isEmpty())
+                return found;
+        } else if (inControl && token == QXmlStreamReader::StartElement) {
+            if (widget.isEmpty()) {
+                // A widget's settings, or a list of attributes, under a Property.
+                if (element != u"Property") {
+                    widget = element.toString();
+                    rect = QRectF();
+                }
+            } else if (element == u"x" || element == u"y" || element == u"width" || element == u"height") {
+                const double value = UNumbers::finiteFloat(reader.readElementText());
+                if (element == u"x")
+                    rect.moveLeft(value);
+                else if (element == u"y")
+                    rect.moveTop(value);
+                else if (element == u"width")
+                    rect.setWidth(value);
+                else
+                    rect.setHeight(value);
+            }
+        } else if (inControl && token == QXmlStreamReader::EndElement && element == widget) {
+            box = box.united(rect);
+            widget.clear();
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -498,7 +553,7 @@ void CControl::saveLayout()
     QSettings().setValue(QStringLiteral("Layout/") + m_type, QStringLiteral("%1x%2").arg(width).arg(height));
 }
 
-void CControl::loadLayout(QRectF &rect)
+void CControl::loadLayout(QRectF &rect) const
 {
     const QString text = QSettings().value(QStringLiteral("Layout/") + m_type).toString();
     const int cross = text.indexOf(QLatin1Char('x'));
@@ -531,50 +586,64 @@ QPointF CControl::topLeftOnCanvas(const QSizeF &canvas) const
 
 bool CControl::keepOnCanvas(const QSizeF &canvas)
 {
-    const QPointF start = topLeftOnCanvas(canvas);
-    const QPointF topLeft = bounds().topLeft();
-    if (start == topLeft)
-        return false;
-    moveBy(start - topLeft);
-    return true;
+    return placeOnCanvas({this}, canvas, CanvasRule::CornerInReach) > 0;
 }
 
-bool CControl::ensureUsableSize(bool emptyToo)
+bool CControl::ensureUsableSize(bool unusable, bool emptyToo)
 {
-    const double width = qMax(m_minWidth, DefaultMinimumSize);
-    const double height = qMax(m_minHeight, DefaultMinimumSize);
-    bool changed = false;
     for (WWidget *pWidget : std::as_const(m_widgets)) {
         if (!pWidget)
             continue;
         // What the file gave: a background picture fills the panel, yet keeps its own place.
-        const QRectF saved = pWidget->savedGeometry();
-        const bool badWidth = saved.width() < 0.0 || (emptyToo && !(saved.width() > 0.0));
-        const bool badHeight = saved.height() < 0.0 || (emptyToo && !(saved.height() > 0.0));
-        if (!badWidth && !badHeight)
-            continue;
-        QRectF rect = pWidget->widgetRect();
-        if (badWidth)
-            rect.setWidth(width);
-        if (badHeight)
-            rect.setHeight(height);
-        pWidget->setWidgetRect(rect);
-        changed = true;
+        const QSizeF saved = pWidget->savedGeometry().size();
+        if (saved.width() < 0.0 || saved.height() < 0.0
+            || (emptyToo && (!(saved.width() > 0.0) || !(saved.height() > 0.0))))
+            unusable = true;
     }
-    return changed;
+    if (!unusable)
+        return false;
+    // Its widgets laid out anew from their fractions, as a drop lays out a
+    // template: where the file's sizes were unusable, so is their layout.
+    QPointF topLeft;
+    bool first = true;
+    for (WWidget *pWidget : std::as_const(m_widgets)) {
+        if (!pWidget)
+            continue;
+        const QPointF at = pWidget->widgetRect().topLeft();
+        topLeft = first ? at : QPointF(qMin(topLeft.x(), at.x()), qMin(topLeft.y(), at.y()));
+        first = false;
+    }
+    setWidgetsGeometry(QRectF(topLeft, defaultSize()));
+    return true;
 }
 
-bool CControl::bringOntoCanvas(const QSizeF &canvas)
+QSizeF CControl::defaultSize() const
 {
-    if (!keepOnCanvas(canvas))
-        return false;
-    QRectF rect = bounds();
-    if (rect.width() <= canvas.width() && rect.height() <= canvas.height())
-        return true;
-    rect.setWidth(qMin(rect.width(), canvas.width()));
-    rect.setHeight(qMin(rect.height(), canvas.height()));
-    fitToRect(rect);
-    return true;
+    // A drop builds a control from its node's template, a graphic from its
+    // own. A control read from a file may not know its node's template yet:
+    // then the first template holding its type serves.
+    QStringList templates;
+    if (m_pNode) {
+        const QString path = m_pNode->parameterFilePath(m_name);
+        templates << path << HNode::twinFilePath(path);
+    }
+    templates << QStringLiteral(":/data/Graphics/") + m_type + QStringLiteral(".xml");
+    QStringList others;
+    QDirIterator found(QStringLiteral(":/data"), {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext())
+        others << found.next();
+    others.sort();
+    templates << others;
+    QRectF rect;
+    for (const QString &path : std::as_const(templates)) {
+        const QSizeF size = templateSize(path, m_type, m_name);
+        if (!size.isEmpty()) {
+            rect.setSize(size);
+            break;
+        }
+    }
+    loadLayout(rect);
+    return rect.size();
 }
 
 bool CControl::spansPanel() const
@@ -583,9 +652,12 @@ bool CControl::spansPanel() const
            || m_type.compare(QLatin1String("ActiveRoomCombo"), Qt::CaseInsensitive) == 0;
 }
 
-QList<CControl::CanvasPlace> CControl::canvasPlaces(const QList<CControl *> &group, const QSizeF &canvas)
+namespace {
+
+// A drop, a paste, a turn, a canvas change, a repair: see CanvasRule::WholeControl.
+QList<CControl::CanvasPlace> wholeControlPlaces(const QList<CControl *> &group, const QSizeF &canvas)
 {
-    QList<CanvasPlace> places;
+    QList<CControl::CanvasPlace> places;
     if (!(canvas.width() > 0.0) || !(canvas.height() > 0.0))
         return places;
     // A held control moves with its site; a background picture has no
@@ -593,7 +665,7 @@ QList<CControl::CanvasPlace> CControl::canvasPlaces(const QList<CControl *> &gro
     QList<CControl *> arranged;
     QRectF box;
     for (CControl *pControl : group) {
-        if (!pControl || pControl->m_pDropSite || pControl->spansPanel() || pControl->bounds().isEmpty())
+        if (!pControl || pControl->dropSite() || pControl->spansPanel() || pControl->bounds().isEmpty())
             continue;
         arranged.append(pControl);
         box = box.united(pControl->bounds());
@@ -614,16 +686,52 @@ QList<CControl::CanvasPlace> CControl::canvasPlaces(const QList<CControl *> &gro
                               std::round(start.y() + size.height() * scale));
             start = QPointF(std::round(start.x()), std::round(start.y()));
             size = QSizeF(end.x() - start.x(), end.y() - start.y())
-                       .expandedTo(QSizeF(pControl->m_minWidth, pControl->m_minHeight))
+                       .expandedTo(QSizeF(pControl->minWidth(), pControl->minHeight()))
                        .boundedTo(rect.size());
         }
         size = size.boundedTo(canvas);
         const QRectF place(startWithin(start.x(), size.width(), canvas.width()),
                            startWithin(start.y(), size.height(), canvas.height()), size.width(), size.height());
         if (place != rect)
-            places.append({pControl, place});
+            places.append({pControl, place, place.size() != rect.size()});
     }
     return places;
+}
+
+// A typed place or size, an alignment: see CanvasRule::CornerInReach.
+QList<CControl::CanvasPlace> cornerInReachPlaces(const QList<CControl *> &group, const QSizeF &canvas)
+{
+    QList<CControl::CanvasPlace> places;
+    for (CControl *pControl : group) {
+        if (!pControl)
+            continue;
+        const QRectF rect = pControl->bounds();
+        const QPointF start = pControl->topLeftOnCanvas(canvas);
+        if (start != rect.topLeft())
+            places.append({pControl, QRectF(start, rect.size()), false});
+    }
+    return places;
+}
+
+} // namespace
+
+QList<CControl::CanvasPlace> CControl::canvasPlaces(const QList<CControl *> &group, const QSizeF &canvas,
+                                                    CanvasRule rule)
+{
+    switch (rule) {
+    case CanvasRule::WholeControl:
+        return wholeControlPlaces(group, canvas);
+    case CanvasRule::CornerInReach:
+        return cornerInReachPlaces(group, canvas);
+    }
+    return {};
+}
+
+int CControl::placeOnCanvas(const QList<CControl *> &group, const QSizeF &canvas, CanvasRule rule)
+{
+    const QList<CanvasPlace> places = canvasPlaces(group, canvas, rule);
+    takePlaces(places);
+    return int(places.size());
 }
 
 int CControl::takePlaces(const QList<CanvasPlace> &places)

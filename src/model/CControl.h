@@ -159,44 +159,69 @@ public:
     bool hasSelectedWidget() const;
     void enableDrop(bool enable);
     void saveLayout();
-    void loadLayout(QRectF &rect);
-    // Brings a control lying wholly out of reach back inside at the nearest
-    // edge; one that still touches the reach rectangle keeps its place.
-    // True when it moved the control.
-    bool keepOnCanvas(const QSizeF &canvas);
-    // Where keepOnCanvas would put the top left; where it is if it stays.
-    QPointF topLeftOnCanvas(const QSizeF &canvas) const;
-    // Gives each widget of a negative size, and with emptyToo each of no
-    // size, the control's minimum size where it stands. True when it did.
-    bool ensureUsableSize(bool emptyToo);
-    // Brings a control lying wholly out of reach back as keepOnCanvas does,
-    // no wider or taller than the canvas. True when it moved the control.
-    bool bringOntoCanvas(const QSizeF &canvas);
-    // Room-combination controls span the panel whatever they are told: the
-    // centring and the fit onto the canvas leave them where they are.
-    bool spansPanel() const;
+    void loadLayout(QRectF &rect) const;
+    // Widgets keep their places as floats: a place or an offset within this
+    // of the one wanted already stands there.
+    static constexpr double PlaceTolerance = 0.01;
 
-    // Where a control goes when its group is fitted onto the canvas.
+    // The two rules that decide where a control may lie on the canvas.
+    enum class CanvasRule {
+        // The whole control on the canvas: a group is moved the least and,
+        // when larger than the canvas, scaled down as one arrangement. What
+        // the editor itself places: a drop, a paste, a turn, a canvas change,
+        // a control repaired on open.
+        WholeControl,
+        // Only a corner kept in reach of the mouse: a control that still
+        // touches the reach rectangle keeps its place and size, one wholly
+        // out of it comes back at the nearest edge, its size kept. What the
+        // user sets: a typed place or size, an alignment.
+        CornerInReach,
+    };
+
+    // Where a control goes to lie on the canvas by a rule.
     struct CanvasPlace
     {
         QPointer<CControl> pControl;
         QRectF bounds;
-        // Whether the control is made smaller there, not only moved.
-        bool resizes() const { return pControl && bounds.size() != pControl->bounds().size(); }
+        // Whether the control is made smaller there, not only moved; known
+        // when the place is found, as the control changes once it is taken.
+        bool resized = false;
+        bool resizes() const { return resized; }
     };
-    // The one rule that keeps a group of controls (a panel's arrangement, a
-    // turned control) wholly on a canvas of that size. When the group's
-    // bounding box does not fit, the arrangement is scaled down about the
-    // box's top left, positions and sizes alike; then the group moves by the
-    // least offset that brings the box inside. The controls keep their places
-    // to one another; one whose minimum size still sticks out is brought in
-    // on its own. Held controls, controls spanning the panel and a picture
-    // filling the panel are left out. The places of the controls that change;
-    // none when the group lies on the canvas.
-    static QList<CanvasPlace> canvasPlaces(const QList<CControl *> &group, const QSizeF &canvas);
+    // The one home of the canvas rule: the places of the controls of the
+    // group that the rule changes on a canvas of that size; none when it
+    // changes none. Held controls move with their drop site and are left out;
+    // so are, for the whole-control fit, controls spanning the panel and a
+    // picture filling it.
+    //
+    // WholeControl: when the group's bounding box does not fit, the
+    // arrangement is scaled down about the box's top left, positions and
+    // sizes alike; then the group moves by the least offset that brings the
+    // box inside. The controls keep their places to one another; one whose
+    // minimum size still sticks out is brought in on its own.
+    // CornerInReach: each control on its own, moved only when it lies wholly
+    // outside the reach rectangle.
+    static QList<CanvasPlace> canvasPlaces(const QList<CControl *> &group, const QSizeF &canvas, CanvasRule rule);
     // Puts each control at its place; the control a resized drop site holds
     // takes the site's new place. How many were resized.
     static int takePlaces(const QList<CanvasPlace> &places);
+    // The places of the rule, taken; how many controls moved.
+    static int placeOnCanvas(const QList<CControl *> &group, const QSizeF &canvas, CanvasRule rule);
+    // This control alone kept in reach (CanvasRule::CornerInReach). True when it moved.
+    bool keepOnCanvas(const QSizeF &canvas);
+    // Where the corner-in-reach rule would put the top left; where it is if it stays.
+    QPointF topLeftOnCanvas(const QSizeF &canvas) const;
+    // When the file gave the control no usable size (unusable), or a widget a
+    // negative size, or with emptyToo none, the whole control takes its
+    // default size where it stands, as a drop gives it. True when it did.
+    bool ensureUsableSize(bool unusable, bool emptyToo);
+    // The size a drop gives a control of this type: the size last stored for
+    // the type, else its template's; at least the minimum size.
+    QSizeF defaultSize() const;
+    // Room-combination controls span the panel whatever they are told: the
+    // centring and the fit onto the canvas leave them where they are.
+    bool spansPanel() const;
+
     // Settings of widgets this build cannot make are kept for the next save.
     bool hasKeptWidgets() const { return !m_keptWidgets.isEmpty(); }
 

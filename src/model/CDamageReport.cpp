@@ -53,6 +53,12 @@ void CDamageReport::addUnreadGeometry(const CControl *pControl)
     mark(m_unreadGeometry, pControl);
 }
 
+void CDamageReport::addUnusableSize(const CControl *pControl)
+{
+    mark(m_unreadGeometry, pControl);
+    mark(m_unusableSize, pControl);
+}
+
 bool CDamageReport::isEmpty() const
 {
     return m_foreignPictures.isEmpty() && m_unreadablePictures.isEmpty() && m_noWidgets.isEmpty()

@@ -28,6 +28,10 @@ public:
     // A control whose geometry in the file was not a number (read as 0).
     void addUnreadGeometry(const CControl *pControl);
     bool hasUnreadGeometry(const CControl *pControl) const { return isMarked(m_unreadGeometry, pControl); }
+    // A control whose width or height in the file was not a usable size (not
+    // a number, beyond reach, or negative); also marked as unread geometry.
+    void addUnusableSize(const CControl *pControl);
+    bool hasUnusableSize(const CControl *pControl) const { return isMarked(m_unusableSize, pControl); }
     // The file held no panel: a first one was made.
     void setPanelAdded() { m_bPanelAdded = true; }
     // The file stopped being read before its end: what came after was left out.
@@ -64,6 +68,7 @@ private:
     QStringList m_emptyCollections;
     QStringList m_renumbered;
     Marks m_unreadGeometry;
+    Marks m_unusableSize;
     Marks m_movedControls;
     bool m_bPanelAdded = false;
     bool m_bReadIncompletely = false;

@@ -347,10 +347,19 @@ void XControlHandler::processWidget(const QString &text)
         }
     }
     // Not a number, or one no editor writes: read as 0, which keeps the
-    // control where it can be seen and reached; the user is told.
+    // control where it can be seen and reached; the user is told. A size
+    // that is no size, negative too, is read as the least size and the
+    // control later takes its default size: a label's text laid out in a box
+    // of no height keeps that layout once the box is made right.
     if (m_pDamage && isGeometrySetting(name) && !text.isEmpty()) {
         bool ok = false;
         const float value = UNumbers::finiteFloat(text, &ok);
+        const bool size = name == u"width" || name == u"height";
+        if (size && (!ok || !CControl::isUsableGeometry(value) || value < 0.0f)) {
+            m_pDamage->addUnusableSize(m_pActiveControl);
+            m_pActiveControl->createPrototype(widget, name, QString::number(CControl::DefaultMinimumSize));
+            return;
+        }
         if (!ok || !CControl::isUsableGeometry(value)) {
             m_pDamage->addUnreadGeometry(m_pActiveControl);
             m_pActiveControl->createPrototype(widget, name, QStringLiteral("0"));

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QQuickView>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -109,6 +110,8 @@ private slots:
     void sharedIdsAreMadeUnique_data();
     void sharedIdsAreMadeUnique();
     void pastedControlsTakeIdsOfTheirOwn();
+    void unusableSizeTakesTheDefault_data();
+    void unusableSizeTakesTheDefault();
 
 private:
     // Packs the project text, and a file under "image" when given, as the archive `path`.
@@ -675,6 +678,99 @@ void TestDamagedProjects::pastedControlsTakeIdsOfTheirOwn()
     QSet<qint32> reopened;
     QVERIFY(uniqueIds(&reopened));
     QCOMPARE(reopened, pasted);
+}
+
+void TestDamagedProjects::unusableSizeTakesTheDefault_data()
+{
+    QTest::addColumn<QString>("item"); // a graphic, or "Parent/Text" of the design's tree
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("negative") << "Label" << "-200" << "-40";
+    QTest::newRow("absurd width") << "Label" << "999999999" << "30";
+    QTest::newRow("negative width") << "Label" << "-200" << "30";
+    QTest::newRow("negative height") << "Label" << "160" << "-40";
+    QTest::newRow("fader, not a number") << "Lobby Gain/Level" << "nan" << "nan";
+}
+
+// A control whose size no editor writes comes back at the size a drop gives
+// its type, wholly on the canvas, and is told; a label's text unbroken and
+// readable.
+void TestDamagedProjects::unusableSizeTakesTheDefault()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    const bool label = item == QLatin1String("Label");
+    const QString folder = QStringLiteral("default_")
+                           + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    // From a panel of its own, whatever the test before left on show.
+    QVERIFY(open(packed(folder + QStringLiteral("/start"), m_sSaved)));
+    const QPointer<CControl> pDropped =
+        label ? m_pEditor->drop(item, 60, 60) : m_pEditor->dropFromDesign(item, 60, 60);
+    QVERIFY(pDropped);
+    const QSizeF dropped = pDropped->bounds().size();
+    const QString name = pDropped->name();
+    const QString saved = m_dir.filePath(folder + QStringLiteral("/saved/show.cpz"));
+    QVERIFY(QDir().mkpath(QFileInfo(saved).path()));
+    DChooser::setResponder([saved](const DChooser::Request &) { return saved; });
+    m_pEditor->main()->action(ActionId::SaveProjectAs)->trigger();
+    DChooser::setResponder({});
+    UArchive unpacked;
+    QVERIFY(unpacked.read(saved));
+    QString project = decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf"))));
+    const qsizetype start = project.lastIndexOf(QStringLiteral("<Control name=\"%1\"").arg(name));
+    const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);
+    QVERIFY(start > 0 && end > start);
+    QString block = project.mid(start, end - start);
+    const auto setting = [&block](const QString &element, const QString &value) {
+        block.replace(QRegularExpression(QStringLiteral("<%1>[^<]*</%1>").arg(element)),
+                      QStringLiteral("<%1>%2</%1>").arg(element, value));
+    };
+    setting(QStringLiteral("width"), width);
+    setting(QStringLiteral("height"), height);
+    if (label)
+        setting(QStringLiteral("text"), QStringLiteral("Lobby &amp; Bar"));
+    project.replace(start, end - start, block);
+    const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
+    QVERIFY(pack(path, project, QString(), QByteArray()));
+
+    QVERIFY(open(path));
+
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes.first().contains(name + QStringLiteral(" on panel")), qPrintable(m_boxes.first()));
+    QList<CControl *> controls;
+    collectControls(m_pEditor->model()->scenes(), controls);
+    // The last of its name: the one dropped here, as saved last.
+    const CControl *pRepaired = nullptr;
+    for (const CControl *pControl : std::as_const(controls)) {
+        if (pControl->name() == name)
+            pRepaired = pControl;
+    }
+    QVERIFY(pRepaired);
+    const QRectF bounds = pRepaired->bounds();
+    QCOMPARE(bounds.size(), dropped);
+    const QSizeF area = m_pEditor->model()->controlAreaSize();
+    QVERIFY2(QRectF(QPointF(), area).contains(bounds), qPrintable(TestSupport::rectText(bounds)));
+    if (!label)
+        return;
+    const WWidget *pLabel = pRepaired->findWidget(QStringLiteral("label"));
+    QVERIFY(pLabel && pLabel->text() == QLatin1String("Lobby & Bar"));
+    const auto *pText = qobject_cast<const QQuickItem *>(pLabel->widget());
+    QVERIFY(pText);
+    const auto described = [pText] {
+        return QStringLiteral("%1 lines, %2 wide in %3, %4 px%5")
+            .arg(pText->property("lineCount").toInt())
+            .arg(pText->property("contentWidth").toReal())
+            .arg(pText->width())
+            .arg(TestSupport::drawnPixels(pText))
+            .arg(pText->property("truncated").toBool() ? QStringLiteral(", cut") : QString());
+    };
+    // The least size a caption is shrunk to before it breaks into lines.
+    constexpr int readablePixels = 7;
+    QTRY_VERIFY2(pText->property("lineCount").toInt() == 1 && !pText->property("truncated").toBool()
+                     && pText->property("contentWidth").toReal() <= pText->width() + 0.5
+                     && TestSupport::drawnPixels(pText) >= readablePixels,
+                 qPrintable(described()));
 }
 
 VVB_TEST_MAIN(TestDamagedProjects)

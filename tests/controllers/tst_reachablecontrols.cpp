@@ -53,6 +53,8 @@ private slots:
     void droppedControlLiesOnTheCanvas_data();
     void droppedControlLiesOnTheCanvas();
     void pastedControlLiesOnTheCanvas();
+    void typedSizeIsKeptAndAlignmentKeepsInReach_data();
+    void typedSizeIsKeptAndAlignmentKeepsInReach();
 
 private:
     bool triggerMenuEntry(const QString &text);
@@ -688,6 +690,58 @@ void TestReachableControls::pastedControlLiesOnTheCanvas()
     QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
     editor.main()->action(ActionId::Undo)->trigger();
     QCOMPARE(pPanel->childCount(), count);
+}
+
+void TestReachableControls::typedSizeIsKeptAndAlignmentKeepsInReach_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QPointF>("labelAt"); // in fractions of the canvas
+    QTest::newRow("bottom") << "Align &Bottom" << QPointF(0.6, 0.1);
+    QTest::newRow("right") << "Align &Right" << QPointF(0.05, 0.9);
+}
+
+// A fader dropped on a low landscape canvas is made to fit it; a Height
+// typed on its page is the user's own, though it hangs below the canvas. A
+// label aligned to that fader's far edge would lie wholly outside: it is
+// kept in reach, and the fader keeps the height typed.
+void TestReachableControls::typedSizeIsKeptAndAlignmentKeepsInReach()
+{
+    QFETCH(QString, entry);
+    QFETCH(QPointF, labelAt);
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.setCanvas(QStringLiteral("7.5"), QStringLiteral("Landscape"), false));
+    QVERIFY(editor.importDesign());
+    const QSizeF area = editor.model()->controlAreaSize();
+    QVERIFY(editor.dragToCanvas(QStringLiteral("Lobby Gain/Level"), areaPoint(0.3, 0.0)));
+    const QPointer<CControl> pFader = editor.panel()->children().last();
+    QVERIFY(pFader);
+    QVERIFY2(liesOnCanvas(pFader) && pFader->bounds().height() < 360.0,
+             qPrintable(TestSupport::rectText(pFader->bounds())));
+    QVERIFY(editor.showPropertiesTab());
+    QTRY_VERIFY(editor.page());
+    const bool tall = entry == QLatin1String("Align &Bottom");
+    const char *field = tall ? "m_pHeightEdit" : "m_pWidthEdit";
+    const qreal typed = tall ? area.height() + 54 : area.width() - pFader->bounds().x() + 60;
+    QVERIFY(editor.typeInto(field, QString::number(qRound(typed))));
+    const QRectF hanging = pFader->bounds();
+    QCOMPARE(tall ? hanging.height() : hanging.width(), qreal(qRound(typed)));
+    QVERIFY2(!liesOnCanvas(pFader), qPrintable(TestSupport::rectText(hanging)));
+
+    const QPointer<CControl> pLabel =
+        editor.drop(QStringLiteral("Label"), qRound(labelAt.x() * area.width()), qRound(labelAt.y() * area.height()));
+    QVERIFY(pLabel);
+    editor.resize(pLabel, QSizeF(40, 20));
+    editor.click(editor.controlPoint(pFader, 0.5, 0.2));
+    QTest::mouseClick(editor.view(), Qt::LeftButton, Qt::ShiftModifier, editor.controlPoint(pLabel, 0.5, 0.5));
+    QCOMPARE(editor.model()->selectTool()->selection().size(), 2);
+    QTest::mouseMove(editor.view(), editor.controlPoint(pLabel, 0.5, 0.5));
+    QVERIFY(triggerMenuEntry(entry));
+
+    const QRectF label = pLabel->bounds();
+    QVERIFY2(isReachable(pLabel) && label.intersects(QRectF(QPointF(), area)),
+             qPrintable(TestSupport::rectText(label) + QStringLiteral(" on ")
+                        + TestSupport::rectText(QRectF(QPointF(), area))));
+    QCOMPARE(pFader->bounds(), hanging);
 }
 
 VVB_TEST_MAIN(TestReachableControls)

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Root "Scenes" with two scenes of two panels each, every panel holding one control.
@@ -779,12 +781,22 @@ void TestCComposite::canvasPlacesKeepTheArrangement()
         QCOMPARE(controls.last()->bounds(), rect);
     }
     int changing = 0;
-    for (int i = 0; i < placed.size(); ++i)
+    int resizing = 0;
+    for (int i = 0; i < placed.size(); ++i) {
         changing += placed.at(i) != fitted.at(i) ? 1 : 0;
+        resizing += placed.at(i).size() != fitted.at(i).size() ? 1 : 0;
+    }
 
     const QList<CControl::CanvasPlace> places = fx.panel.canvasPlaces(canvas);
+    const auto resized = [&places] {
+        return int(std::count_if(places.cbegin(), places.cend(),
+                                 [](const CControl::CanvasPlace &place) { return place.resizes(); }));
+    };
     QCOMPARE(int(places.size()), changing);
-    CControl::takePlaces(places);
+    QCOMPARE(resized(), resizing);
+    QCOMPARE(CControl::takePlaces(places), resizing);
+    // Read once the controls stand there, the places still say which were made smaller.
+    QCOMPARE(resized(), resizing);
     for (int i = 0; i < placed.size(); ++i)
         QCOMPARE(controls.at(i)->bounds(), fitted.at(i));
     QVERIFY(fx.panel.canvasPlaces(canvas).isEmpty());

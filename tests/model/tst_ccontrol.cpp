@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 QSettings layoutSettings()
@@ -95,6 +97,8 @@ private slots:
     void keepOnCanvas_data();
     void keepOnCanvas();
     void keepOnCanvasLeavesHeldAndCanvaslessControls();
+    void canvasRulesSideBySide_data();
+    void canvasRulesSideBySide();
     void modeSignals();
     void markProcessorInUse();
     void setKind();
@@ -725,6 +729,50 @@ void TestCControl::keepOnCanvasLeavesHeldAndCanvaslessControls()
     pControl->setDropSite(pSite);
     QVERIFY(!pControl->keepOnCanvas(QSizeF(300, 400)));
     QCOMPARE(pControl->bounds().x(), 900.0);
+}
+
+void TestCControl::canvasRulesSideBySide_data()
+{
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<QRectF>("whole");  // CanvasRule::WholeControl
+    QTest::addColumn<QRectF>("corner"); // CanvasRule::CornerInReach
+    // The canvas is 300 x 400.
+    QTest::newRow("hanging below, in reach")
+        << QRectF(100, 380, 50, 40) << QRectF(100, 360, 50, 40) << QRectF(100, 380, 50, 40);
+    QTest::newRow("taller than the canvas")
+        << QRectF(100, 0, 50, 500) << QRectF(100, 0, 40, 400) << QRectF(100, 0, 50, 500);
+    QTest::newRow("wholly right of the canvas")
+        << QRectF(756, 100, 50, 40) << QRectF(250, 100, 50, 40) << QRectF(250, 100, 50, 40);
+    QTest::newRow("on the canvas") << QRectF(100, 100, 50, 40) << QRectF(100, 100, 50, 40) << QRectF(100, 100, 50, 40);
+}
+
+// The same control under each rule: the whole-control fit brings it wholly
+// onto the canvas, smaller when larger than it; the corner rule moves only a
+// control wholly out of reach, and never resizes.
+void TestCControl::canvasRulesSideBySide()
+{
+    QFETCH(QRectF, rect);
+    QFETCH(QRectF, whole);
+    QFETCH(QRectF, corner);
+    const QSizeF canvas(300, 400);
+    for (const auto &[rule, expected] : {std::pair{CControl::CanvasRule::WholeControl, whole},
+                                         std::pair{CControl::CanvasRule::CornerInReach, corner}}) {
+        PanelFixture fx;
+        CControl *pControl = fx.control(QStringLiteral("Gain"), QStringLiteral("Slider"));
+        PanelFixture::widget(pControl, QStringLiteral("slider"),
+                             {{QStringLiteral("x"), QString::number(rect.x())},
+                              {QStringLiteral("y"), QString::number(rect.y())},
+                              {QStringLiteral("width"), QString::number(rect.width())},
+                              {QStringLiteral("height"), QString::number(rect.height())}});
+        const QList<CControl::CanvasPlace> places = CControl::canvasPlaces({pControl}, canvas, rule);
+        QCOMPARE(places.size(), expected == rect ? 0 : 1);
+        const bool resizes = expected.size() != rect.size();
+        QVERIFY(places.isEmpty() || places.first().resizes() == resizes);
+        QCOMPARE(CControl::takePlaces(places), resizes ? 1 : 0);
+        QCOMPARE(pControl->bounds(), expected);
+        // Where the rule put it, it stays.
+        QVERIFY(CControl::canvasPlaces({pControl}, canvas, rule).isEmpty());
+    }
 }
 
 void TestCControl::modeSignals()

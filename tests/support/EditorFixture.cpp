@@ -194,7 +194,8 @@ bool EditorFixture::importDesign()
 
 bool EditorFixture::importDesign(const DesignFixture &design)
 {
-    if (m_bDesignLoaded)
+    // An opened project without a design took the imported one away.
+    if (m_bDesignLoaded && !m_pModel->designFilePath().isEmpty())
         return true;
     const QString designPath = design.write(m_pDir->path());
     if (designPath.isEmpty())
