@@ -1,13 +1,19 @@
+#include "model/CComposite.h"
+#include "model/CControl.h"
 #include "support/CanvasWindow.h"
+#include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
 #include "support/QmlCanvasFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "widgets/WTextFit.h"
+#include "widgets/WWidget.h"
 
 #include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QTest>
 
 namespace {
@@ -53,24 +59,7 @@ struct Caption
 
     // The window's pixels that differ with the caption shown and hidden,
     // outside its box.
-    int inkOutsideBox()
-    {
-        const QImage shown = window->window()->grabWindow();
-        text->setVisible(false);
-        const QImage hidden = window->window()->grabWindow();
-        text->setVisible(true);
-        const QRect box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()))
-                              .toAlignedRect()
-                              .adjusted(-1, -1, 1, 1);
-        int outside = 0;
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x) {
-                if (!box.contains(x, y) && shown.pixel(x, y) != hidden.pixel(x, y))
-                    ++outside;
-            }
-        }
-        return outside;
-    }
+    int inkOutsideBox();
 
     QString described() const
     {
@@ -85,6 +74,32 @@ struct Caption
             .arg(text->property("truncated").toBool() ? QStringLiteral(", elided") : QString());
     }
 };
+
+// The pixels of the window that the text's ink covers outside the item's box.
+int textInkOutside(QQuickWindow *pWindow, QQuickItem *pText)
+{
+    const QImage shown = pWindow->grabWindow();
+    const QVariant color = pText->property("color");
+    pText->setProperty("color", QColor(Qt::transparent));
+    const QImage hidden = pWindow->grabWindow();
+    pText->setProperty("color", color);
+    const QRect box = pText->mapRectToScene(QRectF(0, 0, pText->width(), pText->height()))
+                          .toAlignedRect()
+                          .adjusted(-1, -1, 1, 1);
+    int outside = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (!box.contains(x, y) && shown.pixel(x, y) != hidden.pixel(x, y))
+                ++outside;
+        }
+    }
+    return outside;
+}
+
+int Caption::inkOutsideBox()
+{
+    return textInkOutside(window->window(), text);
+}
 
 // Every line inside the box at a readable size, drawn nowhere else, and no
 // word split into pieces.
@@ -114,6 +129,8 @@ private slots:
     void fitsEveryBox();
     void labelRichTextFits_data();
     void labelRichTextFits();
+    void labelTypedSizeOnPhone_data();
+    void labelTypedSizeOnPhone();
     void switchedTextsKeepOneSize();
     void refitsWhenOnlyOneSideChanges();
     void noProbeItems();
@@ -207,6 +224,45 @@ void TestWTextFit::labelRichTextFits()
         QVERIFY2(caption.text->property("contentHeight").toReal() <= box.height() + 0.5, what);
     }
     QCOMPARE(caption.inkOutsideBox(), 0);
+}
+
+void TestWTextFit::labelTypedSizeOnPhone_data()
+{
+    QTest::addColumn<QString>("size"); // typed into the label's page
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("120x30") << "type m_pWidthEdit 120; type m_pHeightEdit 30" << true;
+    QTest::newRow("260x120") << "type m_pWidthEdit 260; type m_pHeightEdit 120" << true;
+    QTest::newRow("smallest width") << "type m_pWidthEdit 15; type m_pHeightEdit 30" << false;
+}
+
+// A label placed on the phone's canvas, its long text and its size typed on
+// its page: the text draws inside the label, its lines no wider than it.
+void TestWTextFit::labelTypedSizeOnPhone()
+{
+    QFETCH(QString, size);
+    QFETCH(bool, whole);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor).run("graphic Label 40 60; select 0; type m_pLabelEdit " + LongText + "; " + size));
+    const CControl *pLabel = editor.panel()->children().first();
+    const WWidget *pWidget = pLabel->findWidget(QStringLiteral("label"));
+    QVERIFY(pWidget);
+    auto *pText = qobject_cast<QQuickItem *>(pWidget->widget());
+    QVERIFY(pText);
+    QCOMPARE(pText->property("text").toString(), LongText);
+    const QByteArray what = QStringLiteral("%1 px, %2x%3 in %4x%5")
+                                .arg(pText->property("font").value<QFont>().pixelSize())
+                                .arg(pText->property("contentWidth").toReal())
+                                .arg(pText->property("contentHeight").toReal())
+                                .arg(pText->width())
+                                .arg(pText->height())
+                                .toUtf8();
+    QVERIFY2(pText->property("font").value<QFont>().pixelSize() >= WTextFit::ReadablePixels, what);
+    if (whole) {
+        QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, what);
+        QVERIFY2(pText->property("contentHeight").toReal() <= pText->height() + 0.5, what);
+    }
+    QCOMPARE(textInkOutside(editor.view(), pText), 0);
 }
 
 // A button fits every text it may show, so that it keeps one size when it
