@@ -35,8 +35,14 @@ Label {
     maximumLineCount: fit.maximumLineCount
     elide: Text.ElideRight
     // Rich text is not elided: a word wider than the label at the floor is
-    // cut at its edge rather than drawn over what lies beside it.
+    // cut at its edge rather than drawn over what lies beside it. The Text
+    // shifts every line by what that word overhangs on the aligned side; the
+    // paddings take the shift back, so that the other lines keep their
+    // places and letters.
     clip: fit.overflows
+    leftPadding: fit.overhang * (horizontalAlignment === Text.AlignHCenter ? 0.5
+                                 : horizontalAlignment === Text.AlignRight ? 1 : 0)
+    rightPadding: -leftPadding
     font.family: "Helvetica"
     color: textColor
     rotation: 0

@@ -295,6 +295,7 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
     const Measure m = measure(box, box.shown, floor, true);
     if (!box.elides || box.markup) {
         result.overflows = m.overWide >= 0;
+        result.overhang = result.overflows ? m.width - box.width : 0;
         return result;
     }
     int lines = std::max(1, m.linesInHeight);

@@ -24,8 +24,8 @@ class QQuickItem;
 // wrap mode and line count to what is given here. `texts` lists every text
 // it may show in the box (empty: just its own), so that a switch between
 // them keeps one size. Rich text cannot be elided by the Text: at the floor
-// it is broken at blanks and `overflows` tells that a word is wider than
-// its line, for the owner to clip.
+// it is broken at blanks, and `overflows` and `overhang` tell that a word is
+// wider than its line and by how much, for the owner to clip.
 class WTextFit : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -40,6 +40,8 @@ class WTextFit : public QObject, public QQmlParserStatus
     Q_PROPERTY(int wrapMode READ wrapMode NOTIFY fitChanged)
     Q_PROPERTY(int maximumLineCount READ maximumLineCount NOTIFY fitChanged)
     Q_PROPERTY(bool overflows READ overflows NOTIFY fitChanged)
+    // How much wider than the box the widest line is, when it overflows.
+    Q_PROPERTY(qreal overhang READ overhang NOTIFY fitChanged)
     // Always a fixed size: kept for owners that bound the Text's size mode to it.
     Q_PROPERTY(int sizeMode READ sizeMode CONSTANT)
 
@@ -69,6 +71,7 @@ public:
     int wrapMode() const { return m_fit.wrapMode; }
     int maximumLineCount() const { return m_fit.maximumLineCount; }
     bool overflows() const { return m_fit.overflows; }
+    qreal overhang() const { return m_fit.overhang; }
     int sizeMode() const { return 0; }
 
     // Nothing is measured while the QML around it is made: only its end state counts.
@@ -82,10 +85,12 @@ public:
         int wrapMode = WordWrap;
         int maximumLineCount = AnyLines;
         bool overflows = false;
+        qreal overhang = 0;
         bool operator==(const Fit &other) const
         {
             return pixelSize == other.pixelSize && wrapMode == other.wrapMode
-                   && maximumLineCount == other.maximumLineCount && overflows == other.overflows;
+                   && maximumLineCount == other.maximumLineCount && overflows == other.overflows
+                   && overhang == other.overhang;
         }
         bool operator!=(const Fit &other) const { return !(*this == other); }
     };
