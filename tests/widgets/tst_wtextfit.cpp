@@ -205,6 +205,7 @@ void TestWTextFit::labelRichTextFits_data()
     QTest::newRow("italic, 260x120") << "<i>" + LongText + "</i>" << QSizeF(260, 120) << true;
     QTest::newRow("bold, 60x60") << "<b>" + LongText + "</b>" << QSizeF(60, 60) << false;
     QTest::newRow("smallest width") << LongText << QSizeF(15, 30) << false;
+    QTest::newRow("too low for its lines") << "Saal Nord Ebene Drei Saal Nord Ebene Drei" << QSizeF(40, 14) << false;
 }
 
 // A label's rich text, which the Text does not elide, is shrunk and broken
