@@ -41,8 +41,8 @@ Item {
     readonly property real fit: MeterGaugeLocalValue.alignerWidth > 0
                                 ? Math.max(0, Math.min(1, width / MeterGaugeLocalValue.alignerWidth)) : 1
 
-    // Smaller numbers cannot be read.
-    readonly property int minimumNumberPixels: 6
+    // Smaller numbers cannot be read: the floor every caption keeps.
+    readonly property int minimumNumberPixels: 7
     readonly property int numberBasePixels: Math.max(1, Math.round(intrf.textSize))
     // The room left of a major tick.
     readonly property real numberRoom: Math.max(0, (MeterGaugeLocalValue.alignerWidth - MeterGaugeLocalValue.barWidth
@@ -52,7 +52,20 @@ Item {
                                         ? Math.min(numberBasePixels,
                                                    Math.floor(numberBasePixels * numberRoom / widestNumber))
                                         : numberBasePixels
-    readonly property bool numbersShown: numberPixels >= minimumNumberPixels
+    // Shown only when each is whole in its room at the size it is drawn at,
+    // as a size scaled from another does not scale every glyph exactly.
+    property bool numbersFit: true
+    readonly property bool numbersShown: numberPixels >= minimumNumberPixels && numbersFit
+
+    function checkNumbers() {
+        var fit = true
+        for (var i = 0; i < majorTicks.count; ++i) {
+            var tick = majorTicks.itemAt(i)
+            if (tick && tick.number.implicitWidth > tick.number.width + 0.5)
+                fit = false
+        }
+        numbersFit = fit
+    }
 
     function clamp01(x) { return Math.max(0, Math.min(1, x)) }
 
@@ -120,9 +133,13 @@ Item {
 
         // Major ticks with their numbers, bottom to top.
         Repeater {
+            id: majorTicks
             model: gauge.majorSteps > 0 ? Math.floor(gauge.majorSteps + 1e-9) + 1 : 0
+            onItemAdded: gauge.checkNumbers()
+            onItemRemoved: gauge.checkNumbers()
             Item {
                 readonly property real fraction: index / gauge.majorSteps
+                property alias number: number
                 x: bar.x - width
                 y: bar.y + bar.height * (1 - fraction)
                 width: 24 * gauge.fit
@@ -136,6 +153,7 @@ Item {
                 }
                 // Right-aligned in the room left of the tick, centred on it.
                 Text {
+                    id: number
                     anchors.right: parent.left
                     width: Math.max(0, parent.x)
                     y: -implicitHeight / 2
@@ -144,6 +162,8 @@ Item {
                     font.pixelSize: gauge.numberPixels
                     color: gauge.textColor
                     text: Math.round(gauge.minimumValue + gauge.range * parent.fraction)
+                    onImplicitWidthChanged: gauge.checkNumbers()
+                    onWidthChanged: gauge.checkNumbers()
                 }
             }
         }

@@ -180,19 +180,62 @@ Item {
         }
     }
 
-    // The caption and the value, both whole, fitted together to the room
-    // between the buttons.
+    // The caption and the value between the buttons, one line each, at one
+    // size. The value always shows whole; the caption gives way first: it
+    // keeps to its line, shrunk with the value down to the readable size,
+    // then elided.
+    readonly property real textWidth: width
+    readonly property real textHeight: height / 3
+    readonly property int readablePixels: 7
+    readonly property int wantedPixels: Math.max(1, Math.round(textHeight * 0.4))
+    // The largest size at which the value fits its line and both lines the room.
+    readonly property int valuePixels: Math.max(1, Math.min(wantedPixels,
+                                                            sizeFor(valueMetrics.advanceWidth, textWidth),
+                                                            sizeFor(lineMetrics.height * 2, textHeight)))
+    readonly property int captionPixels: Math.min(valuePixels,
+                                                  Math.max(Math.min(readablePixels, valuePixels),
+                                                           sizeFor(captionMetrics.advanceWidth, textWidth)))
+
+    // The size at which a length measured at the metrics' size fits the room.
+    function sizeFor(measured, room) {
+        return measured > 0 ? Math.floor(lineMetrics.font.pixelSize * room / measured) : wantedPixels
+    }
+
+    FontMetrics {
+        id: lineMetrics
+        font.family: "Helvetica"
+        font.pixelSize: 100
+    }
+    TextMetrics {
+        id: valueMetrics
+        font: lineMetrics.font
+        text: sliderButton.valueText
+    }
+    TextMetrics {
+        id: captionMetrics
+        font: lineMetrics.font
+        text: sliderButton.text
+    }
+    TextMetrics {
+        id: shownCaption
+        font.family: "Helvetica"
+        font.pixelSize: sliderButton.captionPixels
+        text: sliderButton.text
+        elide: Text.ElideRight
+        elideWidth: sliderButton.textWidth
+    }
+
     FittedText {
         objectName: "caption"
         x: 0
         y: sliderButton.height / 3
-        width: sliderButton.width
-        height: sliderButton.height / 3
+        width: sliderButton.textWidth
+        height: sliderButton.textHeight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        text: sliderButton.text + "\n" + sliderButton.valueText
+        text: shownCaption.elidedText + "\n" + sliderButton.valueText
         color: intrf.textColor
-        pixels: height * 0.4
+        pixels: sliderButton.captionPixels
     }
 
     WLevelButtons {

@@ -29,12 +29,27 @@ Item {
     visible: false
     smooth: true
 
+    // Caption and units keep to the readable size and the room for a line
+    // of it when the meter is made small; the gauge takes what is left.
+    readonly property int readablePixels: 7
+    readonly property real textHeight: Math.max(meter.height * 0.06, readableLine.implicitHeight)
+    readonly property real textPixels: Math.max(readablePixels, textHeight * 0.7)
+
+    // A line at the readable size, as a text lays it out.
+    Text {
+        id: readableLine
+        visible: false
+        text: "Hg"
+        font.family: "Helvetica"
+        font.pixelSize: meter.readablePixels
+    }
+
     FittedText {
         id: caption
         anchors.top: parent.top
         width: parent.width
-        height: meter.height * 0.06
-        pixels: height * 0.7
+        height: meter.textHeight
+        pixels: meter.textPixels
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignTop
         color: intrf.textColor
@@ -45,7 +60,7 @@ Item {
         id: gaugeArea
         anchors.top: caption.bottom
         width: parent.width
-        height: meter.height * 0.87
+        height: Math.max(0, meter.height * 0.99 - meter.textHeight * 2)
         color: "transparent"
 
         MeterGauge {
@@ -72,8 +87,8 @@ Item {
         anchors.top: gaugeArea.bottom
         anchors.topMargin: meter.height * 0.01
         width: parent.width
-        height: meter.height * 0.06
-        pixels: height * 0.7
+        height: meter.textHeight
+        pixels: meter.textPixels
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignBottom
         color: intrf.textColor

@@ -9,6 +9,7 @@
 #include "support/EditorSteps.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "views/VGrid.h"
 #include "views/VModel.h"
 #include "widgets/WWidget.h"
 
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QStandardItem>
 #include <QTest>
 
@@ -125,6 +127,176 @@ QQuickItem *captionOf(const CControl *pControl, const QString &type)
     return texts.isEmpty() ? nullptr : texts.first();
 }
 
+
+// The words of a text, broken at blanks and line ends.
+int wordCount(const QString &text)
+{
+    return int(text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
+}
+
+// Whether the text shows only part of what it was given: elided by the
+// layout, or cut short by its control.
+bool isElided(const QQuickItem *pText)
+{
+    return pText->property("truncated").toBool() || pText->property("text").toString().contains(QChar(0x2026));
+}
+
+// Every way a text the control draws breaks the rule every caption keeps:
+// drawn wholly inside the control, at a readable size, no line wider than
+// its box, no word split into pieces, elided only once at the readable size,
+// and level buttons' value whole on its own line.
+QStringList misdrawnTexts(const CControl *pControl, const QQuickItem *pArea)
+{
+    QStringList faults;
+    const QRectF bounds = pControl->bounds().adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+        if (!pWidget)
+            continue;
+        const QString where = pControl->name() + QLatin1Char(' ') + pWidget->typeName() + QLatin1String(": ");
+        for (const QQuickItem *pText : shownTexts(pWidget)) {
+            const QString text = pText->property("text").toString();
+            const int pixels = TestSupport::drawnPixels(pText);
+            const QRectF drawn = pText->mapRectToItem(pArea, pText->boundingRect());
+            QStringList wrong;
+            if (!bounds.contains(drawn))
+                wrong << QStringLiteral("drawn at %1 outside %2").arg(TestSupport::rectText(drawn),
+                                                                      TestSupport::rectText(pControl->bounds()));
+            if (pText->property("contentWidth").toReal() > pText->width() + 0.5
+                || pText->property("contentHeight").toReal() > pText->height() + 0.5)
+                wrong << QStringLiteral("larger than its box");
+            if (pixels < ReadablePixels)
+                wrong << QStringLiteral("below the readable size");
+            if (pText->property("lineCount").toInt() > qMax(1, wordCount(text)))
+                wrong << QStringLiteral("words broken into pieces");
+            if (isElided(pText) && pixels > ReadablePixels)
+                wrong << QStringLiteral("elided before it was shrunk");
+            if (pWidget->typeName() == QLatin1String("levelbutton") && pText->objectName() == QLatin1String("caption")) {
+                const QString value = pWidget->widget()->property("valueText").toString();
+                const QStringList lines = text.split(QLatin1Char('\n'));
+                if (lines.size() != 2 || pText->property("lineCount").toInt() != 2 || lines.last() != value
+                    || pText->property("truncated").toBool())
+                    wrong << QStringLiteral("value \"%1\" not whole on its own line").arg(value);
+            }
+            if (!wrong.isEmpty())
+                faults << where + described(pText) + QLatin1String(": ") + wrong.join(QLatin1String(", "));
+        }
+    }
+    return faults;
+}
+
+QStringList misdrawnTexts(EditorFixture &editor)
+{
+    QStringList faults;
+    for (const CControl *pControl : editor.panel()->children())
+        faults << misdrawnTexts(pControl, editor.model()->qmlRootItem());
+    return faults;
+}
+
+// What each control of the panel draws, a line per text: its words, size and lines.
+QStringList drawing(EditorFixture &editor)
+{
+    QStringList lines;
+    for (const CControl *pControl : editor.panel()->children()) {
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            for (const QQuickItem *pText : pWidget ? shownTexts(pWidget) : QList<QQuickItem *>())
+                lines << pControl->name() + QLatin1Char(' ') + pWidget->typeName() + QLatin1String(": ")
+                             + described(pText);
+        }
+    }
+    return lines;
+}
+
+// The stage design as its installer named the cards: the inputs "Stage Box",
+// the outputs "West Output".
+DesignFixture namedStageDesign()
+{
+    DesignFixture design = stageDesign();
+    for (QByteArray &node : design.nodes) {
+        node.replace(DesignFixture::property("label", "Mic Inputs"), DesignFixture::property("label", "Stage Box"));
+        node.replace(DesignFixture::property("label", "Digital Outs"), DesignFixture::property("label", "West Output"));
+    }
+    return design;
+}
+
+// The control selected with a click, then its right and bottom handles
+// dragged until it has that size as nearly as a pointer on the scaled canvas
+// can give it.
+void resizeByHandles(EditorFixture &editor, CControl *pControl, const QSizeF &size)
+{
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    editor.click(editor.controlPoint(pControl, 0.5, 0.5));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QSizeF now = pControl->bounds().size();
+        const QPointF by = pArea->mapToScene(QPointF(size.width(), size.height()))
+                           - pArea->mapToScene(QPointF(now.width(), now.height()));
+        if (qAbs(by.x()) >= 1)
+            editor.drag(editor.controlPoint(pControl, 1.0, 0.5), QPoint(qRound(by.x()), 0));
+        if (qAbs(by.y()) >= 1)
+            editor.drag(editor.controlPoint(pControl, 0.5, 1.0), QPoint(0, qRound(by.y())));
+    }
+}
+
+// What each text of a drawing says and how many lines it takes, without its size.
+QStringList withoutSizes(const QStringList &drawing)
+{
+    QStringList lines;
+    static const QRegularExpression size(QStringLiteral(" \\(\\d+ px, (\\d+ lines).*\\)"));
+    for (const QString &line : drawing)
+        lines << QString(line).replace(size, QStringLiteral(" (\\1)"));
+    return lines;
+}
+
+// The controls of a stage panel, each dragged from the tree of the named
+// stage design onto the canvas, then given the caption and size the
+// installer typed on its page; with places, each dropped at its place and
+// made its size with the handles before the next comes.
+bool placeStageControls(EditorFixture &editor, const QList<QRectF> &places = {})
+{
+    EditorSteps steps(&editor, namedStageDesign());
+    if (!steps.run(QStringLiteral("import")))
+        return false;
+    const struct
+    {
+        const char *level; // the template placed for a level
+        const char *item;
+        QPoint at;
+        const char *typed;
+    } controls[] = {
+        {"&Button", "Stage EQ/Level 1", {20, 20},
+         "type m_pLabelEdit Stage Low Band Level; type m_pWidthEdit 80; type m_pHeightEdit 200"},
+        {"&Slider", "Panel Mics/Mic 2 Mute", {20, 240}, ""},
+        {"&Slider", "West Output/Level", {120, 20}, ""},
+        {"&Slider", "Stage Box/Meter", {220, 20}, "type m_pLabelEdit AES In; type m_pHeightEdit 200"},
+        {"&Slider", "Stage Box/Level", {320, 20}, ""},
+        {"&Slider", "Stage Box/Mute", {120, 400}, ""},
+        {"&Slider", "Stage Box/Meter", {420, 20}, ""},
+    };
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    for (const auto &control : controls) {
+        const int before = editor.panel()->childCount();
+        const QPointF at = places.isEmpty() ? QPointF(control.at) : places.value(before).topLeft();
+        if (!steps.run(QStringLiteral("level ") + QLatin1String(control.level))
+            || !editor.dragToCanvas(QLatin1String(control.item), pArea->mapToScene(at).toPoint())
+            || editor.panel()->childCount() != before + 1) {
+            qWarning() << "not placed:" << control.item;
+            return false;
+        }
+        if (*control.typed && !steps.run(QStringLiteral("select %1; %2").arg(before).arg(QLatin1String(control.typed))))
+            return false;
+        if (!places.isEmpty())
+            resizeByHandles(editor, editor.panel()->children().last(), places.value(before).size());
+    }
+    return true;
+}
+
+QList<QRectF> boundsOf(EditorFixture &editor)
+{
+    QList<QRectF> bounds;
+    for (const CControl *pControl : editor.panel()->children())
+        bounds << pControl->bounds();
+    return bounds;
+}
+
 } // namespace
 
 // The texts the controls draw on the canvas are whole and readable inside
@@ -143,6 +315,9 @@ private slots:
     void faderCaptionsFitTheirFader_data();
     void faderCaptionsFitTheirFader();
     void meterCaptionStaysReadable();
+    void smallerControlsKeepTheirTextsReadable();
+    void longCaptionsStayInsideTheirControl_data();
+    void longCaptionsStayInsideTheirControl();
 };
 
 void TestCaptionFit::initTestCase()
@@ -312,6 +487,115 @@ void TestCaptionFit::meterCaptionStaysReadable()
     const QRectF drawn = pText->mapRectToItem(pOwner, pText->boundingRect());
     QVERIFY2(QRectF(0, 0, pOwner->width(), pOwner->height()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn),
              qPrintable(TestSupport::rectText(drawn)));
+}
+
+// A stage panel laid out on a 10 inch portrait canvas, then a 7.5 inch
+// landscape one: the controls are made smaller, and every text they draw
+// still lies whole and readable inside them; the level buttons' value shows
+// whole whatever their caption. The same sizes reached with the handles draw
+// the same.
+void TestCaptionFit::smallerControlsKeepTheirTextsReadable()
+{
+    QList<QRectF> smaller;
+    QStringList changed;
+    {
+        EditorFixture editor;
+        QVERIFY(editor.isReady());
+        QVERIFY(EditorSteps(&editor, namedStageDesign()).run(QStringLiteral("canvas 10 Portrait")));
+        QVERIFY(placeStageControls(editor));
+        const QList<QRectF> before = boundsOf(editor);
+        QVERIFY(EditorSteps(&editor, namedStageDesign()).run(QStringLiteral("canvas 7.5 Landscape")));
+        smaller = boundsOf(editor);
+        for (int i = 0; i < smaller.size(); ++i) {
+            QVERIFY2(smaller.at(i).width() < before.at(i).width() && smaller.at(i).height() < before.at(i).height(),
+                     qPrintable(TestSupport::rectText(smaller.at(i))));
+        }
+        const QStringList faults = misdrawnTexts(editor);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        changed = drawing(editor);
+    }
+
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor, namedStageDesign()).run(QStringLiteral("canvas 7.5 Landscape")));
+    QVERIFY(placeStageControls(editor, smaller));
+    // The handles move an edge in steps of the canvas's grid: the sizes come within a step.
+    const QList<QRectF> resized = boundsOf(editor);
+    const qreal step = VGrid(editor.model()->viewScale()).size();
+    for (int i = 0; i < resized.size(); ++i) {
+        QVERIFY2(qAbs(resized.at(i).width() - smaller.at(i).width()) <= step
+                     && qAbs(resized.at(i).height() - smaller.at(i).height()) <= step,
+                 qPrintable(TestSupport::rectText(resized.at(i)) + QStringLiteral(" for ")
+                            + TestSupport::rectText(smaller.at(i))));
+    }
+    const QStringList faults = misdrawnTexts(editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QCOMPARE(withoutSizes(drawing(editor)), withoutSizes(changed));
+}
+
+void TestCaptionFit::longCaptionsStayInsideTheirControl_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("lines"); // the most lines the texts may take; 0 for any
+    const QString text = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
+    const QString label = QStringLiteral("graphic Label 40 60; select 0; type m_pLabelEdit ") + text;
+    const QString link = QStringLiteral("link COLLECTION1/Home 40 60; select 0; type m_pTextEdit ") + text;
+    const QString mute = QStringLiteral("design Mic Inputs/Mute 40 60; select 0; type m_pTextOffEdit ") + text
+                         + QStringLiteral("; type m_pTextOnEdit ") + text;
+    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    QTest::newRow("label 120x30") << label + sized.arg(120).arg(30) << 0;
+    QTest::newRow("label at its smallest width") << label + sized.arg(120).arg(30) + "; right 0 -200" << 0;
+    QTest::newRow("label 260x120") << label + sized.arg(260).arg(120) << 1;
+    QTest::newRow("a letter at 15x15") << "graphic Label 40 60; select 0; type m_pLabelEdit A" + sized.arg(15).arg(15)
+                                       << 1;
+    QTest::newRow("panel link 120x30") << link + sized.arg(120).arg(30) << 0;
+    QTest::newRow("panel link at its smallest width") << link + sized.arg(120).arg(30) + "; right 0 -200" << 0;
+    QTest::newRow("panel link 260x120") << link + sized.arg(260).arg(120) << 1;
+    QTest::newRow("text button 60x60") << mute + "; pick m_pModeEdit Text" + sized.arg(60).arg(60) << 0;
+    QTest::newRow("text and image button 98x48") << mute + sized.arg(98).arg(48) << 0;
+    QTest::newRow("text and image button 60x60") << mute + sized.arg(60).arg(60) << 0;
+    QTest::newRow("text and image button 260x120") << mute + sized.arg(260).arg(120) << 1;
+    QTest::newRow("setup button 100x50") << "graphic Setup Button 40 60; select 0; pick m_pModeEdit Text+Image; "
+                                            "type m_pTextOffEdit "
+                                                + text + sized.arg(100).arg(50)
+                                         << 0;
+    // The sizes a smaller canvas gave a stage panel's controls.
+    QTest::newRow("level buttons 38x93") << "level &Button; design Stage EQ/Level 1 40 60; select 0; "
+                                            "type m_pLabelEdit Stage Low Band Level"
+                                                + sized.arg(38).arg(93)
+                                         << 0;
+    QTest::newRow("fader 38x168") << "design Digital Outs/Level 40 60; select 0; type m_pLabelEdit West Output"
+                                         + sized.arg(38).arg(168)
+                                  << 0;
+    QTest::newRow("meter 28x94") << "design Mic Inputs/Meter 40 60; select 0; type m_pLabelEdit Stage Box"
+                                        + sized.arg(28).arg(94)
+                                 << 0;
+    QTest::newRow("mic mute 40x40") << "design Panel Mics/Mic 2 Mute 40 60; select 0" + sized.arg(40).arg(40) << 0;
+}
+
+// A long caption on a phone's canvas, or a small control's caption, is drawn
+// whole where it fits, else shrunk to the readable size, then broken at
+// blanks, a word still too wide elided: never in pieces, never wider than or
+// outside its control.
+void TestCaptionFit::longCaptionsStayInsideTheirControl()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, lines);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor, stageDesign()).run(steps));
+    const QStringList faults = misdrawnTexts(editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    const QStringList drawn = drawing(editor);
+    QVERIFY(!drawn.isEmpty());
+    for (const CControl *pControl : editor.panel()->children()) {
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            for (const QQuickItem *pText : pWidget ? shownTexts(pWidget) : QList<QQuickItem *>()) {
+                QVERIFY2(lines == 0 || pText->property("lineCount").toInt() <= lines, qPrintable(described(pText)));
+                QVERIFY2(lines == 0 || !isElided(pText), qPrintable(described(pText)));
+            }
+        }
+    }
 }
 
 VVB_TEST_MAIN(TestCaptionFit)
