@@ -13,9 +13,8 @@ Text {
     height: 0
     font.family: "Helvetica"
     font.pixelSize: fit.pixelSize
-    fontSizeMode: fit.sizeMode
-    minimumPixelSize: fit.floorPixels
     wrapMode: fit.wrapMode
+    maximumLineCount: fit.maximumLineCount
     elide: Text.ElideRight
 
     TextFit {

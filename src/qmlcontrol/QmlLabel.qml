@@ -31,10 +31,12 @@ Label {
     // Drawn at textSize while it fits the label's box, fitted to it as
     // every control's caption is when it does not.
     font.pixelSize: fit.pixelSize
-    fontSizeMode: fit.sizeMode
-    minimumPixelSize: fit.floorPixels
     wrapMode: fit.wrapMode
+    maximumLineCount: fit.maximumLineCount
     elide: Text.ElideRight
+    // Rich text is not elided: a word wider than the label at the floor is
+    // cut at its edge rather than drawn over what lies beside it.
+    clip: fit.overflows
     font.family: "Helvetica"
     color: textColor
     rotation: 0

@@ -21,6 +21,7 @@
 #include "widgets/WSelectionOverlay.h"
 #include "widgets/WSlider.h"
 #include "widgets/WTextEdit.h"
+#include "widgets/WTextFit.h"
 #include "widgets/WTextLink.h"
 #include "widgets/WWidget.h"
 
@@ -105,6 +106,7 @@ void WWidgetFactory::registerQmlTypes()
     qmlRegisterType<WTextLink>("wtextlink", 1, 0, "WTextLink");
     qmlRegisterType<WLevelButtons>("wlevelbuttons", 1, 0, "WLevelButtons");
     qmlRegisterType<WSelectionOverlay>("wselectionoverlay", 1, 0, "WSelectionOverlay");
+    qmlRegisterType<WTextFit>("wtextfit", 1, 0, "WTextFit");
 }
 
 QUrl WWidgetFactory::qmlFile(const QString &type)

@@ -1,0 +1,288 @@
+#include "widgets/WTextFit.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QQuickItem>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The Text's properties a fit is made of; a change of any refits.
+const char *const TargetProperties[] = {"text", "font", "width", "height", "textFormat", "renderType"};
+
+// Text's text formats and render type, as its properties give them.
+constexpr int PlainTextFormat = 0;
+constexpr int RichTextFormat = 1;
+constexpr int AutoTextFormat = 2;
+constexpr int NativeRendering = 1;
+
+// A text laid out in a box's width as the Text lays it out.
+struct Measure
+{
+    qreal width = 0; // of the widest line
+    qreal height = 0; // of all lines
+    int lines = 0;
+    int overWide = -1; // the first line wider than the box, or -1
+    int linesInHeight = 0; // the lines whose bottom lies inside the box
+};
+
+QTextOption textOption(bool wrap, bool designMetrics)
+{
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    option.setUseDesignMetrics(designMetrics);
+    return option;
+}
+
+// Plain text: one line a paragraph, or broken at blanks into lines of the
+// box's width, each line as high as the font's ascent and descent.
+Measure measurePlain(const QString &text, const QFont &font, bool wrap, qreal width, qreal height,
+                     bool designMetrics)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, font);
+    layout.setTextOption(textOption(wrap, designMetrics));
+    Measure m;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, m.height));
+        m.height += line.height();
+        m.width = std::max(m.width, line.naturalTextWidth());
+        if (m.overWide < 0 && line.naturalTextWidth() > width)
+            m.overWide = m.lines;
+        if (m.height <= height)
+            ++m.linesInHeight;
+        ++m.lines;
+    }
+    layout.endLayout();
+    return m;
+}
+
+// Rich or styled text, laid out as the Text lays out a document.
+Measure measureMarkup(const QString &text, const QFont &font, bool wrap, qreal width, bool designMetrics)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font);
+    document.setDefaultTextOption(textOption(wrap, designMetrics));
+    document.setHtml(text);
+    document.setTextWidth(wrap ? width : -1);
+    Measure m;
+    m.width = document.idealWidth();
+    m.height = document.size().height();
+    if (m.width > width)
+        m.overWide = 0;
+    return m;
+}
+
+Measure measure(const WTextFit::Box &box, const QString &text, int pixelSize, bool wrap)
+{
+    QFont font = box.font;
+    font.setPixelSize(pixelSize);
+    return box.markup ? measureMarkup(text, font, wrap, box.width, box.designMetrics)
+                      : measurePlain(text, font, wrap, box.width, box.height, box.designMetrics);
+}
+
+// The largest size from `low` to `high` at which `fits` holds, or -1; a
+// larger text is no narrower, so a halving search finds it.
+int largestFitting(int low, int high, const std::function<bool(int)> &fits)
+{
+    int best = -1;
+    while (low <= high) {
+        const int size = (low + high + 1) / 2;
+        if (fits(size)) {
+            best = size;
+            low = size + 1;
+        } else {
+            high = size - 1;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+bool WTextFit::Box::operator==(const Box &other) const
+{
+    return shown == other.shown && texts == other.texts && font == other.font && width == other.width
+           && height == other.height && wantedPixels == other.wantedPixels && markup == other.markup
+           && elides == other.elides && designMetrics == other.designMetrics;
+}
+
+WTextFit::WTextFit(QObject *pParent)
+    : QObject(pParent)
+{
+}
+
+WTextFit::~WTextFit() = default;
+
+void WTextFit::classBegin()
+{
+    m_bComplete = false;
+}
+
+void WTextFit::componentComplete()
+{
+    m_bComplete = true;
+    refit();
+}
+
+void WTextFit::setTarget(QQuickItem *pTarget)
+{
+    if (m_pTarget == pTarget)
+        return;
+    if (m_pTarget)
+        disconnect(m_pTarget, nullptr, this, nullptr);
+    m_pTarget = pTarget;
+    if (pTarget) {
+        const QMetaObject *pMeta = pTarget->metaObject();
+        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("onTargetChanged()"));
+        for (const char *name : TargetProperties) {
+            const QMetaProperty property = pMeta->property(pMeta->indexOfProperty(name));
+            if (property.hasNotifySignal())
+                connect(pTarget, property.notifySignal(), this, slot);
+        }
+    }
+    emit targetChanged();
+    refit();
+}
+
+void WTextFit::setPixels(qreal pixels)
+{
+    if (qFuzzyCompare(m_rPixels, pixels))
+        return;
+    m_rPixels = pixels;
+    emit pixelsChanged();
+    refit();
+}
+
+void WTextFit::setTexts(const QStringList &texts)
+{
+    if (m_texts == texts)
+        return;
+    m_texts = texts;
+    emit textsChanged();
+    refit();
+}
+
+int WTextFit::wantedPixels() const
+{
+    return std::max(1, qRound(m_rPixels));
+}
+
+int WTextFit::floorPixels() const
+{
+    return std::min(wantedPixels(), int(ReadablePixels));
+}
+
+void WTextFit::onTargetChanged()
+{
+    refit();
+}
+
+void WTextFit::refit()
+{
+    if (!m_bComplete || !m_pTarget)
+        return;
+    Box box;
+    box.shown = m_pTarget->property("text").toString();
+    box.texts = m_texts;
+    box.font = m_pTarget->property("font").value<QFont>();
+    // The fit sets the size: the Text taking it is no change.
+    box.font.setPixelSize(wantedPixels());
+    box.width = m_pTarget->width();
+    box.height = m_pTarget->height();
+    box.wantedPixels = wantedPixels();
+    const int format = m_pTarget->property("textFormat").toInt();
+    box.elides = format != RichTextFormat;
+    box.markup = format != PlainTextFormat
+                 && (format != AutoTextFormat
+                     || std::any_of(box.texts.cbegin(), box.texts.cend(), Qt::mightBeRichText)
+                     || Qt::mightBeRichText(box.shown));
+    box.designMetrics = m_pTarget->property("renderType").toInt() != NativeRendering;
+    if (m_bMeasured && box == m_box)
+        return;
+    // The unbroken sizes hang on the texts and the font only.
+    if (!m_bMeasured || box.texts != m_box.texts || box.font != m_box.font || box.markup != m_box.markup
+        || box.designMetrics != m_box.designMetrics || (box.texts.isEmpty() && box.shown != m_box.shown))
+        m_unbroken.clear();
+    m_box = box;
+    m_bMeasured = true;
+    const Fit fitted = fit(m_box, &m_unbroken);
+    if (fitted == m_fit)
+        return;
+    m_fit = fitted;
+    emit fitChanged();
+}
+
+WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
+{
+    Fit result;
+    result.pixelSize = std::max(1, box.wantedPixels);
+    QStringList texts = box.texts.isEmpty() ? QStringList{box.shown} : box.texts;
+    texts.removeAll(QString());
+    if (texts.isEmpty() || box.width <= 0 || box.height <= 0)
+        return result;
+    const int wanted = result.pixelSize;
+    const int floor = std::min(wanted, int(ReadablePixels));
+
+    UnbrokenSizes local;
+    UnbrokenSizes &unbroken = pUnbroken ? *pUnbroken : local;
+    const auto fitsUnbroken = [&](int size) {
+        auto found = unbroken.constFind(size);
+        if (found == unbroken.constEnd()) {
+            QSizeF largest;
+            for (const QString &text : std::as_const(texts)) {
+                const Measure m = measure(box, text, size, false);
+                largest = largest.expandedTo(QSizeF(m.width, m.height));
+            }
+            found = unbroken.insert(size, largest);
+        }
+        return found->width() <= box.width && found->height() <= box.height;
+    };
+    const auto fitsBroken = [&](int size) {
+        for (const QString &text : std::as_const(texts)) {
+            const Measure m = measure(box, text, size, true);
+            if (m.overWide >= 0 || m.height > box.height)
+                return false;
+        }
+        return true;
+    };
+
+    if (fitsUnbroken(wanted))
+        return result;
+    int size = largestFitting(floor, wanted - 1, fitsUnbroken);
+    if (size < 0)
+        size = largestFitting(floor, wanted, fitsBroken);
+    if (size >= 0) {
+        result.pixelSize = size;
+        return result;
+    }
+
+    // Nothing fits whole: at the floor, broken at blanks, the shown lines
+    // end where the box has no room under them or at a word wider than its
+    // line, and the Text elides the last of them.
+    result.pixelSize = floor;
+    const Measure m = measure(box, box.shown, floor, true);
+    if (!box.elides || box.markup) {
+        result.overflows = m.overWide >= 0;
+        return result;
+    }
+    int lines = std::max(1, m.linesInHeight);
+    if (m.overWide >= 0) {
+        // The Text elides a line only when text follows it, or when it is the
+        // only one: a last line too wide ends the caption at the line before.
+        const bool last = m.overWide == m.lines - 1;
+        lines = std::min(lines, last && m.overWide > 0 ? m.overWide : m.overWide + 1);
+    }
+    if (lines < m.lines)
+        result.maximumLineCount = lines;
+    return result;
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QSizeF>
+#include <QStringList>
+
+class QQuickItem;
+
+// How a control's caption fits its box, the same way in every control: drawn
+// at `pixels` while it fits; else shrunk until every line fits the box in
+// width and height, but not below a readable floor; else broken at blanks at
+// the largest size, down to that floor, whose lines fit; at the floor, a word
+// still wider than its line ends what is shown and is elided, as is a last
+// line the box has no room under. A word is never split.
+// The target (a Text) is measured with the layout it draws with, not with
+// copies of it: its text, font, box, text format and render type are read
+// from it whenever one of them changes, and the Text binds its pixel size,
+// wrap mode and line count to what is given here. `texts` lists every text
+// it may show in the box (empty: just its own), so that a switch between
+// them keeps one size. Rich text cannot be elided by the Text: at the floor
+// it is broken at blanks and `overflows` tells that a word is wider than
+// its line, for the owner to clip.
+class WTextFit : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QQuickItem *target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(qreal pixels READ pixels WRITE setPixels NOTIFY pixelsChanged)
+    Q_PROPERTY(QStringList texts READ texts WRITE setTexts NOTIFY textsChanged)
+    Q_PROPERTY(int readablePixels READ readablePixels CONSTANT)
+    Q_PROPERTY(int wantedPixels READ wantedPixels NOTIFY pixelsChanged)
+    Q_PROPERTY(int floorPixels READ floorPixels NOTIFY pixelsChanged)
+    Q_PROPERTY(int pixelSize READ pixelSize NOTIFY fitChanged)
+    Q_PROPERTY(int wrapMode READ wrapMode NOTIFY fitChanged)
+    Q_PROPERTY(int maximumLineCount READ maximumLineCount NOTIFY fitChanged)
+    Q_PROPERTY(bool overflows READ overflows NOTIFY fitChanged)
+    // Always a fixed size: kept for owners that bound the Text's size mode to it.
+    Q_PROPERTY(int sizeMode READ sizeMode CONSTANT)
+
+public:
+    // The smallest size a caption is shrunk to before it is broken into
+    // lines, in the canvas's own units as the controls' boxes are.
+    static constexpr int ReadablePixels = 7;
+    // Text's wrap modes and its unlimited line count.
+    static constexpr int NoWrap = 0;
+    static constexpr int WordWrap = 1;
+    static constexpr int AnyLines = 2147483647;
+
+    explicit WTextFit(QObject *pParent = nullptr);
+    ~WTextFit() override;
+
+    QQuickItem *target() const { return m_pTarget; }
+    void setTarget(QQuickItem *pTarget);
+    qreal pixels() const { return m_rPixels; }
+    void setPixels(qreal pixels);
+    QStringList texts() const { return m_texts; }
+    void setTexts(const QStringList &texts);
+
+    int readablePixels() const { return ReadablePixels; }
+    int wantedPixels() const;
+    int floorPixels() const;
+    int pixelSize() const { return m_fit.pixelSize; }
+    int wrapMode() const { return m_fit.wrapMode; }
+    int maximumLineCount() const { return m_fit.maximumLineCount; }
+    bool overflows() const { return m_fit.overflows; }
+    int sizeMode() const { return 0; }
+
+    // Nothing is measured while the QML around it is made: only its end state counts.
+    void classBegin() override;
+    void componentComplete() override;
+
+    // What a caption is drawn with in a box.
+    struct Fit
+    {
+        int pixelSize = 12;
+        int wrapMode = WordWrap;
+        int maximumLineCount = AnyLines;
+        bool overflows = false;
+        bool operator==(const Fit &other) const
+        {
+            return pixelSize == other.pixelSize && wrapMode == other.wrapMode
+                   && maximumLineCount == other.maximumLineCount && overflows == other.overflows;
+        }
+        bool operator!=(const Fit &other) const { return !(*this == other); }
+    };
+    // What the box and its texts give: the fitted one is `shown`, the one
+    // the Text draws; `texts` are all it may show (shown among them or not).
+    struct Box
+    {
+        QString shown;
+        QStringList texts;
+        QFont font;
+        qreal width = 0;
+        qreal height = 0;
+        int wantedPixels = 12;
+        bool markup = false; // laid out as a document: rich or styled text
+        bool elides = true; // false for rich text, which the Text does not elide
+        bool designMetrics = true;
+        bool operator==(const Box &other) const;
+        bool operator!=(const Box &other) const { return !(*this == other); }
+    };
+    // The unbroken size of the widest and of the highest of a box's texts,
+    // by pixel size: it does not depend on the box, only on texts and font.
+    using UnbrokenSizes = QHash<int, QSizeF>;
+    static Fit fit(const Box &box, UnbrokenSizes *pUnbroken = nullptr);
+
+signals:
+    void targetChanged();
+    void pixelsChanged();
+    void textsChanged();
+    void fitChanged();
+
+private slots:
+    void onTargetChanged();
+
+private:
+    void refit();
+
+    QPointer<QQuickItem> m_pTarget;
+    qreal m_rPixels = 12;
+    QStringList m_texts;
+    // What the last fit was made of, so that a change that leaves it (the
+    // Text's own font taking the fitted size) costs no measuring.
+    Box m_box;
+    UnbrokenSizes m_unbroken;
+    bool m_bComplete = true;
+    bool m_bMeasured = false;
+    Fit m_fit;
+};

@@ -1,0 +1,312 @@
+#include "model/CComposite.h"
+#include "model/CControl.h"
+#include "support/CanvasWindow.h"
+#include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
+#include "support/QmlCanvasFixture.h"
+#include "support/TestMain.h"
+#include "support/TestSupport.h"
+#include "widgets/WTextFit.h"
+#include "widgets/WWidget.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+namespace {
+
+const QString LongText = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
+
+// One caption as the controls make it, on a shown canvas: a FittedText (or a
+// label's Text) with its box, wanted size and alignment given as an owner
+// gives them.
+struct Caption
+{
+    QmlCanvasFixture canvas;
+    std::unique_ptr<CanvasWindow> window;
+    QPointer<QQuickItem> text;
+
+    explicit Caption(const QString &file = QStringLiteral("qrc:/qmlcontrol/FittedText.qml"))
+    {
+        text = qobject_cast<QQuickItem *>(canvas.create(QUrl(file)));
+        if (!text)
+            return;
+        text->setPosition(QPointF(100, 100));
+        text->setProperty("color", QColor(Qt::black));
+        window = std::make_unique<CanvasWindow>(canvas.canvas(), QSize(600, 400));
+    }
+
+    bool isReady() const { return text && window->isReady(); }
+
+    void set(const QString &shown, const QSizeF &box, qreal pixels, int alignment = Qt::AlignHCenter)
+    {
+        text->setProperty("text", shown);
+        text->setSize(box);
+        text->setProperty("horizontalAlignment", alignment);
+        text->setProperty("verticalAlignment", int(Qt::AlignVCenter));
+        setPixels(pixels);
+    }
+
+    void setPixels(qreal pixels)
+    {
+        // A label takes its size from its text size, a caption from its owner.
+        if (!text->setProperty("pixels", pixels))
+            text->setProperty("textSize", pixels);
+    }
+
+    // The window's pixels that differ with the caption shown and hidden,
+    // outside its box.
+    int inkOutsideBox();
+
+    QString described() const
+    {
+        return QStringLiteral("\"%1\" %2 px, %3 lines, %4x%5 in %6x%7%8")
+            .arg(text->property("text").toString())
+            .arg(TestSupport::drawnPixels(text))
+            .arg(text->property("lineCount").toInt())
+            .arg(text->property("contentWidth").toReal())
+            .arg(text->property("contentHeight").toReal())
+            .arg(text->width())
+            .arg(text->height())
+            .arg(text->property("truncated").toBool() ? QStringLiteral(", elided") : QString());
+    }
+};
+
+// The pixels of the window that the text's ink covers outside the item's box.
+int textInkOutside(QQuickWindow *pWindow, QQuickItem *pText)
+{
+    const QImage shown = pWindow->grabWindow();
+    const QVariant color = pText->property("color");
+    pText->setProperty("color", QColor(Qt::transparent));
+    const QImage hidden = pWindow->grabWindow();
+    pText->setProperty("color", color);
+    const QRect box = pText->mapRectToScene(QRectF(0, 0, pText->width(), pText->height()))
+                          .toAlignedRect()
+                          .adjusted(-1, -1, 1, 1);
+    int outside = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (!box.contains(x, y) && shown.pixel(x, y) != hidden.pixel(x, y))
+                ++outside;
+        }
+    }
+    return outside;
+}
+
+int Caption::inkOutsideBox()
+{
+    return textInkOutside(window->window(), text);
+}
+
+// Every line inside the box at a readable size, drawn nowhere else, and no
+// word split into pieces.
+void verifyInsideBox(Caption &caption)
+{
+    QQuickItem *pText = caption.text;
+    const QByteArray what = caption.described().toUtf8();
+    QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, what);
+    QVERIFY2(pText->property("contentHeight").toReal() <= pText->height() + 0.5, what);
+    QVERIFY2(TestSupport::drawnPixels(pText) >= WTextFit::ReadablePixels, what);
+    const int wrap = pText->property("wrapMode").toInt();
+    QVERIFY2(wrap == WTextFit::NoWrap || wrap == WTextFit::WordWrap, what);
+    QCOMPARE(caption.inkOutsideBox(), 0);
+}
+
+} // namespace
+
+// A caption is fitted to its box by measuring it: drawn at its wanted size
+// while it fits, shrunk to a readable floor, then broken at blanks, a word
+// wider than its line elided, never drawn outside the box.
+class TestWTextFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fitsEveryBox_data();
+    void fitsEveryBox();
+    void labelRichTextFits_data();
+    void labelRichTextFits();
+    void labelTypedSizeOnPhone_data();
+    void labelTypedSizeOnPhone();
+    void switchedTextsKeepOneSize();
+    void refitsWhenOnlyOneSideChanges();
+    void noProbeItems();
+};
+
+void TestWTextFit::fitsEveryBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSizeF>("box");
+    QTest::addColumn<qreal>("pixels");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("lines"); // the lines drawn; 0: any that fit
+    QTest::addColumn<bool>("elided");
+    QTest::addColumn<bool>("wanted"); // drawn at the wanted size
+
+    const int centre = Qt::AlignHCenter;
+    const int left = Qt::AlignLeft;
+    const int right = Qt::AlignRight;
+    QTest::newRow("a letter in the smallest box") << "A" << QSizeF(15, 15) << 12.0 << centre << 1 << false << true;
+    QTest::newRow("long text at 260x120") << LongText << QSizeF(260, 120) << 10.0 << centre << 1 << false << true;
+    QTest::newRow("long text at 260x120, shrunk") << LongText << QSizeF(260, 120) << 60.0 << left << 1 << false
+                                                  << false;
+    QTest::newRow("shrunk, not broken") << LongText << QSizeF(200, 20) << 12.0 << centre << 1 << false << false;
+    QTest::newRow("broken at blanks, 120x30") << LongText << QSizeF(120, 30) << 15.0 << centre << 0 << false << false;
+    QTest::newRow("broken at blanks, 120x30, right") << LongText << QSizeF(120, 30) << 15.0 << right << 0 << false
+                                                     << false;
+    QTest::newRow("a word wider than 60x60") << LongText << QSizeF(60, 60) << 12.0 << centre << 0 << true << false;
+    QTest::newRow("a word wider than 60x60, left") << LongText << QSizeF(60, 60) << 12.0 << left << 0 << true << false;
+    QTest::newRow("smallest width") << LongText << QSizeF(15, 30) << 15.0 << centre << 1 << true << false;
+    QTest::newRow("too many lines for the height") << LongText << QSizeF(100, 10) << 12.0 << centre << 1 << true
+                                                   << false;
+    QTest::newRow("wide word last") << "Saal Konferenzraumbeschallung" << QSizeF(40, 60) << 12.0 << centre << 0
+                                    << true << false;
+    QTest::newRow("caption and value") << "West Input\n-12.0 dB" << QSizeF(60, 30) << 12.0 << centre << 2 << false
+                                       << false;
+    QTest::newRow("caption and value fit") << "LOW\n-12.0 dB" << QSizeF(80, 40) << 12.0 << centre << 2 << false
+                                           << true;
+}
+
+void TestWTextFit::fitsEveryBox()
+{
+    QFETCH(QString, text);
+    QFETCH(QSizeF, box);
+    QFETCH(qreal, pixels);
+    QFETCH(int, alignment);
+    QFETCH(int, lines);
+    QFETCH(bool, elided);
+    QFETCH(bool, wanted);
+    Caption caption;
+    QVERIFY(caption.isReady());
+    caption.set(text, box, pixels, alignment);
+    // The owner's text stays the Text's own.
+    QCOMPARE(caption.text->property("text").toString(), text);
+    verifyInsideBox(caption);
+    const QByteArray what = caption.described().toUtf8();
+    if (lines > 0)
+        QVERIFY2(caption.text->property("lineCount").toInt() == lines, what);
+    QVERIFY2(caption.text->property("truncated").toBool() == elided, what);
+    QVERIFY2((TestSupport::drawnPixels(caption.text) == qRound(pixels)) == wanted, what);
+}
+
+void TestWTextFit::labelRichTextFits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSizeF>("box");
+    QTest::addColumn<bool>("whole"); // every word fits a line of the box
+    QTest::newRow("plain, 120x30") << LongText << QSizeF(120, 30) << true;
+    QTest::newRow("bold, 120x30") << "<b>" + LongText + "</b>" << QSizeF(120, 30) << true;
+    QTest::newRow("italic, 260x120") << "<i>" + LongText + "</i>" << QSizeF(260, 120) << true;
+    QTest::newRow("bold, 60x60") << "<b>" + LongText + "</b>" << QSizeF(60, 60) << false;
+    QTest::newRow("smallest width") << LongText << QSizeF(15, 30) << false;
+}
+
+// A label's rich text, which the Text does not elide, is shrunk and broken
+// the same way, and what does not fit is cut at the label's edge.
+void TestWTextFit::labelRichTextFits()
+{
+    QFETCH(QString, text);
+    QFETCH(QSizeF, box);
+    QFETCH(bool, whole);
+    Caption caption(QStringLiteral("qrc:/qmlcontrol/QmlLabel.qml"));
+    QVERIFY(caption.isReady());
+    caption.text->setVisible(true);
+    caption.text->setProperty("textFormat", int(Qt::RichText));
+    caption.set(text, box, box.height() * 0.5, Qt::AlignLeft);
+    const QByteArray what = caption.described().toUtf8();
+    // A rich text's font tells its size; its font information does not.
+    QVERIFY2(caption.text->property("font").value<QFont>().pixelSize() >= WTextFit::ReadablePixels, what);
+    if (whole) {
+        QVERIFY2(caption.text->property("contentWidth").toReal() <= box.width() + 0.5, what);
+        QVERIFY2(caption.text->property("contentHeight").toReal() <= box.height() + 0.5, what);
+    }
+    QCOMPARE(caption.inkOutsideBox(), 0);
+}
+
+void TestWTextFit::labelTypedSizeOnPhone_data()
+{
+    QTest::addColumn<QString>("size"); // typed into the label's page
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("120x30") << "type m_pWidthEdit 120; type m_pHeightEdit 30" << true;
+    QTest::newRow("260x120") << "type m_pWidthEdit 260; type m_pHeightEdit 120" << true;
+    QTest::newRow("smallest width") << "type m_pWidthEdit 15; type m_pHeightEdit 30" << false;
+}
+
+// A label placed on the phone's canvas, its long text and its size typed on
+// its page: the text draws inside the label, its lines no wider than it.
+void TestWTextFit::labelTypedSizeOnPhone()
+{
+    QFETCH(QString, size);
+    QFETCH(bool, whole);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor).run("graphic Label 40 60; select 0; type m_pLabelEdit " + LongText + "; " + size));
+    const CControl *pLabel = editor.panel()->children().first();
+    const WWidget *pWidget = pLabel->findWidget(QStringLiteral("label"));
+    QVERIFY(pWidget);
+    auto *pText = qobject_cast<QQuickItem *>(pWidget->widget());
+    QVERIFY(pText);
+    QCOMPARE(pText->property("text").toString(), LongText);
+    const QByteArray what = QStringLiteral("%1 px, %2x%3 in %4x%5")
+                                .arg(pText->property("font").value<QFont>().pixelSize())
+                                .arg(pText->property("contentWidth").toReal())
+                                .arg(pText->property("contentHeight").toReal())
+                                .arg(pText->width())
+                                .arg(pText->height())
+                                .toUtf8();
+    QVERIFY2(pText->property("font").value<QFont>().pixelSize() >= WTextFit::ReadablePixels, what);
+    if (whole) {
+        QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, what);
+        QVERIFY2(pText->property("contentHeight").toReal() <= pText->height() + 0.5, what);
+    }
+    QCOMPARE(textInkOutside(editor.view(), pText), 0);
+}
+
+// A button fits every text it may show, so that it keeps one size when it
+// switches between them.
+void TestWTextFit::switchedTextsKeepOneSize()
+{
+    Caption caption;
+    QVERIFY(caption.isReady());
+    caption.text->setProperty("texts", QStringList{QStringLiteral("MUTE"), QStringLiteral("UNMUTE")});
+    caption.set(QStringLiteral("MUTE"), QSizeF(40, 20), 14);
+    const int muted = TestSupport::drawnPixels(caption.text);
+    QVERIFY2(muted < 14, qPrintable(caption.described()));
+    caption.text->setProperty("text", QStringLiteral("UNMUTE"));
+    QCOMPARE(TestSupport::drawnPixels(caption.text), muted);
+    verifyInsideBox(caption);
+}
+
+// A box that changes only in width, or only in height, is fitted anew.
+void TestWTextFit::refitsWhenOnlyOneSideChanges()
+{
+    Caption caption;
+    QVERIFY(caption.isReady());
+    caption.set(QStringLiteral("Stage Left"), QSizeF(200, 40), 16);
+    QCOMPARE(TestSupport::drawnPixels(caption.text), 16);
+    caption.text->setWidth(50);
+    QVERIFY2(TestSupport::drawnPixels(caption.text) < 16, qPrintable(caption.described()));
+    verifyInsideBox(caption);
+    caption.text->setWidth(200);
+    QCOMPARE(TestSupport::drawnPixels(caption.text), 16);
+    caption.text->setHeight(10);
+    QVERIFY2(TestSupport::drawnPixels(caption.text) < 16, qPrintable(caption.described()));
+    verifyInsideBox(caption);
+    caption.text->setHeight(40);
+    QCOMPARE(TestSupport::drawnPixels(caption.text), 16);
+}
+
+// The fit is measured, not laid out by copies of the text: a caption is one item.
+void TestWTextFit::noProbeItems()
+{
+    Caption caption;
+    QVERIFY(caption.isReady());
+    caption.set(LongText, QSizeF(60, 60), 12);
+    QCOMPARE(caption.text->childItems().size(), 0);
+}
+
+VVB_TEST_MAIN(TestWTextFit)
+#include "tst_wtextfit.moc"
