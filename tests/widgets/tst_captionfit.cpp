@@ -17,6 +17,10 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QFont>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStandardItem>
 #include <QTest>
@@ -141,29 +145,53 @@ bool isElided(const QQuickItem *pText)
     return pText->property("truncated").toBool() || pText->property("text").toString().contains(QChar(0x2026));
 }
 
-// Every way a text the control draws breaks the rule every caption keeps:
-// drawn wholly inside the control, at a readable size, no line wider than
-// its box, no word split into pieces, elided only once at the readable size,
-// and level buttons' value whole on its own line.
-QStringList misdrawnTexts(const CControl *pControl, const QQuickItem *pArea)
+// The size a text is drawn at: a fixed size as set, a fitted one as laid out.
+int pixelsOf(const QQuickItem *pText)
 {
+    return pText->property("fontSizeMode").toInt() == 0 ? pText->property("font").value<QFont>().pixelSize()
+                                                         : TestSupport::drawnPixels(pText);
+}
+
+// The window's pixels that the text's ink covers outside a rectangle of the
+// window: the window drawn with the text, then with it transparent.
+int inkOutside(QQuickWindow *pWindow, QQuickItem *pText, const QRectF &rect)
+{
+    const QImage shown = pWindow->grabWindow();
+    const QVariant color = pText->property("color");
+    pText->setProperty("color", QColor(Qt::transparent));
+    const QImage hidden = pWindow->grabWindow();
+    pText->setProperty("color", color);
+    const QRect inside = rect.toAlignedRect().adjusted(-1, -1, 1, 1);
+    int outside = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (!inside.contains(x, y) && shown.pixel(x, y) != hidden.pixel(x, y))
+                ++outside;
+        }
+    }
+    return outside;
+}
+
+// Every way a text the control draws breaks the rule every caption keeps:
+// drawn wholly inside its box and so inside the control, at a readable
+// size, no word split into pieces, elided only once at the readable size,
+// and level buttons' value whole on its own line. What is drawn is read
+// from the window: an elided text's layout still tells the lines it elided.
+QStringList misdrawnTexts(const CControl *pControl, QQuickWindow *pWindow, const QQuickItem *pArea)
+{
+    const QRectF control = pArea->mapRectToScene(pControl->bounds());
     QStringList faults;
-    const QRectF bounds = pControl->bounds().adjusted(-0.5, -0.5, 0.5, 0.5);
     for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
         if (!pWidget)
             continue;
         const QString where = pControl->name() + QLatin1Char(' ') + pWidget->typeName() + QLatin1String(": ");
-        for (const QQuickItem *pText : shownTexts(pWidget)) {
+        for (QQuickItem *pText : shownTexts(pWidget)) {
             const QString text = pText->property("text").toString();
-            const int pixels = TestSupport::drawnPixels(pText);
-            const QRectF drawn = pText->mapRectToItem(pArea, pText->boundingRect());
+            const int pixels = pixelsOf(pText);
             QStringList wrong;
-            if (!bounds.contains(drawn))
-                wrong << QStringLiteral("drawn at %1 outside %2").arg(TestSupport::rectText(drawn),
-                                                                      TestSupport::rectText(pControl->bounds()));
-            if (pText->property("contentWidth").toReal() > pText->width() + 0.5
-                || pText->property("contentHeight").toReal() > pText->height() + 0.5)
-                wrong << QStringLiteral("larger than its box");
+            const QRectF box = pText->mapRectToScene(QRectF(0, 0, pText->width(), pText->height()));
+            if (const int ink = inkOutside(pWindow, pText, box.intersected(control)))
+                wrong << QStringLiteral("%1 pixels drawn outside its box").arg(ink);
             if (pixels < ReadablePixels)
                 wrong << QStringLiteral("below the readable size");
             if (pText->property("lineCount").toInt() > qMax(1, wordCount(text)))
@@ -184,11 +212,22 @@ QStringList misdrawnTexts(const CControl *pControl, const QQuickItem *pArea)
     return faults;
 }
 
+// A frame of the canvas drawn: the texts are laid out as the user sees them.
+bool frameDrawn(EditorFixture &editor)
+{
+    QQuickView *pView = editor.view();
+    QSignalSpy swapped(pView, &QQuickWindow::frameSwapped);
+    pView->update();
+    return swapped.wait();
+}
+
 QStringList misdrawnTexts(EditorFixture &editor)
 {
     QStringList faults;
+    if (!frameDrawn(editor))
+        faults << QStringLiteral("no frame drawn");
     for (const CControl *pControl : editor.panel()->children())
-        faults << misdrawnTexts(pControl, editor.model()->qmlRootItem());
+        faults << misdrawnTexts(pControl, editor.view(), editor.model()->qmlRootItem());
     return faults;
 }
 
@@ -196,6 +235,8 @@ QStringList misdrawnTexts(EditorFixture &editor)
 QStringList drawing(EditorFixture &editor)
 {
     QStringList lines;
+    if (!frameDrawn(editor))
+        lines << QStringLiteral("no frame drawn");
     for (const CControl *pControl : editor.panel()->children()) {
         for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
             for (const QQuickItem *pText : pWidget ? shownTexts(pWidget) : QList<QQuickItem *>())
@@ -545,6 +586,7 @@ void TestCaptionFit::longCaptionsStayInsideTheirControl_data()
     const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
     QTest::newRow("label 120x30") << label + sized.arg(120).arg(30) << 0;
     QTest::newRow("label at its smallest width") << label + sized.arg(120).arg(30) + "; right 0 -200" << 0;
+    QTest::newRow("label typed 15x30") << label + sized.arg(15).arg(30) << 0;
     QTest::newRow("label 260x120") << label + sized.arg(260).arg(120) << 1;
     QTest::newRow("a letter at 15x15") << "graphic Label 40 60; select 0; type m_pLabelEdit A" + sized.arg(15).arg(15)
                                        << 1;
