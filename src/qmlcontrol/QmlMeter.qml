@@ -30,16 +30,18 @@ Item {
     smooth: true
 
     // Caption and units keep to the readable size and the room for a line
-    // of it when the meter is made small; the gauge takes what is left.
+    // of it when the meter is made small; the gauge takes what is left. A
+    // meter too short for both leaves out the units, then the caption.
     readonly property int readablePixels: 7
-    readonly property real textHeight: Math.max(meter.height * 0.06, readableLine.implicitHeight)
+    readonly property bool unitsShown: meter.height >= readableLine.lineHeight * 4
+    readonly property bool captionShown: meter.height >= readableLine.lineHeight * 2
+    readonly property real textHeight: Math.max(meter.height * 0.06, readableLine.lineHeight)
     readonly property real textPixels: Math.max(readablePixels, textHeight * 0.7)
 
-    // A line at the readable size, as a text lays it out.
-    Text {
+    // A line at the readable size: as high as a text lays it out, in whole units.
+    FontMetrics {
         id: readableLine
-        visible: false
-        text: "Hg"
+        readonly property real lineHeight: Math.ceil(height)
         font.family: "Helvetica"
         font.pixelSize: meter.readablePixels
     }
@@ -48,19 +50,20 @@ Item {
         id: caption
         anchors.top: parent.top
         width: parent.width
-        height: meter.textHeight
+        height: meter.captionShown ? meter.textHeight : 0
         pixels: meter.textPixels
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignTop
         color: intrf.textColor
         text: meter.text
+        visible: meter.captionShown
     }
 
     Rectangle {
         id: gaugeArea
         anchors.top: caption.bottom
         width: parent.width
-        height: Math.max(0, meter.height * 0.99 - meter.textHeight * 2)
+        height: Math.max(0, meter.height * 0.99 - caption.height - units.height)
         color: "transparent"
 
         MeterGauge {
@@ -84,15 +87,17 @@ Item {
     }
 
     FittedText {
+        id: units
         anchors.top: gaugeArea.bottom
         anchors.topMargin: meter.height * 0.01
         width: parent.width
-        height: meter.textHeight
+        height: meter.unitsShown ? meter.textHeight : 0
         pixels: meter.textPixels
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignBottom
         color: intrf.textColor
         text: widget.unitsText
+        visible: meter.unitsShown
     }
 
     WMeter {

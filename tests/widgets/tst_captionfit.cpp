@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QFont>
 #include <QImage>
+#include <QCheckBox>
 #include <QRegularExpression>
 #include <QStandardItem>
 #include <QTest>
@@ -200,8 +201,9 @@ QStringList misdrawnTexts(const CControl *pControl, QQuickWindow *pWindow, const
                 wrong << QStringLiteral("elided before it was shrunk");
             if (pWidget->typeName() == QLatin1String("levelbutton") && pText->objectName() == QLatin1String("caption")) {
                 const QString value = pWidget->widget()->property("valueText").toString();
+                // The caption may give way wholly where only one line fits.
                 const QStringList lines = text.split(QLatin1Char('\n'));
-                if (lines.size() != 2 || pText->property("lineCount").toInt() != 2 || lines.last() != value
+                if (lines.size() > 2 || pText->property("lineCount").toInt() != lines.size() || lines.last() != value
                     || pText->property("truncated").toBool())
                     wrong << QStringLiteral("value \"%1\" not whole on its own line").arg(value);
             }
@@ -219,6 +221,13 @@ bool frameDrawn(EditorFixture &editor)
     QSignalSpy swapped(pView, &QQuickWindow::frameSwapped);
     pView->update();
     return swapped.wait();
+}
+
+QStringList misdrawnTexts(const CControl *pControl, EditorFixture &editor)
+{
+    if (!frameDrawn(editor))
+        return {QStringLiteral("no frame drawn")};
+    return misdrawnTexts(pControl, editor.view(), editor.model()->qmlRootItem());
 }
 
 QStringList misdrawnTexts(EditorFixture &editor)
@@ -370,26 +379,46 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole_data()
 {
     QTest::addColumn<QVariantMap>("settings");
     QTest::addColumn<QString>("canvas"); // steps choosing the canvas; none keeps the phone's
+    QTest::addColumn<QString>("text"); // typed as each control's caption; none keeps the design's
+    QTest::addColumn<bool>("smallest"); // each control then dragged by its handles to its smallest size
+    QTest::addColumn<QString>("then"); // steps once every kind is placed; none for none
     const QVariantMap faders{{QStringLiteral("Level"), QStringLiteral("slider")},
                              {QStringLiteral("Meter"), QStringLiteral("bar")}};
     const QVariantMap buttons{{QStringLiteral("Level"), QStringLiteral("button")},
                               {QStringLiteral("Meter"), QStringLiteral("image")}};
-    QTest::newRow("faders, bar meters") << faders << QString();
-    QTest::newRow("level buttons, image meters") << buttons << QString();
-    QTest::newRow("faders, bar meters, 10 inch portrait") << faders << "canvas 10 Portrait";
-    QTest::newRow("level buttons, image meters, 7.5 inch landscape") << buttons << "canvas 7.5 Landscape";
+    const QString longText = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
+    const QString shortText = QStringLiteral("A");
+    const QString portrait = QStringLiteral("canvas 10 Portrait");
+    const QString smaller = QStringLiteral("canvas 7.5 Landscape");
+    QTest::newRow("faders, bar meters") << faders << QString() << QString() << false << QString();
+    QTest::newRow("level buttons, image meters") << buttons << QString() << QString() << false << QString();
+    QTest::newRow("faders, bar meters, 10 inch portrait") << faders << portrait << QString() << false << QString();
+    QTest::newRow("level buttons, image meters, 7.5 inch landscape")
+        << buttons << smaller << QString() << false << QString();
+    QTest::newRow("faders, bar meters, long texts, smaller canvas")
+        << faders << portrait << longText << false << smaller;
+    QTest::newRow("level buttons, image meters, short texts, smaller canvas")
+        << buttons << portrait << shortText << false << smaller;
 }
 
-// Each control the project tree offers, placed at its template's size from
-// an imported design, draws every text whole inside its box.
+// Each control the project tree offers, dragged from an imported design,
+// draws every text whole inside its box: at its template's size, with a
+// long or a short caption typed on its page, at the smallest size its
+// handles give it, and after a canvas change makes it smaller. A drop the
+// canvas refuses is a fault too: a kind that no longer drops would
+// otherwise leave the test unseen.
 void TestCaptionFit::everyKindDrawsItsTextsWhole()
 {
     QFETCH(QVariantMap, settings);
     QFETCH(QString, canvas);
+    QFETCH(QString, text);
+    QFETCH(bool, smallest);
+    QFETCH(QString, then);
     EditorFixture editor(settings);
     QVERIFY(editor.isReady());
+    EditorSteps steps(&editor, stageDesign());
     if (!canvas.isEmpty())
-        QVERIFY(EditorSteps(&editor, stageDesign()).run(canvas));
+        QVERIFY(steps.run(canvas));
     QVERIFY(editor.importDesign(stageDesign()));
     auto *pTree = qobject_cast<KTreeController *>(editor.model()->findController(ControllerId::ProjectTree));
     QVERIFY(pTree);
@@ -401,23 +430,46 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
     const QQuickItem *pArea = editor.model()->qmlRootItem();
     QVERIFY(pArea);
     const QPoint dropPoint = pArea->mapToScene(QPointF(20, 20)).toPoint();
+    // As placed, a text is read from its layout; changed, from what the window draws.
+    const bool asPlaced = text.isEmpty() && !smallest && then.isEmpty();
     QStringList faults;
     QStringList kinds;
-    // A parameter set asks which sets its links stand for: the user takes them as offered.
+    // A parameter set asks which sets its links stand for: the user ticks them all.
     const ModalAnswer answer([](DModalDialog *pDialog) {
+        if (auto *pAll = pDialog->findChild<QCheckBox *>(QStringLiteral("m_pSelectBox")))
+            QTest::mouseClick(pAll, Qt::LeftButton, {}, QPoint(8, pAll->height() / 2));
         return DialogDriver::press(pDialog, QDialogButtonBox::Ok) ? pDialog->result() : int(QDialog::Rejected);
     });
     for (QStandardItem *pItem : std::as_const(items)) {
         const int before = editor.panel()->childCount();
         // Dragged as the tree drags it, onto the panel near its top left.
-        if (!editor.dragToCanvas(pItem, dropPoint) || editor.panel()->childCount() != before + 1)
+        if (!editor.dragToCanvas(pItem, dropPoint) || editor.panel()->childCount() != before + 1) {
+            faults << QStringLiteral("refused: ") + (pItem->parent() ? pItem->parent()->text() + QLatin1Char('/') : QString())
+                          + pItem->text();
             continue;
-        const CControl *pControl = editor.panel()->children().last();
+        }
+        CControl *pControl = editor.panel()->children().last();
         for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
             if (pWidget && !kinds.contains(pWidget->typeName()))
                 kinds << pWidget->typeName();
         }
-        faults << unreadTexts(pControl);
+        if (!text.isEmpty() && steps.run(QStringLiteral("select %1").arg(before))) {
+            // Its caption, whichever field of its page holds it.
+            for (const char *field : {"m_pLabelEdit", "m_pTextEdit", "m_pTextOffEdit", "m_pTextOnEdit"})
+                editor.typeInto(field, text);
+        }
+        if (smallest) {
+            editor.click(editor.controlPoint(pControl, 0.5, 0.5));
+            editor.drag(editor.controlPoint(pControl, 1.0, 0.5), QPoint(-1000, 0));
+            editor.drag(editor.controlPoint(pControl, 0.5, 1.0), QPoint(0, -1000));
+        }
+        faults << (asPlaced ? unreadTexts(pControl) : misdrawnTexts(pControl, editor));
+    }
+    if (!then.isEmpty()) {
+        const QList<QRectF> before = boundsOf(editor);
+        QVERIFY(steps.run(then));
+        QVERIFY2(boundsOf(editor).first().width() < before.first().width(), qPrintable(then));
+        faults << misdrawnTexts(editor);
     }
     // The drops reached the kinds whose captions are at stake.
     for (const char *kind : {"button", "label", "meter", "meterimage", "slider", "levelbutton"}) {
