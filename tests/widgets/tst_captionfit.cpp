@@ -368,6 +368,8 @@ private slots:
     void smallerControlsKeepTheirTextsReadable();
     void longCaptionsStayInsideTheirControl_data();
     void longCaptionsStayInsideTheirControl();
+    void refitsWhenOnlyTheBoxChanges_data();
+    void refitsWhenOnlyTheBoxChanges();
 };
 
 void TestCaptionFit::initTestCase()
@@ -527,9 +529,12 @@ void TestCaptionFit::levelButtonsShowCaptionAndValue()
 void TestCaptionFit::faderCaptionsFitTheirFader_data()
 {
     QTest::addColumn<QString>("canvas");
-    QTest::newRow("phone") << "";
-    QTest::newRow("10 inch portrait") << "canvas 10 Portrait";
-    QTest::newRow("7.5 inch landscape") << "canvas 7.5 Landscape";
+    QTest::addColumn<QString>("steps"); // on the placed fader
+    QTest::newRow("phone") << "" << "";
+    QTest::newRow("10 inch portrait") << "canvas 10 Portrait" << "";
+    QTest::newRow("7.5 inch landscape") << "canvas 7.5 Landscape" << "";
+    // Too narrow for the value at the size its row asks: only a fitted text keeps inside.
+    QTest::newRow("narrowed by its handle") << "" << "select 0; right 0 -50";
 }
 
 // A fader's caption and value keep inside their rows, at a readable size,
@@ -537,12 +542,15 @@ void TestCaptionFit::faderCaptionsFitTheirFader_data()
 void TestCaptionFit::faderCaptionsFitTheirFader()
 {
     QFETCH(QString, canvas);
+    QFETCH(QString, steps);
     EditorFixture editor;
     QVERIFY(editor.isReady());
-    EditorSteps steps(&editor, stageDesign());
+    EditorSteps placing(&editor, stageDesign());
     if (!canvas.isEmpty())
-        QVERIFY(steps.run(canvas));
-    QVERIFY(steps.run(QStringLiteral("design Digital Outs/Level 20 40")));
+        QVERIFY(placing.run(canvas));
+    QVERIFY(placing.run(QStringLiteral("design Digital Outs/Level 20 40")));
+    QVERIFY(placing.run(steps));
+    QVERIFY(frameDrawn(editor));
     const CControl *pFader = editor.panel()->children().first();
     for (const char *type : {"label", "textedit"}) {
         const WWidget *pWidget = pFader->findWidget(QLatin1String(type));
@@ -690,6 +698,53 @@ void TestCaptionFit::longCaptionsStayInsideTheirControl()
             }
         }
     }
+}
+
+void TestCaptionFit::refitsWhenOnlyTheBoxChanges_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("steps"); // change the caption's box and nothing the caption asks
+    QTest::addColumn<QString>("type"); // the widget whose caption is at stake
+    // The caption's size follows the meter's height only.
+    QTest::newRow("meter narrowed")
+        << "design Mic Inputs/Meter 40 40; select 0; type m_pLabelEdit Stage Box; type m_pWidthEdit 120"
+        << "right 0 -80" << "meter";
+    // Between these heights a fader's caption asks for the canvas's standard size.
+    QTest::newRow("fader made shorter")
+        << "design Digital Outs/Level 40 40; select 0; type m_pLabelEdit West Output Main Hall Delay"
+        << "bottom 0 -80" << "label";
+}
+
+// A caption is fitted anew when only its box changes, its wanted size and
+// its text staying as they were: a narrower or lower box is not drawn over.
+void TestCaptionFit::refitsWhenOnlyTheBoxChanges()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, steps);
+    QFETCH(QString, type);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    EditorSteps run(&editor, stageDesign());
+    QVERIFY(run.run(setup));
+    QVERIFY(frameDrawn(editor));
+    const CControl *pControl = editor.panel()->children().first();
+    QQuickItem *pText = captionOf(pControl, type);
+    QVERIFY(pText);
+    const QString before = described(pText);
+    const qreal wanted = pText->property("font").value<QFont>().pixelSize();
+    const QString text = pText->property("text").toString();
+    // What the caption asks for: a fitted text's pixels, a label's text size.
+    const char *askedName = pText->property("pixels").isValid() ? "pixels" : "textSize";
+    const QVariant asked = pText->property(askedName);
+    QVERIFY2(misdrawnTexts(editor).isEmpty(), qPrintable(misdrawnTexts(editor).join(QLatin1Char('\n'))));
+    QVERIFY(run.run(QStringLiteral("select 0; ") + steps));
+    QVERIFY(frameDrawn(editor));
+    // The box changed, what the caption asks did not, and it is drawn smaller to fit.
+    QCOMPARE(pText->property("text").toString(), text);
+    QCOMPARE(pText->property(askedName), asked);
+    QVERIFY2(pText->property("font").value<QFont>().pixelSize() < wanted, qPrintable(described(pText)));
+    const QStringList faults = misdrawnTexts(editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(before + QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
 }
 
 VVB_TEST_MAIN(TestCaptionFit)
