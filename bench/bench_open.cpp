@@ -13,7 +13,9 @@
 // at one spot would cover each other, and the software renderer draws no
 // covered item: such a frame would show one control, not the panel.
 // Goal: within 2 times the reference, and linear (300 controls at most 11
-// times 30).
+// times 30). The open also tells what the opened controls hold: the
+// process's resident memory once they are shown ("rss_mb") and the items
+// of the canvas ("items").
 // With the opened panel in edit mode and every control on it selected and
 // copied, the Edit menu's Paste, Delete and Undo of either, each until the
 // canvas has drawn the frame that shows the result, for 30, 300 and 1000
@@ -140,6 +142,34 @@ private:
     int m_nFrames = 0;
 };
 
+void flushDeletes()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The resident memory of the process, in megabytes, as the kernel tells it.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The items the canvas holds, its own and every control's.
+int itemCount(const QQuickItem *pItem)
+{
+    int count = 1;
+    for (const QQuickItem *pChild : pItem->childItems())
+        count += itemCount(pChild);
+    return count;
+}
+
 // The CPU time the calling thread has used.
 double threadCpuMs()
 {
@@ -183,6 +213,12 @@ void BM_OpenAction(benchmark::State &state)
             state.SkipWithError("the open failed");
     }
     state.counters["main_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    // What the opened controls hold: the process's memory with them shown,
+    // and the items drawing them.
+    flushDeletes();
+    state.counters["rss_mb"] = residentMb();
+    const QQuickItem *pRoot = p.editor->view()->contentItem();
+    state.counters["items"] = pRoot ? itemCount(pRoot) : 0;
 }
 
 qsizetype readAll(const QString &path)
@@ -264,12 +300,6 @@ void BM_OpenReference(benchmark::State &state)
         if (pItem)
             pItem->setVisible(true);
     }
-}
-
-void flushDeletes()
-{
-    for (int pass = 0; pass < 3; ++pass)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QAction *action(Project &p, int id)

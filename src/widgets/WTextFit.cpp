@@ -12,8 +12,10 @@
 
 namespace {
 
-// The Text's properties a fit is made of; a change of any refits.
-const char *const TargetProperties[] = {"text", "font", "width", "height", "textFormat", "renderType"};
+// The Text's properties a fit is made of, in the order of WTextFit's
+// m_targetProperties; a change of any refits.
+const char *const TargetProperties[] = {"text", "font", "textFormat", "renderType", "width", "height"};
+enum TargetProperty { TextProperty, FontProperty, FormatProperty, RenderTypeProperty };
 
 // Text's text formats and render type, as its properties give them.
 constexpr int PlainTextFormat = 0;
@@ -82,6 +84,20 @@ Measure measureMarkup(const QString &text, const QFont &font, bool wrap, qreal w
     return m;
 }
 
+// Whether a text of that format lays out otherwise than as plain text: an
+// automatic one by its tags, a rich or styled one by its tags or entities,
+// or by blanks and breaks that markup folds into one.
+bool isMarkedUp(int format, const QString &text)
+{
+    if (format == PlainTextFormat)
+        return false;
+    if (format == AutoTextFormat)
+        return Qt::mightBeRichText(text);
+    return text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('&')) || text.contains(QLatin1Char('\n'))
+           || text.contains(QLatin1Char('\t')) || text.contains(QLatin1String("  ")) || text.startsWith(QLatin1Char(' '))
+           || text.endsWith(QLatin1Char(' '));
+}
+
 Measure measure(const WTextFit::Box &box, const QString &text, int pixelSize, bool wrap)
 {
     QFont font = box.font;
@@ -141,11 +157,14 @@ void WTextFit::setTarget(QQuickItem *pTarget)
     if (m_pTarget)
         disconnect(m_pTarget, nullptr, this, nullptr);
     m_pTarget = pTarget;
+    m_targetProperties.clear();
     if (pTarget) {
+        // Looked up once: a fit reads them at every change of the Text.
         const QMetaObject *pMeta = pTarget->metaObject();
         const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("onTargetChanged()"));
         for (const char *name : TargetProperties) {
             const QMetaProperty property = pMeta->property(pMeta->indexOfProperty(name));
+            m_targetProperties.append(property);
             if (property.hasNotifySignal())
                 connect(pTarget, property.notifySignal(), this, slot);
         }
@@ -191,22 +210,21 @@ void WTextFit::refit()
 {
     if (!m_bComplete || !m_pTarget)
         return;
+    const auto read = [this](int which) { return m_targetProperties.value(which).read(m_pTarget); };
     Box box;
-    box.shown = m_pTarget->property("text").toString();
+    box.shown = read(TextProperty).toString();
     box.texts = m_texts;
-    box.font = m_pTarget->property("font").value<QFont>();
+    box.font = read(FontProperty).value<QFont>();
     // The fit sets the size: the Text taking it is no change.
     box.font.setPixelSize(wantedPixels());
     box.width = m_pTarget->width();
     box.height = m_pTarget->height();
     box.wantedPixels = wantedPixels();
-    const int format = m_pTarget->property("textFormat").toInt();
+    const int format = read(FormatProperty).toInt();
     box.elides = format != RichTextFormat;
-    box.markup = format != PlainTextFormat
-                 && (format != AutoTextFormat
-                     || std::any_of(box.texts.cbegin(), box.texts.cend(), Qt::mightBeRichText)
-                     || Qt::mightBeRichText(box.shown));
-    box.designMetrics = m_pTarget->property("renderType").toInt() != NativeRendering;
+    const auto marked = [format](const QString &text) { return isMarkedUp(format, text); };
+    box.markup = marked(box.shown) || std::any_of(box.texts.cbegin(), box.texts.cend(), marked);
+    box.designMetrics = read(RenderTypeProperty).toInt() != NativeRendering;
     if (m_bMeasured && box == m_box)
         return;
     // The unbroken sizes hang on the texts and the font only.
@@ -215,7 +233,11 @@ void WTextFit::refit()
         m_unbroken.clear();
     m_box = box;
     m_bMeasured = true;
-    const Fit fitted = fit(m_box, &m_unbroken);
+    setFit(fit(m_box, &m_unbroken));
+}
+
+void WTextFit::setFit(const Fit &fitted)
+{
     if (fitted == m_fit)
         return;
     m_fit = fitted;

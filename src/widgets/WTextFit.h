@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QHash>
+#include <QList>
+#include <QMetaProperty>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -119,8 +121,10 @@ private slots:
 
 private:
     void refit();
+    void setFit(const Fit &fitted);
 
     QPointer<QQuickItem> m_pTarget;
+    QList<QMetaProperty> m_targetProperties; // of the target, as TargetProperties names them
     qreal m_rPixels = 12;
     QStringList m_texts;
     // What the last fit was made of, so that a change that leaves it (the

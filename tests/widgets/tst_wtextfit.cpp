@@ -132,7 +132,7 @@ private slots:
     void labelTypedSizeOnPhone_data();
     void labelTypedSizeOnPhone();
     void switchedTextsKeepOneSize();
-    void refitsWhenOnlyOneSideChanges();
+    void refitsWhenOneInputChanges();
     void noProbeItems();
 };
 
@@ -280,8 +280,9 @@ void TestWTextFit::switchedTextsKeepOneSize()
     verifyInsideBox(caption);
 }
 
-// A box that changes only in width, or only in height, is fitted anew.
-void TestWTextFit::refitsWhenOnlyOneSideChanges()
+// A box that changes only in width, or only in height, a new text and a new
+// wanted size are each fitted anew.
+void TestWTextFit::refitsWhenOneInputChanges()
 {
     Caption caption;
     QVERIFY(caption.isReady());
@@ -297,6 +298,12 @@ void TestWTextFit::refitsWhenOnlyOneSideChanges()
     verifyInsideBox(caption);
     caption.text->setHeight(40);
     QCOMPARE(TestSupport::drawnPixels(caption.text), 16);
+    caption.text->setProperty("text", LongText);
+    QVERIFY2(TestSupport::drawnPixels(caption.text) < 16, qPrintable(caption.described()));
+    verifyInsideBox(caption);
+    caption.text->setProperty("text", QStringLiteral("Stage Left"));
+    caption.setPixels(20);
+    QCOMPARE(TestSupport::drawnPixels(caption.text), 20);
 }
 
 // The fit is measured, not laid out by copies of the text: a caption is one item.
