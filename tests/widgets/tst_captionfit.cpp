@@ -178,12 +178,13 @@ int inkOutside(QQuickWindow *pWindow, QQuickItem *pText, const QRectF &rect)
 // size, no word split into pieces, elided only once at the readable size,
 // and level buttons' value whole on its own line. What is drawn is read
 // from the window: an elided text's layout still tells the lines it elided.
-QStringList misdrawnTexts(const CControl *pControl, QQuickWindow *pWindow, const QQuickItem *pArea)
+QStringList misdrawnTexts(const CControl *pControl, QQuickWindow *pWindow, const QQuickItem *pArea,
+                          const QString &type = QString())
 {
     const QRectF control = pArea->mapRectToScene(pControl->bounds());
     QStringList faults;
     for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
-        if (!pWidget)
+        if (!pWidget || (!type.isEmpty() && pWidget->typeName() != type))
             continue;
         const QString where = pControl->name() + QLatin1Char(' ') + pWidget->typeName() + QLatin1String(": ");
         for (QQuickItem *pText : shownTexts(pWidget)) {
@@ -223,11 +224,12 @@ bool frameDrawn(EditorFixture &editor)
     return swapped.wait();
 }
 
-QStringList misdrawnTexts(const CControl *pControl, EditorFixture &editor)
+// Those of one control, or of its widgets of one type.
+QStringList misdrawnTexts(const CControl *pControl, EditorFixture &editor, const QString &type = QString())
 {
     if (!frameDrawn(editor))
         return {QStringLiteral("no frame drawn")};
-    return misdrawnTexts(pControl, editor.view(), editor.model()->qmlRootItem());
+    return misdrawnTexts(pControl, editor.view(), editor.model()->qmlRootItem(), type);
 }
 
 QStringList misdrawnTexts(EditorFixture &editor)
@@ -370,6 +372,7 @@ private slots:
     void longCaptionsStayInsideTheirControl();
     void refitsWhenOnlyTheBoxChanges_data();
     void refitsWhenOnlyTheBoxChanges();
+    void faderValueAtItsSmallest();
 };
 
 void TestCaptionFit::initTestCase()
@@ -637,7 +640,7 @@ void TestCaptionFit::smallerControlsKeepTheirTextsReadable()
 void TestCaptionFit::longCaptionsStayInsideTheirControl_data()
 {
     QTest::addColumn<QString>("steps");
-    QTest::addColumn<int>("lines"); // the most lines the texts may take; 0 for any
+    QTest::addColumn<int>("lines"); // the most lines the texts may take; 0 for any; -1 for any or no text at all
     const QString text = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
     const QString label = QStringLiteral("graphic Label 40 60; select 0; type m_pLabelEdit ") + text;
     const QString link = QStringLiteral("link COLLECTION1/Home 40 60; select 0; type m_pTextEdit ") + text;
@@ -672,6 +675,13 @@ void TestCaptionFit::longCaptionsStayInsideTheirControl_data()
     QTest::newRow("meter 28x94") << "design Mic Inputs/Meter 40 60; select 0; type m_pLabelEdit Stage Box"
                                         + sized.arg(28).arg(94)
                                  << 0;
+    const QString smallest = QStringLiteral("; right 0 -300; bottom 0 -400");
+    QTest::newRow("level buttons at their smallest") << "level &Button; design Stage EQ/Level 1 40 60; select 0"
+                                                            + smallest
+                                                     << -1;
+    QTest::newRow("meter at its smallest") << "design Mic Inputs/Meter 40 60; select 0" + smallest << -1;
+    QTest::newRow("meter image at its smallest") << "level &Icon; design Mic Inputs/Meter 40 60; select 0" + smallest
+                                                 << -1;
     QTest::newRow("mic mute 40x40") << "design Panel Mics/Mic 2 Mute 40 60; select 0" + sized.arg(40).arg(40) << 0;
 }
 
@@ -689,12 +699,12 @@ void TestCaptionFit::longCaptionsStayInsideTheirControl()
     const QStringList faults = misdrawnTexts(editor);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     const QStringList drawn = drawing(editor);
-    QVERIFY(!drawn.isEmpty());
+    QVERIFY(lines < 0 || !drawn.isEmpty());
     for (const CControl *pControl : editor.panel()->children()) {
         for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
             for (const QQuickItem *pText : pWidget ? shownTexts(pWidget) : QList<QQuickItem *>()) {
-                QVERIFY2(lines == 0 || pText->property("lineCount").toInt() <= lines, qPrintable(described(pText)));
-                QVERIFY2(lines == 0 || !isElided(pText), qPrintable(described(pText)));
+                QVERIFY2(lines <= 0 || pText->property("lineCount").toInt() <= lines, qPrintable(described(pText)));
+                QVERIFY2(lines <= 0 || !isElided(pText), qPrintable(described(pText)));
             }
         }
     }
@@ -745,6 +755,20 @@ void TestCaptionFit::refitsWhenOnlyTheBoxChanges()
     QVERIFY2(pText->property("font").value<QFont>().pixelSize() < wanted, qPrintable(described(pText)));
     const QStringList faults = misdrawnTexts(editor);
     QVERIFY2(faults.isEmpty(), qPrintable(before + QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+}
+
+// A fader dragged by its handles to its smallest size: its value is drawn
+// readable inside its row, or left out where the row cannot hold a line.
+void TestCaptionFit::faderValueAtItsSmallest()
+{
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor, stageDesign())
+                .run(QStringLiteral("design Digital Outs/Level 40 60; select 0; right 0 -300; bottom 0 -400")));
+    const CControl *pFader = editor.panel()->children().first();
+    QVERIFY2(pFader->bounds().height() < 40, qPrintable(TestSupport::rectText(pFader->bounds())));
+    const QStringList faults = misdrawnTexts(pFader, editor, QStringLiteral("textedit"));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 VVB_TEST_MAIN(TestCaptionFit)
