@@ -57,11 +57,14 @@ Item {
     property bool numbersFit: true
     readonly property bool numbersShown: numberPixels >= minimumNumberPixels && numbersFit
 
+    // Each number whole in its room, and the numbers' lines not over one
+    // another: a gauge made low has no room between its ticks.
     function checkNumbers() {
         var fit = true
         for (var i = 0; i < majorTicks.count; ++i) {
             var tick = majorTicks.itemAt(i)
-            if (tick && tick.number.implicitWidth > tick.number.width + 0.5)
+            if (tick && (tick.number.implicitWidth > tick.number.width + 0.5
+                         || (majorSteps > 0 && tick.number.implicitHeight > bar.height / majorSteps)))
                 fit = false
         }
         numbersFit = fit
@@ -92,6 +95,7 @@ Item {
             width: MeterGaugeLocalValue.barWidth * gauge.fit
             height: Math.max(0, gauge.height - MeterGaugeLocalValue.barHeightDif)
             anchors.right: parent.right
+            onHeightChanged: gauge.checkNumbers()
             anchors.verticalCenter: parent.verticalCenter
             color: "#c3c3c3"
 
@@ -163,6 +167,7 @@ Item {
                     color: gauge.textColor
                     text: Math.round(gauge.minimumValue + gauge.range * parent.fraction)
                     onImplicitWidthChanged: gauge.checkNumbers()
+                    onImplicitHeightChanged: gauge.checkNumbers()
                     onWidthChanged: gauge.checkNumbers()
                 }
             }

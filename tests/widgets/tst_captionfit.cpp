@@ -187,10 +187,21 @@ QStringList misdrawnTexts(const CControl *pControl, QQuickWindow *pWindow, const
         if (!pWidget || (!type.isEmpty() && pWidget->typeName() != type))
             continue;
         const QString where = pControl->name() + QLatin1Char(' ') + pWidget->typeName() + QLatin1String(": ");
-        for (QQuickItem *pText : shownTexts(pWidget)) {
+        const QList<QQuickItem *> texts = shownTexts(pWidget);
+        for (QQuickItem *pText : texts) {
             const QString text = pText->property("text").toString();
             const int pixels = pixelsOf(pText);
             QStringList wrong;
+            // Texts drawn over one another cannot be read, nor told apart by their ink; lines
+            // touching at the blank above and below their letters are no fault.
+            const QRectF drawn = pText->mapRectToScene(pText->boundingRect());
+            for (const QQuickItem *pOther : texts) {
+                const QRectF other = pOther->mapRectToScene(pOther->boundingRect());
+                const QRectF common = drawn.intersected(other);
+                const qreal smaller = qMin(drawn.width() * drawn.height(), other.width() * other.height());
+                if (pOther != pText && common.width() * common.height() > smaller / 4)
+                    wrong << QStringLiteral("drawn over \"%1\"").arg(pOther->property("text").toString());
+            }
             const QRectF box = pText->mapRectToScene(QRectF(0, 0, pText->width(), pText->height()));
             if (const int ink = inkOutside(pWindow, pText, box.intersected(control)))
                 wrong << QStringLiteral("%1 pixels drawn outside its box").arg(ink);
@@ -680,6 +691,7 @@ void TestCaptionFit::longCaptionsStayInsideTheirControl_data()
                                                             + smallest
                                                      << -1;
     QTest::newRow("meter at its smallest") << "design Mic Inputs/Meter 40 60; select 0" + smallest << -1;
+    QTest::newRow("meter at its lowest") << "design Mic Inputs/Meter 40 60; select 0; bottom 0 -400" << -1;
     QTest::newRow("meter image at its smallest") << "level &Icon; design Mic Inputs/Meter 40 60; select 0" + smallest
                                                  << -1;
     QTest::newRow("mic mute 40x40") << "design Panel Mics/Mic 2 Mute 40 60; select 0" + sized.arg(40).arg(40) << 0;
