@@ -30,11 +30,8 @@ Item {
     smooth: true
 
     // Caption and units keep to the readable size and the room for a line
-    // of it when the meter is made small; the gauge takes what is left. A
-    // meter too short for both leaves out the units, then the caption.
+    // of it when the meter is made small; the gauge takes what is left.
     readonly property int readablePixels: 7
-    readonly property bool unitsShown: meter.height >= readableLine.lineHeight * 4
-    readonly property bool captionShown: meter.height >= readableLine.lineHeight * 2
     readonly property real textHeight: Math.max(meter.height * 0.06, readableLine.lineHeight)
     readonly property real textPixels: Math.max(readablePixels, textHeight * 0.7)
 
@@ -50,13 +47,12 @@ Item {
         id: caption
         anchors.top: parent.top
         width: parent.width
-        height: meter.captionShown ? meter.textHeight : 0
+        height: meter.textHeight
         pixels: meter.textPixels
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignTop
         color: intrf.textColor
         text: meter.text
-        visible: meter.captionShown
     }
 
     Rectangle {
@@ -91,13 +87,12 @@ Item {
         anchors.top: gaugeArea.bottom
         anchors.topMargin: meter.height * 0.01
         width: parent.width
-        height: meter.unitsShown ? meter.textHeight : 0
+        height: meter.textHeight
         pixels: meter.textPixels
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignBottom
         color: intrf.textColor
         text: widget.unitsText
-        visible: meter.unitsShown
     }
 
     WMeter {

@@ -22,6 +22,7 @@
 #include <QFont>
 #include <QImage>
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardItem>
 #include <QTest>
@@ -183,6 +184,21 @@ QStringList misdrawnTexts(const CControl *pControl, QQuickWindow *pWindow, const
 {
     const QRectF control = pArea->mapRectToScene(pControl->bounds());
     QStringList faults;
+    // The selection's frame and handles would hide ink beyond the control.
+    QList<QPointer<QQuickItem>> overlays;
+    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+        auto *pOverlay = pWidget ? qobject_cast<QQuickItem *>(pWidget->selection()) : nullptr;
+        if (pOverlay && pOverlay->isVisible()) {
+            overlays << pOverlay;
+            pOverlay->setVisible(false);
+        }
+    }
+    const auto shown = qScopeGuard([&]() {
+        for (const QPointer<QQuickItem> &pOverlay : std::as_const(overlays)) {
+            if (pOverlay)
+                pOverlay->setVisible(true);
+        }
+    });
     for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
         if (!pWidget || (!type.isEmpty() && pWidget->typeName() != type))
             continue;
