@@ -710,7 +710,8 @@ void TestCaptionFit::longCaptionsStayInsideTheirControl_data()
     QTest::newRow("meter at its lowest") << "design Mic Inputs/Meter 40 60; select 0; bottom 0 -400" << -1;
     QTest::newRow("meter image at its smallest") << "level &Icon; design Mic Inputs/Meter 40 60; select 0" + smallest
                                                  << -1;
-    QTest::newRow("mic mute 40x40") << "design Panel Mics/Mic 2 Mute 40 60; select 0" + sized.arg(40).arg(40) << 0;
+    // "Panel Right MUTE": beside its image, a word on each line, none elided.
+    QTest::newRow("mic mute 40x40") << "design Panel Mics/Mic 2 Mute 40 60; select 0" + sized.arg(40).arg(40) << 3;
 }
 
 // A long caption on a phone's canvas, or a small control's caption, is drawn
