@@ -4,8 +4,9 @@ import QtQuick
 // peak line and a scale of ticks and numbers at its left. A gauge narrower
 // than the scale is drawn for shrinks bar and ticks with it, so that nothing
 // lies outside the gauge at any width a meter may have. The numbers share
-// one size, the canvas's text size or less where the widest of them needs
-// it; below a readable size they are left out rather than shrunk or cut.
+// one size, the canvas's text size or less where the widest of them or the
+// room between two ticks needs it; below a readable size they are left out
+// rather than shrunk or cut.
 Item {
     id: gauge
 
@@ -48,23 +49,23 @@ Item {
     readonly property real numberRoom: Math.max(0, (MeterGaugeLocalValue.alignerWidth - MeterGaugeLocalValue.barWidth
                                                     - 24) * fit)
     readonly property real widestNumber: Math.max(lowestNumber.advanceWidth, highestNumber.advanceWidth)
-    readonly property int numberPixels: widestNumber > 0
-                                        ? Math.min(numberBasePixels,
-                                                   Math.floor(numberBasePixels * numberRoom / widestNumber))
-                                        : numberBasePixels
+    // The room between two major ticks: numbers larger than it lie over one another.
+    readonly property real tickSpacing: majorSteps > 0 ? bar.height / majorSteps : height
+    readonly property int numberPixels: Math.min(widestNumber > 0
+                                                 ? Math.min(numberBasePixels,
+                                                            Math.floor(numberBasePixels * numberRoom / widestNumber))
+                                                 : numberBasePixels,
+                                                 Math.floor(tickSpacing))
     // Shown only when each is whole in its room at the size it is drawn at,
     // as a size scaled from another does not scale every glyph exactly.
     property bool numbersFit: true
     readonly property bool numbersShown: numberPixels >= minimumNumberPixels && numbersFit
 
-    // Each number whole in its room, and the numbers' lines not over one
-    // another: a gauge made low has no room between its ticks.
     function checkNumbers() {
         var fit = true
         for (var i = 0; i < majorTicks.count; ++i) {
             var tick = majorTicks.itemAt(i)
-            if (tick && (tick.number.implicitWidth > tick.number.width + 0.5
-                         || (majorSteps > 0 && tick.number.implicitHeight > bar.height / majorSteps)))
+            if (tick && tick.number.implicitWidth > tick.number.width + 0.5)
                 fit = false
         }
         numbersFit = fit
@@ -95,7 +96,6 @@ Item {
             width: MeterGaugeLocalValue.barWidth * gauge.fit
             height: Math.max(0, gauge.height - MeterGaugeLocalValue.barHeightDif)
             anchors.right: parent.right
-            onHeightChanged: gauge.checkNumbers()
             anchors.verticalCenter: parent.verticalCenter
             color: "#c3c3c3"
 
@@ -167,7 +167,6 @@ Item {
                     color: gauge.textColor
                     text: Math.round(gauge.minimumValue + gauge.range * parent.fraction)
                     onImplicitWidthChanged: gauge.checkNumbers()
-                    onImplicitHeightChanged: gauge.checkNumbers()
                     onWidthChanged: gauge.checkNumbers()
                 }
             }
