@@ -620,6 +620,19 @@ void TestCaptionFit::meterCaptionStaysReadable()
              qPrintable(TestSupport::rectText(drawn)));
 }
 
+// The meters of the panel that show no numbers on their scale.
+QStringList metersWithoutScale(EditorFixture &editor)
+{
+    QStringList bare;
+    for (const CControl *pControl : editor.panel()->children()) {
+        const WWidget *pMeter = pControl->findWidget(QStringLiteral("meter"));
+        // The caption and the units, and a number at each major tick.
+        if (pMeter && shownTexts(pMeter).size() <= 2)
+            bare << TestSupport::rectText(pControl->bounds());
+    }
+    return bare;
+}
+
 // A stage panel laid out on a 10 inch portrait canvas, then a 7.5 inch
 // landscape one: the controls are made smaller, and every text they draw
 // still lies whole and readable inside them; the level buttons' value shows
@@ -634,6 +647,7 @@ void TestCaptionFit::smallerControlsKeepTheirTextsReadable()
         QVERIFY(editor.isReady());
         QVERIFY(EditorSteps(&editor, namedStageDesign()).run(QStringLiteral("canvas 10 Portrait")));
         QVERIFY(placeStageControls(editor));
+        QVERIFY2(metersWithoutScale(editor).isEmpty(), qPrintable(metersWithoutScale(editor).join(QLatin1Char(' '))));
         const QList<QRectF> before = boundsOf(editor);
         QVERIFY(EditorSteps(&editor, namedStageDesign()).run(QStringLiteral("canvas 7.5 Landscape")));
         smaller = boundsOf(editor);
@@ -643,6 +657,7 @@ void TestCaptionFit::smallerControlsKeepTheirTextsReadable()
         }
         const QStringList faults = misdrawnTexts(editor);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(metersWithoutScale(editor).isEmpty(), qPrintable(metersWithoutScale(editor).join(QLatin1Char(' '))));
         changed = drawing(editor);
     }
 
