@@ -34,9 +34,18 @@ Label {
     wrapMode: fit.wrapMode
     maximumLineCount: fit.maximumLineCount
     elide: Text.ElideRight
-    // Rich text is not elided: a word wider than the label at the floor is
-    // cut at its edge rather than drawn over what lies beside it.
+    // Rich text is not elided: at the floor, a word wider than the label and
+    // lines below its bottom are cut at its edges rather than drawn over what
+    // lies beside it. The Text shifts every line by what overhangs on the
+    // aligned side; the paddings take the shift back, so that the first lines
+    // and the short ones keep their places and letters.
     clip: fit.overflows
+    leftPadding: fit.overhangWidth * (horizontalAlignment === Text.AlignHCenter ? 0.5
+                                      : horizontalAlignment === Text.AlignRight ? 1 : 0)
+    rightPadding: -leftPadding
+    topPadding: fit.overhangHeight * (verticalAlignment === Text.AlignVCenter ? 0.5
+                                      : verticalAlignment === Text.AlignBottom ? 1 : 0)
+    bottomPadding: -topPadding
     font.family: "Helvetica"
     color: textColor
     rotation: 0

@@ -294,7 +294,9 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
     result.pixelSize = floor;
     const Measure m = measure(box, box.shown, floor, true);
     if (!box.elides || box.markup) {
-        result.overflows = m.overWide >= 0;
+        result.overhangWidth = std::max(0.0, m.width - box.width);
+        result.overhangHeight = std::max(0.0, m.height - box.height);
+        result.overflows = result.overhangWidth > 0 || result.overhangHeight > 0;
         return result;
     }
     int lines = std::max(1, m.linesInHeight);

@@ -24,8 +24,9 @@ class QQuickItem;
 // wrap mode and line count to what is given here. `texts` lists every text
 // it may show in the box (empty: just its own), so that a switch between
 // them keeps one size. Rich text cannot be elided by the Text: at the floor
-// it is broken at blanks and `overflows` tells that a word is wider than
-// its line, for the owner to clip.
+// it is broken at blanks, and `overflows` and the overhangs tell that a word
+// is wider than its line or the lines higher than the box, and by how much,
+// for the owner to clip.
 class WTextFit : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -40,6 +41,9 @@ class WTextFit : public QObject, public QQmlParserStatus
     Q_PROPERTY(int wrapMode READ wrapMode NOTIFY fitChanged)
     Q_PROPERTY(int maximumLineCount READ maximumLineCount NOTIFY fitChanged)
     Q_PROPERTY(bool overflows READ overflows NOTIFY fitChanged)
+    // How much wider and higher than the box the lines are, when they overflow it.
+    Q_PROPERTY(qreal overhangWidth READ overhangWidth NOTIFY fitChanged)
+    Q_PROPERTY(qreal overhangHeight READ overhangHeight NOTIFY fitChanged)
     // Always a fixed size: kept for owners that bound the Text's size mode to it.
     Q_PROPERTY(int sizeMode READ sizeMode CONSTANT)
 
@@ -69,6 +73,8 @@ public:
     int wrapMode() const { return m_fit.wrapMode; }
     int maximumLineCount() const { return m_fit.maximumLineCount; }
     bool overflows() const { return m_fit.overflows; }
+    qreal overhangWidth() const { return m_fit.overhangWidth; }
+    qreal overhangHeight() const { return m_fit.overhangHeight; }
     int sizeMode() const { return 0; }
 
     // Nothing is measured while the QML around it is made: only its end state counts.
@@ -82,10 +88,13 @@ public:
         int wrapMode = WordWrap;
         int maximumLineCount = AnyLines;
         bool overflows = false;
+        qreal overhangWidth = 0;
+        qreal overhangHeight = 0;
         bool operator==(const Fit &other) const
         {
             return pixelSize == other.pixelSize && wrapMode == other.wrapMode
-                   && maximumLineCount == other.maximumLineCount && overflows == other.overflows;
+                   && maximumLineCount == other.maximumLineCount && overflows == other.overflows
+                   && overhangWidth == other.overhangWidth && overhangHeight == other.overhangHeight;
         }
         bool operator!=(const Fit &other) const { return !(*this == other); }
     };

@@ -10,6 +10,7 @@
 #include "widgets/WWidget.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -129,6 +130,8 @@ private slots:
     void fitsEveryBox();
     void labelRichTextFits_data();
     void labelRichTextFits();
+    void labelCentredLinesKeepTheirLetters_data();
+    void labelCentredLinesKeepTheirLetters();
     void labelTypedSizeOnPhone_data();
     void labelTypedSizeOnPhone();
     void switchedTextsKeepOneSize();
@@ -202,6 +205,7 @@ void TestWTextFit::labelRichTextFits_data()
     QTest::newRow("italic, 260x120") << "<i>" + LongText + "</i>" << QSizeF(260, 120) << true;
     QTest::newRow("bold, 60x60") << "<b>" + LongText + "</b>" << QSizeF(60, 60) << false;
     QTest::newRow("smallest width") << LongText << QSizeF(15, 30) << false;
+    QTest::newRow("too low for its lines") << "Saal Nord Ebene Drei Saal Nord Ebene Drei" << QSizeF(40, 14) << false;
 }
 
 // A label's rich text, which the Text does not elide, is shrunk and broken
@@ -224,6 +228,53 @@ void TestWTextFit::labelRichTextFits()
         QVERIFY2(caption.text->property("contentHeight").toReal() <= box.height() + 0.5, what);
     }
     QCOMPARE(caption.inkOutsideBox(), 0);
+}
+
+void TestWTextFit::labelCentredLinesKeepTheirLetters_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("centred") << int(Qt::AlignHCenter);
+    QTest::newRow("right") << int(Qt::AlignRight);
+    QTest::newRow("left") << int(Qt::AlignLeft);
+}
+
+// Beside a word wider than the label, which is cut at its edge, a short line
+// of a label's rich text keeps its place in the label and all its letters.
+void TestWTextFit::labelCentredLinesKeepTheirLetters()
+{
+    QFETCH(int, alignment);
+    Caption caption(QStringLiteral("qrc:/qmlcontrol/QmlLabel.qml"));
+    QVERIFY(caption.isReady());
+    caption.text->setVisible(true);
+    caption.text->setProperty("textFormat", int(Qt::RichText));
+    caption.set(QStringLiteral("Saal Konferenzraumbeschallung Nord"), QSizeF(40, 40), 20, alignment);
+    QCOMPARE(caption.inkOutsideBox(), 0);
+    // The ink of the first line, "Saal", drawn alone and with the rest.
+    const QImage shown = caption.window->window()->grabWindow();
+    const QColor color = caption.text->property("color").value<QColor>();
+    caption.text->setProperty("color", QColor(Qt::transparent));
+    const QImage hidden = caption.window->window()->grabWindow();
+    caption.text->setProperty("color", color);
+    const QRect box = caption.text->mapRectToScene(QRectF(0, 0, 40, 40)).toAlignedRect();
+    const qreal contentHeight = caption.text->property("contentHeight").toReal();
+    const int top = box.top() + int((box.height() - contentHeight) / 2);
+    int left = box.right();
+    int right = box.left();
+    for (int y = top; y < top + int(contentHeight / 3); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (shown.pixel(x, y) != hidden.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const QByteArray what = QStringLiteral("first line drawn from %1 to %2 in %3")
+                                .arg(left)
+                                .arg(right)
+                                .arg(TestSupport::rectText(box))
+                                .toUtf8();
+    const QFont font = caption.text->property("font").value<QFont>();
+    QVERIFY2(right - left + 2 >= QFontMetricsF(font).horizontalAdvance(QStringLiteral("Saal")), what);
 }
 
 void TestWTextFit::labelTypedSizeOnPhone_data()
