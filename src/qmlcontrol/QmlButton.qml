@@ -34,6 +34,7 @@ Item {
     readonly property string shownImage: showsPartial ? (partialImage !== "" ? partialImage : offImage)
                                                       : (checked ? onImage : offImage)
 
+    readonly property int readablePixels: 7
     // The image's side as the button asks for it: square, never wider than the button.
     readonly property real askedImageSide: Math.min(height * imageSize * (hasBorder ? 0.8 : 1.0), width)
     // Beside the image a caption needs room for its widest word at the
@@ -134,7 +135,7 @@ Item {
             width: 1
             wrapMode: Text.WordWrap
             font.family: caption.font.family
-            font.pixelSize: 7
+            font.pixelSize: button.readablePixels
             text: caption.texts.filter(function (shown) { return shown !== "" }).join("\n")
         }
 
