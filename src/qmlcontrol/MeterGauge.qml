@@ -4,8 +4,9 @@ import QtQuick
 // peak line and a scale of ticks and numbers at its left. A gauge narrower
 // than the scale is drawn for shrinks bar and ticks with it, so that nothing
 // lies outside the gauge at any width a meter may have. The numbers share
-// one size, the canvas's text size or less where the widest of them needs
-// it; below a readable size they are left out rather than shrunk or cut.
+// one size, the canvas's text size or less where the widest of them or the
+// room between two ticks needs it; below a readable size they are left out
+// rather than shrunk or cut.
 Item {
     id: gauge
 
@@ -41,18 +42,34 @@ Item {
     readonly property real fit: MeterGaugeLocalValue.alignerWidth > 0
                                 ? Math.max(0, Math.min(1, width / MeterGaugeLocalValue.alignerWidth)) : 1
 
-    // Smaller numbers cannot be read.
-    readonly property int minimumNumberPixels: 6
+    // Smaller numbers cannot be read: the floor every caption keeps.
+    readonly property int minimumNumberPixels: 7
     readonly property int numberBasePixels: Math.max(1, Math.round(intrf.textSize))
     // The room left of a major tick.
     readonly property real numberRoom: Math.max(0, (MeterGaugeLocalValue.alignerWidth - MeterGaugeLocalValue.barWidth
                                                     - 24) * fit)
     readonly property real widestNumber: Math.max(lowestNumber.advanceWidth, highestNumber.advanceWidth)
-    readonly property int numberPixels: widestNumber > 0
-                                        ? Math.min(numberBasePixels,
-                                                   Math.floor(numberBasePixels * numberRoom / widestNumber))
-                                        : numberBasePixels
-    readonly property bool numbersShown: numberPixels >= minimumNumberPixels
+    // The room between two major ticks: numbers larger than it lie over one another.
+    readonly property real tickSpacing: majorSteps > 0 ? bar.height / majorSteps : height
+    readonly property int numberPixels: Math.min(widestNumber > 0
+                                                 ? Math.min(numberBasePixels,
+                                                            Math.floor(numberBasePixels * numberRoom / widestNumber))
+                                                 : numberBasePixels,
+                                                 Math.floor(tickSpacing))
+    // Shown only when each is whole in its room at the size it is drawn at,
+    // as a size scaled from another does not scale every glyph exactly.
+    property bool numbersFit: true
+    readonly property bool numbersShown: numberPixels >= minimumNumberPixels && numbersFit
+
+    function checkNumbers() {
+        var fit = true
+        for (var i = 0; i < majorTicks.count; ++i) {
+            var tick = majorTicks.itemAt(i)
+            if (tick && tick.number.implicitWidth > tick.number.width + 0.5)
+                fit = false
+        }
+        numbersFit = fit
+    }
 
     function clamp01(x) { return Math.max(0, Math.min(1, x)) }
 
@@ -120,9 +137,13 @@ Item {
 
         // Major ticks with their numbers, bottom to top.
         Repeater {
+            id: majorTicks
             model: gauge.majorSteps > 0 ? Math.floor(gauge.majorSteps + 1e-9) + 1 : 0
+            onItemAdded: gauge.checkNumbers()
+            onItemRemoved: gauge.checkNumbers()
             Item {
                 readonly property real fraction: index / gauge.majorSteps
+                property alias number: number
                 x: bar.x - width
                 y: bar.y + bar.height * (1 - fraction)
                 width: 24 * gauge.fit
@@ -136,6 +157,7 @@ Item {
                 }
                 // Right-aligned in the room left of the tick, centred on it.
                 Text {
+                    id: number
                     anchors.right: parent.left
                     width: Math.max(0, parent.x)
                     y: -implicitHeight / 2
@@ -144,6 +166,8 @@ Item {
                     font.pixelSize: gauge.numberPixels
                     color: gauge.textColor
                     text: Math.round(gauge.minimumValue + gauge.range * parent.fraction)
+                    onImplicitWidthChanged: gauge.checkNumbers()
+                    onWidthChanged: gauge.checkNumbers()
                 }
             }
         }

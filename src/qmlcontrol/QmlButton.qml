@@ -34,13 +34,28 @@ Item {
     readonly property string shownImage: showsPartial ? (partialImage !== "" ? partialImage : offImage)
                                                       : (checked ? onImage : offImage)
 
+    readonly property int readablePixels: 7
+    // The image's side as the button asks for it: square, never wider than the button.
+    readonly property real askedImageSide: Math.min(height * imageSize * (hasBorder ? 0.8 : 1.0), width)
+    // Beside the image a caption needs room for its widest word at the
+    // readable size, or it would be elided or cut into a narrow column. The
+    // image gives way: it shrinks to leave that room, down to half its side;
+    // smaller still, it is left out and the caption takes the whole button.
+    readonly property real captionRoom: hasText && hasImage ? widestWord.contentWidth : 0
+    readonly property real imageSide: !hasImage ? 0
+                                                : (width - askedImageSide >= captionRoom ? askedImageSide
+                                                   : (width - captionRoom >= askedImageSide / 2 ? width - captionRoom
+                                                                                               : 0))
+    readonly property bool besideImage: hasText && imageSide > 0
+
     // The caption fits beside the image, so the pair is centred inside the
     // button and never starts left of it.
     function updateMargins() {
         var imageHeight = image.height
-        if (hasText && hasImage) {
-            textMargin = Math.max(0, (width - imageHeight - caption.contentWidth) * 0.5)
-            imageMargin = textMargin + caption.contentWidth
+        if (besideImage) {
+            var captionWidth = Math.min(caption.contentWidth, caption.width)
+            textMargin = Math.max(0, (width - imageHeight - captionWidth) * 0.5)
+            imageMargin = textMargin + captionWidth
         } else {
             textMargin = 0
             imageMargin = Math.max(0, (width - imageHeight) * 0.5)
@@ -83,6 +98,7 @@ Item {
     onWidthChanged: updateMargins()
     onHasTextChanged: updateMargins()
     onHasImageChanged: updateMargins()
+    onBesideImageChanged: updateMargins()
     onShownTextChanged: updateMargins()
     onShownImageChanged: updateMargins()
 
@@ -104,23 +120,33 @@ Item {
             id: image
             x: button.imageMargin
             anchors.verticalCenter: parent.verticalCenter
-            // Square, and never wider than the button.
-            height: Math.min(button.height * button.imageSize * (button.hasBorder ? 0.8 : 1.0), button.width)
+            height: button.imageSide
             width: height
             fillMode: Image.PreserveAspectFit
             source: button.shownImage
-            visible: button.hasImage
+            visible: button.hasImage && button.imageSide > 0
             onHeightChanged: button.updateMargins()
+        }
+
+        // Each word the caption may show on a line of its own at the readable size.
+        Text {
+            id: widestWord
+            visible: false
+            width: 1
+            wrapMode: Text.WordWrap
+            font.family: caption.font.family
+            font.pixelSize: button.readablePixels
+            text: caption.texts.filter(function (shown) { return shown !== "" }).join("\n")
         }
 
         FittedText {
             id: caption
             // Beside the image, the room the image leaves; alone, the whole button.
-            x: button.hasImage ? button.textMargin : 0
-            width: Math.max(0, button.hasImage ? button.width - image.width : button.width)
+            x: button.besideImage ? button.textMargin : 0
+            width: Math.max(0, button.besideImage ? button.width - image.width : button.width)
             height: parent.height
             verticalAlignment: Text.AlignVCenter
-            horizontalAlignment: button.hasImage ? Text.AlignLeft : Text.AlignHCenter
+            horizontalAlignment: button.besideImage ? Text.AlignLeft : Text.AlignHCenter
             text: button.shownText
             // Fitted for every text the button can show, so that it keeps its
             // size when it switches between them.

@@ -15,6 +15,8 @@ Item {
     property real minimumHeight: 2 * minimumWidth + spacerSize
     property real keyWidth: Math.max(1, (width - 2 * spacerSize) / 3)
     property bool adjusting: false
+    // The display's lines keep the readable size on a small pad, elided where they do not fit.
+    readonly property int readablePixels: 7
 
     // Colour scheme: an unknown name draws and looks up its keys as black.
     readonly property var schemes: ({ "blue": "#1D98D5", "green": "#8BC34A", "pink": "#E91E63",
@@ -121,7 +123,7 @@ Item {
                     elide: widget.idString !== "" ? Text.ElideRight : Text.ElideLeft
                     color: intrf.textColor
                     font.family: "Helvetica"
-                    font.pixelSize: Math.max(1, height * 0.8)
+                    font.pixelSize: Math.max(dialer.readablePixels, height * 0.8)
                     verticalAlignment: Text.AlignVCenter
                 }
 
@@ -136,7 +138,7 @@ Item {
                     elide: Text.ElideLeft
                     color: intrf.textColor
                     font.family: "Helvetica"
-                    font.pixelSize: Math.max(1, height * 0.7)
+                    font.pixelSize: Math.max(dialer.readablePixels, height * 0.7)
                     verticalAlignment: Text.AlignVCenter
                 }
 
@@ -153,7 +155,7 @@ Item {
                     horizontalAlignment: Text.AlignRight
                     color: intrf.textColor
                     font.family: "Helvetica"
-                    font.pixelSize: Math.max(1, height * 0.7)
+                    font.pixelSize: Math.max(dialer.readablePixels, height * 0.7)
                     verticalAlignment: Text.AlignVCenter
                 }
             }
@@ -296,7 +298,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 color: intrf.textColor
                 font.family: "Helvetica"
-                font.pixelSize: Math.max(1, height * 0.7)
+                font.pixelSize: Math.max(dialer.readablePixels, height * 0.7)
             }
 
             Text {
@@ -307,7 +309,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 color: intrf.textColor
                 font.family: "Helvetica"
-                font.pixelSize: Math.max(1, height * 0.7)
+                font.pixelSize: Math.max(dialer.readablePixels, height * 0.7)
             }
 
             Row {

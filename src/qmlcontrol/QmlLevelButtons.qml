@@ -180,19 +180,84 @@ Item {
         }
     }
 
-    // The caption and the value, both whole, fitted together to the room
-    // between the buttons.
+    // The caption and the value between the buttons, one line each, at one
+    // size never below the readable one. The value always shows whole while
+    // a line of it fits; the caption gives way first: it keeps to its line,
+    // shrunk with the value down to the readable size, then elided, and is
+    // left out when the room holds only one line.
+    readonly property real textWidth: width
+    readonly property real textHeight: height / 3
+    readonly property int readablePixels: 7
+    readonly property int wantedPixels: Math.max(1, Math.round(textHeight * 0.4))
+    readonly property bool valueShown: readableLine.lineHeight <= textHeight
+                                       && readableValue.advanceWidth <= textWidth
+    readonly property bool captionShown: valueShown && readableLine.lineHeight * 2 <= textHeight
+    readonly property int lines: captionShown ? 2 : 1
+    // The largest size at which the value fits its line and the lines the room.
+    readonly property int valuePixels: Math.max(readablePixels,
+                                                Math.min(wantedPixels, sizeFor(valueMetrics.advanceWidth, textWidth),
+                                                         sizeFor(lineMetrics.height * lines, textHeight)))
+    readonly property int captionPixels: captionShown ? Math.min(valuePixels,
+                                                                 Math.max(readablePixels,
+                                                                          sizeFor(captionMetrics.advanceWidth,
+                                                                                  textWidth)))
+                                                      : valuePixels
+
+    // The size at which a length measured at the metrics' size fits the room.
+    function sizeFor(measured, room) {
+        return measured > 0 ? Math.floor(lineMetrics.font.pixelSize * room / measured) : wantedPixels
+    }
+
+    FontMetrics {
+        id: lineMetrics
+        font.family: "Helvetica"
+        font.pixelSize: 100
+    }
+    TextMetrics {
+        id: valueMetrics
+        font: lineMetrics.font
+        text: sliderButton.valueText
+    }
+    TextMetrics {
+        id: captionMetrics
+        font: lineMetrics.font
+        text: sliderButton.text
+    }
+    // A line at the readable size: as high as a text lays it out, in whole units.
+    FontMetrics {
+        id: readableLine
+        readonly property real lineHeight: Math.ceil(height)
+        font.family: "Helvetica"
+        font.pixelSize: sliderButton.readablePixels
+    }
+    // The value on such a line.
+    TextMetrics {
+        id: readableValue
+        font: readableLine.font
+        text: sliderButton.valueText
+    }
+    TextMetrics {
+        id: shownCaption
+        font.family: "Helvetica"
+        font.pixelSize: sliderButton.captionPixels
+        text: sliderButton.text
+        elide: Text.ElideRight
+        elideWidth: sliderButton.textWidth
+    }
+
     FittedText {
         objectName: "caption"
         x: 0
         y: sliderButton.height / 3
-        width: sliderButton.width
-        height: sliderButton.height / 3
+        width: sliderButton.textWidth
+        height: sliderButton.textHeight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        text: sliderButton.text + "\n" + sliderButton.valueText
+        text: sliderButton.captionShown ? shownCaption.elidedText + "\n" + sliderButton.valueText
+                                        : sliderButton.valueText
         color: intrf.textColor
-        pixels: height * 0.4
+        pixels: sliderButton.captionPixels
+        visible: sliderButton.valueShown
     }
 
     WLevelButtons {

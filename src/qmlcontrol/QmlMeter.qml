@@ -29,12 +29,26 @@ Item {
     visible: false
     smooth: true
 
+    // Caption and units keep to the readable size and the room for a line
+    // of it when the meter is made small; the gauge takes what is left.
+    readonly property int readablePixels: 7
+    readonly property real textHeight: Math.max(meter.height * 0.06, readableLine.lineHeight)
+    readonly property real textPixels: Math.max(readablePixels, textHeight * 0.7)
+
+    // A line at the readable size: as high as a text lays it out, in whole units.
+    FontMetrics {
+        id: readableLine
+        readonly property real lineHeight: Math.ceil(height)
+        font.family: "Helvetica"
+        font.pixelSize: meter.readablePixels
+    }
+
     FittedText {
         id: caption
         anchors.top: parent.top
         width: parent.width
-        height: meter.height * 0.06
-        pixels: height * 0.7
+        height: meter.textHeight
+        pixels: meter.textPixels
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignTop
         color: intrf.textColor
@@ -45,7 +59,7 @@ Item {
         id: gaugeArea
         anchors.top: caption.bottom
         width: parent.width
-        height: meter.height * 0.87
+        height: Math.max(0, meter.height * 0.99 - caption.height - units.height)
         color: "transparent"
 
         MeterGauge {
@@ -69,11 +83,12 @@ Item {
     }
 
     FittedText {
+        id: units
         anchors.top: gaugeArea.bottom
         anchors.topMargin: meter.height * 0.01
         width: parent.width
-        height: meter.height * 0.06
-        pixels: height * 0.7
+        height: meter.textHeight
+        pixels: meter.textPixels
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignBottom
         color: intrf.textColor

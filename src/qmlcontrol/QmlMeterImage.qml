@@ -31,7 +31,8 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: meterImage.text
             color: intrf.textColor
-            pixels: meterImage.height * 0.2
+            // Never below the readable size; the caption's room always holds a line of it.
+            pixels: Math.max(7, meterImage.height * 0.2)
         }
 
         Image {

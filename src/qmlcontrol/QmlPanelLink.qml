@@ -48,15 +48,22 @@ Item {
             fillMode: panelLink.keepImageInBounds ? Image.PreserveAspectFit : Image.Stretch
         }
 
-        FittedText {
+        // Rich text cannot be elided: a word wider than the link at the
+        // readable size is cut at its edge, not drawn over what lies beside it.
+        Item {
             anchors.fill: parent
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: panelLink.text
-            textFormat: panelLink.textFormat
-            color: intrf.textColor
-            pixels: panelLink.textSize
+            clip: true
             visible: !panelLink.imageValid
+
+            FittedText {
+                anchors.fill: parent
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: panelLink.text
+                textFormat: panelLink.textFormat
+                color: intrf.textColor
+                pixels: panelLink.textSize
+            }
         }
 
         MouseArea {

@@ -78,14 +78,13 @@ bool EditorSteps::step(const QStringList &words)
     const QString verb = words.value(0);
     const QString rest = words.mid(1).join(QLatin1Char(' '));
     const auto number = [&](int i) { return words.value(i).toInt(); };
+    const int count = int(words.size());
+    // A kind or path of several words, then the place.
+    const QString named = words.mid(1, count - 3).join(QLatin1Char(' '));
     if (verb == QLatin1String("graphic"))
-        return editor.drop(words.value(1), number(2), number(3)) != nullptr;
-    if (verb == QLatin1String("design")) {
-        const int count = int(words.size());
-        return editor.dropFromDesign(words.mid(1, count - 3).join(QLatin1Char(' ')), number(count - 2),
-                                     number(count - 1), *m_pDesign)
-               != nullptr;
-    }
+        return editor.drop(named, number(count - 2), number(count - 1)) != nullptr;
+    if (verb == QLatin1String("design"))
+        return editor.dropFromDesign(named, number(count - 2), number(count - 1), *m_pDesign) != nullptr;
     if (verb == QLatin1String("import"))
         return editor.importDesign(*m_pDesign);
     if (verb == QLatin1String("link"))

@@ -12,7 +12,7 @@ struct DesignFixture;
 
 
 // Steps on an editor fixture, written as a user works, ";"-separated:
-//   graphic KIND X Y        a control from the tool box dropped at X, Y
+//   graphic KIND X Y        a control from the tool box ("Setup Button") dropped at X, Y
 //   design PATH X Y         a control dragged from the imported design's tree
 //   panel LABEL             the design's block of that label dropped as a panel
 //   import                  the design file opened, nothing dropped
