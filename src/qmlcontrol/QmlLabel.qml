@@ -17,7 +17,9 @@ Label {
     // keeps at least the canvas's standard text size, as far as its row holds
     // it, when the fader is made shorter. A binding, so that the size does not
     // hang on the order its inputs were set in and a new text costs nothing.
-    property real textSize: sliderLabel ? Math.max(height * 0.5 * textScale, Math.min(height * 0.7, intrf.textSize))
+    // A caption row too low for a readable line leaves the caption out.
+    property real textSize: sliderLabel ? Math.max(fit.readablePixels, height * 0.5 * textScale,
+                                                   Math.min(height * 0.7, intrf.textSize))
                                         : height * 0.5 * textScale
     property bool sliderLabel: false
 
@@ -48,6 +50,7 @@ Label {
     bottomPadding: -topPadding
     font.family: "Helvetica"
     color: textColor
+    opacity: fit.holdsALine ? 1 : 0
     rotation: 0
     visible: false
 

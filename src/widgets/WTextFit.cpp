@@ -3,6 +3,7 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QQuickItem>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
@@ -68,7 +69,8 @@ Measure measurePlain(const QString &text, const QFont &font, bool wrap, qreal wi
 }
 
 // Rich or styled text, laid out as the Text lays out a document.
-Measure measureMarkup(const QString &text, const QFont &font, bool wrap, qreal width, bool designMetrics)
+Measure measureMarkup(const QString &text, const QFont &font, bool wrap, qreal width, qreal height,
+                      bool designMetrics)
 {
     QTextDocument document;
     document.setDocumentMargin(0);
@@ -81,6 +83,11 @@ Measure measureMarkup(const QString &text, const QFont &font, bool wrap, qreal w
     m.height = document.size().height();
     if (m.width > width)
         m.overWide = 0;
+    // Only whether the first line has room is asked of a document.
+    const QTextLayout *pFirst = document.firstBlock().layout();
+    if (pFirst && pFirst->lineCount() > 0
+        && pFirst->position().y() + pFirst->lineAt(0).y() + pFirst->lineAt(0).height() <= height)
+        m.linesInHeight = 1;
     return m;
 }
 
@@ -102,7 +109,7 @@ Measure measure(const WTextFit::Box &box, const QString &text, int pixelSize, bo
 {
     QFont font = box.font;
     font.setPixelSize(pixelSize);
-    return box.markup ? measureMarkup(text, font, wrap, box.width, box.designMetrics)
+    return box.markup ? measureMarkup(text, font, wrap, box.width, box.height, box.designMetrics)
                       : measurePlain(text, font, wrap, box.width, box.height, box.designMetrics);
 }
 
@@ -293,6 +300,7 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
     // line, and the Text elides the last of them.
     result.pixelSize = floor;
     const Measure m = measure(box, box.shown, floor, true);
+    result.holdsALine = m.linesInHeight > 0;
     if (!box.elides || box.markup) {
         result.overhangWidth = std::max(0.0, m.width - box.width);
         result.overhangHeight = std::max(0.0, m.height - box.height);

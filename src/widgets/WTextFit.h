@@ -41,6 +41,9 @@ class WTextFit : public QObject, public QQmlParserStatus
     Q_PROPERTY(int wrapMode READ wrapMode NOTIFY fitChanged)
     Q_PROPERTY(int maximumLineCount READ maximumLineCount NOTIFY fitChanged)
     Q_PROPERTY(bool overflows READ overflows NOTIFY fitChanged)
+    // False when not even one line at the floor fits the box's height: the
+    // owner leaves the text out rather than draw it outside the box.
+    Q_PROPERTY(bool holdsALine READ holdsALine NOTIFY fitChanged)
     // How much wider and higher than the box the lines are, when they overflow it.
     Q_PROPERTY(qreal overhangWidth READ overhangWidth NOTIFY fitChanged)
     Q_PROPERTY(qreal overhangHeight READ overhangHeight NOTIFY fitChanged)
@@ -73,6 +76,7 @@ public:
     int wrapMode() const { return m_fit.wrapMode; }
     int maximumLineCount() const { return m_fit.maximumLineCount; }
     bool overflows() const { return m_fit.overflows; }
+    bool holdsALine() const { return m_fit.holdsALine; }
     qreal overhangWidth() const { return m_fit.overhangWidth; }
     qreal overhangHeight() const { return m_fit.overhangHeight; }
     int sizeMode() const { return 0; }
@@ -88,12 +92,14 @@ public:
         int wrapMode = WordWrap;
         int maximumLineCount = AnyLines;
         bool overflows = false;
+        bool holdsALine = true;
         qreal overhangWidth = 0;
         qreal overhangHeight = 0;
         bool operator==(const Fit &other) const
         {
             return pixelSize == other.pixelSize && wrapMode == other.wrapMode
                    && maximumLineCount == other.maximumLineCount && overflows == other.overflows
+                   && holdsALine == other.holdsALine
                    && overhangWidth == other.overhangWidth && overhangHeight == other.overhangHeight;
         }
         bool operator!=(const Fit &other) const { return !(*this == other); }

@@ -538,9 +538,7 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
     const QStringList captions = faderCaptions();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     // At its smallest a fader's caption row is 1.2 units high, lower than a line at the
-    // readable size: the label's fit still draws it, below that size.
-    if (smallest)
-        QEXPECT_FAIL("", "a fader's caption at its smallest is drawn below the readable size", Continue);
+    // readable size: the caption is left out, not drawn below that size or outside the row.
     QVERIFY2(captions.isEmpty(), qPrintable(captions.join(QLatin1Char('\n'))));
 }
 
@@ -591,6 +589,8 @@ void TestCaptionFit::faderCaptionsFitTheirFader_data()
     QTest::newRow("7.5 inch landscape") << "canvas 7.5 Landscape" << "";
     // Too narrow for the value at the size its row asks: only a fitted text keeps inside.
     QTest::newRow("narrowed by its handle") << "" << "select 0; right 0 -50";
+    // No row holds a readable line: the caption and value are left out, not drawn over the fader.
+    QTest::newRow("at its smallest") << "" << "select 0; right 0 -1000; bottom 0 -1000";
 }
 
 // A fader's caption and value keep inside their rows, at a readable size,
@@ -608,11 +608,12 @@ void TestCaptionFit::faderCaptionsFitTheirFader()
     QVERIFY(placing.run(steps));
     QVERIFY(frameDrawn(editor));
     const CControl *pFader = editor.panel()->children().first();
+    const bool smallest = QByteArray(QTest::currentDataTag()) == "at its smallest";
     for (const char *type : {"label", "textedit"}) {
         const WWidget *pWidget = pFader->findWidget(QLatin1String(type));
         QVERIFY(pWidget);
         const QList<QQuickItem *> texts = shownTexts(pWidget);
-        QVERIFY2(!texts.isEmpty(), type);
+        QVERIFY2(texts.isEmpty() == smallest, qPrintable(texts.isEmpty() ? QLatin1String(type) : described(texts.first())));
         for (const QQuickItem *pText : texts) {
             QVERIFY2(!pText->property("truncated").toBool(), qPrintable(described(pText)));
             QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, qPrintable(described(pText)));
@@ -621,7 +622,8 @@ void TestCaptionFit::faderCaptionsFitTheirFader()
                      qPrintable(described(pText)));
         }
     }
-    QVERIFY(captionOf(pFader, QStringLiteral("label"))->property("text").toString().contains(QLatin1String("Digital Outs")));
+    if (!smallest)
+        QVERIFY(captionOf(pFader, QStringLiteral("label"))->property("text").toString().contains(QLatin1String("Digital Outs")));
 }
 
 // A meter made shorter keeps a long caption at a readable size inside the
