@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
+#include <QRectF>
 #include <QPair>
 
 // A panel whose controls get plain widgets from a fake factory.
@@ -65,6 +66,16 @@ public:
             pControl->createPrototype(type, setting.first, setting.second);
         pControl->finishWidget(type);
         return pControl->widgets().isEmpty() ? nullptr : pControl->widgets().last().data();
+    }
+
+    // One widget of the control, read with just its place and size.
+    static WWidget *widgetAt(CControl *pControl, const QString &type, const QRectF &rect)
+    {
+        return widget(pControl, type,
+                      {{QStringLiteral("x"), QString::number(rect.x())},
+                       {QStringLiteral("y"), QString::number(rect.y())},
+                       {QStringLiteral("width"), QString::number(rect.width())},
+                       {QStringLiteral("height"), QString::number(rect.height())}});
     }
 
     // Runs deferred deletions, including those that deletions schedule.

@@ -773,11 +773,8 @@ void TestCComposite::canvasPlacesKeepTheArrangement()
     for (int i = 0; i < placed.size(); ++i) {
         const QRectF &rect = placed.at(i);
         controls << fx.control(QString::number(i), types.at(i));
-        PanelFixture::widget(controls.last(), bounds && i == 0 ? QStringLiteral("bounds") : QStringLiteral("slider"),
-                             {{QStringLiteral("x"), QString::number(rect.x())},
-                              {QStringLiteral("y"), QString::number(rect.y())},
-                              {QStringLiteral("width"), QString::number(rect.width())},
-                              {QStringLiteral("height"), QString::number(rect.height())}});
+        PanelFixture::widgetAt(controls.last(), bounds && i == 0 ? QStringLiteral("bounds") : QStringLiteral("slider"),
+                               rect);
         QCOMPARE(controls.last()->bounds(), rect);
     }
     int changing = 0;

@@ -702,11 +702,7 @@ void TestCControl::keepOnCanvas()
     QFETCH(QPointF, expected);
     PanelFixture fx;
     CControl *pControl = fx.control(QStringLiteral("Gain"), QStringLiteral("Slider"));
-    PanelFixture::widget(pControl, QStringLiteral("slider"),
-                         {{QStringLiteral("x"), QString::number(rect.x())},
-                          {QStringLiteral("y"), QString::number(rect.y())},
-                          {QStringLiteral("width"), QString::number(rect.width())},
-                          {QStringLiteral("height"), QString::number(rect.height())}});
+    PanelFixture::widgetAt(pControl, QStringLiteral("slider"), rect);
     QCOMPARE(pControl->bounds(), rect);
     QCOMPARE(pControl->keepOnCanvas(QSizeF(300, 400)), moved);
     QCOMPARE(pControl->bounds(), QRectF(expected, rect.size()));
@@ -759,11 +755,7 @@ void TestCControl::canvasRulesSideBySide()
                                          std::pair{CControl::CanvasRule::CornerInReach, corner}}) {
         PanelFixture fx;
         CControl *pControl = fx.control(QStringLiteral("Gain"), QStringLiteral("Slider"));
-        PanelFixture::widget(pControl, QStringLiteral("slider"),
-                             {{QStringLiteral("x"), QString::number(rect.x())},
-                              {QStringLiteral("y"), QString::number(rect.y())},
-                              {QStringLiteral("width"), QString::number(rect.width())},
-                              {QStringLiteral("height"), QString::number(rect.height())}});
+        PanelFixture::widgetAt(pControl, QStringLiteral("slider"), rect);
         const QList<CControl::CanvasPlace> places = CControl::canvasPlaces({pControl}, canvas, rule);
         QCOMPARE(places.size(), expected == rect ? 0 : 1);
         const bool resizes = expected.size() != rect.size();
