@@ -6,6 +6,9 @@ Text {
 
     property alias pixels: fit.pixels
     property alias texts: fit.texts
+    // The smallest size it is drawn at, and whether its box holds a line of that size.
+    readonly property alias readablePixels: fit.readablePixels
+    readonly property alias holdsALine: fit.holdsALine
 
     // Its box is given by its owner; a size taken from the text would be
     // fitted to itself.

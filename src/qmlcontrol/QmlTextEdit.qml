@@ -11,9 +11,6 @@ Rectangle {
     // that standard size when the canvas's scale changes later.
     property int textSize: Math.max(Math.floor(height / 2), Math.floor(Math.min(height * 0.7, intrf.textSize)))
     property bool selEnable: false
-    // Never drawn below the readable size: a row too low for a line of it
-    // shows no value rather than one that cannot be read or leaves the row.
-    readonly property int readablePixels: 7
 
     x: 0
     y: 0
@@ -23,23 +20,18 @@ Rectangle {
     visible: false
     color: "transparent"
 
+    // Never drawn below the readable size: a row too low for a line of it
+    // shows no value rather than one that cannot be read or leaves the row.
     FittedText {
+        id: value
         anchors.fill: parent
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: staticText.text
         // The value lies on the fader's frame, not on the canvas.
         color: intrf.fieldTextColor
-        pixels: Math.max(staticText.readablePixels, staticText.textSize)
-        visible: staticText.height >= readableLine.lineHeight
-    }
-
-    // A line at the readable size: as high as a text lays it out, in whole units.
-    FontMetrics {
-        id: readableLine
-        readonly property real lineHeight: Math.ceil(height)
-        font.family: "Helvetica"
-        font.pixelSize: staticText.readablePixels
+        pixels: Math.max(value.readablePixels, staticText.textSize)
+        visible: value.holdsALine
     }
 
     WTextEdit {
