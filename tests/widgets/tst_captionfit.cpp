@@ -179,7 +179,9 @@ int pixelsOf(const QQuickItem *pText)
 }
 
 // The window's pixels that the text's ink covers outside a rectangle of the
-// window: the window drawn with the text, then with it transparent.
+// window: the window drawn with the text, then with it transparent. A pixel
+// that changes while the text is drawn again too (something else still
+// animating) is no ink of the text.
 int inkOutside(QQuickWindow *pWindow, QQuickItem *pText, const QRectF &rect)
 {
     const QImage shown = pWindow->grabWindow();
@@ -187,11 +189,13 @@ int inkOutside(QQuickWindow *pWindow, QQuickItem *pText, const QRectF &rect)
     pText->setProperty("color", QColor(Qt::transparent));
     const QImage hidden = pWindow->grabWindow();
     pText->setProperty("color", color);
+    const QImage shownAgain = pWindow->grabWindow();
     const QRect inside = rect.toAlignedRect().adjusted(-1, -1, 1, 1);
     int outside = 0;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
-            if (!inside.contains(x, y) && shown.pixel(x, y) != hidden.pixel(x, y))
+            if (!inside.contains(x, y) && shown.pixel(x, y) != hidden.pixel(x, y)
+                && shown.pixel(x, y) == shownAgain.pixel(x, y))
                 ++outside;
         }
     }
