@@ -150,6 +150,21 @@ QQuickItem *captionOf(const CControl *pControl, const QString &type)
     return texts.isEmpty() ? nullptr : texts.first();
 }
 
+// Where a level buttons' text lies beyond the middle third of its control,
+// the room between the buttons; empty where it lies within.
+QString beyondTheButtons(const CControl *pControl, const QQuickItem *pText)
+{
+    const WWidget *pWidget = pControl->findWidget(QStringLiteral("levelbutton"));
+    const auto *pOwner = pWidget ? qobject_cast<const QQuickItem *>(pWidget->widget()) : nullptr;
+    if (!pOwner)
+        return QStringLiteral("no level buttons");
+    const QRectF drawn = pText->mapRectToItem(pOwner, pText->boundingRect());
+    const QRectF between(0, pOwner->height() / 3, pOwner->width(), pOwner->height() / 3);
+    return between.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn)
+               ? QString()
+               : described(pText) + QLatin1Char(' ') + TestSupport::rectText(drawn);
+}
+
 // The shown text of that name that a control's level buttons draw.
 QQuickItem *levelTextOf(const CControl *pControl, const QString &name)
 {
@@ -616,12 +631,7 @@ void TestCaptionFit::levelButtonsShowCaptionAndValue()
         QVERIFY2(pText->property("lineCount").toInt() == 1, qPrintable(described(pText)));
         QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, qPrintable(described(pText)));
         QVERIFY2(TestSupport::drawnPixels(pText) >= ReadablePixels, qPrintable(described(pText)));
-        // Between the buttons, inside the control.
-        const QRectF drawn = pText->mapRectToItem(pOwner, pText->boundingRect());
-        QVERIFY2(QRectF(0, pOwner->height() / 3, pOwner->width(), pOwner->height() / 3)
-                     .adjusted(-0.5, -0.5, 0.5, 0.5)
-                     .contains(drawn),
-                 qPrintable(described(pText) + QLatin1Char(' ') + TestSupport::rectText(drawn)));
+        QVERIFY2(beyondTheButtons(pControl, pText).isEmpty(), qPrintable(beyondTheButtons(pControl, pText)));
     }
     // The caption above the value, neither drawn over the other.
     QVERIFY2(pCaption->mapRectToItem(pOwner, pCaption->boundingRect()).bottom()
@@ -690,14 +700,8 @@ void TestCaptionFit::levelValueKeepsItsSizeWhateverTheCaption()
         // Whole, on one line each, elided only at the readable size, not drawn over each other.
         const QStringList faults = misdrawnTexts(pControl, editor);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        // Between the buttons.
-        const auto *pOwner = qobject_cast<QQuickItem *>(pControl->findWidget(QStringLiteral("levelbutton"))->widget());
-        const QRectF between(0, pOwner->height() / 3, pOwner->width(), pOwner->height() / 3);
-        for (const QQuickItem *pText : {pCaption, pValue}) {
-            const QRectF drawn = pText->mapRectToItem(pOwner, pText->boundingRect());
-            QVERIFY2(between.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn),
-                     qPrintable(described(pText) + QLatin1Char(' ') + TestSupport::rectText(drawn)));
-        }
+        for (const QQuickItem *pText : {pCaption, pValue})
+            QVERIFY2(beyondTheButtons(pControl, pText).isEmpty(), qPrintable(beyondTheButtons(pControl, pText)));
     }
 }
 
