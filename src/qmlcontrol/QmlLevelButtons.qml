@@ -180,11 +180,11 @@ Item {
         }
     }
 
-    // The caption and the value between the buttons, one line each, at one
-    // size never below the readable one. The value always shows whole while
-    // a line of it fits; the caption gives way first: it keeps to its line,
-    // shrunk with the value down to the readable size, then elided, and is
-    // left out when the room holds only one line.
+    // The caption and the value between the buttons, one line each, never
+    // below the readable size. The value always shows whole at the size it
+    // has beside a short caption while a line of it fits; the caption gives
+    // way first: it keeps to its line, shrunk down to the readable size, then
+    // elided, and is left out when the room holds only one line.
     readonly property real textWidth: width
     readonly property real textHeight: height / 3
     readonly property int readablePixels: 7
@@ -245,19 +245,42 @@ Item {
         elideWidth: sliderButton.textWidth
     }
 
-    FittedText {
-        objectName: "caption"
+    // The pair centred in the middle third, the caption above the value.
+    // Placed by bindings, not a positioner, so that it is in place as soon
+    // as a size changes, not only once the next frame is polished.
+    Item {
         x: 0
-        y: sliderButton.height / 3
+        y: sliderButton.height / 3 + (sliderButton.textHeight - height) / 2
         width: sliderButton.textWidth
-        height: sliderButton.textHeight
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        text: sliderButton.captionShown ? shownCaption.elidedText + "\n" + sliderButton.valueText
-                                        : sliderButton.valueText
-        color: intrf.textColor
-        pixels: sliderButton.captionPixels
+        height: (sliderButton.captionShown ? captionLine.height : 0) + valueLine.height
         visible: sliderButton.valueShown
+
+        Text {
+            id: captionLine
+            objectName: "caption"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: shownCaption.elidedText
+            color: intrf.textColor
+            font.family: "Helvetica"
+            font.pixelSize: sliderButton.captionPixels
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            visible: sliderButton.captionShown
+        }
+        Text {
+            id: valueLine
+            objectName: "value"
+            y: sliderButton.captionShown ? captionLine.height : 0
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: sliderButton.valueText
+            color: intrf.textColor
+            font.family: "Helvetica"
+            font.pixelSize: sliderButton.valuePixels
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
     }
 
     WLevelButtons {

@@ -89,9 +89,19 @@ QString described(const QQuickItem *pText)
         .arg(pText->property("truncated").toBool() ? QStringLiteral(", cut") : QString());
 }
 
+// The text of that name among texts, or none.
+QQuickItem *namedText(const QList<QQuickItem *> &texts, const QString &name)
+{
+    for (QQuickItem *pText : texts) {
+        if (pText->objectName() == name)
+            return pText;
+    }
+    return nullptr;
+}
+
 // What a user cannot read whole in what the control draws: texts elided or
 // wider than their box, and level buttons whose caption and value do not
-// both show.
+// both show, a line each.
 QStringList unreadTexts(const CControl *pControl)
 {
     QStringList faults;
@@ -99,13 +109,20 @@ QStringList unreadTexts(const CControl *pControl)
         if (!pWidget)
             continue;
         const QString where = pControl->name() + QLatin1Char(' ') + pWidget->typeName() + QLatin1String(": ");
-        for (const QQuickItem *pText : shownTexts(pWidget)) {
+        const QList<QQuickItem *> texts = shownTexts(pWidget);
+        for (const QQuickItem *pText : texts) {
             if (pText->property("truncated").toBool()
                 || pText->property("contentWidth").toReal() > pText->width() + 0.5)
                 faults << where + described(pText);
-            if (pWidget->typeName() == QLatin1String("levelbutton") && pText->objectName() == QLatin1String("caption")
-                && pText->property("lineCount").toInt() != 2)
-                faults << where + described(pText);
+        }
+        if (pWidget->typeName() == QLatin1String("levelbutton")) {
+            for (const QString &name : {QStringLiteral("caption"), QStringLiteral("value")}) {
+                const QQuickItem *pText = namedText(texts, name);
+                if (!pText)
+                    faults << where + name + QLatin1String(" not shown");
+                else if (pText->property("lineCount").toInt() != 1)
+                    faults << where + described(pText);
+            }
         }
     }
     return faults;
@@ -133,6 +150,28 @@ QQuickItem *captionOf(const CControl *pControl, const QString &type)
     return texts.isEmpty() ? nullptr : texts.first();
 }
 
+// Where a level buttons' text lies beyond the middle third of its control,
+// the room between the buttons; empty where it lies within.
+QString beyondTheButtons(const CControl *pControl, const QQuickItem *pText)
+{
+    const WWidget *pWidget = pControl->findWidget(QStringLiteral("levelbutton"));
+    const auto *pOwner = pWidget ? qobject_cast<const QQuickItem *>(pWidget->widget()) : nullptr;
+    if (!pOwner)
+        return QStringLiteral("no level buttons");
+    const QRectF drawn = pText->mapRectToItem(pOwner, pText->boundingRect());
+    const QRectF between(0, pOwner->height() / 3, pOwner->width(), pOwner->height() / 3);
+    return between.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn)
+               ? QString()
+               : described(pText) + QLatin1Char(' ') + TestSupport::rectText(drawn);
+}
+
+// The shown text of that name that a control's level buttons draw.
+QQuickItem *levelTextOf(const CControl *pControl, const QString &name)
+{
+    const WWidget *pWidget = pControl ? pControl->findWidget(QStringLiteral("levelbutton")) : nullptr;
+    return pWidget ? namedText(shownTexts(pWidget), name) : nullptr;
+}
+
 
 // The words of a text, broken at blanks and line ends.
 int wordCount(const QString &text)
@@ -155,7 +194,9 @@ int pixelsOf(const QQuickItem *pText)
 }
 
 // The window's pixels that the text's ink covers outside a rectangle of the
-// window: the window drawn with the text, then with it transparent.
+// window: the window drawn with the text, then with it transparent. A pixel
+// that changes while the text is drawn again too (something else still
+// animating) is no ink of the text.
 int inkOutside(QQuickWindow *pWindow, QQuickItem *pText, const QRectF &rect)
 {
     const QImage shown = pWindow->grabWindow();
@@ -163,11 +204,13 @@ int inkOutside(QQuickWindow *pWindow, QQuickItem *pText, const QRectF &rect)
     pText->setProperty("color", QColor(Qt::transparent));
     const QImage hidden = pWindow->grabWindow();
     pText->setProperty("color", color);
+    const QImage shownAgain = pWindow->grabWindow();
     const QRect inside = rect.toAlignedRect().adjusted(-1, -1, 1, 1);
     int outside = 0;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
-            if (!inside.contains(x, y) && shown.pixel(x, y) != hidden.pixel(x, y))
+            if (!inside.contains(x, y) && shown.pixel(x, y) != hidden.pixel(x, y)
+                && shown.pixel(x, y) == shownAgain.pixel(x, y))
                 ++outside;
         }
     }
@@ -227,12 +270,15 @@ QStringList misdrawnTexts(const CControl *pControl, QQuickWindow *pWindow, const
                 wrong << QStringLiteral("words broken into pieces");
             if (isElided(pText) && pixels > ReadablePixels)
                 wrong << QStringLiteral("elided before it was shrunk");
-            if (pWidget->typeName() == QLatin1String("levelbutton") && pText->objectName() == QLatin1String("caption")) {
+            if (pWidget->typeName() == QLatin1String("levelbutton")
+                && (pText->objectName() == QLatin1String("caption") || pText->objectName() == QLatin1String("value"))) {
                 const QString value = pWidget->widget()->property("valueText").toString();
-                // The caption may give way wholly where only one line fits.
-                const QStringList lines = text.split(QLatin1Char('\n'));
-                if (lines.size() > 2 || pText->property("lineCount").toInt() != lines.size() || lines.last() != value
-                    || pText->property("truncated").toBool())
+                // The caption may give way wholly where only one line fits, the value not while it shows.
+                const QQuickItem *pValue = namedText(texts, QStringLiteral("value"));
+                const bool valueWhole = pValue && pValue->property("text").toString() == value
+                                        && pValue->property("lineCount").toInt() == 1
+                                        && !pValue->property("truncated").toBool();
+                if (!valueWhole || pText->property("lineCount").toInt() != 1)
                     wrong << QStringLiteral("value \"%1\" not whole on its own line").arg(value);
             }
             if (!wrong.isEmpty())
@@ -328,8 +374,10 @@ QStringList withoutSizes(const QStringList &drawing)
 // The controls of a stage panel, each dragged from the tree of the named
 // stage design onto the canvas, then given the caption and size the
 // installer typed on its page; with places, each dropped at its place and
-// made its size with the handles before the next comes.
-bool placeStageControls(EditorFixture &editor, const QList<QRectF> &places = {})
+// made its size with the handles before the next comes. The level buttons
+// take the caption given.
+bool placeStageControls(EditorFixture &editor, const QList<QRectF> &places = {},
+                        const QString &levelCaption = QStringLiteral("Stage Low Band Level"))
 {
     EditorSteps steps(&editor, namedStageDesign());
     if (!steps.run(QStringLiteral("import")))
@@ -342,7 +390,7 @@ bool placeStageControls(EditorFixture &editor, const QList<QRectF> &places = {})
         const char *typed;
     } controls[] = {
         {"&Button", "Stage EQ/Level 1", {20, 20},
-         "type m_pLabelEdit Stage Low Band Level; type m_pWidthEdit 80; type m_pHeightEdit 200"},
+         "type m_pWidthEdit 80; type m_pHeightEdit 200"},
         {"&Slider", "Panel Mics/Mic 2 Mute", {20, 240}, ""},
         {"&Slider", "West Output/Level", {120, 20}, ""},
         {"&Slider", "Stage Box/Meter", {220, 20}, "type m_pLabelEdit AES In; type m_pHeightEdit 200"},
@@ -360,7 +408,10 @@ bool placeStageControls(EditorFixture &editor, const QList<QRectF> &places = {})
             qWarning() << "not placed:" << control.item;
             return false;
         }
-        if (*control.typed && !steps.run(QStringLiteral("select %1; %2").arg(before).arg(QLatin1String(control.typed))))
+        QString typed = QLatin1String(control.typed);
+        if (QLatin1String(control.level) == QLatin1String("&Button"))
+            typed.prepend(QStringLiteral("type m_pLabelEdit %1; ").arg(levelCaption));
+        if (!typed.isEmpty() && !steps.run(QStringLiteral("select %1; %2").arg(before).arg(typed)))
             return false;
         if (!places.isEmpty())
             resizeByHandles(editor, editor.panel()->children().last(), places.value(before).size());
@@ -391,6 +442,8 @@ private slots:
     void everyKindDrawsItsTextsWhole();
     void levelButtonsShowCaptionAndValue_data();
     void levelButtonsShowCaptionAndValue();
+    void levelValueKeepsItsSizeWhateverTheCaption_data();
+    void levelValueKeepsItsSizeWhateverTheCaption();
     void faderCaptionsFitTheirFader_data();
     void faderCaptionsFitTheirFader();
     void meterCaptionStaysReadable();
@@ -567,17 +620,89 @@ void TestCaptionFit::levelButtonsShowCaptionAndValue()
     QVERIFY(EditorSteps(&editor, stageDesign()).run(QStringLiteral("design Stage EQ/Level 1 40 40")));
     QVERIFY(EditorSteps(&editor, stageDesign()).run(steps));
     const CControl *pControl = editor.panel()->children().last();
-    QQuickItem *pText = captionOf(pControl, QStringLiteral("levelbutton"));
-    QVERIFY(pText);
-    const QStringList lines = pText->property("text").toString().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.first(), caption);
-    QVERIFY(!lines.last().isEmpty());
-    QVERIFY2(!pText->property("truncated").toBool(), qPrintable(described(pText)));
-    QVERIFY2(pText->property("lineCount").toInt() == 2, qPrintable(described(pText)));
-    QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, qPrintable(described(pText)));
-    QVERIFY2(pText->property("contentHeight").toReal() <= pText->height() + 0.5, qPrintable(described(pText)));
-    QVERIFY2(TestSupport::drawnPixels(pText) >= ReadablePixels, qPrintable(described(pText)));
+    QQuickItem *pCaption = levelTextOf(pControl, QStringLiteral("caption"));
+    QQuickItem *pValue = levelTextOf(pControl, QStringLiteral("value"));
+    QVERIFY(pCaption && pValue);
+    QCOMPARE(pCaption->property("text").toString(), caption);
+    QVERIFY(!pValue->property("text").toString().isEmpty());
+    const auto *pOwner = qobject_cast<QQuickItem *>(pControl->findWidget(QStringLiteral("levelbutton"))->widget());
+    for (const QQuickItem *pText : {pCaption, pValue}) {
+        QVERIFY2(!pText->property("truncated").toBool(), qPrintable(described(pText)));
+        QVERIFY2(pText->property("lineCount").toInt() == 1, qPrintable(described(pText)));
+        QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, qPrintable(described(pText)));
+        QVERIFY2(TestSupport::drawnPixels(pText) >= ReadablePixels, qPrintable(described(pText)));
+        QVERIFY2(beyondTheButtons(pControl, pText).isEmpty(), qPrintable(beyondTheButtons(pControl, pText)));
+    }
+    // The caption above the value, neither drawn over the other.
+    QVERIFY2(pCaption->mapRectToItem(pOwner, pCaption->boundingRect()).bottom()
+                 <= pValue->mapRectToItem(pOwner, pValue->boundingRect()).top() + 0.5,
+             qPrintable(described(pCaption) + QLatin1Char(' ') + described(pValue)));
+}
+
+void TestCaptionFit::levelValueKeepsItsSizeWhateverTheCaption_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("then"); // steps once the panel is laid out; none for none
+    QTest::addColumn<QSize>("size"); // the level buttons' size then; none for smaller than as placed
+    const QString smaller = QStringLiteral("canvas 7.5 Landscape");
+    for (const char *caption : {"LOW", "Stage Low Band Level", "Konferenzraumbeschallung Saal Nord Ebene 3"}) {
+        QTest::addRow("%s, 80x200", caption) << QString::fromLatin1(caption) << QString() << QSize(80, 200);
+        QTest::addRow("%s, smaller canvas", caption) << QString::fromLatin1(caption) << smaller << QSize();
+        QTest::addRow("%s, 38x93 on the smaller canvas", caption)
+            << QString::fromLatin1(caption) << smaller + QStringLiteral("; select 0; type m_pWidthEdit 38; type m_pHeightEdit 93")
+            << QSize(38, 93);
+    }
+}
+
+// Level buttons laid out with a stage panel on a 10 inch portrait canvas,
+// the caption typed on their page: the value is drawn whole at the size it
+// has beside the short caption "LOW" at the same size; only the caption
+// gives way, shrunk to the readable size, then elided.
+void TestCaptionFit::levelValueKeepsItsSizeWhateverTheCaption()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, then);
+    QFETCH(QSize, size);
+    const QString shortCaption = QStringLiteral("LOW");
+    int shortPixels = 0; // the value's beside the short caption
+    for (const QString &typed : {shortCaption, caption}) {
+        if (typed == shortCaption && shortPixels > 0)
+            continue;
+        EditorFixture editor;
+        QVERIFY(editor.isReady());
+        EditorSteps steps(&editor, namedStageDesign());
+        QVERIFY(steps.run(QStringLiteral("canvas 10 Portrait")));
+        QVERIFY(placeStageControls(editor, {}, typed));
+        if (!then.isEmpty())
+            QVERIFY(steps.run(then));
+        QVERIFY(frameDrawn(editor));
+        const CControl *pControl = editor.panel()->children().first();
+        if (size.isValid())
+            QCOMPARE(pControl->bounds().size().toSize(), size);
+        else
+            QVERIFY2(pControl->bounds().width() < 80 && pControl->bounds().height() < 200,
+                     qPrintable(TestSupport::rectText(pControl->bounds())));
+        const QQuickItem *pValue = levelTextOf(pControl, QStringLiteral("value"));
+        const QQuickItem *pCaption = levelTextOf(pControl, QStringLiteral("caption"));
+        QVERIFY(pValue && pCaption);
+        const QString value = pControl->findWidget(QStringLiteral("levelbutton"))->widget()->property("valueText").toString();
+        QVERIFY(!value.isEmpty());
+        QCOMPARE(pValue->property("text").toString(), value);
+        if (typed == shortCaption) {
+            QCOMPARE(pCaption->property("text").toString(), shortCaption);
+            shortPixels = TestSupport::drawnPixels(pValue);
+        }
+        QVERIFY2(TestSupport::drawnPixels(pValue) == shortPixels,
+                 qPrintable(described(pValue) + QStringLiteral(", %1 px beside \"LOW\"").arg(shortPixels)));
+        QVERIFY2(TestSupport::drawnPixels(pCaption) >= ReadablePixels
+                     && TestSupport::drawnPixels(pCaption) <= shortPixels,
+                 qPrintable(described(pCaption)));
+        // Whole, on one line each, elided only at the readable size, not drawn over each other.
+        const QStringList faults = misdrawnTexts(pControl, editor);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        for (const QQuickItem *pText : {pCaption, pValue})
+            QVERIFY2(beyondTheButtons(pControl, pText).isEmpty(), qPrintable(beyondTheButtons(pControl, pText)));
+    }
 }
 
 void TestCaptionFit::faderCaptionsFitTheirFader_data()
