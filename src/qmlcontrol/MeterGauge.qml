@@ -1,4 +1,5 @@
 import QtQuick
+import wtextfit
 
 // A vertical bar of three coloured bands over grey, with a level marker, a
 // peak line and a scale of ticks and numbers at its left. A gauge narrower
@@ -43,7 +44,7 @@ Item {
                                 ? Math.max(0, Math.min(1, width / MeterGaugeLocalValue.alignerWidth)) : 1
 
     // Smaller numbers cannot be read: the floor every caption keeps.
-    readonly property int minimumNumberPixels: 7
+    readonly property int minimumNumberPixels: WTextFit.ReadablePixels
     readonly property int numberBasePixels: Math.max(1, Math.round(intrf.textSize))
     // The room left of a major tick.
     readonly property real numberRoom: Math.max(0, (MeterGaugeLocalValue.alignerWidth - MeterGaugeLocalValue.barWidth

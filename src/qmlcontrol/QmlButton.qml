@@ -1,5 +1,6 @@
 import QtQuick
 import wbutton
+import wtextfit
 import "../qml/objects"
 
 // A push button with a text, an image or both in an on, an off and (for the
@@ -34,7 +35,7 @@ Item {
     readonly property string shownImage: showsPartial ? (partialImage !== "" ? partialImage : offImage)
                                                       : (checked ? onImage : offImage)
 
-    readonly property int readablePixels: 7
+    readonly property int readablePixels: WTextFit.ReadablePixels
     // The image's side as the button asks for it: square, never wider than the button.
     readonly property real askedImageSide: Math.min(height * imageSize * (hasBorder ? 0.8 : 1.0), width)
     // Beside the image a caption needs room for its widest word at the

@@ -1,5 +1,6 @@
 import QtQuick
 import wdialer
+import wtextfit
 
 // Telephone keypad: a two-line display over the digit keys and the call row.
 // Everything shown comes from the native dialer's properties; keys report to
@@ -16,7 +17,7 @@ Item {
     property real keyWidth: Math.max(1, (width - 2 * spacerSize) / 3)
     property bool adjusting: false
     // The display's lines keep the readable size on a small pad, elided where they do not fit.
-    readonly property int readablePixels: 7
+    readonly property int readablePixels: WTextFit.ReadablePixels
 
     // Colour scheme: an unknown name draws and looks up its keys as black.
     readonly property var schemes: ({ "blue": "#1D98D5", "green": "#8BC34A", "pink": "#E91E63",

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import wlevelbuttons
+import wtextfit
 
 // A plus and a minus button with a caption and the value between them.
 // A click steps once; holding a button keeps stepping every 200 ms and
@@ -187,7 +188,7 @@ Item {
     // elided, and is left out when the room holds only one line.
     readonly property real textWidth: width
     readonly property real textHeight: height / 3
-    readonly property int readablePixels: 7
+    readonly property int readablePixels: WTextFit.ReadablePixels
     readonly property int wantedPixels: Math.max(1, Math.round(textHeight * 0.4))
     readonly property bool valueShown: readableLine.lineHeight <= textHeight
                                        && readableValue.advanceWidth <= textWidth

@@ -1,5 +1,6 @@
 import QtQuick
 import wmeter
+import wtextfit
 
 // A bar meter: caption, gauge and units.
 Item {
@@ -31,7 +32,7 @@ Item {
 
     // Caption and units keep to the readable size and the room for a line
     // of it when the meter is made small; the gauge takes what is left.
-    readonly property int readablePixels: 7
+    readonly property int readablePixels: WTextFit.ReadablePixels
     readonly property real textHeight: Math.max(meter.height * 0.06, readableLine.lineHeight)
     readonly property real textPixels: Math.max(readablePixels, textHeight * 0.7)
 

@@ -52,8 +52,10 @@ class WTextFit : public QObject, public QQmlParserStatus
 
 public:
     // The smallest size a caption is shrunk to before it is broken into
-    // lines, in the canvas's own units as the controls' boxes are.
-    static constexpr int ReadablePixels = 7;
+    // lines, in the canvas's own units as the controls' boxes are; every
+    // control's QML reads it from here (WTextFit.ReadablePixels).
+    enum Metric { ReadablePixels = 7 };
+    Q_ENUM(Metric)
     // Text's wrap modes and its unlimited line count.
     static constexpr int NoWrap = 0;
     static constexpr int WordWrap = 1;
