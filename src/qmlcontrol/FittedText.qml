@@ -6,8 +6,7 @@ Text {
 
     property alias pixels: fit.pixels
     property alias texts: fit.texts
-    // The smallest size it is drawn at, and whether its box holds a line of that size.
-    readonly property alias readablePixels: fit.readablePixels
+    // Whether its box holds a line at the readable size.
     readonly property alias holdsALine: fit.holdsALine
 
     // Its box is given by its owner; a size taken from the text would be

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import wlabel
+import wtextfit
 
 // Text on a panel. Its size follows the item's height and the text scale.
 Label {
@@ -18,7 +19,7 @@ Label {
     // it, when the fader is made shorter. A binding, so that the size does not
     // hang on the order its inputs were set in and a new text costs nothing.
     // A caption row too low for a readable line leaves the caption out.
-    property real textSize: sliderLabel ? Math.max(fit.readablePixels, height * 0.5 * textScale,
+    property real textSize: sliderLabel ? Math.max(WTextFit.ReadablePixels, height * 0.5 * textScale,
                                                    Math.min(height * 0.7, intrf.textSize))
                                         : height * 0.5 * textScale
     property bool sliderLabel: false

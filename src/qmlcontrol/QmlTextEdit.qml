@@ -1,5 +1,6 @@
 import QtQuick
 import wtextedit
+import wtextfit
 
 // A centred text on a transparent ground: the value text under a fader.
 Rectangle {
@@ -30,7 +31,7 @@ Rectangle {
         text: staticText.text
         // The value lies on the fader's frame, not on the canvas.
         color: intrf.fieldTextColor
-        pixels: Math.max(value.readablePixels, staticText.textSize)
+        pixels: Math.max(WTextFit.ReadablePixels, staticText.textSize)
         visible: value.holdsALine
     }
 

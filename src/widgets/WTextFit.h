@@ -34,9 +34,6 @@ class WTextFit : public QObject, public QQmlParserStatus
     Q_PROPERTY(QQuickItem *target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(qreal pixels READ pixels WRITE setPixels NOTIFY pixelsChanged)
     Q_PROPERTY(QStringList texts READ texts WRITE setTexts NOTIFY textsChanged)
-    Q_PROPERTY(int readablePixels READ readablePixels CONSTANT)
-    Q_PROPERTY(int wantedPixels READ wantedPixels NOTIFY pixelsChanged)
-    Q_PROPERTY(int floorPixels READ floorPixels NOTIFY pixelsChanged)
     Q_PROPERTY(int pixelSize READ pixelSize NOTIFY fitChanged)
     Q_PROPERTY(int wrapMode READ wrapMode NOTIFY fitChanged)
     Q_PROPERTY(int maximumLineCount READ maximumLineCount NOTIFY fitChanged)
@@ -47,8 +44,6 @@ class WTextFit : public QObject, public QQmlParserStatus
     // How much wider and higher than the box the lines are, when they overflow it.
     Q_PROPERTY(qreal overhangWidth READ overhangWidth NOTIFY fitChanged)
     Q_PROPERTY(qreal overhangHeight READ overhangHeight NOTIFY fitChanged)
-    // Always a fixed size: kept for owners that bound the Text's size mode to it.
-    Q_PROPERTY(int sizeMode READ sizeMode CONSTANT)
 
 public:
     // The smallest size a caption is shrunk to before it is broken into
@@ -71,7 +66,6 @@ public:
     QStringList texts() const { return m_texts; }
     void setTexts(const QStringList &texts);
 
-    int readablePixels() const { return ReadablePixels; }
     int wantedPixels() const;
     int floorPixels() const;
     int pixelSize() const { return m_fit.pixelSize; }
@@ -81,7 +75,6 @@ public:
     bool holdsALine() const { return m_fit.holdsALine; }
     qreal overhangWidth() const { return m_fit.overhangWidth; }
     qreal overhangHeight() const { return m_fit.overhangHeight; }
-    int sizeMode() const { return 0; }
 
     // Nothing is measured while the QML around it is made: only its end state counts.
     void classBegin() override;
