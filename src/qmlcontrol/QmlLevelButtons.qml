@@ -224,12 +224,8 @@ Item {
         font: lineMetrics.font
         text: sliderButton.text
     }
-    // A line at the readable size: as high as a text lays it out, in whole units.
-    FontMetrics {
+    ReadableLine {
         id: readableLine
-        readonly property real lineHeight: Math.ceil(height)
-        font.family: "Helvetica"
-        font.pixelSize: sliderButton.readablePixels
     }
     // The value on such a line.
     TextMetrics {

@@ -36,12 +36,8 @@ Item {
     readonly property real textHeight: Math.max(meter.height * 0.06, readableLine.lineHeight)
     readonly property real textPixels: Math.max(readablePixels, textHeight * 0.7)
 
-    // A line at the readable size: as high as a text lays it out, in whole units.
-    FontMetrics {
+    ReadableLine {
         id: readableLine
-        readonly property real lineHeight: Math.ceil(height)
-        font.family: "Helvetica"
-        font.pixelSize: meter.readablePixels
     }
 
     FittedText {

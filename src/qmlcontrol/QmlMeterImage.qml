@@ -1,5 +1,6 @@
 import QtQuick
 import wmeterimage
+import wtextfit
 
 // A meter shown as one of four pictures under a caption.
 Item {
@@ -32,7 +33,7 @@ Item {
             text: meterImage.text
             color: intrf.textColor
             // Never below the readable size; the caption's room always holds a line of it.
-            pixels: Math.max(7, meterImage.height * 0.2)
+            pixels: Math.max(WTextFit.ReadablePixels, meterImage.height * 0.2)
         }
 
         Image {
