@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 // Whatever a command does to the controls, the mouse can still reach each
@@ -59,6 +60,8 @@ private slots:
     void typedSizeIsKeptAndAlignmentKeepsInReach_data();
     void typedSizeIsKeptAndAlignmentKeepsInReach();
     void roomCombinationsMoveWithTheArrangement();
+    void droppedControlLandsOnTheGrid_data();
+    void droppedControlLandsOnTheGrid();
 
 private:
     bool triggerMenuEntry(const QString &text);
@@ -872,6 +875,45 @@ void TestReachableControls::roomCombinationsMoveWithTheArrangement()
     for (const CControl *pControl : editor.panel()->children())
         opened << pControl->bounds();
     QCOMPARE(opened, saved);
+}
+
+void TestReachableControls::droppedControlLandsOnTheGrid_data()
+{
+    QTest::addColumn<QString>("item"); // dragged from the project tree
+    QTest::addColumn<QPointF>("at");   // on the area controls are placed in
+    QTest::newRow("setup button") << "Setup Button" << QPointF(100, 141);
+    QTest::newRow("label") << "Label" << QPointF(57, 213);
+    QTest::newRow("fader") << "Lobby Gain/Level" << QPointF(163, 29);
+}
+
+// A control dragged from the project tree onto a canvas whose scale is no
+// whole number lands on the grid at whole units: where its page says it
+// stands, and what the saved file holds.
+void TestReachableControls::droppedControlLandsOnTheGrid()
+{
+    QFETCH(QString, item);
+    QFETCH(QPointF, at);
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.importDesign());
+    const float scale = editor.model()->viewScale();
+    QVERIFY2(scale != std::floor(scale), qPrintable(QString::number(scale)));
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+
+    QVERIFY(editor.dragToCanvas(item, pArea->mapToScene(at).toPoint()));
+
+    const QPointer<CControl> pControl = editor.panel()->children().last();
+    QVERIFY(pControl);
+    const QPointF placed = pControl->bounds().topLeft();
+    QVERIFY2(placed.x() == std::round(placed.x()) && placed.y() == std::round(placed.y()),
+             qPrintable(TestSupport::rectText(pControl->bounds())));
+    // On the grid the drop snaps to, a step from the point at most.
+    const qreal grid = 5.0 * scale;
+    QVERIFY2(qAbs(placed.x() - at.x()) < grid + 0.5 && qAbs(placed.y() - at.y()) < grid + 0.5,
+             qPrintable(TestSupport::rectText(pControl->bounds())));
+    QVERIFY(editor.showPropertiesTab());
+    QTRY_VERIFY(editor.page());
+    QCOMPARE(shownField("m_pXPosEdit"), inForce(WidgetPropertyId::XPos));
+    QCOMPARE(shownField("m_pYPosEdit"), inForce(WidgetPropertyId::YPos));
 }
 
 VVB_TEST_MAIN(TestReachableControls)
