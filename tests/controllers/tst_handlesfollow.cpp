@@ -1,0 +1,142 @@
+#include "model/CComposite.h"
+#include "model/CControl.h"
+#include "model/MModel.h"
+#include "support/DesignFixture.h"
+#include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
+#include "support/TestMain.h"
+#include "support/TestSupport.h"
+#include "views/VGrid.h"
+#include "widgets/WSelectionOverlay.h"
+#include "widgets/WWidget.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The handle of that name the control's selected widget draws; null when none shows.
+QQuickItem *shownHandle(const CControl *pControl, const char *name)
+{
+    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+        auto *pOverlay = pWidget ? qobject_cast<WSelectionOverlay *>(pWidget->selection()) : nullptr;
+        if (!pOverlay || !pOverlay->hasHandles())
+            continue;
+        for (QQuickItem *pItem : pOverlay->findChildren<QQuickItem *>(QLatin1String(name))) {
+            if (pItem->isVisible())
+                return pItem;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The right and bottom handles of a selected control dragged by the pointer
+// a pixel or two at a time, as a hand drags them: whatever the kind and size
+// of the control, its edge ends under the pointer, on the grid line nearest
+// to it, and the control stays where it stands.
+class TestHandlesFollow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void handleEndsUnderThePointer_data();
+    void handleEndsUnderThePointer();
+};
+
+void TestHandlesFollow::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
+
+void TestHandlesFollow::handleEndsUnderThePointer_data()
+{
+    QTest::addColumn<QString>("item");    // dragged from the project tree
+    QTest::addColumn<QString>("steps");   // then, with the control selected, as the user does them
+    QTest::addColumn<QString>("handle");  // "rightHandle" or "bottomHandle"
+    QTest::addColumn<QList<int>>("drags"); // one gesture each, in window pixels
+
+    const QString level = QStringLiteral("Lobby Gain/Level");
+    const QString buttons = QStringLiteral("level &Button");
+    const QString narrow = QStringLiteral("level &Button; select 0; type m_pWidthEdit 37; type m_pHeightEdit 200");
+    const QList<int> down{-106, -9, -30, 20, 47};
+    QTest::newRow("level buttons 37x200, bottom") << level << narrow << "bottomHandle" << down;
+    QTest::newRow("level buttons 37x200, right") << level << narrow << "rightHandle"
+                                                 << QList<int>{31, -9, 14, -23};
+    QTest::newRow("level buttons, bottom") << level << buttons << "bottomHandle" << down;
+    QTest::newRow("fader, bottom") << level << "" << "bottomHandle" << down;
+    QTest::newRow("fader, right") << level << "" << "rightHandle" << QList<int>{-31, 9, -12, 26};
+    QTest::newRow("mute, bottom") << "Lobby Gain/Mute" << "" << "bottomHandle" << QList<int>{41, -9, -17, 33};
+    QTest::newRow("label, right") << "Label" << "" << "rightHandle" << QList<int>{57, -9, 23};
+    QTest::newRow("frame, bottom") << "Frame" << "" << "bottomHandle" << QList<int>{61, -9, -27, 14};
+}
+
+void TestHandlesFollow::handleEndsUnderThePointer()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, steps);
+    QFETCH(QString, handle);
+    QFETCH(QList<int>, drags);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")));
+    DesignFixture design;
+    design.addLevelRange();
+    design.addStageBlocks();
+    EditorSteps user(&editor, design);
+    QVERIFY(user.run(QStringLiteral("import")));
+    // The level template is chosen before the drop; the rest once the control is there.
+    const qsizetype placed = steps.indexOf(QLatin1String("; "));
+    if (steps.startsWith(QLatin1String("level ")))
+        QVERIFY(user.run(steps.left(placed < 0 ? steps.size() : placed)));
+    const QPoint at = editor.model()->qmlRootItem()->mapToScene(QPointF(40, 20)).toPoint();
+    QVERIFY2(editor.dragToCanvas(item, at), qPrintable(item));
+    QVERIFY(user.run(steps.startsWith(QLatin1String("level ")) ? (placed < 0 ? QString() : steps.mid(placed + 2))
+                                                               : steps));
+    const QPointer<CControl> pControl = editor.panel()->childAt(0);
+    QVERIFY(pControl);
+    editor.click(editor.controlPoint(pControl, 0.5, 0.5));
+    const bool bottom = handle == QLatin1String("bottomHandle");
+    // A grid step on the window: the edge goes to the grid line nearest the pointer.
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    const qreal grid = VGrid(editor.model()->viewScale()).size();
+    const qreal step = QLineF(pArea->mapToScene(QPointF()), pArea->mapToScene(QPointF(grid, grid))).length() / M_SQRT2;
+
+    for (const int by : drags) {
+        const QQuickItem *pHandle = shownHandle(pControl, qPrintable(handle));
+        QVERIFY2(pHandle, qPrintable(handle));
+        // Pressed off its middle, as a hand presses it.
+        const QPointF grab(pHandle->width() * 0.7, pHandle->height() * 0.8);
+        const QPoint from = pHandle->mapToScene(grab).toPoint();
+        const QPoint move = bottom ? QPoint(0, by) : QPoint(by, 0);
+        const QRectF before = pControl->bounds();
+
+        // A hand moves the pointer a pixel or two at a time.
+        editor.drag(from, move, qMax(1, qAbs(by) / 2));
+
+        pHandle = shownHandle(pControl, qPrintable(handle));
+        QVERIFY2(pHandle, qPrintable(handle));
+        const QPointF released = from + move;
+        const QPointF at = pHandle->mapToScene(grab);
+        const qreal off = bottom ? at.y() - released.y() : at.x() - released.x();
+        QCOMPARE(pControl->bounds().topLeft(), before.topLeft());
+        // Half a step, and what the pointer's whole pixels leave.
+        QVERIFY2(qAbs(off) <= step / 2 + 1.0,
+                 qPrintable(QStringLiteral("dragged by %1: %2 -> %3, the handle %4 px from the pointer (grid %5 px)")
+                                .arg(by)
+                                .arg(TestSupport::rectText(before), TestSupport::rectText(pControl->bounds()))
+                                .arg(off)
+                                .arg(step)));
+    }
+}
+
+VVB_TEST_MAIN(TestHandlesFollow)
+
+#include "tst_handlesfollow.moc"
