@@ -28,7 +28,7 @@ QQuickItem *shownHandle(const CControl *pControl, const char *name)
         if (!pOverlay || !pOverlay->hasHandles())
             continue;
         for (QQuickItem *pItem : pOverlay->findChildren<QQuickItem *>(QLatin1String(name))) {
-            if (pItem->isVisible())
+            if (pItem->isVisible() && pItem->width() > 0 && pItem->height() > 0)
                 return pItem;
         }
     }
@@ -49,6 +49,13 @@ private slots:
     void initTestCase();
     void handleEndsUnderThePointer_data();
     void handleEndsUnderThePointer();
+    void everyHandleShownFollows();
+
+private:
+    // One gesture on the handle; false with a message when its edge does
+    // not end within half a grid step of the pointer, or the control moved.
+    static bool dragFollows(EditorFixture &editor, const CControl *pControl, QQuickItem *pHandle, bool bottom,
+                            int by, QString *pWhy);
 };
 
 void TestHandlesFollow::initTestCase()
@@ -104,37 +111,75 @@ void TestHandlesFollow::handleEndsUnderThePointer()
     QVERIFY(pControl);
     editor.click(editor.controlPoint(pControl, 0.5, 0.5));
     const bool bottom = handle == QLatin1String("bottomHandle");
+    for (const int by : drags) {
+        QQuickItem *pHandle = shownHandle(pControl, qPrintable(handle));
+        QVERIFY2(pHandle, qPrintable(handle));
+        QString why;
+        QVERIFY2(dragFollows(editor, pControl, pHandle, bottom, by, &why), qPrintable(why));
+    }
+}
+
+bool TestHandlesFollow::dragFollows(EditorFixture &editor, const CControl *pControl, QQuickItem *pHandle,
+                                    bool bottom, int by, QString *pWhy)
+{
     // A grid step on the window: the edge goes to the grid line nearest the pointer.
     const QQuickItem *pArea = editor.model()->qmlRootItem();
     const qreal grid = VGrid(editor.model()->viewScale()).size();
     const qreal step = QLineF(pArea->mapToScene(QPointF()), pArea->mapToScene(QPointF(grid, grid))).length() / M_SQRT2;
+    // Pressed off its middle, as a hand presses it.
+    const QPointF grab(pHandle->width() * 0.7, pHandle->height() * 0.8);
+    const QPoint from = pHandle->mapToScene(grab).toPoint();
+    const QPoint move = bottom ? QPoint(0, by) : QPoint(by, 0);
+    const QRectF before = pControl->bounds();
 
-    for (const int by : drags) {
-        const QQuickItem *pHandle = shownHandle(pControl, qPrintable(handle));
-        QVERIFY2(pHandle, qPrintable(handle));
-        // Pressed off its middle, as a hand presses it.
-        const QPointF grab(pHandle->width() * 0.7, pHandle->height() * 0.8);
-        const QPoint from = pHandle->mapToScene(grab).toPoint();
-        const QPoint move = bottom ? QPoint(0, by) : QPoint(by, 0);
-        const QRectF before = pControl->bounds();
+    // A hand moves the pointer a pixel or two at a time.
+    editor.drag(from, move, qMax(1, qAbs(by) / 2));
 
-        // A hand moves the pointer a pixel or two at a time.
-        editor.drag(from, move, qMax(1, qAbs(by) / 2));
+    const QPointF at = pHandle->mapToScene(grab);
+    const qreal off = bottom ? at.y() - (from + move).y() : at.x() - (from + move).x();
+    *pWhy = QStringLiteral("%1 dragged by %2: %3 -> %4, the handle %5 px from the pointer (grid %6 px)")
+                .arg(pHandle->objectName())
+                .arg(by)
+                .arg(TestSupport::rectText(before), TestSupport::rectText(pControl->bounds()))
+                .arg(off)
+                .arg(step);
+    // Half a step, and what the pointer's whole pixels leave.
+    return pControl->bounds().topLeft() == before.topLeft() && qAbs(off) <= step / 2 + 1.0;
+}
 
-        pHandle = shownHandle(pControl, qPrintable(handle));
-        QVERIFY2(pHandle, qPrintable(handle));
-        const QPointF released = from + move;
-        const QPointF at = pHandle->mapToScene(grab);
-        const qreal off = bottom ? at.y() - released.y() : at.x() - released.x();
-        QCOMPARE(pControl->bounds().topLeft(), before.topLeft());
-        // Half a step, and what the pointer's whole pixels leave.
-        QVERIFY2(qAbs(off) <= step / 2 + 1.0,
-                 qPrintable(QStringLiteral("dragged by %1: %2 -> %3, the handle %4 px from the pointer (grid %5 px)")
-                                .arg(by)
-                                .arg(TestSupport::rectText(before), TestSupport::rectText(pControl->bounds()))
-                                .arg(off)
-                                .arg(step)));
+// A control of several parts, each selected part framed: every handle shown
+// stands on an edge of the control and follows the pointer, whichever part
+// draws it.
+void TestHandlesFollow::everyHandleShownFollows()
+{
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")));
+    QVERIFY(editor.importDesign());
+    QVERIFY(editor.dragToCanvas(QStringLiteral("Lobby Gain/Level"),
+                                editor.model()->qmlRootItem()->mapToScene(QPointF(40, 20)).toPoint()));
+    const QPointer<CControl> pFader = editor.panel()->childAt(0);
+    QVERIFY(pFader);
+    editor.click(editor.controlPoint(pFader, 0.5, 0.5));
+    int handles = 0;
+    for (const QPointer<WWidget> &pWidget : pFader->widgets()) {
+        auto *pOverlay = pWidget ? qobject_cast<WSelectionOverlay *>(pWidget->selection()) : nullptr;
+        if (!pOverlay || !pOverlay->hasHandles())
+            continue;
+        for (const char *name : {"rightHandle", "bottomHandle"}) {
+            QQuickItem *pHandle = pOverlay->findChildren<QQuickItem *>(QLatin1String(name)).value(0);
+            if (!pHandle || !pHandle->isVisible() || !(pHandle->width() > 0))
+                continue;
+            ++handles;
+            for (const int by : {23, -17}) {
+                QString why;
+                QVERIFY2(dragFollows(editor, pFader, pHandle, name[0] == 'b', by, &why),
+                         qPrintable(pWidget->typeName() + QLatin1Char(' ') + why));
+            }
+        }
     }
+    // The frame's two and the caption's right one at least.
+    QVERIFY2(handles >= 3, qPrintable(QString::number(handles)));
 }
 
 VVB_TEST_MAIN(TestHandlesFollow)
