@@ -16,7 +16,6 @@
 #include <QQuickView>
 #include <QTest>
 
-#include <memory>
 
 namespace {
 
@@ -65,30 +64,33 @@ void TestHandlesFollow::initTestCase()
 
 void TestHandlesFollow::handleEndsUnderThePointer_data()
 {
+    QTest::addColumn<QString>("level");   // the Level menu's entry chosen first; empty: as it is
     QTest::addColumn<QString>("item");    // dragged from the project tree
-    QTest::addColumn<QString>("steps");   // then, with the control selected, as the user does them
+    QTest::addColumn<QString>("typed");   // then on its page, as the user types it
     QTest::addColumn<QString>("handle");  // "rightHandle" or "bottomHandle"
     QTest::addColumn<QList<int>>("drags"); // one gesture each, in window pixels
 
+    const QString buttons = QStringLiteral("&Button");
     const QString level = QStringLiteral("Lobby Gain/Level");
-    const QString buttons = QStringLiteral("level &Button");
-    const QString narrow = QStringLiteral("level &Button; select 0; type m_pWidthEdit 37; type m_pHeightEdit 200");
+    const QString narrow = QStringLiteral("select 0; type m_pWidthEdit 37; type m_pHeightEdit 200");
     const QList<int> down{-106, -9, -30, 20, 47};
-    QTest::newRow("level buttons 37x200, bottom") << level << narrow << "bottomHandle" << down;
-    QTest::newRow("level buttons 37x200, right") << level << narrow << "rightHandle"
+    QTest::newRow("level buttons 37x200, bottom") << buttons << level << narrow << "bottomHandle" << down;
+    QTest::newRow("level buttons 37x200, right") << buttons << level << narrow << "rightHandle"
                                                  << QList<int>{31, -9, 14, -23};
-    QTest::newRow("level buttons, bottom") << level << buttons << "bottomHandle" << down;
-    QTest::newRow("fader, bottom") << level << "" << "bottomHandle" << down;
-    QTest::newRow("fader, right") << level << "" << "rightHandle" << QList<int>{-31, 9, -12, 26};
-    QTest::newRow("mute, bottom") << "Lobby Gain/Mute" << "" << "bottomHandle" << QList<int>{41, -9, -17, 33};
-    QTest::newRow("label, right") << "Label" << "" << "rightHandle" << QList<int>{57, -9, 23};
-    QTest::newRow("frame, bottom") << "Frame" << "" << "bottomHandle" << QList<int>{61, -9, -27, 14};
+    QTest::newRow("level buttons, bottom") << buttons << level << "" << "bottomHandle" << down;
+    QTest::newRow("fader, bottom") << "" << level << "" << "bottomHandle" << down;
+    QTest::newRow("fader, right") << "" << level << "" << "rightHandle" << QList<int>{-31, 9, -12, 26};
+    QTest::newRow("mute, bottom") << "" << "Lobby Gain/Mute" << "" << "bottomHandle" << QList<int>{41, -9, -17, 33};
+    QTest::newRow("label, right") << "" << "Label" << "" << "rightHandle" << QList<int>{57, -9, 23};
+    QTest::newRow("frame, bottom") << "" << "Frame" << "" << "bottomHandle" << QList<int>{61, -9, -27, 14};
 }
 
+// On a 10" portrait canvas, whose grid step is some ten pixels.
 void TestHandlesFollow::handleEndsUnderThePointer()
 {
+    QFETCH(QString, level);
     QFETCH(QString, item);
-    QFETCH(QString, steps);
+    QFETCH(QString, typed);
     QFETCH(QString, handle);
     QFETCH(QList<int>, drags);
     EditorFixture editor;
@@ -96,17 +98,13 @@ void TestHandlesFollow::handleEndsUnderThePointer()
     QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")));
     DesignFixture design;
     design.addLevelRange();
-    design.addStageBlocks();
     EditorSteps user(&editor, design);
     QVERIFY(user.run(QStringLiteral("import")));
-    // The level template is chosen before the drop; the rest once the control is there.
-    const qsizetype placed = steps.indexOf(QLatin1String("; "));
-    if (steps.startsWith(QLatin1String("level ")))
-        QVERIFY(user.run(steps.left(placed < 0 ? steps.size() : placed)));
-    const QPoint at = editor.model()->qmlRootItem()->mapToScene(QPointF(40, 20)).toPoint();
-    QVERIFY2(editor.dragToCanvas(item, at), qPrintable(item));
-    QVERIFY(user.run(steps.startsWith(QLatin1String("level ")) ? (placed < 0 ? QString() : steps.mid(placed + 2))
-                                                               : steps));
+    if (!level.isEmpty())
+        QVERIFY(user.run(QStringLiteral("level ") + level));
+    QVERIFY2(editor.dragToCanvas(item, editor.model()->qmlRootItem()->mapToScene(QPointF(40, 20)).toPoint()),
+             qPrintable(item));
+    QVERIFY(user.run(typed));
     const QPointer<CControl> pControl = editor.panel()->childAt(0);
     QVERIFY(pControl);
     editor.click(editor.controlPoint(pControl, 0.5, 0.5));
@@ -125,7 +123,7 @@ bool TestHandlesFollow::dragFollows(EditorFixture &editor, const CControl *pCont
     // A grid step on the window: the edge goes to the grid line nearest the pointer.
     const QQuickItem *pArea = editor.model()->qmlRootItem();
     const qreal grid = VGrid(editor.model()->viewScale()).size();
-    const qreal step = QLineF(pArea->mapToScene(QPointF()), pArea->mapToScene(QPointF(grid, grid))).length() / M_SQRT2;
+    const qreal step = pArea->mapToScene(QPointF(grid, 0)).x() - pArea->mapToScene(QPointF()).x();
     // Pressed off its middle, as a hand presses it.
     const QPointF grab(pHandle->width() * 0.7, pHandle->height() * 0.8);
     const QPoint from = pHandle->mapToScene(grab).toPoint();
