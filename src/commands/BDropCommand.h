@@ -26,7 +26,7 @@ public:
 protected:
     // The QML bridge given as the source, or null.
     MQmlInterface *bridge() const;
-    // The bridge's drop point on the grid of the model's view scale.
+    // The bridge's drop point on the grid of the model's view scale, at whole units.
     QPointF snappedDropPoint() const;
     // The size last stored for the control's type, at least its minimum,
     // at the control's place; then fitted wholly onto the canvas

@@ -68,7 +68,7 @@ bool BLayoutKeepOnCanvasCommand::gather()
     // A panel the fit changes may stand off centre after it.
     QList<CComposite *> panels = model()->panelsOffCentre();
     for (CComposite *pPanel : model()->panels()) {
-        const QList<CControl::CanvasPlace> places = pPanel->canvasPlaces(m_canvas);
+        const QList<CControl::CanvasPlace> places = pPanel->fitPlaces(m_canvas);
         if (places.isEmpty())
             continue;
         m_places += places;
@@ -104,7 +104,7 @@ bool BLayoutKeepOnCanvasCommand::act()
 int BLayoutKeepOnCanvasCommand::resizedCount() const
 {
     return int(std::count_if(m_places.cbegin(), m_places.cend(),
-                             [](const CControl::CanvasPlace &place) { return place.resizes(); }));
+                             [](const CControl::CanvasPlace &place) { return place.resized; }));
 }
 
 QString BLayoutKeepOnCanvasCommand::name() const

@@ -12,7 +12,7 @@
 
 // The canvas change's undo step. It fits every panel of the document that
 // does not lie wholly on the new canvas onto it as one arrangement
-// (CComposite::canvasPlaces), then centres every panel when the canvas asks
+// (CComposite::fitPlaces), then centres every panel when the canvas asks
 // for centring. gather finds what may move and records its state; the
 // processor's first doCommand moves it, and discards the command when
 // nothing moved. Undo puts back the canvas of before and the

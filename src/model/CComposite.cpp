@@ -36,18 +36,6 @@ bool isType(const CControl *pElement, const char *type)
     return pElement->type().compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
 }
 
-// Widens the rectangle to the vertical extent of another, keeping its left edge and width.
-QRectF widenVertically(const QRectF &rect, const QRectF &extent)
-{
-    if (extent.isNull())
-        return rect;
-    if (rect.isNull())
-        return QRectF(rect.x(), extent.top(), rect.width(), extent.height());
-    const qreal top = qMin(rect.top(), extent.top());
-    const qreal bottom = qMax(rect.bottom(), extent.bottom());
-    return QRectF(rect.x(), top, rect.width(), bottom - top);
-}
-
 // Elements read before a parse error are dropped without touching their
 // nodes: a node outside the tree would go with its control, and a node of
 // the tree keeps the marks the other controls gave it.
@@ -792,24 +780,24 @@ QRectF CComposite::contentBounds() const
         rect = rect.united(pChild->bounds());
     }
     for (const QRectF &extent : std::as_const(verticalOnly))
-        rect = widenVertically(rect, extent);
+        rect = widenedDown(rect, extent);
     return rect;
 }
 
 // A panel drawn to its "bounds" is scaled to the canvas by its own rule
 // (scaleToScreen), which would undo a fit at the next refresh.
-QList<CControl::CanvasPlace> CComposite::canvasPlaces(const QSizeF &canvas) const
+QList<CControl::CanvasPlace> CComposite::fitPlaces(const QSizeF &canvas) const
 {
     if (panelBoundsWidget())
         return {};
     QList<CControl *> arrangement;
     forEachControl([&arrangement](CControl *pControl) { arrangement.append(pControl); });
-    return CControl::canvasPlaces(arrangement, canvas, CanvasRule::WholeControl);
+    return canvasPlaces(arrangement, canvas, CanvasRule::WholeControl);
 }
 
 int CComposite::fitOntoCanvas(const QSizeF &canvas, int *pResized)
 {
-    const QList<CanvasPlace> places = canvasPlaces(canvas);
+    const QList<CanvasPlace> places = fitPlaces(canvas);
     const int resized = takePlaces(places);
     if (pResized)
         *pResized = resized;

@@ -170,8 +170,8 @@ public:
     // wide; 0 when it stands centred, is wider than the canvas, or is empty.
     double centringOffset(float canvasWidth) const;
     // Where the panel's controls go to lie wholly on a canvas of that size,
-    // moved as one arrangement (see CControl::canvasPlaces).
-    QList<CanvasPlace> canvasPlaces(const QSizeF &canvas) const;
+    // moved as one arrangement (CanvasRule::WholeControl).
+    QList<CanvasPlace> fitPlaces(const QSizeF &canvas) const;
     // Puts the controls there; how many moved, *pResized how many of them
     // were made smaller.
     int fitOntoCanvas(const QSizeF &canvas, int *pResized = nullptr);

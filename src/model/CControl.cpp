@@ -573,20 +573,15 @@ QRectF CControl::reachRect(const QSizeF &canvas)
     return QRectF(QPointF(CanvasReach, CanvasReach), QPointF(canvas.width(), canvas.height()));
 }
 
-QPointF CControl::topLeftOnCanvas(const QSizeF &canvas) const
+QRectF CControl::widenedDown(const QRectF &box, const QRectF &extent)
 {
-    const QRectF reach = reachRect(canvas);
-    const QRectF rect = bounds();
-    // A held control moves with its drop site.
-    if (m_pDropSite || !(reach.width() > 0.0) || !(reach.height() > 0.0))
-        return rect.topLeft();
-    return QPointF(startWithinReach(rect.x(), rect.width(), reach.left(), reach.right()),
-                   startWithinReach(rect.y(), rect.height(), reach.top(), reach.bottom()));
-}
-
-bool CControl::keepOnCanvas(const QSizeF &canvas)
-{
-    return placeOnCanvas({this}, canvas, CanvasRule::CornerInReach) > 0;
+    if (extent.isNull())
+        return box;
+    if (box.isNull())
+        return QRectF(box.x(), extent.top(), box.width(), extent.height());
+    const double top = qMin(box.top(), extent.top());
+    const double bottom = qMax(box.bottom(), extent.bottom());
+    return QRectF(box.x(), top, box.width(), bottom - top);
 }
 
 bool CControl::ensureUsableSize(bool unusable, bool emptyToo)
@@ -654,7 +649,17 @@ bool CControl::spansPanel() const
 
 namespace {
 
-// A drop, a paste, a turn, a canvas change, a repair: see CanvasRule::WholeControl.
+// Where the corner-in-reach rule puts a box's top left; where it is if it stays.
+QPointF topLeftInReach(const QRectF &rect, const QSizeF &canvas)
+{
+    const QRectF reach = CControl::reachRect(canvas);
+    if (!(reach.width() > 0.0) || !(reach.height() > 0.0))
+        return rect.topLeft();
+    return QPointF(startWithinReach(rect.x(), rect.width(), reach.left(), reach.right()),
+                   startWithinReach(rect.y(), rect.height(), reach.top(), reach.bottom()));
+}
+
+// A drop, a paste, a turn, a canvas change: see CanvasRule::WholeControl.
 QList<CControl::CanvasPlace> wholeControlPlaces(const QList<CControl *> &group, const QSizeF &canvas)
 {
     QList<CControl::CanvasPlace> places;
@@ -664,15 +669,22 @@ QList<CControl::CanvasPlace> wholeControlPlaces(const QList<CControl *> &group, 
     // bounds of its own.
     QList<CControl *> arranged;
     QRectF box;
+    QList<QRectF> spans;
     for (CControl *pControl : group) {
-        if (!pControl || pControl->dropSite() || pControl->spansPanel() || pControl->bounds().isEmpty())
+        if (!pControl || pControl->dropSite() || pControl->bounds().isEmpty())
             continue;
         arranged.append(pControl);
-        box = box.united(pControl->bounds());
+        if (pControl->spansPanel())
+            spans.append(pControl->bounds());
+        else
+            box = box.united(pControl->bounds());
     }
+    for (const QRectF &span : std::as_const(spans))
+        box = CControl::widenedDown(box, span);
     if (arranged.isEmpty() || liesOn(box, canvas))
         return places;
-    const double scale = qMin(1.0, qMin(canvas.width() / box.width(), canvas.height() / box.height()));
+    const double xScale = box.width() > 0.0 ? canvas.width() / box.width() : 1.0;
+    const double scale = qMin(1.0, qMin(xScale, canvas.height() / box.height()));
     const QPointF topLeft(startWithin(box.x(), box.width() * scale, canvas.width()),
                           startWithin(box.y(), box.height() * scale, canvas.height()));
     for (CControl *pControl : std::as_const(arranged)) {
@@ -690,8 +702,11 @@ QList<CControl::CanvasPlace> wholeControlPlaces(const QList<CControl *> &group, 
                        .boundedTo(rect.size());
         }
         size = size.boundedTo(canvas);
-        const QRectF place(startWithin(start.x(), size.width(), canvas.width()),
-                           startWithin(start.y(), size.height(), canvas.height()), size.width(), size.height());
+        QRectF place(startWithin(start.x(), size.width(), canvas.width()),
+                     startWithin(start.y(), size.height(), canvas.height()), size.width(), size.height());
+        // Its sides follow the panel, whatever the arrangement's box.
+        if (pControl->spansPanel())
+            place = QRectF(rect.x(), place.y(), rect.width(), place.height());
         if (place != rect)
             places.append({pControl, place, place.size() != rect.size()});
     }
@@ -703,17 +718,42 @@ QList<CControl::CanvasPlace> cornerInReachPlaces(const QList<CControl *> &group,
 {
     QList<CControl::CanvasPlace> places;
     for (CControl *pControl : group) {
-        if (!pControl)
+        if (!pControl || pControl->dropSite())
             continue;
         const QRectF rect = pControl->bounds();
-        const QPointF start = pControl->topLeftOnCanvas(canvas);
+        const QPointF start = topLeftInReach(rect, canvas);
         if (start != rect.topLeft())
             places.append({pControl, QRectF(start, rect.size()), false});
     }
     return places;
 }
 
+// A control repaired on open: see CanvasRule::WholeThenInReach.
+QList<CControl::CanvasPlace> wholeThenInReachPlaces(const QList<CControl *> &group, const QSizeF &canvas)
+{
+    QList<CControl::CanvasPlace> places;
+    for (CControl *pControl : group) {
+        if (!pControl || pControl->dropSite())
+            continue;
+        const QRectF rect = pControl->bounds();
+        CControl::CanvasPlace place{pControl, rect, false};
+        if (const QList<CControl::CanvasPlace> whole = wholeControlPlaces({pControl}, canvas); !whole.isEmpty())
+            place = whole.first();
+        place.bounds.moveTopLeft(topLeftInReach(place.bounds, canvas));
+        if (place.bounds != rect)
+            places.append(place);
+    }
+    return places;
+}
+
 } // namespace
+
+// What the editor fitted onto the canvas stays there, however small it was made.
+bool CControl::liesOutOfReach(const QSizeF &canvas) const
+{
+    const QRectF rect = bounds();
+    return !m_pDropSite && !rect.isEmpty() && !liesOn(rect, canvas) && topLeftInReach(rect, canvas) != rect.topLeft();
+}
 
 QList<CControl::CanvasPlace> CControl::canvasPlaces(const QList<CControl *> &group, const QSizeF &canvas,
                                                     CanvasRule rule)
@@ -723,6 +763,8 @@ QList<CControl::CanvasPlace> CControl::canvasPlaces(const QList<CControl *> &gro
         return wholeControlPlaces(group, canvas);
     case CanvasRule::CornerInReach:
         return cornerInReachPlaces(group, canvas);
+    case CanvasRule::WholeThenInReach:
+        return wholeThenInReachPlaces(group, canvas);
     }
     return {};
 }
@@ -742,7 +784,7 @@ int CControl::takePlaces(const QList<CanvasPlace> &places)
         if (!pControl)
             continue;
         const QRectF rect = pControl->bounds();
-        if (!place.resizes()) {
+        if (!place.resized) {
             pControl->moveBy(place.bounds.topLeft() - rect.topLeft());
             continue;
         }

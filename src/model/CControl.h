@@ -52,6 +52,9 @@ public:
 
     // The rectangle a moved control must touch on a canvas of that size.
     static QRectF reachRect(const QSizeF &canvas);
+    // The box grown to take in the extent's top and bottom, its sides kept:
+    // how a control spanning the panel counts in an arrangement.
+    static QRectF widenedDown(const QRectF &box, const QRectF &extent);
 
     CControl();
     ~CControl() override;
@@ -164,53 +167,59 @@ public:
     // of the one wanted already stands there.
     static constexpr double PlaceTolerance = 0.01;
 
-    // The two rules that decide where a control may lie on the canvas.
+    // The rules that decide where a control may lie on the canvas.
     enum class CanvasRule {
         // The whole control on the canvas: a group is moved the least and,
         // when larger than the canvas, scaled down as one arrangement. What
-        // the editor itself places: a drop, a paste, a turn, a canvas change,
-        // a control repaired on open.
+        // the editor itself places: a drop, a paste, a turn, a canvas change.
         WholeControl,
         // Only a corner kept in reach of the mouse: a control that still
         // touches the reach rectangle keeps its place and size, one wholly
         // out of it comes back at the nearest edge, its size kept. What the
         // user sets: a typed place or size, an alignment.
         CornerInReach,
+        // Each control on its own fitted whole onto the canvas, then its
+        // corner kept in reach should it be smaller than the margin the mouse
+        // needs. What the repair on open gives a control the file left
+        // without a usable size, or wholly out of reach.
+        WholeThenInReach,
     };
 
-    // Where a control goes to lie on the canvas by a rule.
+    // Where a control goes to lie on the canvas by a rule. resized: the
+    // control is made smaller there, not only moved; known when the place is
+    // found, as the control changes once it is taken.
     struct CanvasPlace
     {
         QPointer<CControl> pControl;
         QRectF bounds;
-        // Whether the control is made smaller there, not only moved; known
-        // when the place is found, as the control changes once it is taken.
         bool resized = false;
-        bool resizes() const { return resized; }
     };
-    // The one home of the canvas rule: the places of the controls of the
+    // The one home of the canvas rules: the places of the controls of the
     // group that the rule changes on a canvas of that size; none when it
     // changes none. Held controls move with their drop site and are left out;
-    // so are, for the whole-control fit, controls spanning the panel and a
-    // picture filling it.
+    // so is, for the whole-control fit, a picture filling the panel.
     //
     // WholeControl: when the group's bounding box does not fit, the
     // arrangement is scaled down about the box's top left, positions and
     // sizes alike; then the group moves by the least offset that brings the
     // box inside. The controls keep their places to one another; one whose
-    // minimum size still sticks out is brought in on its own.
+    // minimum size still sticks out is brought in on its own. A control
+    // spanning the panel takes part by its place down the panel and its
+    // height only: its sides follow the panel.
     // CornerInReach: each control on its own, moved only when it lies wholly
     // outside the reach rectangle.
+    // WholeThenInReach: WholeControl for each control alone, then
+    // CornerInReach on where that put it.
     static QList<CanvasPlace> canvasPlaces(const QList<CControl *> &group, const QSizeF &canvas, CanvasRule rule);
     // Puts each control at its place; the control a resized drop site holds
     // takes the site's new place. How many were resized.
     static int takePlaces(const QList<CanvasPlace> &places);
     // The places of the rule, taken; how many controls moved.
     static int placeOnCanvas(const QList<CControl *> &group, const QSizeF &canvas, CanvasRule rule);
-    // This control alone kept in reach (CanvasRule::CornerInReach). True when it moved.
-    bool keepOnCanvas(const QSizeF &canvas);
-    // Where the corner-in-reach rule would put the top left; where it is if it stays.
-    QPointF topLeftOnCanvas(const QSizeF &canvas) const;
+    // Off the canvas and wholly outside the reach rectangle, where
+    // CornerInReach would move it; a control lying wholly on the canvas is in
+    // reach. Never a held control, nor one without bounds of its own.
+    bool liesOutOfReach(const QSizeF &canvas) const;
     // When the file gave the control no usable size (unusable), or a widget a
     // negative size, or with emptyToo none, the whole control takes its
     // default size where it stands, as a drop gives it. True when it did.
@@ -219,7 +228,8 @@ public:
     // the type, else its template's; at least the minimum size.
     QSizeF defaultSize() const;
     // Room-combination controls span the panel whatever they are told: the
-    // centring and the fit onto the canvas leave them where they are.
+    // centring leaves them where they are, and the fit onto the canvas moves
+    // them down the panel only.
     bool spansPanel() const;
 
     // Settings of widgets this build cannot make are kept for the next save.

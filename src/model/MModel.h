@@ -171,7 +171,7 @@ public:
     // A panel read from the template and appended to the collection, named
     // after the template (then 1, 2, ... while a sibling has the name). A
     // template that does not lie wholly on the canvas is fitted onto it as
-    // one arrangement (CComposite::canvasPlaces): the controls that moved
+    // one arrangement (CComposite::fitPlaces): the controls that moved
     // are counted in *pMoved, those of them made smaller in *pResized. Null
     // when the template cannot be read.
     CComposite *addPanelFromTemplate(const QString &path, CControl *pCollection, int *pMoved = nullptr,

@@ -145,18 +145,11 @@ void repairControls(CComposite *pElement, const QSizeF &canvas, CDamageReport &d
             return;
         }
         // A size no editor writes gives the size a drop gives; a control so
-        // repaired, or lying wholly out of reach, is fitted onto the canvas
-        // whole, and then kept in reach should it be smaller than the margin
-        // the mouse needs. One that still touches the reach keeps its place.
+        // repaired, or lying wholly out of reach, is put back by the canvas
+        // rule for it. One that still touches the reach keeps its place.
         const bool resized = pControl->ensureUsableSize(damage.hasUnusableSize(pControl), unread);
-        // A background picture has no bounds of its own: it fills the panel.
-        const QRectF bounds = pControl->bounds();
-        const bool outOfReach = !bounds.isEmpty() && pControl->topLeftOnCanvas(canvas) != bounds.topLeft();
-        bool placed = false;
-        if (resized || outOfReach) {
-            placed = CControl::placeOnCanvas({pControl}, canvas, CControl::CanvasRule::WholeControl) > 0;
-            placed = CControl::placeOnCanvas({pControl}, canvas, CControl::CanvasRule::CornerInReach) > 0 || placed;
-        }
+        const bool placed = (resized || pControl->liesOutOfReach(canvas))
+                            && CControl::placeOnCanvas({pControl}, canvas, CControl::CanvasRule::WholeThenInReach) > 0;
         if (placed || resized || unread)
             damage.addMovedControl(pControl);
     });

@@ -21,6 +21,21 @@ QPointF VGrid::snap(const QPointF &point) const
     return QPointF(snapCoordinate(point.x()), snapCoordinate(point.y()));
 }
 
+QPointF VGrid::nearest(const QPointF &point) const
+{
+    return QPointF(nearestCoordinate(point.x()), nearestCoordinate(point.y()));
+}
+
+double VGrid::nearestCoordinate(double value) const
+{
+    if (!std::isfinite(value))
+        return 0.0;
+    const double size = m_size;
+    if (!std::isfinite(size) || !(size > 0.0))
+        return value;
+    return std::round(value / size) * size;
+}
+
 double VGrid::snapCoordinate(double value) const
 {
     if (!std::isfinite(value))

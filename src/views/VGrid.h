@@ -19,12 +19,17 @@ public:
     // A grid without a positive size keeps the point; a coordinate that is not
     // finite becomes 0, so that it cannot spread into the geometry.
     QPointF snap(const QPointF &point) const;
+    // Rounds each coordinate to the nearest multiple of the size instead:
+    // an edge dragged by a handle lands on the grid line nearest the pointer,
+    // never a whole step behind it. The same guards as snap.
+    QPointF nearest(const QPointF &point) const;
     // The step an arrow key moves by: the grid size, or 1 without the grid;
     // (0, 0) for any key other than the four arrows.
     QPointF nudgeVector(int key, bool useGrid) const;
 
 private:
     double snapCoordinate(double value) const;
+    double nearestCoordinate(double value) const;
 
     float m_size;
 };

@@ -108,14 +108,27 @@ qreal WSelectionOverlay::handleSize() const
     return m_pBridge ? m_pBridge->selectionHandleSize() : 0.0;
 }
 
+void WSelectionOverlay::setHandleEdges(bool right, bool bottom)
+{
+    if (m_bRightHandle == right && m_bBottomHandle == bottom)
+        return;
+    m_bRightHandle = right;
+    m_bBottomHandle = bottom;
+    emit handlesChanged();
+}
+
 QRectF WSelectionOverlay::rightHandle() const
 {
+    if (!m_bRightHandle)
+        return QRectF();
     const qreal size = handleSize();
     return QRectF(width() - size / 2, height() / 2 - size / 2, size, size);
 }
 
 QRectF WSelectionOverlay::bottomHandle() const
 {
+    if (!m_bBottomHandle)
+        return QRectF();
     const qreal size = handleSize();
     return QRectF(width() / 2 - size / 2, height() - size / 2, size, size);
 }

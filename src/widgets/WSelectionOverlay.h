@@ -54,7 +54,12 @@ public:
     // The frame shows, and with it the handles when the control may be edited.
     bool framed() const { return m_bVis && m_bDecorated; }
     bool hasHandles() const { return framed() && m_bEnableEdit; }
-    // The handles in the overlay's coordinates; each sits across its edge.
+    // Which of the widget's edges are edges of its control: a handle shows
+    // only there, as a resize moves the control's edge and the widget's only
+    // with it when they are one.
+    void setHandleEdges(bool right, bool bottom);
+    // The handles in the overlay's coordinates; each sits across its edge,
+    // empty where the widget has none.
     QRectF rightHandle() const;
     QRectF bottomHandle() const;
 
@@ -100,4 +105,6 @@ private:
     bool m_bVis = false;
     bool m_bEnableEdit = true;
     bool m_bDecorated = true;
+    bool m_bRightHandle = true;
+    bool m_bBottomHandle = true;
 };

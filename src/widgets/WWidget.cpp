@@ -419,6 +419,11 @@ void WWidget::setSelected(bool selected)
     pOverlay->setDecorated(decorated);
     pOverlay->setEnabled(true);
     pOverlay->setEnableEdit(!m_pControl->dropSite());
+    // A resize by hand lays the widget out from its fractions: its edge
+    // follows the control's, and the pointer, only where the two are one.
+    constexpr double tolerance = 0.001;
+    pOverlay->setHandleEdges(std::abs(m_dXFract + m_dWidthFract - 1.0) < tolerance,
+                             std::abs(m_dYFract + m_dHeightFract - 1.0) < tolerance);
     connect(pOverlay, &WSelectionOverlay::select, this, &WWidget::select);
 }
 

@@ -112,6 +112,8 @@ private slots:
     void pastedControlsTakeIdsOfTheirOwn();
     void unusableSizeTakesTheDefault_data();
     void unusableSizeTakesTheDefault();
+    void outOfReachComesBackWhole_data();
+    void outOfReachComesBackWhole();
 
 private:
     // Packs the project text, and a file under "image" when given, as the archive `path`.
@@ -771,6 +773,57 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
                      && pText->property("contentWidth").toReal() <= pText->width() + 0.5
                      && TestSupport::drawnPixels(pText) >= readablePixels,
                  qPrintable(described()));
+}
+
+void TestDamagedProjects::outOfReachComesBackWhole_data()
+{
+    QTest::addColumn<QString>("place"); // the frame's x to height, as the file gives them
+    QTest::newRow("far right, wider than the canvas")
+        << "<x>100000</x>\\1<y>40</y>\\2<width>3000</width>\\3<height>60</height>";
+    QTest::newRow("far below, taller than the canvas")
+        << "<x>40</x>\\1<y>100000</y>\\2<width>80</width>\\3<height>3000</height>";
+}
+
+// A frame lying wholly out of reach and larger than the canvas comes back
+// whole, made smaller, not only with a corner in reach: the user sees all
+// of it and both of its handles.
+void TestDamagedProjects::outOfReachComesBackWhole()
+{
+    QFETCH(QString, place);
+    QString project = m_sSaved;
+    const qsizetype start = project.indexOf(QLatin1String("<Control name=\"Frame\""));
+    const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);
+    QVERIFY(start > 0 && end > start);
+    QString block = project.mid(start, end - start);
+    const QRegularExpression geometry(
+        QStringLiteral("<x>[^<]*</x>(\\s*)<y>[^<]*</y>(\\s*)<width>[^<]*</width>(\\s*)<height>[^<]*</height>"));
+    QVERIFY2(block.contains(geometry), qPrintable(block));
+    block.replace(geometry, place);
+    project.replace(start, end - start, block);
+    const QString folder = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString path = packed(folder, project);
+    QVERIFY(!path.isEmpty());
+
+    QVERIFY(open(path));
+
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes.first().contains(QLatin1String("Frame")), qPrintable(m_boxes.first()));
+    QList<CControl *> controls;
+    collectControls(m_pEditor->model()->scenes(), controls);
+    const CControl *pFrame = nullptr;
+    for (const CControl *pControl : std::as_const(controls)) {
+        if (pControl->name() == QLatin1String("Frame"))
+            pFrame = pControl;
+    }
+    QVERIFY(pFrame);
+    QTRY_VERIFY(m_pEditor->model()->qmlRootItem() && m_pEditor->model()->qmlRootItem()->width() > 100);
+    const QSizeF canvas = m_pEditor->model()->controlAreaSize();
+    const QRectF bounds = pFrame->bounds();
+    QVERIFY2(bounds.left() > -0.01 && bounds.top() > -0.01 && bounds.right() < canvas.width() + 0.01
+                 && bounds.bottom() < canvas.height() + 0.01,
+             qPrintable(TestSupport::rectText(bounds) + QStringLiteral(" on ")
+                        + TestSupport::rectText(QRectF(QPointF(), canvas))));
+    QVERIFY(bounds.width() >= pFrame->minWidth() && bounds.height() >= pFrame->minHeight());
 }
 
 VVB_TEST_MAIN(TestDamagedProjects)

@@ -6,6 +6,7 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "dialogs/DChooser.h"
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DPropDialog.h"
 #include "support/DialogDriver.h"
@@ -20,12 +21,15 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 // Whatever a command does to the controls, the mouse can still reach each
@@ -55,6 +59,9 @@ private slots:
     void pastedControlLiesOnTheCanvas();
     void typedSizeIsKeptAndAlignmentKeepsInReach_data();
     void typedSizeIsKeptAndAlignmentKeepsInReach();
+    void roomCombinationsMoveWithTheArrangement();
+    void droppedControlLandsOnTheGrid_data();
+    void droppedControlLandsOnTheGrid();
 
 private:
     bool triggerMenuEntry(const QString &text);
@@ -68,6 +75,8 @@ private:
     bool isReachable(const CControl *pControl) const;
     // Whether the control lies wholly on the area the panels are drawn in.
     bool liesOnCanvas(const CControl *pControl) const;
+    // Tools › Canvas… to that device with its message recorded; the messages shown.
+    QStringList canvasMessages(const QString &inches, const QString &orientation);
 
     std::unique_ptr<EditorFixture> m_pEditor;
 };
@@ -742,6 +751,169 @@ void TestReachableControls::typedSizeIsKeptAndAlignmentKeepsInReach()
              qPrintable(TestSupport::rectText(label) + QStringLiteral(" on ")
                         + TestSupport::rectText(QRectF(QPointF(), area))));
     QCOMPARE(pFader->bounds(), hanging);
+}
+
+QStringList TestReachableControls::canvasMessages(const QString &inches, const QString &orientation)
+{
+    QStringList messages;
+    DMessageBox::setResponder([&](const QString &, const QString &text) {
+        messages << text;
+        return 0;
+    });
+    const bool set = m_pEditor->setCanvas(inches, orientation);
+    DMessageBox::setResponder({});
+    return set ? messages : QStringList{QStringLiteral("the canvas was not set")};
+}
+
+// A combination control and an active combination dragged from the design
+// among a dozen other controls on a tall canvas, then the canvas made a
+// low one twice: they span the panel, yet their place down it and their
+// height move with the arrangement, they are counted in the message, and
+// one Undo takes them back with the rest. Saved, the project opens again
+// as it was, with nothing to repair.
+void TestReachableControls::roomCombinationsMoveWithTheArrangement()
+{
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")));
+    QVERIFY(editor.importDesign());
+    const struct
+    {
+        const char *item;
+        QPointF at; // fractions of the canvas
+    } placed[] = {{"Label", {0.05, 0.02}},
+                  {"Label", {0.55, 0.02}},
+                  {"Frame", {0.05, 0.10}},
+                  {"Lobby Gain/Level", {0.55, 0.10}},
+                  {"Lobby Gain/Mute", {0.75, 0.10}},
+                  {"Label", {0.05, 0.35}},
+                  {"Ballroom/Combination Control", {0.05, 0.48}},
+                  {"Frame", {0.05, 0.58}},
+                  {"Label", {0.55, 0.58}},
+                  {"Lobby Gain/Mute", {0.55, 0.66}},
+                  {"Label", {0.05, 0.74}},
+                  {"Label", {0.55, 0.78}},
+                  {"Ballroom/Active Combination", {0.05, 0.88}},
+                  {"Label", {0.55, 0.95}}};
+    QList<QPointer<CControl>> controls;
+    QList<QPointer<CControl>> spanning;
+    for (const auto &place : placed) {
+        const int before = editor.panel()->childCount();
+        QVERIFY2(editor.dragToCanvas(QLatin1String(place.item), areaPoint(place.at.x(), place.at.y())), place.item);
+        QCOMPARE(editor.panel()->childCount(), before + 1);
+        controls << editor.panel()->children().last();
+        if (controls.last()->spansPanel())
+            spanning << controls.last();
+    }
+    QCOMPARE(spanning.size(), 2);
+    const QSizeF tall = editor.model()->controlAreaSize();
+    for (const CControl *pControl : std::as_const(controls))
+        QVERIFY2(liesOnCanvas(pControl), qPrintable(pControl->name() + TestSupport::rectText(pControl->bounds())));
+    const QList<QRectF> before = boundsOf(controls);
+    const int undoBefore = BCommandProcessor::instance()->undoCount();
+
+    QStringList messages = canvasMessages(QStringLiteral("7.5"), QStringLiteral("Landscape"));
+
+    const QSizeF low = editor.model()->controlAreaSize();
+    // Both stood below where the new canvas ends.
+    QVERIFY2(before.at(controls.indexOf(spanning.first())).top() > low.height(),
+             qPrintable(TestSupport::rectText(QRectF(QPointF(), low))));
+    const QList<QRectF> after = boundsOf(controls);
+    for (const CControl *pControl : std::as_const(controls))
+        QVERIFY2(liesOnCanvas(pControl), qPrintable(pControl->name() + TestSupport::rectText(pControl->bounds())));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(QStringLiteral("%1 controls ").arg(controls.size())),
+             qPrintable(messages.first()));
+    // Still in their places down the panel among the rest, no taller than
+    // they were and no lower than they may be.
+    for (const CControl *pSpanning : std::as_const(spanning)) {
+        const int i = int(controls.indexOf(pSpanning));
+        const QString rects = TestSupport::rectText(after.at(i - 1)) + QLatin1Char(' ') + TestSupport::rectText(after.at(i))
+                              + QLatin1Char(' ') + TestSupport::rectText(after.at(i + 1));
+        QVERIFY2(after.at(i - 1).bottom() <= after.at(i).top() + 0.01, qPrintable(rects));
+        QVERIFY2(after.at(i).top() <= after.at(i + 1).top() + 0.01, qPrintable(rects));
+        QVERIFY2(after.at(i).height() <= before.at(i).height() && after.at(i).height() >= pSpanning->minHeight(),
+                 qPrintable(rects));
+    }
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    QCOMPARE(editor.model()->controlAreaSize(), tall);
+    QCOMPARE(boundsOf(controls), before);
+    editor.main()->action(ActionId::Redo)->trigger();
+    QCOMPARE(editor.model()->controlAreaSize(), low);
+    QCOMPARE(boundsOf(controls), after);
+
+    // Smaller again: the room-combination controls go along once more.
+    messages = canvasMessages(QStringLiteral("5"), QStringLiteral("Landscape"));
+    QVERIFY2(editor.model()->controlAreaSize().height() < low.height(),
+             qPrintable(TestSupport::rectText(QRectF(QPointF(), editor.model()->controlAreaSize()))));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(QStringLiteral("%1 controls ").arg(controls.size())),
+             qPrintable(messages.first()));
+    const QList<QRectF> saved = boundsOf(controls);
+    for (const CControl *pControl : std::as_const(controls))
+        QVERIFY2(liesOnCanvas(pControl), qPrintable(pControl->name() + TestSupport::rectText(pControl->bounds())));
+
+    // File › Save As, File › Open: written on the canvas, opened with no box.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("combined.cpz"));
+    DChooser::setResponder([path](const DChooser::Request &) { return path; });
+    editor.main()->action(ActionId::SaveProjectAs)->trigger();
+    QCOMPARE(editor.model()->projectPath(), path);
+    messages.clear();
+    DMessageBox::setResponder([&](const QString &, const QString &text) {
+        messages << text;
+        return int(QMessageBox::No);
+    });
+    editor.main()->action(ActionId::OpenProject)->trigger();
+    DMessageBox::setResponder({});
+    DChooser::setResponder({});
+    QCOMPARE(editor.model()->projectPath(), path);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    QVERIFY(!editor.model()->isModified());
+    QList<QRectF> opened;
+    for (const CControl *pControl : editor.panel()->children())
+        opened << pControl->bounds();
+    QCOMPARE(opened, saved);
+}
+
+void TestReachableControls::droppedControlLandsOnTheGrid_data()
+{
+    QTest::addColumn<QString>("item"); // dragged from the project tree
+    QTest::addColumn<QPointF>("at");   // on the area controls are placed in
+    QTest::newRow("setup button") << "Setup Button" << QPointF(100, 141);
+    QTest::newRow("label") << "Label" << QPointF(57, 213);
+    QTest::newRow("fader") << "Lobby Gain/Level" << QPointF(163, 29);
+}
+
+// A control dragged from the project tree onto a canvas whose scale is no
+// whole number lands on the grid at whole units: where its page says it
+// stands, and what the saved file holds.
+void TestReachableControls::droppedControlLandsOnTheGrid()
+{
+    QFETCH(QString, item);
+    QFETCH(QPointF, at);
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.importDesign());
+    const float scale = editor.model()->viewScale();
+    QVERIFY2(scale != std::floor(scale), qPrintable(QString::number(scale)));
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+
+    QVERIFY(editor.dragToCanvas(item, pArea->mapToScene(at).toPoint()));
+
+    const QPointer<CControl> pControl = editor.panel()->children().last();
+    QVERIFY(pControl);
+    const QPointF placed = pControl->bounds().topLeft();
+    QVERIFY2(placed.x() == std::round(placed.x()) && placed.y() == std::round(placed.y()),
+             qPrintable(TestSupport::rectText(pControl->bounds())));
+    // On the grid the drop snaps to, a step from the point at most.
+    const qreal grid = 5.0 * scale;
+    QVERIFY2(qAbs(placed.x() - at.x()) < grid + 0.5 && qAbs(placed.y() - at.y()) < grid + 0.5,
+             qPrintable(TestSupport::rectText(pControl->bounds())));
+    QVERIFY(editor.showPropertiesTab());
+    QTRY_VERIFY(editor.page());
+    QCOMPARE(shownField("m_pXPosEdit"), inForce(WidgetPropertyId::XPos));
+    QCOMPARE(shownField("m_pYPosEdit"), inForce(WidgetPropertyId::YPos));
 }
 
 VVB_TEST_MAIN(TestReachableControls)

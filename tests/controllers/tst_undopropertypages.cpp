@@ -49,11 +49,11 @@ void TestUndoPropertyPages::undoAndRedoGiveBackTheProject_data()
     addRow("narrow a fader's maximum below zero", fader, "type m_pMaxEdit -6", "type m_pMaxEdit 12");
     addRow("widen a narrowed maximum again", fader + QStringLiteral("; type m_pMaxEdit -6"), "type m_pMaxEdit 0");
     addRow("button channel", "design Lobby Gain/Mute 40 40; select 0", "spin m_pChannelSpinBox 2");
-    addRow("use as background image", "graphic Image 60 82; fraction 0 y; select 0",
+    addRow("use as background image", "graphic Image 60 82; drag 0 0 7; fraction 0 y; select 0",
            "tick m_pUseAsBackgroundCheckbox");
     // A user's sequence undone and redone as a whole.
     addRow("drop, drag, arrow keys and resize", imported,
-           "design Lobby Gain/Mute 82 40; fraction 1 x; drag 1 -49 34; key Left; key Left; right 1 17");
+           "design Lobby Gain/Mute 82 40; drag 1 -49 34; fraction 1 x; key Left; key Left; right 1 17");
     // A smaller canvas brings the controls it strands back in the same step.
     addRow("smaller canvas", "canvas 10 Landscape; graphic Frame 700 100; graphic Label 390 160", "canvas 6 Portrait");
 }

@@ -101,8 +101,8 @@ private slots:
     void centerHorizontally();
     void centringLeavesWiderContentInPlace_data();
     void centringLeavesWiderContentInPlace();
-    void canvasPlacesKeepTheArrangement_data();
-    void canvasPlacesKeepTheArrangement();
+    void fitPlacesKeepTheArrangement_data();
+    void fitPlacesKeepTheArrangement();
     void titleOfASingleChild();
     void treeItems();
     void writeXml();
@@ -716,7 +716,7 @@ void TestCComposite::centringLeavesWiderContentInPlace()
     QCOMPARE(pRight->geometry().x(), left + 200.0);
 }
 
-void TestCComposite::canvasPlacesKeepTheArrangement_data()
+void TestCComposite::fitPlacesKeepTheArrangement_data()
 {
     QTest::addColumn<QStringList>("types");
     QTest::addColumn<QList<QRectF>>("placed");
@@ -752,16 +752,24 @@ void TestCComposite::canvasPlacesKeepTheArrangement_data()
         << QStringList{QStringLiteral("Frame"), QStringLiteral("Button")}
         << QList<QRectF>{QRectF(0, 0, 300, 300), QRectF(10, 300, 50, 50)} << QSizeF(400, 280)
         << QList<QRectF>{QRectF(0, 0, 300, 300), QRectF(10, 300, 50, 50)} << true;
-    QTest::newRow("room combination left where it spans the panel")
+    // Its sides follow the panel; its place down it and its height go with the rest.
+    QTest::newRow("room combination above, scaled down the panel with the rest")
         << QStringList{QStringLiteral("ComboSelector"), QStringLiteral("Button")}
         << QList<QRectF>{QRectF(0, 0, 600, 40), QRectF(10, 300, 50, 50)} << QSizeF(400, 280)
-        << QList<QRectF>{QRectF(0, 0, 600, 40), QRectF(10, 230, 50, 50)} << false;
+        << QList<QRectF>{QRectF(0, 0, 600, 32), QRectF(10, 240, 40, 40)} << false;
+    QTest::newRow("room combination below, moved up with the rest")
+        << QStringList{QStringLiteral("Button"), QStringLiteral("ComboSelector")}
+        << QList<QRectF>{QRectF(10, 100, 50, 50), QRectF(0, 300, 600, 40)} << QSizeF(400, 280)
+        << QList<QRectF>{QRectF(10, 40, 50, 50), QRectF(0, 240, 600, 40)} << false;
+    QTest::newRow("room combination alone, below the canvas")
+        << QStringList{QStringLiteral("ActiveRoomCombo")} << QList<QRectF>{QRectF(5, 400, 390, 40)} << QSizeF(400, 280)
+        << QList<QRectF>{QRectF(5, 240, 390, 40)} << false;
 }
 
 // The panel's controls fitted onto a canvas as one arrangement: moved
 // together by the least offset, or scaled down about their top left when
 // they cannot fit otherwise; what lies on the canvas stays.
-void TestCComposite::canvasPlacesKeepTheArrangement()
+void TestCComposite::fitPlacesKeepTheArrangement()
 {
     QFETCH(QStringList, types);
     QFETCH(QList<QRectF>, placed);
@@ -784,10 +792,10 @@ void TestCComposite::canvasPlacesKeepTheArrangement()
         resizing += placed.at(i).size() != fitted.at(i).size() ? 1 : 0;
     }
 
-    const QList<CControl::CanvasPlace> places = fx.panel.canvasPlaces(canvas);
+    const QList<CControl::CanvasPlace> places = fx.panel.fitPlaces(canvas);
     const auto resized = [&places] {
         return int(std::count_if(places.cbegin(), places.cend(),
-                                 [](const CControl::CanvasPlace &place) { return place.resizes(); }));
+                                 [](const CControl::CanvasPlace &place) { return place.resized; }));
     };
     QCOMPARE(int(places.size()), changing);
     QCOMPARE(resized(), resizing);
@@ -796,7 +804,7 @@ void TestCComposite::canvasPlacesKeepTheArrangement()
     QCOMPARE(resized(), resizing);
     for (int i = 0; i < placed.size(); ++i)
         QCOMPARE(controls.at(i)->bounds(), fitted.at(i));
-    QVERIFY(fx.panel.canvasPlaces(canvas).isEmpty());
+    QVERIFY(fx.panel.fitPlaces(canvas).isEmpty());
 }
 
 void TestCComposite::titleOfASingleChild()

@@ -94,9 +94,10 @@ private slots:
     // element rules
     void findByPathOnAControl();
     void centerHorizontally();
-    void keepOnCanvas_data();
-    void keepOnCanvas();
-    void keepOnCanvasLeavesHeldAndCanvaslessControls();
+    void cornerInReach_data();
+    void cornerInReach();
+    void cornerInReachLeavesHeldAndCanvaslessControls();
+    void aControlOnTheCanvasIsInReach();
     void canvasRulesSideBySide_data();
     void canvasRulesSideBySide();
     void modeSignals();
@@ -675,7 +676,7 @@ void TestCControl::centerHorizontally()
     QCOMPARE(pWidget->geometry().x(), 150.0);
 }
 
-void TestCControl::keepOnCanvas_data()
+void TestCControl::cornerInReach_data()
 {
     QTest::addColumn<QRectF>("rect");
     QTest::addColumn<bool>("moved");
@@ -695,7 +696,7 @@ void TestCControl::keepOnCanvas_data()
     QTest::newRow("off a corner") << QRectF(-100, 900, 50, 40) << true << QPointF(0, 360);
 }
 
-void TestCControl::keepOnCanvas()
+void TestCControl::cornerInReach()
 {
     QFETCH(QRectF, rect);
     QFETCH(bool, moved);
@@ -704,13 +705,15 @@ void TestCControl::keepOnCanvas()
     CControl *pControl = fx.control(QStringLiteral("Gain"), QStringLiteral("Slider"));
     PanelFixture::widgetAt(pControl, QStringLiteral("slider"), rect);
     QCOMPARE(pControl->bounds(), rect);
-    QCOMPARE(pControl->keepOnCanvas(QSizeF(300, 400)), moved);
+    QCOMPARE(pControl->liesOutOfReach(QSizeF(300, 400)), moved);
+    QCOMPARE(CControl::placeOnCanvas({pControl}, QSizeF(300, 400), CControl::CanvasRule::CornerInReach) > 0, moved);
     QCOMPARE(pControl->bounds(), QRectF(expected, rect.size()));
     // Once inside, it stays where it is.
-    QVERIFY(!pControl->keepOnCanvas(QSizeF(300, 400)));
+    QVERIFY(!pControl->liesOutOfReach(QSizeF(300, 400)));
+    QVERIFY(CControl::placeOnCanvas({pControl}, QSizeF(300, 400), CControl::CanvasRule::CornerInReach) == 0);
 }
 
-void TestCControl::keepOnCanvasLeavesHeldAndCanvaslessControls()
+void TestCControl::cornerInReachLeavesHeldAndCanvaslessControls()
 {
     PanelFixture fx;
     CControl *pSite = fx.control(QStringLiteral("Site"), QStringLiteral("DropSite"));
@@ -719,12 +722,28 @@ void TestCControl::keepOnCanvasLeavesHeldAndCanvaslessControls()
                          {{QStringLiteral("x"), QStringLiteral("900")},
                           {QStringLiteral("width"), QStringLiteral("50")},
                           {QStringLiteral("height"), QStringLiteral("40")}});
-    QVERIFY(!pControl->keepOnCanvas(QSizeF()));
-    QVERIFY(!pControl->keepOnCanvas(QSizeF(10, 400)));
-    // A held control moves with its site, not on its own.
+    QVERIFY(CControl::placeOnCanvas({pControl}, QSizeF(), CControl::CanvasRule::CornerInReach) == 0);
+    QVERIFY(CControl::placeOnCanvas({pControl}, QSizeF(10, 400), CControl::CanvasRule::CornerInReach) == 0);
+    // A held control moves with its site, not on its own, by any rule.
     pControl->setDropSite(pSite);
-    QVERIFY(!pControl->keepOnCanvas(QSizeF(300, 400)));
+    QVERIFY(!pControl->liesOutOfReach(QSizeF(300, 400)));
+    for (const auto rule : {CControl::CanvasRule::CornerInReach, CControl::CanvasRule::WholeControl,
+                            CControl::CanvasRule::WholeThenInReach})
+        QVERIFY(CControl::placeOnCanvas({pControl}, QSizeF(300, 400), rule) == 0);
     QCOMPARE(pControl->bounds().x(), 900.0);
+}
+
+// Fitted onto the canvas, a control may lie in the margin the corner rule
+// keeps: it is seen and reached all the same, and not out of reach.
+void TestCControl::aControlOnTheCanvasIsInReach()
+{
+    PanelFixture fx;
+    CControl *pOn = fx.control(QStringLiteral("Gain"), QStringLiteral("Slider"));
+    PanelFixture::widgetAt(pOn, QStringLiteral("slider"), QRectF(0, 0, 40, 15));
+    QVERIFY(!pOn->liesOutOfReach(QSizeF(300, 400)));
+    CControl *pOff = fx.control(QStringLiteral("Trim"), QStringLiteral("Slider"));
+    PanelFixture::widgetAt(pOff, QStringLiteral("slider"), QRectF(-20, 0, 20, 15));
+    QVERIFY(pOff->liesOutOfReach(QSizeF(300, 400)));
 }
 
 void TestCControl::canvasRulesSideBySide_data()
@@ -732,14 +751,20 @@ void TestCControl::canvasRulesSideBySide_data()
     QTest::addColumn<QRectF>("rect");
     QTest::addColumn<QRectF>("whole");  // CanvasRule::WholeControl
     QTest::addColumn<QRectF>("corner"); // CanvasRule::CornerInReach
+    QTest::addColumn<QRectF>("both");   // CanvasRule::WholeThenInReach
     // The canvas is 300 x 400.
-    QTest::newRow("hanging below, in reach")
-        << QRectF(100, 380, 50, 40) << QRectF(100, 360, 50, 40) << QRectF(100, 380, 50, 40);
-    QTest::newRow("taller than the canvas")
-        << QRectF(100, 0, 50, 500) << QRectF(100, 0, 40, 400) << QRectF(100, 0, 50, 500);
-    QTest::newRow("wholly right of the canvas")
-        << QRectF(756, 100, 50, 40) << QRectF(250, 100, 50, 40) << QRectF(250, 100, 50, 40);
-    QTest::newRow("on the canvas") << QRectF(100, 100, 50, 40) << QRectF(100, 100, 50, 40) << QRectF(100, 100, 50, 40);
+    QTest::newRow("hanging below, in reach") << QRectF(100, 380, 50, 40) << QRectF(100, 360, 50, 40)
+                                             << QRectF(100, 380, 50, 40) << QRectF(100, 360, 50, 40);
+    QTest::newRow("taller than the canvas") << QRectF(100, 0, 50, 500) << QRectF(100, 0, 40, 400)
+                                            << QRectF(100, 0, 50, 500) << QRectF(100, 0, 40, 400);
+    QTest::newRow("wholly right of the canvas") << QRectF(756, 100, 50, 40) << QRectF(250, 100, 50, 40)
+                                                << QRectF(250, 100, 50, 40) << QRectF(250, 100, 50, 40);
+    QTest::newRow("wholly right, wider than the canvas") << QRectF(400, 100, 500, 40) << QRectF(0, 100, 300, 24)
+                                                         << QRectF(-200, 100, 500, 40) << QRectF(0, 100, 300, 24);
+    QTest::newRow("too narrow for the margin") << QRectF(-100, 100, 10, 40) << QRectF(0, 100, 10, 40)
+                                               << QRectF(15, 100, 10, 40) << QRectF(15, 100, 10, 40);
+    QTest::newRow("on the canvas") << QRectF(100, 100, 50, 40) << QRectF(100, 100, 50, 40)
+                                   << QRectF(100, 100, 50, 40) << QRectF(100, 100, 50, 40);
 }
 
 // The same control under each rule: the whole-control fit brings it wholly
@@ -750,16 +775,18 @@ void TestCControl::canvasRulesSideBySide()
     QFETCH(QRectF, rect);
     QFETCH(QRectF, whole);
     QFETCH(QRectF, corner);
+    QFETCH(QRectF, both);
     const QSizeF canvas(300, 400);
     for (const auto &[rule, expected] : {std::pair{CControl::CanvasRule::WholeControl, whole},
-                                         std::pair{CControl::CanvasRule::CornerInReach, corner}}) {
+                                         std::pair{CControl::CanvasRule::CornerInReach, corner},
+                                         std::pair{CControl::CanvasRule::WholeThenInReach, both}}) {
         PanelFixture fx;
         CControl *pControl = fx.control(QStringLiteral("Gain"), QStringLiteral("Slider"));
         PanelFixture::widgetAt(pControl, QStringLiteral("slider"), rect);
         const QList<CControl::CanvasPlace> places = CControl::canvasPlaces({pControl}, canvas, rule);
         QCOMPARE(places.size(), expected == rect ? 0 : 1);
         const bool resizes = expected.size() != rect.size();
-        QVERIFY(places.isEmpty() || places.first().resizes() == resizes);
+        QVERIFY(places.isEmpty() || places.first().resized == resizes);
         QCOMPARE(CControl::takePlaces(places), resizes ? 1 : 0);
         QCOMPARE(pControl->bounds(), expected);
         // Where the rule put it, it stays.

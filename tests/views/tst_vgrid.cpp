@@ -16,6 +16,8 @@ private slots:
     void sizeFollowsTheScale();
     void snapTruncatesTowardsZero_data();
     void snapTruncatesTowardsZero();
+    void nearestRoundsToTheClosestStep_data();
+    void nearestRoundsToTheClosestStep();
     void nudgeVectorPerKey_data();
     void nudgeVectorPerKey();
 };
@@ -63,6 +65,32 @@ void TestVGrid::snapTruncatesTowardsZero()
     const QPointF result = VGrid(scale).snap(point);
     QCOMPARE(result.x(), snapped.x());
     QCOMPARE(result.y(), snapped.y());
+}
+
+void TestVGrid::nearestRoundsToTheClosestStep_data()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<QPointF>("nearest");
+    QTest::newRow("scale 1, either way") << 1.0f << QPointF(13.7, -7.2) << QPointF(15, -5);
+    QTest::newRow("below half a step") << 1.0f << QPointF(2.4, -2.4) << QPointF(0, 0);
+    QTest::newRow("past half a step") << 1.0f << QPointF(2.6, -2.6) << QPointF(5, -5);
+    QTest::newRow("on the grid") << 1.0f << QPointF(15, -20) << QPointF(15, -20);
+    QTest::newRow("scale 2") << 2.0f << QPointF(16, -24) << QPointF(20, -20);
+    QTest::newRow("no size keeps the point") << 0.0f << QPointF(13.7, -7.2) << QPointF(13.7, -7.2);
+    QTest::newRow("not finite becomes 0") << 1.0f << QPointF(nan, inf) << QPointF(0, 0);
+}
+
+void TestVGrid::nearestRoundsToTheClosestStep()
+{
+    QFETCH(float, scale);
+    QFETCH(QPointF, point);
+    QFETCH(QPointF, nearest);
+    const QPointF result = VGrid(scale).nearest(point);
+    QCOMPARE(result.x(), nearest.x());
+    QCOMPARE(result.y(), nearest.y());
 }
 
 void TestVGrid::nudgeVectorPerKey_data()

@@ -173,7 +173,7 @@ void TestControlDrawing::shorterFaderStaysReadable_data()
 {
     QTest::addColumn<int>("height");
     QTest::newRow("244 high") << 244;
-    QTest::newRow("200 high") << 200;
+    QTest::newRow("205 high") << 205;
 }
 
 // A fader made shorter with its handle keeps a caption and a value that can

@@ -1,0 +1,185 @@
+#include "model/CComposite.h"
+#include "model/CControl.h"
+#include "model/MModel.h"
+#include "support/DesignFixture.h"
+#include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
+#include "support/TestMain.h"
+#include "support/TestSupport.h"
+#include "views/VGrid.h"
+#include "widgets/WSelectionOverlay.h"
+#include "widgets/WWidget.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTest>
+
+
+namespace {
+
+// The handle of that name the control's selected widget draws; null when none shows.
+QQuickItem *shownHandle(const CControl *pControl, const char *name)
+{
+    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+        auto *pOverlay = pWidget ? qobject_cast<WSelectionOverlay *>(pWidget->selection()) : nullptr;
+        if (!pOverlay || !pOverlay->hasHandles())
+            continue;
+        for (QQuickItem *pItem : pOverlay->findChildren<QQuickItem *>(QLatin1String(name))) {
+            if (pItem->isVisible() && pItem->width() > 0 && pItem->height() > 0)
+                return pItem;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The right and bottom handles of a selected control dragged by the pointer
+// a pixel or two at a time, as a hand drags them: whatever the kind and size
+// of the control, its edge ends under the pointer, on the grid line nearest
+// to it, and the control stays where it stands.
+class TestHandlesFollow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void handleEndsUnderThePointer_data();
+    void handleEndsUnderThePointer();
+    void everyHandleShownFollows();
+
+private:
+    // One gesture on the handle; false with a message when its edge does
+    // not end within half a grid step of the pointer, or the control moved.
+    static bool dragFollows(EditorFixture &editor, const CControl *pControl, QQuickItem *pHandle, bool bottom,
+                            int by, QString *pWhy);
+};
+
+void TestHandlesFollow::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
+
+void TestHandlesFollow::handleEndsUnderThePointer_data()
+{
+    QTest::addColumn<QString>("level");   // the Level menu's entry chosen first; empty: as it is
+    QTest::addColumn<QString>("item");    // dragged from the project tree
+    QTest::addColumn<QString>("typed");   // then on its page, as the user types it
+    QTest::addColumn<QString>("handle");  // "rightHandle" or "bottomHandle"
+    QTest::addColumn<QList<int>>("drags"); // one gesture each, in window pixels
+
+    const QString buttons = QStringLiteral("&Button");
+    const QString level = QStringLiteral("Lobby Gain/Level");
+    const QString narrow = QStringLiteral("select 0; type m_pWidthEdit 37; type m_pHeightEdit 200");
+    const QList<int> down{-106, -9, -30, 20, 47};
+    QTest::newRow("level buttons 37x200, bottom") << buttons << level << narrow << "bottomHandle" << down;
+    QTest::newRow("level buttons 37x200, right") << buttons << level << narrow << "rightHandle"
+                                                 << QList<int>{31, -9, 14, -23};
+    QTest::newRow("level buttons, bottom") << buttons << level << "" << "bottomHandle" << down;
+    QTest::newRow("fader, bottom") << "" << level << "" << "bottomHandle" << down;
+    QTest::newRow("fader, right") << "" << level << "" << "rightHandle" << QList<int>{-31, 9, -12, 26};
+    QTest::newRow("mute, bottom") << "" << "Lobby Gain/Mute" << "" << "bottomHandle" << QList<int>{41, -9, -17, 33};
+    QTest::newRow("label, right") << "" << "Label" << "" << "rightHandle" << QList<int>{57, -9, 23};
+    QTest::newRow("frame, bottom") << "" << "Frame" << "" << "bottomHandle" << QList<int>{61, -9, -27, 14};
+}
+
+// On a 10" portrait canvas, whose grid step is some ten pixels.
+void TestHandlesFollow::handleEndsUnderThePointer()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, item);
+    QFETCH(QString, typed);
+    QFETCH(QString, handle);
+    QFETCH(QList<int>, drags);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")));
+    DesignFixture design;
+    design.addLevelRange();
+    EditorSteps user(&editor, design);
+    QVERIFY(user.run(QStringLiteral("import")));
+    if (!level.isEmpty())
+        QVERIFY(user.run(QStringLiteral("level ") + level));
+    QVERIFY2(editor.dragToCanvas(item, editor.model()->qmlRootItem()->mapToScene(QPointF(40, 20)).toPoint()),
+             qPrintable(item));
+    QVERIFY(user.run(typed));
+    const QPointer<CControl> pControl = editor.panel()->childAt(0);
+    QVERIFY(pControl);
+    editor.click(editor.controlPoint(pControl, 0.5, 0.5));
+    const bool bottom = handle == QLatin1String("bottomHandle");
+    for (const int by : drags) {
+        QQuickItem *pHandle = shownHandle(pControl, qPrintable(handle));
+        QVERIFY2(pHandle, qPrintable(handle));
+        QString why;
+        QVERIFY2(dragFollows(editor, pControl, pHandle, bottom, by, &why), qPrintable(why));
+    }
+}
+
+bool TestHandlesFollow::dragFollows(EditorFixture &editor, const CControl *pControl, QQuickItem *pHandle,
+                                    bool bottom, int by, QString *pWhy)
+{
+    // A grid step on the window: the edge goes to the grid line nearest the pointer.
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    const qreal grid = VGrid(editor.model()->viewScale()).size();
+    const qreal step = pArea->mapToScene(QPointF(grid, 0)).x() - pArea->mapToScene(QPointF()).x();
+    // Pressed off its middle, as a hand presses it.
+    const QPointF grab(pHandle->width() * 0.7, pHandle->height() * 0.8);
+    const QPoint from = pHandle->mapToScene(grab).toPoint();
+    const QPoint move = bottom ? QPoint(0, by) : QPoint(by, 0);
+    const QRectF before = pControl->bounds();
+
+    // A hand moves the pointer a pixel or two at a time.
+    editor.drag(from, move, qMax(1, qAbs(by) / 2));
+
+    const QPointF at = pHandle->mapToScene(grab);
+    const qreal off = bottom ? at.y() - (from + move).y() : at.x() - (from + move).x();
+    *pWhy = QStringLiteral("%1 dragged by %2: %3 -> %4, the handle %5 px from the pointer (grid %6 px)")
+                .arg(pHandle->objectName())
+                .arg(by)
+                .arg(TestSupport::rectText(before), TestSupport::rectText(pControl->bounds()))
+                .arg(off)
+                .arg(step);
+    // Half a step, and what the pointer's whole pixels leave.
+    return pControl->bounds().topLeft() == before.topLeft() && qAbs(off) <= step / 2 + 1.0;
+}
+
+// A control of several parts, each selected part framed: every handle shown
+// stands on an edge of the control and follows the pointer, whichever part
+// draws it.
+void TestHandlesFollow::everyHandleShownFollows()
+{
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")));
+    QVERIFY(editor.importDesign());
+    QVERIFY(editor.dragToCanvas(QStringLiteral("Lobby Gain/Level"),
+                                editor.model()->qmlRootItem()->mapToScene(QPointF(40, 20)).toPoint()));
+    const QPointer<CControl> pFader = editor.panel()->childAt(0);
+    QVERIFY(pFader);
+    editor.click(editor.controlPoint(pFader, 0.5, 0.5));
+    int handles = 0;
+    for (const QPointer<WWidget> &pWidget : pFader->widgets()) {
+        auto *pOverlay = pWidget ? qobject_cast<WSelectionOverlay *>(pWidget->selection()) : nullptr;
+        if (!pOverlay || !pOverlay->hasHandles())
+            continue;
+        for (const char *name : {"rightHandle", "bottomHandle"}) {
+            QQuickItem *pHandle = pOverlay->findChildren<QQuickItem *>(QLatin1String(name)).value(0);
+            if (!pHandle || !pHandle->isVisible() || !(pHandle->width() > 0))
+                continue;
+            ++handles;
+            for (const int by : {23, -17}) {
+                QString why;
+                QVERIFY2(dragFollows(editor, pFader, pHandle, name[0] == 'b', by, &why),
+                         qPrintable(pWidget->typeName() + QLatin1Char(' ') + why));
+            }
+        }
+    }
+    // The frame's two and the caption's right one at least.
+    QVERIFY2(handles >= 3, qPrintable(QString::number(handles)));
+}
+
+VVB_TEST_MAIN(TestHandlesFollow)
+
+#include "tst_handlesfollow.moc"
