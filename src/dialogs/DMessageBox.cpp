@@ -115,10 +115,10 @@ int DMessageBox::askBeforeWriting(QWidget *parent, const QString &title, const Q
             if (auto *pPush = qobject_cast<QPushButton *>(pButton))
                 pPush->setAutoDefault(false);
         }
-        // A key meant for another window lands on the answer that loses nothing.
-        if (pSafe)
-            pSafe->setFocus();
     }
+    // A key meant for another window lands on the answer that loses nothing.
+    if (pSafe)
+        pSafe->setFocus();
     return runBox(box);
 }
 

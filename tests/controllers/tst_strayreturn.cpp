@@ -73,7 +73,10 @@ void TestStrayReturn::answerWithKey(Qt::Key key)
         m_asked << pBox->text();
         if (!QTest::qWaitForWindowActive(pBox))
             return;
+        // Where the window system sends the key: the box's focus widget.
         QWidget *pFocus = QApplication::focusWidget();
+        if (!pFocus || pFocus->window() != pBox)
+            pFocus = pBox->focusWidget();
         QTest::keyClick(pFocus ? pFocus : pBox, key);
         if (pBox->isVisible()) {
             m_leftOpen << pBox->text();
@@ -100,12 +103,13 @@ void TestStrayReturn::aKeyNeverReplacesAnotherWritersFile_data()
     QTest::newRow("changed on disk, Return") << false << int(Qt::Key_Return);
     QTest::newRow("changed on disk, Enter") << false << int(Qt::Key_Enter);
     QTest::newRow("changed on disk, Escape") << false << int(Qt::Key_Escape);
+    QTest::newRow("changed on disk, Space") << false << int(Qt::Key_Space);
     QTest::newRow("already there, Return") << true << int(Qt::Key_Return);
     QTest::newRow("already there, Escape") << true << int(Qt::Key_Escape);
 }
 
 // The question before a save replaces a file this editor did not write last
-// answers a stray key No: the file stays as the other writer left it, and the
+// answers a stray key No (Space too: No has the focus): the file stays as the other writer left it, and the
 // changes stay unsaved.
 void TestStrayReturn::aKeyNeverReplacesAnotherWritersFile()
 {
@@ -151,12 +155,14 @@ void TestStrayReturn::aKeyNeverSavesUnsavedChanges_data()
     QTest::newRow("open, Return") << int(ActionId::OpenProject) << int(Qt::Key_Return) << true;
     QTest::newRow("open, Enter") << int(ActionId::OpenProject) << int(Qt::Key_Enter) << true;
     QTest::newRow("open, Escape") << int(ActionId::OpenProject) << int(Qt::Key_Escape) << false;
+    QTest::newRow("open, Space") << int(ActionId::OpenProject) << int(Qt::Key_Space) << false;
     QTest::newRow("new, Return") << int(ActionId::NewProject) << int(Qt::Key_Return) << true;
 }
 
 // "There are unsaved changes. Would you like to save?" has no default: a
-// Return answers nothing, and Escape answers Cancel, so the project is neither
-// written nor left, and nothing more is asked.
+// Return answers nothing, and Escape answers Cancel, as does a Space on the
+// button that has the focus at first; the project is neither written nor
+// left, and nothing more is asked.
 void TestStrayReturn::aKeyNeverSavesUnsavedChanges()
 {
     QFETCH(int, action);
