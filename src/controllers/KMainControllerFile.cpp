@@ -265,9 +265,9 @@ bool KMainController::acceptReplacing(const QString &path)
     const QString archive = UArchive::archivePathFor(path);
     if (!QFileInfo::exists(archive))
         return true;
-    return DMessageBox::ask(m_pMainWindow, QMessageBox::Warning, tr("Save Control Panel File"),
-                            tr("%1 already exists.\nDo you want to replace it?").arg(archive),
-                            QMessageBox::Yes | QMessageBox::No)
+    return DMessageBox::askBeforeWriting(m_pMainWindow, tr("Save Control Panel File"),
+                                         tr("%1 already exists.\nDo you want to replace it?").arg(archive),
+                                         QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -280,11 +280,11 @@ bool KMainController::acceptChangedOnDisk()
     const UFileStamp &stamp = m_pModel->projectStamp();
     if (stamp.path() != m_filePath || UArchive::archivePathFor(m_filePath) != m_filePath || !stamp.changedOnDisk())
         return true;
-    return DMessageBox::ask(m_pMainWindow, QMessageBox::Warning, tr("Save Control Panel File"),
-                            tr("%1 has been changed on disk since it was opened or saved here.\n"
-                               "Do you want to replace it?")
-                                .arg(m_filePath),
-                            QMessageBox::Yes | QMessageBox::No)
+    return DMessageBox::askBeforeWriting(m_pMainWindow, tr("Save Control Panel File"),
+                                         tr("%1 has been changed on disk since it was opened or saved here.\n"
+                                            "Do you want to replace it?")
+                                             .arg(m_filePath),
+                                         QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 

@@ -92,9 +92,8 @@ bool KMainController::promptSave(const QString &title)
     VModeManager::instance()->cancelMode();
     if (!m_pModel || !m_pModel->isModified())
         return true;
-    switch (DMessageBox::ask(nullptr, QMessageBox::Warning, title,
-                             tr("There are unsaved changes. Would you like to save?"),
-                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    switch (DMessageBox::askBeforeWriting(nullptr, title, tr("There are unsaved changes. Would you like to save?"),
+                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         // A save that fails keeps the caller from going on and losing the changes.
         return saveVC();

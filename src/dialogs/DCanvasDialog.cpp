@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QtNumeric>
 
 #include <algorithm>
@@ -37,6 +38,9 @@ constexpr double InchesPerCm = 0.3937;
 constexpr float NoDiagonal = 0.01f;
 constexpr int InchDecimals = 3;
 constexpr double FarAway = 1000000.0;
+// Ratios stored with three decimals: an item this close lists the ratio.
+constexpr double SameAspect = 0.0005;
+constexpr int AspectDecimals = 2;
 
 struct SlotItem
 {
@@ -84,6 +88,8 @@ DCanvasDialog::DCanvasDialog(QWidget *parent)
     , m_pInchesValidator(nullptr)
     , m_pCmValidator(nullptr)
     , m_bMetric(true)
+    , m_bAspectPicked(false)
+    , m_nCanvasAspectItem(-1)
 {
     m_pUi->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -177,7 +183,7 @@ void DCanvasDialog::initialize()
     setSizeText(canvas.size(), m_nDeviceIndex == 0);
 
     loadCustomAspects();
-    selectAspect(canvas.aspect(), m_nDeviceIndex == 0);
+    selectCanvasAspect(canvas.aspect(), m_nDeviceIndex == 0);
 
     fillOrientations();
     for (int i = 0; i < m_pUi->m_pOrientBox->count(); ++i) {
@@ -199,6 +205,7 @@ void DCanvasDialog::initialize()
     connect(this, &QDialog::accepted, this, &DCanvasDialog::finalize);
     connect(m_pUi->m_pDeviceBox, &QComboBox::currentIndexChanged, this, &DCanvasDialog::updateDevice);
     connect(m_pUi->m_pAspectBox, &QComboBox::currentIndexChanged, this, &DCanvasDialog::updateAspectText);
+    connect(m_pUi->m_pAspectBox, &QComboBox::currentIndexChanged, this, &DCanvasDialog::onAspectPicked);
     connect(m_pUi->m_pCenter, &QCheckBox::stateChanged, this, &DCanvasDialog::onCenterCheckedChanged);
     connect(m_pUi->m_pCustomizeDeviceListButton, &QPushButton::clicked, this,
             &DCanvasDialog::onCustomDeviceListButtonPressed);
@@ -312,6 +319,28 @@ void DCanvasDialog::selectAspect(float aspect, bool enabled)
     m_pUi->m_pAspectBox->setCurrentIndex(best);
 }
 
+void DCanvasDialog::selectCanvasAspect(float aspect, bool enabled)
+{
+    bool listed = false;
+    for (int i = 0; i < m_pUi->m_pAspectBox->count() && !listed; ++i)
+        listed = std::abs(m_pUi->m_pAspectBox->itemData(i).toDouble() - double(aspect)) < SameAspect;
+    if (!listed && aspect > 0.0f) {
+        m_nCanvasAspectItem = m_pUi->m_pAspectBox->count();
+        m_pUi->m_pAspectBox->addItem(formatNumber(aspect, AspectDecimals) + QStringLiteral(":1"), aspect);
+    }
+    selectAspect(aspect, enabled);
+}
+
+// Quietly: the device picked selects its ratio right after.
+void DCanvasDialog::dropCanvasAspectItem()
+{
+    if (m_nCanvasAspectItem < 0)
+        return;
+    const QSignalBlocker blocker(m_pUi->m_pAspectBox);
+    m_pUi->m_pAspectBox->removeItem(m_nCanvasAspectItem);
+    m_nCanvasAspectItem = -1;
+}
+
 void DCanvasDialog::setSizeText(float diagonal, bool enabled)
 {
     m_pUi->m_pSizeEdit->setEnabled(enabled);
@@ -357,6 +386,9 @@ void DCanvasDialog::updateDevice(int index)
     // Set first: the ratio chosen below for a listed device must not be
     // taken as the user-defined entry's ratio.
     m_nDeviceIndex = index;
+    // The device's ratio replaces the canvas's, even where the list shows both alike.
+    m_bAspectPicked = true;
+    dropCanvasAspectItem();
     // Only the user-defined entry takes a typed size and a chosen ratio.
     setSizeText(entry.size(), index == 0);
     selectAspect(entry.aspect(), index == 0);
@@ -377,6 +409,11 @@ void DCanvasDialog::updateAspectText(int index)
     const float aspect = user.aspect();
     setSizeText(size, true);
     selectAspect(aspect, true);
+}
+
+void DCanvasDialog::onAspectPicked()
+{
+    m_bAspectPicked = true;
 }
 
 void DCanvasDialog::onCenterCheckedChanged(int state)
@@ -458,7 +495,10 @@ void DCanvasDialog::finalize()
     const float size = QLocale().toFloat(sizeTextInInches());
     m_pCanvas->setSize(std::clamp(qIsFinite(size) ? size : 0.0f, float(MinDiagonal), float(MaxDiagonal)));
 
-    if (m_pUi->m_pAspectBox->currentIndex() >= 0)
+    // A ratio the list rounds, or lists not at all, stays as it is.
+    if (!m_bAspectPicked)
+        m_pCanvas->setAspect(m_pCanvas->aspect());
+    else if (m_pUi->m_pAspectBox->currentIndex() >= 0)
         m_pCanvas->setAspect(m_pUi->m_pAspectBox->currentData().toFloat());
     if (m_pUi->m_pOrientBox->currentIndex() >= 0)
         m_pCanvas->setOrientation(m_pUi->m_pOrientBox->currentData().toUInt());
@@ -481,11 +521,15 @@ void DCanvasDialog::onCustomDeviceListButtonPressed()
     DCustomDevicesEditDialog editor(this, m_bMetric);
     if (!editor.runModal())
         return;
-    // Rebuilt as at opening; the slots are connected by now.
+    // Rebuilt as at opening; the slots are connected by now. The rebuild
+    // picks no ratio of the user's.
+    const bool picked = m_bAspectPicked;
     m_pUi->m_pDeviceBox->clear();
     m_pUi->m_pAspectBox->clear();
+    m_nCanvasAspectItem = -1;
     loadDevices();
     loadCustomAspects();
     if (m_pCanvas)
-        selectAspect(m_pCanvas->aspect(), m_nDeviceIndex == 0);
+        selectCanvasAspect(m_pCanvas->aspect(), m_nDeviceIndex == 0);
+    m_bAspectPicked = picked;
 }

@@ -21,6 +21,7 @@ class Ui_DCanvasDialog;
 // skin, accent and horizontal centring. The opener sets the canvas, calls
 // initialize and runs the dialog; the canvas changes only when it is accepted.
 // The unit and the user-defined ratio are remembered at once, even on Cancel.
+// The canvas's ratio is shown and kept as it is until another is picked.
 // Numbers in the fields follow the user's locale; settings always use a dot.
 class DCanvasDialog : public DModalDialog
 {
@@ -78,6 +79,7 @@ private slots:
     void onCenterCheckedChanged(int state);
     void onInchesRadioButtonToggled(bool isChecked);
     void onSizeEditTextChanged(const QString &text);
+    void onAspectPicked();
 
 private:
     void loadUnits();
@@ -85,6 +87,10 @@ private:
     void loadCustomDevices();
     void loadCustomAspects();
     void selectAspect(float aspect, bool enabled);
+    // Selects the canvas's own ratio, shown as it is: one that no item lists
+    // gets an item of its own, offered until another device is picked.
+    void selectCanvasAspect(float aspect, bool enabled);
+    void dropCanvasAspectItem();
     void setSizeText(float diagonal, bool enabled);
     void fillOrientations();
     void fillToolbarRows(QComboBox *pBox, const QString &current);
@@ -100,4 +106,9 @@ private:
     QDoubleValidator *m_pInchesValidator;
     QDoubleValidator *m_pCmValidator;
     bool m_bMetric;
+    // Whether the ratio shown was changed since opening, by the user or by
+    // the device chosen; until then OK keeps the canvas's own ratio.
+    bool m_bAspectPicked;
+    // The item added for the canvas's own ratio; -1 for none.
+    int m_nCanvasAspectItem;
 };

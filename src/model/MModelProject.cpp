@@ -175,9 +175,31 @@ qint32 freeId(QSet<qint32> &taken)
     return id;
 }
 
+// A link up to this names a widget of the same control (one above 0x8000 a
+// widget under its parent), as the control's binding reads it.
+constexpr quint32 OwnLinkLast = 0x7FFF;
+
+// The control's own widgets that carry its id name the control itself: they
+// take the new id along, and so do the links of its widgets that named them.
+// A place that holds a control names that one and goes on naming it. Unique
+// in the document, the new id finds the widgets from anywhere under the
+// parent, should it lie above the links to widgets of the same control.
+void carryOwnWidgets(CControl *pControl, qint32 previous, qint32 fresh)
+{
+    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+        if (!pWidget)
+            continue;
+        if (pWidget->widgetId() == quint32(previous) && !pWidget->childControl())
+            pWidget->setId(quint32(fresh));
+        if (pWidget->link() == quint32(previous) && quint32(previous) <= OwnLinkLast)
+            pWidget->setLink(quint32(fresh));
+    }
+}
+
 // Each control after the first of its id gets an id no element or widget
 // of the document has. What named the id reached that first control and
-// still does; a place that held a later one holds it under its new id.
+// still does; a place that held a later one holds it under its new id, and
+// the control's own widgets that carried the id carry the new one.
 void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
 {
     QSet<qint32> taken;
@@ -192,6 +214,7 @@ void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
         const qint32 fresh = freeId(taken);
         seen.insert(fresh);
         pControl->setId(fresh);
+        carryOwnWidgets(pControl, id, fresh);
         if (CControl *pSite = pControl->dropSite()) {
             for (const QPointer<WWidget> &pWidget : pSite->widgets()) {
                 if (pWidget && pWidget->childControl() == pControl)

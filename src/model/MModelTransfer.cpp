@@ -18,6 +18,8 @@
 #include "protocols/PFileProtocol.h"
 #include "protocols/PProtocolFactory.h"
 #include "utility/LogCategories.h"
+#include "utility/UArchive.h"
+#include "utility/UArchiveHeader.h"
 #include "widgets/MQmlInterface.h"
 
 #include <QDebug>
@@ -30,6 +32,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -41,6 +44,22 @@ const char kDemoProject[] = ":/data/Velmora/Demo.cpz";
 const char kMessageBoxQml[] = "qrc:/qml/objects/QmlMessageDialog.qml";
 const char kAboutBoxQml[] = "qrc:/qml/objects/QmlAboutDialog.qml";
 constexpr int kPollIntervalMs = 250;
+
+// Whether a received file that is no project is the start of one that ends
+// too soon, as a transfer cut short leaves it, rather than a whole file of
+// something else.
+bool endsEarly(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (UArchive::isArchiveFile(path))
+        return UArchiveHeader::endsEarly(file);
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+}
 
 } // namespace
 
@@ -196,17 +215,27 @@ bool MModel::receiveProject()
         pFileProtocol->setInterface(m_pReceiveServer.get());
         pFileProtocol->setModel(this);
         // A sender cut off ends the connection as one that is done: only a
-        // file that opens replaces the last good download.
-        pFileProtocol->setReceiveCheck([this](const QString &path) { return readsAsProject(path); });
+        // file that opens replaces the last good download. What is refused
+        // is told as cut off only when it ends where a project could not.
+        bool cutOff = false;
+        pFileProtocol->setReceiveCheck([this, &cutOff](const QString &path) {
+            if (readsAsProject(path))
+                return true;
+            cutOff = endsEarly(path);
+            return false;
+        });
         const QString target = downloadPath(true);
         received = pFileProtocol->receiveFile(target);
         qCDebug(lcModel) << "Closing the server after receive.";
         m_pReceiveServer->close();
         if (pFileProtocol->wasReceiveRefused())
             DMessageBox::warning(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Receive Control Panel..."),
-                                 tr("What the mobile device sent is not a whole project; the transfer may have "
-                                    "been cut off. It was not kept, and %1 is as it was.")
-                                     .arg(target));
+                                 cutOff ? tr("What the mobile device sent is not a whole project; the transfer may "
+                                             "have been cut off. It was not kept, and %1 is as it was.")
+                                              .arg(target)
+                                        : tr("What the mobile device sent arrived whole but is not a project. It "
+                                             "was not kept, and %1 is as it was.")
+                                              .arg(target));
     } else {
         DMessageBox::warning(qobject_cast<QWidget *>(m_pMainWindow.data()), tr("Receive Control Panel..."),
                              tr("Could not listen on port %1.").arg(m_nTransferPort));

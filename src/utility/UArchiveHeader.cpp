@@ -138,6 +138,34 @@ bool UArchiveHeader::readFrom(QIODevice &device, quint32 maxEntrySize)
     return bRead;
 }
 
+bool UArchiveHeader::endsEarly(QIODevice &device)
+{
+    if (!device.seek(0))
+        return false;
+    QByteArray marker(4, '\0');
+    qToLittleEndian<quint32>(s_nMarker, marker.data());
+    const QByteArray head = device.read(4);
+    if (head.isEmpty() || !marker.startsWith(head))
+        return false;
+    quint32 count = 0;
+    if (head.size() < 4 || !readNumber(device, count))
+        return true;
+    qint64 end = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 length = 0;
+        if (!readNumber(device, length) || device.pos() + 2 * qint64(length) > device.size())
+            return true;
+        if (!UArchiveHeaderRecord::isValidArchiveName(decodeName(device.read(2 * qint64(length)))))
+            return false;
+        quint32 offset = 0;
+        quint32 size = 0;
+        if (!readNumber(device, offset) || !readNumber(device, size))
+            return true;
+        end = std::max(end, qint64(offset) + size);
+    }
+    return end > device.size();
+}
+
 bool UArchiveHeader::readRecords(QIODevice &device, quint32 count)
 {
     // Every record takes at least its fixed part, so a forged count fails here

@@ -40,6 +40,11 @@ public:
     // without overlapping another, and announce at most maxEntrySize bytes.
     // On any fault the header is left empty and false is returned.
     bool readFrom(QIODevice &device, quint32 maxEntrySize);
+    // Whether the device holds the start of an archive that ends too soon, as
+    // a transfer cut short leaves it: the marker, then a table sound as far as
+    // it goes, yet the table or a stored file it lists reaches past the end.
+    // A whole archive, sound or not, and bytes of anything else are not.
+    static bool endsEarly(QIODevice &device);
 
 private:
     bool readRecords(QIODevice &device, quint32 count);

@@ -97,6 +97,7 @@ public:
     quint32 widgetId() const { return m_nId; }
     void setId(quint32 id) { m_nId = id; }
     quint32 link() const { return m_nLink; }
+    void setLink(quint32 link) { m_nLink = link; }
     void setLinkedWidget(WWidget *pWidget);
     WWidget *linkedWidget() const { return m_pLinkedWidget; }
     void setProtocol(PProtocol *pProtocol);

@@ -227,14 +227,24 @@ private slots:
         QCOMPARE(canvas.aspect(), 1.778f);
     }
 
-    // A table device receives the value of the first entry with the nearest
-    // ratio text, not its own aspect.
+    // A table device picked receives the value of the first entry with the
+    // nearest ratio text, not its own aspect; a canvas that has it already
+    // shows and keeps its own ratio.
     void tableDeviceTakesTheRatioItemValue()
     {
         CCanvas canvas;
         canvas.setDeviceName(QStringLiteral("iPad Pro (11 Inch)"));
         canvas.setAspect(1.433f);
+        {
+            Opened opened(&canvas);
+            QCOMPARE(opened.box("m_pAspectBox")->currentText(), QStringLiteral("1.43:1"));
+            opened.pressOk();
+            QCOMPARE(canvas.aspect(), 1.433f);
+        }
+        canvas.setDeviceName(QStringLiteral("User Defined"));
         Opened opened(&canvas);
+        QComboBox *pDevices = opened.box("m_pDeviceBox");
+        pDevices->setCurrentIndex(pDevices->findText(QStringLiteral("iPad Pro (11 Inch)")));
         QCOMPARE(opened.box("m_pAspectBox")->currentText(), QStringLiteral("1.42:1"));
         opened.pressOk();
         QCOMPARE(canvas.aspect(), 1.422f);

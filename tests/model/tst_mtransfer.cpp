@@ -11,10 +11,16 @@
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "support/WidgetAnswerer.h"
+#include "utility/UArchive.h"
+#include "utility/UArchiveHeader.h"
+#include "utility/UArchiveHeaderRecord.h"
 #include "views/VModeManager.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QDataStream>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -23,6 +29,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStringEncoder>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,6 +178,47 @@ bool cancelReceiveBox(QWidget *pWidget)
         return false;
     pBox->buttons().first()->click();
     return true;
+}
+
+QByteArray encoded(const QString &text)
+{
+    QStringEncoder encoder(QStringEncoder::Utf16BE);
+    return encoder(text);
+}
+
+// The project file a saved archive of the project on show packs.
+QByteArray projectFileOf(TransferFixture &t)
+{
+    const QByteArray archive = t.archiveOf(QStringLiteral("Whole"));
+    QBuffer buffer;
+    buffer.setData(archive);
+    UArchiveHeader header;
+    if (!buffer.open(QIODevice::ReadOnly) || !header.readFrom(buffer, UArchive::MaxEntrySize))
+        return QByteArray();
+    for (const UArchiveHeaderRecord *pRecord : header.records()) {
+        if (pRecord->archiveName().endsWith(QLatin1String(".cpf")))
+            return qUncompress(archive.mid(pRecord->offset(), pRecord->size()));
+    }
+    return QByteArray();
+}
+
+// An archive of one stored file under that name, whatever the name is.
+QByteArray storedArchive(const QString &name, const QByteArray &content)
+{
+    const QByteArray stored = qCompress(content);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint32(16);
+    out.setByteOrder(QDataStream::BigEndian);
+    out << quint32(1) << quint32(name.size());
+    out.setByteOrder(QDataStream::LittleEndian);
+    for (const QChar c : name)
+        out << quint16(c.unicode());
+    out.setByteOrder(QDataStream::BigEndian);
+    out << quint32(8 + 12 + 2 * name.size()) << quint32(stored.size());
+    out.writeRawData(stored.constData(), int(stored.size()));
+    return bytes;
 }
 
 } // namespace
@@ -567,8 +615,11 @@ private slots:
         QCOMPARE(TestSupport::readAll(t.downloadFile()), good);
         QVERIFY(!QFileInfo::exists(t.downloadFile() + QLatin1Char('t')));
         QCOMPARE(t.f.boxes.size(), 1);
-        QVERIFY2(t.f.boxes.first().startsWith(kReceiveTitle + QLatin1Char('|')), qPrintable(t.f.boxes.first()));
-        QVERIFY2(t.f.boxes.first().contains(t.downloadFile()), qPrintable(t.f.boxes.first()));
+        QCOMPARE(t.f.boxes.first(), kReceiveTitle
+                                        + QStringLiteral("|What the mobile device sent is not a whole project; the "
+                                                         "transfer may have been cut off. It was not kept, and %1 "
+                                                         "is as it was.")
+                                              .arg(t.downloadFile()));
         QCOMPARE(t.f.model->scenes()->childAt(0), pShown);
         QCOMPARE(t.f.model->projectPath(), t.downloadFile());
         QVERIFY(t.f.model->isConnectionEnabled());
@@ -585,20 +636,69 @@ private slots:
         QCOMPARE(receiver.received(), good);
     }
 
-    // A whole file that is no project is not kept either: the previous
-    // download and the open project stay, and one box says so.
+    void receivedFileThatIsNoProject_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<bool>("cutOff"); // told as cut off, else as whole but no project
+        QTest::newRow("a text of 20 bytes") << "text" << false;
+        QTest::newRow("an archive of a picture only") << "picture" << false;
+        QTest::newRow("an archive whose entry climbs out") << "climbing" << false;
+        QTest::newRow("a whole project file of another root") << "other root" << false;
+        QTest::newRow("a project file that ends early") << "cut project file" << true;
+        QTest::newRow("an archive that ends early") << "cut archive" << true;
+    }
+
+    // A file sent whole, with an orderly close, that is no project is not
+    // kept either: the previous download and the open project stay, and one
+    // box says why. Only a file that ends where a project could not is told
+    // as cut off.
     void receivedFileThatIsNoProject()
     {
+        QFETCH(QString, sent);
+        QFETCH(bool, cutOff);
         TransferFixture t;
+        const QByteArray archive = t.archiveOf(QStringLiteral("Whole"));
+        QVERIFY(archive.size() > 100);
+        QByteArray bytes;
+        if (sent == QLatin1String("text")) {
+            bytes = "not a project here\r\n";
+        } else if (sent == QLatin1String("picture")) {
+            QImage picture(8, 8, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            const QString image = t.dir.filePath(QStringLiteral("photo.png"));
+            QVERIFY(picture.save(image));
+            UArchive packer;
+            packer.setPath(t.dir.filePath(QStringLiteral("picture.cpz")));
+            QVERIFY(!packer.addFile(image, QStringLiteral("image")).isEmpty());
+            QVERIFY(packer.write());
+            bytes = TestSupport::readAll(packer.path());
+        } else if (sent == QLatin1String("climbing")) {
+            bytes = storedArchive(QStringLiteral("../show.cpf"), projectFileOf(t));
+        } else if (sent == QLatin1String("other root")) {
+            bytes = projectFileOf(t).replace(encoded(QStringLiteral("VMD>")), encoded(QStringLiteral("VMX>")));
+        } else if (sent == QLatin1String("cut project file")) {
+            bytes = projectFileOf(t);
+            bytes.truncate(bytes.size() / 2);
+        } else {
+            bytes = archive.left(archive.size() - 10);
+        }
+        QVERIFY(!bytes.isEmpty());
         QVERIFY(QDir().mkpath(t.dir.filePath(QStringLiteral("received"))));
         QVERIFY(TestSupport::writeAll(t.downloadFile(), "old download"));
         CControl *pScene = t.f.model->scenes()->childAt(0);
-        t.deviceSendsWhenListening("no project in here");
+        t.deviceSendsWhenListening(bytes);
         QVERIFY(!t.f.model->receiveAndOpen());
+        QVERIFY(t.device.isSendFinished());
+        QCOMPARE(t.device.bytesSent(), qint64(bytes.size()));
         QCOMPARE(TestSupport::readAll(t.downloadFile()), QByteArray("old download"));
         QVERIFY(!QFileInfo::exists(t.downloadFile() + QLatin1Char('t')));
         QCOMPARE(t.f.model->scenes()->childAt(0), pScene);
-        QCOMPARE(t.f.boxes.size(), 1);
+        const QString told = cutOff ? QStringLiteral("What the mobile device sent is not a whole project; the "
+                                                     "transfer may have been cut off. It was not kept, and %1 is "
+                                                     "as it was.")
+                                    : QStringLiteral("What the mobile device sent arrived whole but is not a "
+                                                     "project. It was not kept, and %1 is as it was.");
+        QCOMPARE(t.f.boxes, QStringList{kReceiveTitle + QLatin1Char('|') + told.arg(t.downloadFile())});
         QVERIFY(!t.f.model->isConnectionEnabled());
     }
 

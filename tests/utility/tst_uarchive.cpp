@@ -1,8 +1,10 @@
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "utility/UArchive.h"
+#include "utility/UArchiveHeader.h"
 #include "utility/UArchiveHeaderRecord.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QSettings>
 #include <QStandardPaths>
@@ -584,6 +586,41 @@ private slots:
         QCOMPARE(filesOutsideExtraction(), before);
         QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), currentBefore);
         QVERIFY(!QFile::exists(QStringLiteral("/x")));
+    }
+
+    void endsEarly_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("early");
+        const QByteArray twoFiles = buildArchive({ { "/a.cpf", qCompress(noise(4000, 5)) },
+                                                   { "/image/b.png", qCompress(noise(4000, 6)) } });
+        const QByteArray climbing = buildArchive({ { "/../a.cpf", qCompress("a") } });
+        QTest::newRow("whole") << twoFiles << false;
+        QTest::newRow("no file at all") << buildArchive({}) << false;
+        QTest::newRow("half the marker") << s_marker.left(2) << true;
+        QTest::newRow("the marker only") << s_marker << true;
+        QTest::newRow("cut in the count") << twoFiles.left(6) << true;
+        QTest::newRow("cut in a name") << twoFiles.left(8 + 4 + 3) << true;
+        QTest::newRow("cut in the table") << twoFiles.left(20) << true;
+        QTest::newRow("cut in the data") << twoFiles.left(twoFiles.size() - 10) << true;
+        QTest::newRow("a file announced past the end")
+            << s_marker + be32(1) + recordBytes("/x", 8 + 4 + 12, 100) + QByteArray(10, 'x') << true;
+        QTest::newRow("a name that climbs out") << climbing << false;
+        QTest::newRow("a name that climbs out, cut") << climbing.left(climbing.size() - 3) << false;
+        QTest::newRow("a text") << QByteArray("not a project here\r\n") << false;
+        QTest::newRow("png") << QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") + noise(500, 7) << false;
+        QTest::newRow("nothing") << QByteArray() << false;
+    }
+
+    // A transfer cut short leaves the start of an archive; a whole archive,
+    // one with a name no archive may hold, or other bytes are no such start.
+    void endsEarly()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, early);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(UArchiveHeader::endsEarly(buffer), early);
     }
 
     void refusedTableKeepsRecords()

@@ -1,0 +1,360 @@
+#include "controllers/ActionId.h"
+#include "controllers/KMainController.h"
+#include "dialogs/DChooser.h"
+#include "dialogs/DMessageBox.h"
+#include "model/CCanvas.h"
+#include "model/CComposite.h"
+#include "model/CControl.h"
+#include "model/MModel.h"
+#include "support/DialogDriver.h"
+#include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
+#include "support/TestMain.h"
+#include "support/TestSupport.h"
+#include "utility/UArchive.h"
+#include "widgets/WWidget.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QQuickStyle>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString decodedProject(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf16BE);
+    return decoder(bytes.mid(2));
+}
+
+QByteArray encodedProject(const QString &text)
+{
+    QStringEncoder encoder(QStringEncoder::Utf16BE);
+    return QByteArray("\xFE\xFF", 2) + QByteArray(encoder(text));
+}
+
+// The block of the first control of that name, from its start tag to its end tag.
+QRegularExpressionMatch controlBlock(const QString &project, const QString &name)
+{
+    const QRegularExpression block(
+        QStringLiteral("<Control name=\"%1\".*?</Control>").arg(QRegularExpression::escape(name)),
+        QRegularExpression::DotMatchesEverythingOption);
+    return block.match(project);
+}
+
+// Every control of every panel, depth first.
+void collectControls(const CControl *pElement, QList<CControl *> &controls)
+{
+    const auto *pComposite = qobject_cast<const CComposite *>(pElement);
+    if (!pComposite)
+        return;
+    for (CControl *pChild : pComposite->children()) {
+        if (pChild && pChild->kind() == QLatin1String("Control"))
+            controls << pChild;
+        else
+            collectControls(pChild, controls);
+    }
+}
+
+} // namespace
+
+// Projects whose file holds what the editor can keep as it is, or must put
+// right, opened with File › Open: what the editor keeps or repairs stays so
+// through the next save and open, and Tools › Canvas… shows and keeps the
+// canvas the file gave.
+class TestOpenedAsItWas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void aRenumberedControlTakesItsWidgets_data();
+    void aRenumberedControlTakesItsWidgets();
+    void theCanvasDialogShowsAndKeepsTheCanvas_data();
+    void theCanvasDialogShowsAndKeepsTheCanvas();
+
+private:
+    // The project text packed as folder/show.cpz and opened with File › Open.
+    bool openPacked(const QString &folder, const QString &project);
+    bool open(const QString &path);
+    // Saves with File › Save As as folder/show.cpz; the archive's bytes, empty on failure.
+    QByteArray savedAs(const QString &folder);
+    // The project file packed in the archive of that folder.
+    QString projectIn(const QString &folder) const;
+    // For each widget with an id of each control: "control/widget type -> the control its id reaches".
+    QStringList reaches() const;
+    // For each widget of the control with a link: "widget type -> control/type of the widget it is linked to".
+    static QStringList links(const CControl *pControl);
+
+    std::unique_ptr<EditorFixture> m_pEditor;
+    QTemporaryDir m_dir;
+    // A title label and a fader from the design, as the editor saved them.
+    QString m_sSaved;
+    QStringList m_boxes;
+};
+
+void TestOpenedAsItWas::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    m_pEditor = std::make_unique<EditorFixture>();
+    QVERIFY(m_pEditor->isReady());
+    QVERIFY(EditorSteps(m_pEditor.get()).run(QStringLiteral("graphic Label 40 40; design Digital Outs/Level 200 90")));
+    QVERIFY(!savedAs(QStringLiteral("saved")).isEmpty());
+    m_sSaved = projectIn(QStringLiteral("saved"));
+    QVERIFY(controlBlock(m_sSaved, QStringLiteral("Label")).hasMatch());
+    QVERIFY(controlBlock(m_sSaved, QStringLiteral("Level")).hasMatch());
+}
+
+void TestOpenedAsItWas::init()
+{
+    m_boxes.clear();
+    DMessageBox::setResponder([this](const QString &, const QString &text) {
+        if (text == QLatin1String("There are unsaved changes. Would you like to save?"))
+            return int(QMessageBox::No);
+        m_boxes << text;
+        return 0;
+    });
+}
+
+void TestOpenedAsItWas::cleanupTestCase()
+{
+    m_pEditor.reset();
+}
+
+bool TestOpenedAsItWas::openPacked(const QString &folder, const QString &project)
+{
+    const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
+    QTemporaryDir sources;
+    const QString projectFile = sources.filePath(QStringLiteral("show.cpf"));
+    if (!QDir().mkpath(QFileInfo(path).path()) || !TestSupport::writeAll(projectFile, encodedProject(project)))
+        return false;
+    UArchive archive;
+    archive.setPath(path);
+    archive.addFile(projectFile);
+    return archive.write() && open(path);
+}
+
+bool TestOpenedAsItWas::open(const QString &path)
+{
+    DChooser::setResponder([path](const DChooser::Request &) { return path; });
+    m_pEditor->main()->action(ActionId::OpenProject)->trigger();
+    DChooser::setResponder({});
+    return m_pEditor->model()->projectPath() == path;
+}
+
+QByteArray TestOpenedAsItWas::savedAs(const QString &folder)
+{
+    const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return QByteArray();
+    DChooser::setResponder([path](const DChooser::Request &) { return path; });
+    m_pEditor->main()->action(ActionId::SaveProjectAs)->trigger();
+    DChooser::setResponder({});
+    return m_pEditor->model()->projectPath() == path ? TestSupport::readAll(path) : QByteArray();
+}
+
+QString TestOpenedAsItWas::projectIn(const QString &folder) const
+{
+    UArchive unpacked;
+    if (!unpacked.unpack(m_dir.filePath(folder + QStringLiteral("/show.cpz"))))
+        return QString();
+    const QString text = decodedProject(TestSupport::readAll(unpacked.findUnpackedPath(QStringLiteral("/show.cpf"))));
+    unpacked.dropUnpacked();
+    return text;
+}
+
+QStringList TestOpenedAsItWas::links(const CControl *pControl)
+{
+    QStringList lines;
+    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+        const WWidget *pLinked = pWidget ? pWidget->linkedWidget() : nullptr;
+        if (pWidget && pWidget->link() != 0)
+            lines << pWidget->typeName() + QStringLiteral(" -> ")
+                         + (pLinked ? pLinked->control()->name() + QLatin1Char('/') + pLinked->typeName()
+                                    : QStringLiteral("none"));
+    }
+    return lines;
+}
+
+QStringList TestOpenedAsItWas::reaches() const
+{
+    QStringList lines;
+    QList<CControl *> controls;
+    collectControls(m_pEditor->model()->scenes(), controls);
+    for (const CControl *pControl : std::as_const(controls)) {
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            if (!pWidget || pWidget->widgetId() == 0)
+                continue;
+            const CControl *pReached = pControl->parentComposite()->findById(qint32(pWidget->widgetId()));
+            lines << pControl->name() + QLatin1Char('/') + pWidget->typeName() + QStringLiteral(" -> ")
+                         + (pReached ? pReached->name() : QStringLiteral("none"));
+        }
+    }
+    return lines;
+}
+
+void TestOpenedAsItWas::aRenumberedControlTakesItsWidgets_data()
+{
+    QTest::addColumn<QString>("widget"); // of the fader that carries the id shared with the label
+    QTest::addColumn<int>("id");
+    QTest::newRow("its slider, an id in the widgets' own range") << "slider" << 2;
+    QTest::newRow("its slider, a large id") << "slider" << 123456789;
+    QTest::newRow("its text field") << "textedit" << 2;
+}
+
+// The label and the fader after it carry one id, and so does a widget of the
+// fader: the fader is given a new id and takes that widget with it, and the
+// links between its widgets still hold. Saved and opened again, nothing is
+// put right, each widget reaches the control it reached, and the next save
+// writes the same bytes.
+void TestOpenedAsItWas::aRenumberedControlTakesItsWidgets()
+{
+    QFETCH(QString, widget);
+    QFETCH(int, id);
+    QString project = m_sSaved;
+    const QString ownId = QStringLiteral("<id>%1</id>").arg(id);
+    const QRegularExpression controlId(QStringLiteral("^(<Control [^>]*>(?:(?!<Property).)*?)<id>[^<]*</id>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    for (const QString &name : {QStringLiteral("Label"), QStringLiteral("Level")}) {
+        const QRegularExpressionMatch match = controlBlock(project, name);
+        QVERIFY(match.hasMatch());
+        QString block = match.captured();
+        QVERIFY2(block.contains(controlId), qPrintable(block));
+        block.replace(controlId, QStringLiteral("\\1") + ownId);
+        if (name == QLatin1String("Level")) {
+            // The widget's id as the fader's, and its partner's link to it.
+            const QRegularExpression widgetId(QStringLiteral("(<%1>\\s*)<id>([^<]*)</id>").arg(widget));
+            const QRegularExpressionMatch own = widgetId.match(block);
+            QVERIFY2(own.hasMatch(), qPrintable(block));
+            const QString linked = QStringLiteral("<link>%1</link>").arg(own.captured(2));
+            block.replace(widgetId, QStringLiteral("\\1") + ownId);
+            QVERIFY2(block.count(linked) == 1, qPrintable(block));
+            if (id <= 0x7FFF)
+                block.replace(linked, QStringLiteral("<link>%1</link>").arg(id));
+        }
+        project.replace(match.capturedStart(), match.capturedLength(), block);
+    }
+
+    QVERIFY(openPacked(QStringLiteral("shared/%1/%2").arg(widget).arg(id), project));
+
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes.first().contains(QLatin1String(
+                 "These controls had the id of another control and were given a new one:\n")),
+             qPrintable(m_boxes.first()));
+    QVERIFY2(m_boxes.first().contains(QLatin1String("Level on panel")), qPrintable(m_boxes.first()));
+    const CControl *pFader = m_pEditor->model()->scenes()->findByName(QStringLiteral("Level"));
+    QVERIFY(pFader && pFader->id() != id);
+    const QStringList repaired = reaches();
+    QVERIFY2(repaired.contains(QStringLiteral("Level/%1 -> Level").arg(widget)), qPrintable(repaired.join('\n')));
+    QVERIFY2(!repaired.join('\n').contains(QLatin1String("Level/slider -> Label")), qPrintable(repaired.join('\n')));
+    QVERIFY2(!repaired.join('\n').contains(QLatin1String("Level/textedit -> Label")), qPrintable(repaired.join('\n')));
+    const QStringList linkedBefore = links(pFader);
+
+    const QString folder = QStringLiteral("shared/%1/%2/").arg(widget).arg(id);
+    const QByteArray first = savedAs(folder + QStringLiteral("once"));
+    QVERIFY(!first.isEmpty());
+    m_boxes.clear();
+    QVERIFY(open(m_dir.filePath(folder + QStringLiteral("once/show.cpz"))));
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
+    QVERIFY(!m_pEditor->model()->isModified());
+    QCOMPARE(reaches(), repaired);
+    // The fader's widgets find the partners they found, by the numbers saved.
+    const CControl *pReopened = m_pEditor->model()->scenes()->findByName(QStringLiteral("Level"));
+    QVERIFY(pReopened);
+    QCOMPARE(links(pReopened), linkedBefore);
+    const QByteArray second = savedAs(folder + QStringLiteral("twice"));
+    QCOMPARE(second, first);
+}
+
+void TestOpenedAsItWas::theCanvasDialogShowsAndKeepsTheCanvas_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("aspect");
+    QTest::addColumn<QString>("shownSize");
+    QTest::addColumn<QString>("shownAspect");
+    QTest::addColumn<QString>("picked"); // the ratio the user picks; empty: none
+    QTest::addColumn<float>("kept");
+    QTest::newRow("24 inches at 10:1") << "24" << "10" << "24" << "10:1" << "" << 10.0f;
+    QTest::newRow("2.5 inches at 1:1") << "2.5" << "1" << "2.5" << "1:1" << "" << 1.0f;
+    QTest::newRow("a ratio near a listed one") << "7" << "1.7777" << "7" << "16:9" << "" << 1.7777f;
+    QTest::newRow("a listed ratio") << "10" << "1.333" << "10" << "4:3" << "" << 1.333f;
+    QTest::newRow("10:1, then 4:3 picked") << "24" << "10" << "24" << "10:1" << "4:3" << 1.333f;
+}
+
+// A usable canvas the device list does not list is opened without a word,
+// shown by Tools › Canvas… as it is, and kept by its OK (after the skin was
+// changed) unless the user picks another ratio; the save writes what is kept.
+void TestOpenedAsItWas::theCanvasDialogShowsAndKeepsTheCanvas()
+{
+    QFETCH(QString, size);
+    QFETCH(QString, aspect);
+    QFETCH(QString, shownSize);
+    QFETCH(QString, shownAspect);
+    QFETCH(QString, picked);
+    QFETCH(float, kept);
+    QString project = m_sSaved;
+    for (const auto &[name, value] :
+         {std::pair{QStringLiteral("device"), QStringLiteral("User Defined")}, std::pair{QStringLiteral("size"), size},
+          std::pair{QStringLiteral("aspect"), aspect}}) {
+        const QRegularExpression setting(QStringLiteral("<%1>[^<]*</%1>").arg(name));
+        QVERIFY2(project.count(setting) == 1, qPrintable(name));
+        project.replace(setting, QStringLiteral("<%1>%2</%1>").arg(name, value));
+    }
+    const QString folder = QStringLiteral("canvas/") + QString(QTest::currentDataTag()).replace(' ', '_');
+    QVERIFY(openPacked(folder, project));
+    // The controls may not fit a small canvas; the canvas itself is not put right.
+    QVERIFY2(!m_boxes.join('\n').contains(QLatin1String("The canvas had no usable size")), qPrintable(m_boxes.join('\n')));
+    QCOMPARE(m_pEditor->model()->canvas()->aspect(), aspect.toFloat());
+
+    QStringList shown;
+    QString skin;
+    int dialogs = 0;
+    {
+        const ModalAnswer answer([&](DModalDialog *pDialog) {
+            ++dialogs;
+            auto *pAspect = pDialog->findChild<QComboBox *>(QStringLiteral("m_pAspectBox"));
+            auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
+            auto *pSkin = pDialog->findChild<QComboBox *>(QStringLiteral("m_pSkinBox"));
+            if (!pAspect || !pSize || !pSkin || pSkin->count() < 2)
+                return int(QDialog::Rejected);
+            shown << pSize->text() << pAspect->currentText();
+            pSkin->setCurrentIndex(pSkin->currentIndex() == 0 ? 1 : 0);
+            skin = pSkin->currentText();
+            if (!picked.isEmpty())
+                pAspect->setCurrentIndex(pAspect->findText(picked));
+            auto *pButtons = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
+            if (pButtons)
+                QTest::mouseClick(pButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            return pDialog->result();
+        });
+        m_pEditor->main()->action(ActionId::CanvasSetup)->trigger();
+    }
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(shown, (QStringList{shownSize, shownAspect}));
+    const CCanvas *pCanvas = m_pEditor->model()->canvas();
+    QCOMPARE(pCanvas->skin(), skin);
+    QCOMPARE(pCanvas->aspect(), kept);
+    QCOMPARE(pCanvas->size(), size.toFloat());
+
+    QVERIFY(!savedAs(folder + QStringLiteral("/again")).isEmpty());
+    const QString again = projectIn(folder + QStringLiteral("/again"));
+    const QRegularExpressionMatch written = QRegularExpression(QStringLiteral("<aspect>([^<]*)</aspect>")).match(again);
+    QVERIFY(written.hasMatch());
+    QCOMPARE(written.captured(1).toFloat(), kept);
+}
+
+VVB_TEST_MAIN(TestOpenedAsItWas)
+#include "tst_openedasitwas.moc"
