@@ -282,6 +282,8 @@ bool MModel::newProject(const QString &templatePath)
 {
     if (!m_pRootNode || !m_pScenes)
         return false;
+    // Whether or not the template reads, the file shown before is no longer saved over.
+    m_bSavesToPath = false;
     m_pRootNode->uncheck();
     auto *pScene = new CComposite;
     pScene->setKind(QStringLiteral("Scene"));
@@ -468,7 +470,8 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
         return false;
     if (makeWay)
         makeWay();
-    adoptProject(path, projectFile, document);
+    adoptProject(path, projectFile,
+                 [&document](QXmlDefaultHandler *pHandler) { return document.replay(pHandler); });
     m_projectStamp = std::move(stamp);
     return true;
 }
@@ -477,7 +480,8 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
 // always gets the project it made way for. Should the replay still stop
 // short, the settings it read are kept, its collections are not (a control
 // may be half read), and the project is marked modified and the user told.
-void MModel::adoptProject(const QString &path, QString projectFile, const XRecordedDocument &document)
+void MModel::adoptProject(const QString &path, QString projectFile,
+                          const std::function<bool(QXmlDefaultHandler *)> &replay)
 {
     MProject project;
     std::unique_ptr<CCanvas> pCanvas(m_pCanvas ? new CCanvas(*m_pCanvas) : nullptr);
@@ -494,7 +498,7 @@ void MModel::adoptProject(const QString &path, QString projectFile, const XRecor
     CComposite scratch;
     CDamageReport damage;
     if (!scratch.loadFromFile(projectFile, m_pRootNode.get(), nullptr, this, &project, pCanvas.get(), &version,
-                              &document, &damage)) {
+                              replay, &damage)) {
         qCWarning(lcModel).noquote() << "a checked project did not replay whole:" << path;
         damage.setReadIncompletely();
     }
@@ -508,6 +512,8 @@ void MModel::adoptProject(const QString &path, QString projectFile, const XRecor
     adoptScenes(&scratch);
     m_pScenes->setName(QFileInfo(projectFile).fileName());
     m_projectPath = path;
+    // A received project is saved as a file the user names.
+    m_bSavesToPath = !m_bReceiving;
     // Controls are judged on this project's canvas, not on the one shown before.
     sizeCanvasItem();
     repairScenes(damage);
@@ -577,6 +583,7 @@ bool MModel::saveProject(const QString &path)
                         .arg(archivePath, missing.join(QLatin1Char('\n'))));
     m_projectPath = archivePath;
     m_projectStamp = UFileStamp::written(archivePath, archiveDigest);
+    m_bSavesToPath = true;
     m_bModified = false;
     m_bSaved = true;
     m_pScenes->setName(QFileInfo(archivePath).fileName());
