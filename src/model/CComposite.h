@@ -12,8 +12,8 @@
 class CCanvas;
 class CDamageReport;
 class MProject;
-class XControlHandler;
 class QXmlDefaultHandler;
+class XControlHandler;
 class XmlHandler;
 
 // 0 none, 1 complete, 2 template, 3 custom (panels only).
