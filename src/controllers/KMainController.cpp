@@ -401,7 +401,6 @@ void KMainController::loadBlankTemplate()
     if (CControl *pPanel = m_pModel->currentPanel())
         pPanel->setName(tr("Home"));
     fitWindowToCanvas();
-    m_filePath.clear();
 }
 
 // ---------------------------------------------------------------- level and meter

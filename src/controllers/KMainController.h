@@ -54,14 +54,15 @@ public:
     // Every processor offline; "Go Online" unchecked.
     void goOffline();
     // Opens the project as File > Open does, after the editor was reset;
-    // a file that cannot be read changes nothing. The project has no file
-    // of the user's yet: the caller names one when it has.
+    // a file that cannot be read changes nothing. A received project has no
+    // file of the user's to save to yet (the model's save path).
     bool openProjectFile(const QString &path);
 
     MainWindow *mainWindow() const { return m_pMainWindow; }
     CCanvas *canvas() { return &m_canvas; }
     QSettings *settings() const { return m_pSettings; }
-    const QString &filePath() const { return m_filePath; }
+    // The file File › Save writes to; empty when it asks for one.
+    QString filePath() const;
 
     // Runs an editing command by its BCommandId on the current selection.
     void runCommand(int id);
@@ -165,7 +166,6 @@ private:
     QString m_watchedDesign;
     // The design-file box is on show: changes reported meanwhile are not asked about again.
     bool m_bAskingAboutDesign;
-    QString m_filePath;
     int m_paneWidth;
     int m_paneGap;
     int m_margin;

@@ -192,7 +192,6 @@ void KMainController::newVC()
                 loadBlankTemplate();
             m_pModel->selectSceneAt(0);
             updateWindowTitle(fromTemplate ? path : QString());
-            m_filePath.clear();
             fitWindowToCanvas();
             m_canvas.notifyChanged();
             m_pModel->notifyControllers(NotifyEventId::Initialised);
@@ -210,7 +209,6 @@ void KMainController::openVC()
         const QString path = chooseFile(false, tr("Open Control Panel File"), QStringLiteral("Path/Panels"),
                                         QString(), tr("Control Panel Files (*.cpz *.cpf)"));
         if (!path.isEmpty() && openProjectFile(path)) {
-            m_filePath = path;
             updateWindowTitle(path);
             storeFolder(QStringLiteral("Path/Panels"), path);
         }
@@ -233,7 +231,6 @@ bool KMainController::openProjectFile(const QString &path)
     if (!opened)
         return false;
     m_pModel->selectSceneAt(0);
-    m_filePath.clear();
     updateWindowTitle(QString());
     fitWindowToCanvas();
     m_pModel->notifyControllers(NotifyEventId::Initialised);
@@ -243,17 +240,23 @@ bool KMainController::openProjectFile(const QString &path)
     return true;
 }
 
+QString KMainController::filePath() const
+{
+    return m_pModel ? m_pModel->savePath() : QString();
+}
+
 bool KMainController::saveVC()
 {
-    if (m_filePath.isEmpty())
+    const QString path = filePath();
+    if (path.isEmpty())
         return saveAsVC();
     // A loose project file is saved into the archive of its name, which may be another file of the user's.
-    if (UArchive::archivePathFor(m_filePath) != m_filePath && !acceptReplacing(m_filePath))
+    if (UArchive::archivePathFor(path) != path && !acceptReplacing(path))
         return false;
     if (!acceptChangedOnDisk())
         return false;
     // A failed save is reported by the model and must not look like success.
-    if (!m_pModel || !m_pModel->saveProject(m_filePath))
+    if (!m_pModel->saveProject(path))
         return false;
     adoptSavedPath();
     return true;
@@ -278,12 +281,13 @@ bool KMainController::acceptChangedOnDisk()
     if (!m_pModel)
         return true;
     const UFileStamp &stamp = m_pModel->projectStamp();
-    if (stamp.path() != m_filePath || UArchive::archivePathFor(m_filePath) != m_filePath || !stamp.changedOnDisk())
+    const QString path = filePath();
+    if (stamp.path() != path || UArchive::archivePathFor(path) != path || !stamp.changedOnDisk())
         return true;
     return DMessageBox::askBeforeWriting(m_pMainWindow, tr("Save Control Panel File"),
                                          tr("%1 has been changed on disk since it was opened or saved here.\n"
                                             "Do you want to replace it?")
-                                             .arg(m_filePath),
+                                             .arg(path),
                                          QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
@@ -293,7 +297,7 @@ bool KMainController::saveAsVC()
     if (!m_pMainWindow || !m_pModel || !m_pSettings)
         return false;
     VModeManager::instance()->cancelMode();
-    const QString path = chooseFile(true, tr("Save Control Panel File"), QStringLiteral("Path/Panels"), m_filePath,
+    const QString path = chooseFile(true, tr("Save Control Panel File"), QStringLiteral("Path/Panels"), filePath(),
                                     tr("Control Panel Files (*.cpz *.cpf)"));
     bool saved = false;
     if (!path.isEmpty() && acceptReplacing(path)) {
@@ -310,8 +314,7 @@ bool KMainController::saveAsVC()
 // the next save goes to the archive that was written, and the title names it.
 void KMainController::adoptSavedPath()
 {
-    m_filePath = m_pModel->projectPath();
-    updateWindowTitle(m_filePath);
+    updateWindowTitle(m_pModel->projectPath());
 }
 
 void KMainController::sendVC()

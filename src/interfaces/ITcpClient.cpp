@@ -5,17 +5,42 @@
 #include "utility/LogCategories.h"
 #include "utility/UPing.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QThreadStorage>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
 #include <sys/socket.h>
+#endif
 
 namespace {
 const QString Unreachable = QStringLiteral("Destination Host Unreachable");
 const QString TimedOut = QStringLiteral("Request timed out");
+
+// Shuts our side of the connection for writing and leaves it open for
+// reading, which Qt has no call for. Elsewhere the socket is closed once its
+// writes are out, and what the peer still sends may then reset it.
+void shutWritingSide(QTcpSocket *socket)
+{
+#ifdef Q_OS_UNIX
+    ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+#else
+    socket->disconnectFromHost();
+#endif
+}
+
+// The one owner of the connections closing in a thread: Qt deletes it, and
+// with it every socket still closing there, when the thread ends, or for the
+// main thread when the application goes, whether or not its loop ran on.
+QObject *closingConnections()
+{
+    static QThreadStorage<QObject *> owners;
+    if (!owners.hasLocalData())
+        owners.setLocalData(new QObject);
+    return owners.localData();
+}
 } // namespace
 
 ITcpClient::ITcpClient(QObject *parent)
@@ -428,7 +453,8 @@ void ITcpClient::releaseSocket()
 // dropped: a socket closed with bytes unread, or still on their way, is reset
 // by the system ("Connection reset by peer" at the processor) instead of
 // closed. The socket does this on its own, outliving its client, so that
-// nobody waits for a peer; one that never closes is dropped after a while.
+// nobody waits for a peer; one that never closes is dropped after a while,
+// or when its thread ends first.
 void ITcpClient::endConnection(QTcpSocket *socket)
 {
     if (socket->state() != QAbstractSocket::ConnectedState) {
@@ -437,15 +463,14 @@ void ITcpClient::endConnection(QTcpSocket *socket)
         socket->deleteLater();
         return;
     }
-    QObject *pApplication = QCoreApplication::instance();
-    socket->setParent(pApplication && pApplication->thread() == socket->thread() ? pApplication : nullptr);
+    socket->setParent(closingConnections());
     const auto drop = [socket] {
         socket->abort();
         socket->deleteLater();
     };
     const auto shutWriting = [socket] {
         if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() == 0)
-            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+            shutWritingSide(socket);
     };
     connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
     connect(socket, &QTcpSocket::disconnected, socket, drop);

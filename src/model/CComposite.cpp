@@ -10,7 +10,6 @@
 #include "widgets/WDelegate.h"
 #include "widgets/WWidget.h"
 #include "xml/XControlHandler.h"
-#include "xml/XRecordedDocument.h"
 #include "xml/XmlWriter.h"
 
 #include <QDebug>
@@ -991,12 +990,12 @@ bool CComposite::readWith(XControlHandler &handler, const std::function<bool(Xml
 }
 
 bool CComposite::readElements(HNode *pHardwareRoot, HNode *pNode, const QString &path, const QString &section,
-                              MProject *pProject, CCanvas *pCanvas, QString *pFileVersion,
-                              const XRecordedDocument *pDocument, CDamageReport *pDamage)
+                              MProject *pProject, CCanvas *pCanvas, QString *pFileVersion, const Replay &replay,
+                              CDamageReport *pDamage)
 {
     WDelegate::instance()->setSourceFile(path);
     // A document read before holds all there is: the file need not be there any more.
-    if (!m_pModel || (!pDocument && !QFile::exists(path)))
+    if (!m_pModel || (!replay && !QFile::exists(path)))
         return false;
     XControlHandler handler;
     handler.setHardwareRoot(pHardwareRoot);
@@ -1006,7 +1005,7 @@ bool CComposite::readElements(HNode *pHardwareRoot, HNode *pNode, const QString 
     handler.setCanvas(pCanvas);
     handler.setDamageReport(pDamage);
     const auto parse = [&](XmlHandler *pHandler) {
-        return pDocument ? pDocument->replay(pHandler) : XmlHandler::parseFile(path, pHandler);
+        return replay ? replay(pHandler) : XmlHandler::parseFile(path, pHandler);
     };
     if (!readWith(handler, parse, nullptr))
         return false;
@@ -1016,12 +1015,12 @@ bool CComposite::readElements(HNode *pHardwareRoot, HNode *pNode, const QString 
 }
 
 bool CComposite::loadFromFile(const QString &path, HNode *pHardwareRoot, HNode *pNode, MModel *pModel,
-                              MProject *pProject, CCanvas *pCanvas, QString *pFileVersion,
-                              const XRecordedDocument *pDocument, CDamageReport *pDamage)
+                              MProject *pProject, CCanvas *pCanvas, QString *pFileVersion, const Replay &replay,
+                              CDamageReport *pDamage)
 {
     m_pModel = pModel;
     const bool read = readElements(pHardwareRoot, pNode, path, QString(), pProject, pCanvas, pFileVersion,
-                                   pDocument, pDamage);
+                                   replay, pDamage);
     setContextObject(pModel);
     return read;
 }

@@ -12,8 +12,8 @@
 class CCanvas;
 class CDamageReport;
 class MProject;
+class QXmlDefaultHandler;
 class XControlHandler;
-class XRecordedDocument;
 class XmlHandler;
 
 // 0 none, 1 complete, 2 template, 3 custom (panels only).
@@ -91,17 +91,19 @@ public:
     // only the controls of that name. The project information, the canvas and
     // the file version take the file's sections when given. A file that
     // cannot be opened or parsed adds nothing; the new elements are then
-    // initialised and linked. True when the file was read. A document given
-    // is the file already parsed: its events are read instead.
+    // initialised and linked. True when the file was read. A replay given
+    // hands the reader the file already parsed (a recorded document's
+    // events) instead; false from it stops the read.
+    using Replay = std::function<bool(QXmlDefaultHandler *)>;
     bool readElements(HNode *pHardwareRoot, HNode *pNode, const QString &path, const QString &section,
                       MProject *pProject = nullptr, CCanvas *pCanvas = nullptr,
-                      QString *pFileVersion = nullptr, const XRecordedDocument *pDocument = nullptr,
+                      QString *pFileVersion = nullptr, const Replay &replay = {},
                       CDamageReport *pDamage = nullptr);
     // Opening a project: stores the model, reads the whole file and hands the
     // model to every element.
     bool loadFromFile(const QString &path, HNode *pHardwareRoot, HNode *pNode, MModel *pModel,
                       MProject *pProject = nullptr, CCanvas *pCanvas = nullptr,
-                      QString *pFileVersion = nullptr, const XRecordedDocument *pDocument = nullptr,
+                      QString *pFileVersion = nullptr, const Replay &replay = {},
                       CDamageReport *pDamage = nullptr);
     // Controls in the clipboard format; every control added, in order, none
     // when the text does not parse.

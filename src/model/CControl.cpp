@@ -2,6 +2,7 @@
 
 #include "hardware/HNode.h"
 #include "model/CComposite.h"
+#include "model/CTemplateSizes.h"
 #include "model/CTransformIndex.h"
 #include "model/MModel.h"
 #include "protocols/PProtocol.h"
@@ -15,11 +16,7 @@
 #include "xml/XmlWriter.h"
 
 #include <QDebug>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QSettings>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -51,60 +48,6 @@ bool liesOn(const QRectF &rect, const QSizeF &canvas)
 double startWithin(double start, double size, double length)
 {
     return qMax(0.0, qMin(start, length - size));
-}
-
-// The box of the widgets of a template's control of that type, the one of
-// that name when there is one; empty when the file holds none. The numbers
-// are plain ASCII, whatever the file's declared encoding.
-QSizeF templateSize(const QString &path, const QString &type, const QString &name)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QXmlStreamReader reader(QString::fromLatin1(file.readAll()));
-    QSizeF found;
-    QRectF box;
-    bool inControl = false;
-    bool named = false;
-    QString widget;
-    QRectF rect;
-    while (!reader.atEnd() && !reader.hasError()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        const QStringView element = reader.name();
-        if (token == QXmlStreamReader::StartElement && element == u"Control") {
-            inControl = reader.attributes().value(QLatin1String("type")) == type;
-            named = reader.attributes().value(QLatin1String("name")) == name;
-            box = QRectF();
-        } else if (token == QXmlStreamReader::EndElement && element == u"Control" && inControl) {
-            inControl = false;
-            if (!box.isEmpty() && (named || found.isEmpty()))
-                found = box.size();
-            if (named && !found.isEmpty())
-                return found;
-        } else if (inControl && token == QXmlStreamReader::StartElement) {
-            if (widget.isEmpty()) {
-                // A widget's settings, or a list of attributes, under a Property.
-                if (element != u"Property") {
-                    widget = element.toString();
-                    rect = QRectF();
-                }
-            } else if (element == u"x" || element == u"y" || element == u"width" || element == u"height") {
-                const double value = UNumbers::finiteFloat(reader.readElementText());
-                if (element == u"x")
-                    rect.moveLeft(value);
-                else if (element == u"y")
-                    rect.moveTop(value);
-                else if (element == u"width")
-                    rect.setWidth(value);
-                else
-                    rect.setHeight(value);
-            }
-        } else if (inControl && token == QXmlStreamReader::EndElement && element == widget) {
-            box = box.united(rect);
-            widget.clear();
-        }
-    }
-    return found;
 }
 
 } // namespace
@@ -616,27 +559,8 @@ QSizeF CControl::defaultSize() const
 {
     // A drop builds a control from its node's template, a graphic from its
     // own. A control read from a file may not know its node's template yet:
-    // then the first template holding its type serves.
-    QStringList templates;
-    if (m_pNode) {
-        const QString path = m_pNode->parameterFilePath(m_name);
-        templates << path << HNode::twinFilePath(path);
-    }
-    templates << QStringLiteral(":/data/Graphics/") + m_type + QStringLiteral(".xml");
-    QStringList others;
-    QDirIterator found(QStringLiteral(":/data"), {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
-    while (found.hasNext())
-        others << found.next();
-    others.sort();
-    templates << others;
-    QRectF rect;
-    for (const QString &path : std::as_const(templates)) {
-        const QSizeF size = templateSize(path, m_type, m_name);
-        if (!size.isEmpty()) {
-            rect.setSize(size);
-            break;
-        }
-    }
+    // then the template holding a control of its type and name serves.
+    QRectF rect(QPointF(), CTemplateSizes::sizeOf(m_type, m_name, m_pNode));
     loadLayout(rect);
     return rect.size();
 }

@@ -41,6 +41,7 @@ class QStandardItemModel;
 class QTemporaryDir;
 class QTreeView;
 class QUrl;
+class QXmlDefaultHandler;
 class UArchive;
 class UTesselator;
 class VModeManager;
@@ -96,6 +97,9 @@ public:
     // What the project's file held when this model last opened or saved it;
     // a stamp of no file for a project that has none.
     const UFileStamp &projectStamp() const { return m_projectStamp; }
+    // Where File › Save writes without asking: the file the user opened the
+    // project from or saved it to; empty for a new project and a received one.
+    QString savePath() const { return m_bSavesToPath ? m_projectPath : QString(); }
     const QString &designFilePath() const { return m_designFilePath; }
     const QString &fileVersion() const { return m_fileVersion; }
     void setFileVersion(const QString &version) { m_fileVersion = version; }
@@ -119,12 +123,6 @@ public:
     // Once makeWay has run the open no longer fails: what is adopted was
     // read and checked before.
     bool openProject(const QString &path, const std::function<void()> &makeWay = {});
-    // The second step of an open: replaces the open project by the one in
-    // the document, read from projectFile (the unpacked one of an archive at
-    // path, or path itself). Should the replay stop short, the collections
-    // it gave are left out, the project is marked modified and the user is
-    // told with the repairs.
-    void adoptProject(const QString &path, QString projectFile, const XRecordedDocument &document);
     // Whether the file would open as a whole project; nothing is shown or
     // changed, and the reason for a refusal goes to pRefusal.
     bool readsAsProject(const QString &path, QString *pRefusal = nullptr);
@@ -385,6 +383,15 @@ private:
     bool prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document);
     // Its checks, told to nobody; what unpacked stays for the adopt.
     bool checkProject(const QString &path, QString &projectFile, XRecordedDocument &document, QString &refusal);
+    // The second step: replaces the open project by the one the replay of
+    // the document read gives, read from projectFile (the unpacked one of an
+    // archive at path, or path itself). Should the replay stop short, the
+    // collections it gave are left out, the project is marked modified and
+    // the user is told with the repairs.
+    void adoptProject(const QString &path, QString projectFile,
+                      const std::function<bool(QXmlDefaultHandler *)> &replay);
+    // Shows the adopt a replay that stops short, which no checked file gives.
+    friend class TestOpenProject;
     // Where the design file the tree was built from is read for a save.
     QString designSource() const;
     bool readPanelFile(CComposite *pTarget, const QString &path, HNode *pNode, MProject *pProject = nullptr,
@@ -446,6 +453,8 @@ private:
     QPointer<QObject> m_pMainWindow;
     QString m_projectPath;
     UFileStamp m_projectStamp;
+    // The project path is the user's file, which a save may write again.
+    bool m_bSavesToPath = false;
     QString m_designFilePath;
     // The copy of the design file the tree was built from, which saves pack.
     std::unique_ptr<QTemporaryDir> m_pDesignCopy;

@@ -298,6 +298,8 @@ bool MModel::newProject(const QString &templatePath)
 {
     if (!m_pRootNode || !m_pScenes)
         return false;
+    // Whether or not the template reads, the file shown before is no longer saved over.
+    m_bSavesToPath = false;
     m_pRootNode->uncheck();
     auto *pScene = new CComposite;
     pScene->setKind(QStringLiteral("Scene"));
@@ -484,7 +486,8 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
         return false;
     if (makeWay)
         makeWay();
-    adoptProject(path, projectFile, document);
+    adoptProject(path, projectFile,
+                 [&document](QXmlDefaultHandler *pHandler) { return document.replay(pHandler); });
     m_projectStamp = std::move(stamp);
     return true;
 }
@@ -493,7 +496,8 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
 // always gets the project it made way for. Should the replay still stop
 // short, the settings it read are kept, its collections are not (a control
 // may be half read), and the project is marked modified and the user told.
-void MModel::adoptProject(const QString &path, QString projectFile, const XRecordedDocument &document)
+void MModel::adoptProject(const QString &path, QString projectFile,
+                          const std::function<bool(QXmlDefaultHandler *)> &replay)
 {
     MProject project;
     std::unique_ptr<CCanvas> pCanvas(m_pCanvas ? new CCanvas(*m_pCanvas) : nullptr);
@@ -510,7 +514,7 @@ void MModel::adoptProject(const QString &path, QString projectFile, const XRecor
     CComposite scratch;
     CDamageReport damage;
     if (!scratch.loadFromFile(projectFile, m_pRootNode.get(), nullptr, this, &project, pCanvas.get(), &version,
-                              &document, &damage)) {
+                              replay, &damage)) {
         qCWarning(lcModel).noquote() << "a checked project did not replay whole:" << path;
         damage.setReadIncompletely();
     }
@@ -524,6 +528,8 @@ void MModel::adoptProject(const QString &path, QString projectFile, const XRecor
     adoptScenes(&scratch);
     m_pScenes->setName(QFileInfo(projectFile).fileName());
     m_projectPath = path;
+    // A received project is saved as a file the user names.
+    m_bSavesToPath = !m_bReceiving;
     // Controls are judged on this project's canvas, not on the one shown before.
     sizeCanvasItem();
     repairScenes(damage);
@@ -593,6 +599,7 @@ bool MModel::saveProject(const QString &path)
                         .arg(archivePath, missing.join(QLatin1Char('\n'))));
     m_projectPath = archivePath;
     m_projectStamp = UFileStamp::written(archivePath, archiveDigest);
+    m_bSavesToPath = true;
     m_bModified = false;
     m_bSaved = true;
     m_pScenes->setName(QFileInfo(archivePath).fileName());

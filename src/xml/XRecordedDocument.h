@@ -40,9 +40,8 @@ public:
     QString rootName() const;
     // Hands the events to the handler in order. A refused event stops the
     // replay as it stops the reader: the handler is told of the error, and
-    // the result is false. Virtual, so that a reader of documents can be
-    // shown one that stops short.
-    virtual bool replay(QXmlDefaultHandler *pHandler) const;
+    // the result is false.
+    bool replay(QXmlDefaultHandler *pHandler) const;
 
 private:
     enum class EventType : quint8 {

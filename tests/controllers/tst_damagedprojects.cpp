@@ -692,6 +692,8 @@ void TestDamagedProjects::unusableSizeTakesTheDefault_data()
     QTest::newRow("negative width") << "Label" << "-200" << "30";
     QTest::newRow("negative height") << "Label" << "160" << "-40";
     QTest::newRow("fader, not a number") << "Lobby Gain/Level" << "nan" << "nan";
+    // A button whose template is no processor's: its size is not the first button's found.
+    QTest::newRow("setup button, negative") << "Setup Button" << "-60" << "-60";
 }
 
 // A control whose size no editor writes comes back at the size a drop gives
@@ -707,8 +709,9 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
                            + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     // From a panel of its own, whatever the test before left on show.
     QVERIFY(open(packed(folder + QStringLiteral("/start"), m_sSaved)));
+    const bool graphic = !item.contains(QLatin1Char('/'));
     const QPointer<CControl> pDropped =
-        label ? m_pEditor->drop(item, 60, 60) : m_pEditor->dropFromDesign(item, 60, 60);
+        graphic ? m_pEditor->drop(item, 60, 60) : m_pEditor->dropFromDesign(item, 60, 60);
     QVERIFY(pDropped);
     const QSizeF dropped = pDropped->bounds().size();
     const QString name = pDropped->name();

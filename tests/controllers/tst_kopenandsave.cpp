@@ -114,8 +114,10 @@ void TestKOpenAndSave::fileOperations()
 
     start();
     const QString folder = m_pDir->path() + QLatin1Char('/');
-    // Something to open: the start-up project saved under the row's name.
+    // Something to open: the start-up project saved under the row's name, by
+    // an editor of its own, so that the row's editor has no file yet.
     QVERIFY(m_pModel->saveProject(folder + QStringLiteral("saved.cpz")));
+    start();
     const QString design = DesignFixture().write(m_pDir->path());
     QVERIFY(!design.isEmpty());
     const QString path = folder + file;

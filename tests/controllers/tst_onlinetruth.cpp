@@ -204,6 +204,7 @@ private slots:
     void mendedAddressProbesOnce();
     void everyWayOfflineClosesInOrder_data();
     void everyWayOfflineClosesInOrder();
+    void dragAfterADropSetsOnce_data();
     void dragAfterADropSetsOnce();
 };
 
@@ -708,11 +709,24 @@ void TestOnlineTruth::everyWayOfflineClosesInOrder()
     }
 }
 
+void TestOnlineTruth::dragAfterADropSetsOnce_data()
+{
+    QTest::addColumn<QString>("probe"); // "unanswered", or "answered late": once the drag's set waits behind it
+    QTest::addColumn<bool>("slow");     // each answer comes in two writes some milliseconds apart
+    QTest::newRow("probe unanswered") << "unanswered" << false;
+    QTest::newRow("probe unanswered, slow answers") << "unanswered" << true;
+    QTest::newRow("probe answered behind the set") << "answered late" << false;
+}
+
 // A subscribing rack drops the connection and takes the next one, whose
-// probe it leaves unanswered: the fader's sets on the new connection each
-// reach it once.
+// probe it leaves unanswered, or answers only once the drag's first set is
+// queued behind it: the fader's sets on the new connection each reach it
+// once, and a slow answer is awaited, not asked for again.
 void TestOnlineTruth::dragAfterADropSetsOnce()
 {
+    QFETCH(QString, probe);
+    QFETCH(bool, slow);
+    const bool late = probe == QLatin1String("answered late");
     OnlineEditor e;
     e.mainRack.setMode(FakeProcessorServer::Subscription);
     QVERIFY(e.listen());
@@ -722,20 +736,44 @@ void TestOnlineTruth::dragAfterADropSetsOnce()
     QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "SUB \"GA").isEmpty(), 10000);
 
-    e.mainRack.setUnanswered("SUB");
+    if (late)
+        e.mainRack.holdAnswers("SUB");
+    else
+        e.mainRack.setUnanswered("SUB");
+    // A slow rack's answers to the fader's polls take two writes.
+    e.mainRack.setSplitReplies(slow);
+    if (slow)
+        e.mainRack.setAnswer("GA\"Mic Inputs\">1", "GA\"Mic Inputs\">1=-20.0");
+    e.mainRack.clearCommands();
     e.mainRack.dropConnections();
     QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_red.png"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
     QCOMPARE(e.mainRack.acceptedCount(), 2);
-    e.mainRack.clearCommands();
-    e.dragFader(pFader);
-    QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "SA ").isEmpty(), 10000);
-    // Polls taken after the drag's last set come after any resend of it.
-    const int seen = int(e.mainRack.commands().size());
-    QTRY_VERIFY_WITH_TIMEOUT(e.mainRack.commands().mid(seen).count("GA\"Mic Inputs\">1") >= 2, 10000);
+    if (late) {
+        // The drag comes while the new connection's probe waits for its answer.
+        QTRY_VERIFY_WITH_TIMEOUT(e.mainRack.heldCount() > 0, 10000);
+        const QString before = pFader->transform()->valueText();
+        e.dragFader(pFader);
+        QTRY_VERIFY_WITH_TIMEOUT(pFader->transform()->valueText() != before, 10000);
+        // Written at most three times: one more would have given it up.
+        QVERIFY2(e.mainRack.commandCount("SUB") < 3, "the probe was given up before the drag");
+        e.mainRack.releaseHeld();
+        // The answer switched subscriptions on: the fader's value is
+        // subscribed, after any resend of the sets queued before.
+        QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "SUB \"GA").isEmpty(), 10000);
+        QVERIFY(!e.commandsStarting(e.mainRack, "SA ").isEmpty());
+    } else {
+        e.mainRack.clearCommands();
+        e.dragFader(pFader);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.commandsStarting(e.mainRack, "SA ").isEmpty(), 10000);
+        // Polls taken after the drag's last set come after any resend of it.
+        const int seen = int(e.mainRack.commands().size());
+        QTRY_VERIFY_WITH_TIMEOUT(e.mainRack.commands().mid(seen).count("GA\"Mic Inputs\">1") >= 2, 10000);
+    }
     const QList<QByteArray> sets = e.commandsStarting(e.mainRack, "SA ");
     for (const QByteArray &set : sets)
         QVERIFY2(sets.count(set) == 1, set.constData());
+    QCOMPARE(e.mainRack.askedAgainWhileAnsweringCount(), 0);
     e.toggleOnline();
 }
 

@@ -1,5 +1,8 @@
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRectF>
 #include <QImage>
 #include <QSet>
 #include <QTest>
@@ -25,6 +28,9 @@ struct ControlInfo
     QStringList attributeElements;
     QStringList attributeNames;
     QString transform;
+    // The box of its widgets, and of the widget being read.
+    QRectF box;
+    QRectF widget;
 };
 
 struct TemplateData
@@ -70,13 +76,15 @@ void readElement(QXmlStreamReader &xml, QStringList &stack, TemplateData &data, 
     } else if (name == QLatin1String("Control") && parent == QLatin1String("Controls")) {
         const QXmlStreamAttributes attributes = xml.attributes();
         data.controls.append(ControlInfo{attributes.value(QLatin1String("name")).toString(),
-                              attributes.value(QLatin1String("type")).toString(), {}, {}, {}, {}});
+                              attributes.value(QLatin1String("type")).toString(), {}, {}, {}, {}, {}, {}});
     } else if (name == QLatin1String("Property") && parent == QLatin1String("Control")) {
         property = xml.attributes().value(QLatin1String("name")).toString();
     } else if (parent == QLatin1String("Property") && grandParent == QLatin1String("Control")
                && !data.controls.isEmpty()) {
-        if (property == QLatin1String("widget"))
+        if (property == QLatin1String("widget")) {
             data.controls.last().widgets.append(name);
+            data.controls.last().widget = QRectF();
+        }
         else if (property == QLatin1String("attributes"))
             data.controls.last().attributeElements.append(name);
     } else if (grandParent == QLatin1String("Property") && property == QLatin1String("attributes")
@@ -99,6 +107,23 @@ void endElement(QStringList &stack, TemplateData &data, const QString &text, con
     } else if (name == QLatin1String("transform") && property == QLatin1String("attributes")
                && !data.controls.isEmpty()) {
         data.controls.last().transform = text.trimmed();
+    } else if (property == QLatin1String("widget") && stack.value(stack.size() - 2) == QLatin1String("Property")
+               && !data.controls.isEmpty()) {
+        // A place or size of a widget.
+        QRectF &widget = data.controls.last().widget;
+        const double value = text.trimmed().toDouble();
+        if (name == QLatin1String("x"))
+            widget.moveLeft(value);
+        else if (name == QLatin1String("y"))
+            widget.moveTop(value);
+        else if (name == QLatin1String("width"))
+            widget.setWidth(value);
+        else if (name == QLatin1String("height"))
+            widget.setHeight(value);
+    } else if (property == QLatin1String("widget") && parent == QLatin1String("Property")
+               && !data.controls.isEmpty()) {
+        ControlInfo &control = data.controls.last();
+        control.box = control.box.united(control.widget);
     }
 }
 
@@ -313,6 +338,7 @@ private slots:
     void templateMatchesInventory();
     void everyParameterHasItsControl_data();
     void everyParameterHasItsControl();
+    void aControlsSizeHangsOnItsTypeAndName();
     void twinDiffersAsSaid_data();
     void twinDiffersAsSaid();
     void toneControlTemplatesAreTheSame();
@@ -325,6 +351,35 @@ private slots:
     void iconLoads_data();
     void iconLoads();
 };
+
+// A control repaired on open takes the size its template gives: found by
+// type and name in whichever template holds them, it must be the same in
+// each. A graphic's template is named after the graphic.
+void TestDeviceData::aControlsSizeHangsOnItsTypeAndName()
+{
+    QHash<QString, QSizeF> sizes;
+    QHash<QString, QString> firstSeen;
+    QStringList differing;
+    QDirIterator found(QStringLiteral(":/data"), {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    int files = 0;
+    while (found.hasNext()) {
+        const QString path = found.next();
+        ++files;
+        for (const ControlInfo &control : readTemplate(path).controls) {
+            const QString key = control.type + QLatin1Char('/') + control.name;
+            if (!sizes.contains(key)) {
+                sizes.insert(key, control.box.size());
+                firstSeen.insert(key, path);
+            } else if (sizes.value(key) != control.box.size()) {
+                differing << key + QStringLiteral(" in ") + firstSeen.value(key) + QStringLiteral(" and ") + path;
+            }
+            if (path.contains(QLatin1String("/Graphics/")))
+                QCOMPARE(QFileInfo(path).baseName(), control.name);
+        }
+    }
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QLatin1Char('\n'))));
+    QVERIFY(files >= allTemplatePaths().size());
+}
 
 void TestDeviceData::templateIsWellFormed_data()
 {

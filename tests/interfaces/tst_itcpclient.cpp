@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 
@@ -646,6 +647,45 @@ private slots:
         QTRY_COMPARE(fake.orderlyCloseCount() + fake.resetCloseCount(), 1);
         QCOMPARE(fake.resetCloseCount(), 0);
         delete pClient;
+    }
+
+    void closingSocketGoesWithItsThread_data()
+    {
+        QTest::addColumn<bool>("destroy"); // the client deleted, else closed first
+        QTest::newRow("close") << false;
+        QTest::newRow("destroyed") << true;
+    }
+
+    // A client living in a thread of its own whose loop ends while the
+    // connection still closes (the peer has not answered our end yet): the
+    // closing socket goes with the thread, not left behind.
+    void closingSocketGoesWithItsThread()
+    {
+        QFETCH(bool, destroy);
+        FakeProcessorServer fake;
+        QVERIFY(fake.listen());
+        QThread thread;
+        QObject context;
+        context.moveToThread(&thread);
+        thread.start();
+        bool opened = false;
+        QPointer<QTcpSocket> socket;
+        // The peer's side is not served until this returns: it cannot close first.
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                auto *pClient = new Client(fake.port());
+                opened = pClient->client.open();
+                socket = pClient->client.socket();
+                if (!destroy)
+                    pClient->client.close();
+                delete pClient;
+                QThread::currentThread()->quit();
+            },
+            Qt::BlockingQueuedConnection);
+        QVERIFY(thread.wait(10000));
+        QVERIFY(opened);
+        QVERIFY(socket.isNull());
     }
 
     void destroyedWhileRunning()

@@ -90,8 +90,10 @@ private slots:
             QCOMPARE(h.errors.size(), write);
         }
         QCOMPARE(h.dispatcher.dispatchState(), ITcpClientThread::Idle);
-        QTest::qWait(50);
-        QCOMPARE(h.writes.size(), ITcpClientThread::MaxWrites);
+        // The next message comes after any further write of the dropped one.
+        h.queue(message(TcpMessageType::NoReply, "SG 1,5\r"));
+        QTRY_COMPARE(h.writes.size(), ITcpClientThread::MaxWrites + 1);
+        QCOMPARE(h.writes.last(), QByteArray("SG 1,5\r"));
     }
 
     void wrongFirstByteIsAFailure()
@@ -258,8 +260,11 @@ private slots:
         QCOMPARE(errors.count(), ITcpClientThread::MaxWrites);
         QCOMPARE(h.writes, QList<QByteArray>(ITcpClientThread::MaxWrites, "GS \r"));
         QCOMPARE(h.dispatcher.dispatchState(), ITcpClientThread::Idle);
-        QTest::qWait(100);
-        QCOMPARE(h.writes.size(), ITcpClientThread::MaxWrites);
+        // The next message comes after any further write of the dropped one.
+        h.queue(message(TcpMessageType::NoReply, "SG 1,5\r"));
+        QTRY_COMPARE(h.writes.size(), ITcpClientThread::MaxWrites + 1);
+        QCOMPARE(h.writes.last(), QByteArray("SG 1,5\r"));
+        QCOMPARE(h.protocol.timeouts().size(), ITcpClientThread::MaxWrites);
     }
 
     void replyBeforeTheTimeOutIsInTime()

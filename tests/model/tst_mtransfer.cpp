@@ -100,6 +100,20 @@ struct TransferFixture
         return saved ? TestSupport::readAll(path) : QByteArray();
     }
 
+    // Whether the device took no connection before one made now: one the
+    // editor had begun would have reached it first and been served.
+    bool deviceTookNothingBefore()
+    {
+        QTcpSocket later;
+        later.connectToHost(device.address(), device.port());
+        if (!later.waitForConnected(5000))
+            return false;
+        later.write("later");
+        later.disconnectFromHost();
+        return QTest::qWaitFor([this] { return device.isReceiveFinished(); }, 5000) && device.acceptedCount() == 1
+               && device.received() == "later";
+    }
+
     // A facility name of random letters, which hardly compress: it makes a saved project larger.
     void nameFacility(int letters)
     {
@@ -340,8 +354,7 @@ private slots:
         QCOMPARE(t.f.boxes.size(), 1);
         QVERIFY2(t.f.boxes.first().startsWith(box), qPrintable(t.f.boxes.first()));
         QCOMPARE(t.addressDialogs, 0);
-        QTest::qWait(20);
-        QCOMPARE(t.device.acceptedCount(), 0);
+        QVERIFY(t.deviceTookNothingBefore());
     }
 
     // The device is sent the project on show or nothing: an archive that
@@ -377,8 +390,7 @@ private slots:
                                                        "was sent.\nSave the project, then send it again.")
                                             .arg(t.f.model->projectPath())});
         QCOMPARE(t.addressDialogs, 0);
-        QTest::qWait(20);
-        QCOMPARE(t.device.acceptedCount(), 0);
+        QVERIFY(t.deviceTookNothingBefore());
     }
 
     void sendCancelledOrRefusedByThePeer_data()

@@ -51,18 +51,6 @@ private:
     int m_seen = 0;
 };
 
-// A project file read whole whose replay stops at its second collection.
-class StoppingDocument : public XRecordedDocument
-{
-public:
-    // Named from the top: the document's own base is private.
-    bool replay(::QXmlDefaultHandler *pHandler) const override
-    {
-        RefusingSecond refusing(pHandler, QStringLiteral("Scene"));
-        return XRecordedDocument::replay(&refusing);
-    }
-};
-
 } // namespace
 
 // An open reads and checks the new project before the editor makes way for
@@ -142,13 +130,17 @@ void TestOpenProject::aReplayThatStopsShortIsTold()
     QVERIFY(unpacked.read(saved));
     const QString path = dir.filePath(QStringLiteral("loose.cpf"));
     QVERIFY(QFile::copy(unpacked.findLocalPath(QStringLiteral(".cpf")), path));
-    StoppingDocument document;
+    XRecordedDocument document;
     QVERIFY(document.read(path));
 
     ModelFixture g;
     g.scene(QStringLiteral("Shown before"));
     g.model->setModified(false);
-    g.model->adoptProject(path, path, document);
+    // The replay stops at the second collection.
+    g.model->adoptProject(path, path, [&document](QXmlDefaultHandler *pHandler) {
+        RefusingSecond refusing(pHandler, QStringLiteral("Scene"));
+        return document.replay(&refusing);
+    });
     QCOMPARE(g.boxes.size(), 1);
     QVERIFY2(g.boxes.first().contains(QLatin1String("The project file could not be read to its end")),
              qPrintable(g.boxes.first()));

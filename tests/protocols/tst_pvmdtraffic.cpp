@@ -143,8 +143,11 @@ void TestPVMDTraffic::setIsAcknowledged()
     control.transform.setValueText(QStringLiteral("-3.0"));
     QVERIFY(link.protocol.sendValue(&control.transform));
     QTRY_COMPARE_WITH_TIMEOUT(link.fake.commandCount("SA \"Gain 1\">3=-3.0"), 1, 5000);
-    // Acknowledged: not written again.
-    QTest::qWait(400);
+    // Acknowledged: not written again. A second set, once it has arrived,
+    // comes after any resend of the first.
+    control.transform.setValueText(QStringLiteral("-4.0"));
+    QVERIFY(link.protocol.sendValue(&control.transform));
+    QTRY_COMPARE_WITH_TIMEOUT(link.fake.commandCount("SA \"Gain 1\">3=-4.0"), 1, 5000);
     QCOMPARE(link.fake.commandCount("SA \"Gain 1\">3=-3.0"), 1);
     QCOMPARE(link.client.failures(), 0);
 }
@@ -170,7 +173,10 @@ void TestPVMDTraffic::subscriptionRoundTrip()
     // A reset cancels each recorded subscription once.
     link.protocol.reset();
     QTRY_COMPARE_WITH_TIMEOUT(link.fake.commandCount("UNS \"GA\"Gain 1\">3\""), 1, 5000);
-    QTest::qWait(100);
+    // A set sent after the reset arrives after any other cancel.
+    control.transform.setValueText(QStringLiteral("-6.0"));
+    QVERIFY(link.protocol.sendValue(&control.transform));
+    QTRY_COMPARE_WITH_TIMEOUT(link.fake.commandCount("SA \"Gain 1\">3=-6.0"), 1, 5000);
     int cancels = 0;
     for (const QByteArray &command : link.fake.commands())
         cancels += command.startsWith("UNS") ? 1 : 0;
@@ -187,7 +193,9 @@ void TestPVMDTraffic::offlineSendsNoCancel()
     link.protocol.requestValue(&control.transform);
     QTRY_COMPARE_WITH_TIMEOUT(link.fake.commandCount("SUB \"GA\"Gain 1\">3\""), 1, 5000);
     link.protocol.onOnlineStateChanged(false);
-    QTest::qWait(100);
+    // A command sent afterwards arrives after any cancel sent on going offline.
+    link.client.send("GS\r", 3, TcpMessageType::ReplyExpected, "GS", 200);
+    QTRY_COMPARE_WITH_TIMEOUT(link.fake.commandCount("GS"), 1, 5000);
     for (const QByteArray &command : link.fake.commands())
         QVERIFY(!command.startsWith("UNS"));
     QCOMPARE(link.protocol.subscriptionManager()->recordCount(), 0);
@@ -207,15 +215,14 @@ void TestPVMDTraffic::roomQueryReachesTheGroup()
     transform.setNode(&group);
     QVERIFY(link.protocol.requestValue(&transform));
     QTRY_COMPARE_WITH_TIMEOUT(group.m_responses, QStringList{QStringLiteral("GRC 2,[1,3]")}, 5000);
-    // Answered: no resend, no failure.
-    QTest::qWait(400);
-    QCOMPARE(link.fake.commandCount("GRC 2"), 1);
-    QCOMPARE(link.client.failures(), 0);
-    // Room commands go out one by one.
+    // Room commands go out one by one, after any resend of the query.
     transform.setValueText(QStringLiteral("SRC 2,1\r;SRC 2,3\r"));
     link.protocol.sendValue(&transform);
     QTRY_COMPARE_WITH_TIMEOUT(link.fake.commandCount("SRC 2,3"), 1, 5000);
     QCOMPARE(link.fake.commandCount("SRC 2,1"), 1);
+    // Answered: no resend, no failure.
+    QCOMPARE(link.fake.commandCount("GRC 2"), 1);
+    QCOMPARE(link.client.failures(), 0);
 }
 
 void TestPVMDTraffic::probeAfterUnsubscribe()

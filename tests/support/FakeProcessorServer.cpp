@@ -85,6 +85,7 @@ void FakeProcessorServer::dropConnections()
         if (!client)
             continue;
         m_hInput.remove(client);
+        m_hAnswering.remove(client);
         forgetClose(client);
         client->disconnect(this);
         // Pending answers are still written; the socket goes once it is disconnected.
@@ -141,6 +142,7 @@ void FakeProcessorServer::onClientDisconnected()
     if (!socket)
         return;
     m_hInput.remove(socket);
+    m_hAnswering.remove(socket);
     recordClose(socket);
     m_lClients.removeAll(socket);
     socket->deleteLater();
@@ -151,9 +153,15 @@ void FakeProcessorServer::handleCommand(QTcpSocket *socket, const QByteArray &co
 {
     m_lCommands.append(command);
     emit commandReceived(command);
+    if (m_hAnswering.value(socket) == command)
+        ++m_nAskedAgain;
     const QByteArray answer = answerFor(command);
-    if (!answer.isEmpty())
-        reply(socket, answer);
+    if (!m_heldCommand.isEmpty() && command == m_heldCommand) {
+        if (!answer.isEmpty())
+            m_lHeld.append({socket, answer});
+    } else if (!answer.isEmpty()) {
+        reply(socket, answer, command);
+    }
     if (m_nCloseAfter > 0 && --m_nCloseAfter == 0)
         dropConnections();
 }
@@ -180,7 +188,7 @@ QByteArray FakeProcessorServer::answerFor(const QByteArray &command) const
     return QByteArray(1, NakByte);
 }
 
-void FakeProcessorServer::reply(QTcpSocket *socket, const QByteArray &bytes)
+void FakeProcessorServer::reply(QTcpSocket *socket, const QByteArray &bytes, const QByteArray &command)
 {
     if (!m_bSplitReplies || bytes.size() < 2) {
         socket->write(bytes);
@@ -189,12 +197,26 @@ void FakeProcessorServer::reply(QTcpSocket *socket, const QByteArray &bytes)
     const int nHalf = bytes.size() / 2;
     socket->write(bytes.left(nHalf));
     socket->flush();
+    m_hAnswering.insert(socket, command);
     QPointer<QTcpSocket> guarded = socket;
     const QByteArray rest = bytes.mid(nHalf);
-    QTimer::singleShot(30, this, [guarded, rest]() {
-        if (guarded && guarded->state() == QAbstractSocket::ConnectedState)
+    QTimer::singleShot(30, this, [this, guarded, rest]() {
+        if (!guarded)
+            return;
+        m_hAnswering.remove(guarded.data());
+        if (guarded->state() == QAbstractSocket::ConnectedState)
             guarded->write(rest);
     });
+}
+
+void FakeProcessorServer::releaseHeld()
+{
+    m_heldCommand.clear();
+    const QList<std::pair<QPointer<QTcpSocket>, QByteArray>> held = std::exchange(m_lHeld, {});
+    for (const auto &[socket, answer] : held) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            reply(socket, answer, QByteArray());
+    }
 }
 
 void FakeProcessorServer::watchClose(QTcpSocket *socket)

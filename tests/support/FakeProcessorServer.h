@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 
 class QTcpServer;
 class QTcpSocket;
@@ -55,6 +56,11 @@ public:
     void setUnanswered(const QByteArray &command) { m_lUnanswered.append(command); }
     // Each answer goes out in two writes some milliseconds apart.
     void setSplitReplies(bool on) { m_bSplitReplies = on; }
+    // The answers to this command wait until releaseHeld(), as a processor slow to answer it.
+    void holdAnswers(const QByteArray &command) { m_heldCommand = command; }
+    // Sends the answers held, in order; that command is answered at once from then on.
+    void releaseHeld();
+    int heldCount() const { return int(m_lHeld.size()); }
     // Closes the connection once this many further commands have been answered (0: never).
     void setCloseAfter(int commands);
 
@@ -76,6 +82,9 @@ public:
     // answers it had not read, or that aborted). Connections the fake dropped itself count in
     // neither.
     int orderlyCloseCount() const { return m_nOrderlyCloses; }
+    // How often a command came again on a connection while its answer was still being
+    // written (split answers): a client that did not wait for the answer it asked for.
+    int askedAgainWhileAnsweringCount() const { return m_nAskedAgain; }
     int resetCloseCount() const { return m_nResetCloses; }
 
 signals:
@@ -92,7 +101,8 @@ private slots:
 private:
     void handleCommand(QTcpSocket *socket, const QByteArray &command);
     QByteArray answerFor(const QByteArray &command) const;
-    void reply(QTcpSocket *socket, const QByteArray &bytes);
+    // The answer to a command (empty: none to tell apart).
+    void reply(QTcpSocket *socket, const QByteArray &bytes, const QByteArray &command);
     // Qt reads a reset as an end of file and closes its descriptor at once: a second descriptor
     // of each connection keeps the socket's TCP state readable once Qt has closed its own.
     void watchClose(QTcpSocket *socket);
@@ -114,4 +124,9 @@ private:
     int m_nAccepted = 0;
     int m_nOrderlyCloses = 0;
     int m_nResetCloses = 0;
+    QByteArray m_heldCommand;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_lHeld;
+    // The command each connection's answer in two writes is for, until its second write.
+    QHash<QTcpSocket *, QByteArray> m_hAnswering;
+    int m_nAskedAgain = 0;
 };
