@@ -5,6 +5,10 @@
 #include "model/MModel.h"
 #include "support/BoundWidgetFixture.h"
 #include "support/CanvasWindow.h"
+#include "support/DesignFixture.h"
+#include "support/DrawnCaptions.h"
+#include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
 #include "support/OnlineFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
@@ -87,6 +91,36 @@ QString resourceOf(const QString &path)
     return QLatin1Char(':') + resolved.path();
 }
 
+// The design with the automatic mixer "Panel Mics", whose microphones' mutes
+// show a speaker beside "Panel Left MUTE" and the like.
+DesignFixture micMixerDesign()
+{
+    DesignFixture design;
+    design.addLevelRange();
+    design.addStageBlocks();
+    return design;
+}
+
+// Where the image a button shows is missing, or smaller than half the side
+// its height and image size ask for (never wider than the button).
+QString imageFault(const CControl *pControl, const EditorFixture &editor)
+{
+    const QList<QQuickItem *> images = DrawnCaptions::shownImages(pControl);
+    if (images.size() != 1)
+        return QStringLiteral("%1 images shown").arg(images.size());
+    const WWidget *pButton = pControl->findWidget(QStringLiteral("button"));
+    const qreal height = pControl->bounds().height();
+    const qreal asked = qMin(height * pButton->widgetProperty("imageSize").toReal()
+                                 * (pButton->widgetProperty("hasBorder").toBool() ? 0.8 : 1.0),
+                             pControl->bounds().width());
+    const QRectF drawn = DrawnCaptions::boxOnCanvas(images.first(), editor);
+    if (qMin(drawn.width(), drawn.height()) < asked / 2 - 0.5)
+        return QStringLiteral("image %1 for a side of %2").arg(TestSupport::rectText(drawn)).arg(asked);
+    if (!pControl->bounds().adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn))
+        return QStringLiteral("image %1 outside the button").arg(TestSupport::rectText(drawn));
+    return QString();
+}
+
 void waitForHoldToEnd(WButton *pButton)
 {
     QTRY_VERIFY_WITH_TIMEOUT(!pButton->isHolding(), 3 * WButton::HoldTime);
@@ -137,6 +171,9 @@ private slots:
     void textAndImageSitSideBySide();
     void captionKeepsItsSizeWhenItSwitches_data();
     void captionKeepsItsSizeWhenItSwitches();
+    void imageStaysBesideItsCaption_data();
+    void imageStaysBesideItsCaption();
+    void identicalMutesDrawOneSize();
     void reskinRewritesOnlySkinAndAccentPaths_data();
     void reskinRewritesOnlySkinAndAccentPaths();
     void userImagesGoIntoTheArchive_data();
@@ -665,6 +702,75 @@ void TestWButton::captionKeepsItsSizeWhenItSwitches()
     QCOMPARE(TestSupport::drawnPixels(pOn), offPixels);
     QVERIFY(!pOn->property("truncated").toBool());
     QVERIFY(pOn->property("contentWidth").toReal() <= pOn->width() + 0.5);
+}
+
+void TestWButton::imageStaysBesideItsCaption_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("captionShown"); // false: it may be left out where the room left holds no letter
+    const QString text = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
+    const QString mute = QStringLiteral("design Mic Inputs/Mute 40 60; select 0; type m_pTextOffEdit ") + text
+                         + QStringLiteral("; type m_pTextOnEdit ") + text;
+    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    QTest::newRow("mute as dropped") << "design Mic Inputs/Mute 40 60" << true;
+    QTest::newRow("mute, long caption, 98x48") << mute + sized.arg(98).arg(48) << true;
+    QTest::newRow("mute, long caption, 60x60") << mute + sized.arg(60).arg(60) << true;
+    QTest::newRow("mute, long caption, at its smallest") << mute + "; right 0 -300; bottom 0 -400" << false;
+    QTest::newRow("setup button, long caption, 100x50")
+        << "graphic Setup Button 40 60; select 0; pick m_pModeEdit Text+Image; type m_pTextOffEdit " + text
+               + sized.arg(100).arg(50)
+        << true;
+    QTest::newRow("mic mute, smaller canvas")
+        << "canvas 10 Portrait; design Panel Mics/Mic 2 Mute 40 60; canvas 7.5 Landscape" << true;
+    QTest::newRow("mic mute at its smallest") << "design Panel Mics/Mic 2 Mute 40 60; select 0; right 0 -300; "
+                                                 "bottom 0 -400"
+                                              << false;
+}
+
+// A button's image shows its state or kind: whatever its caption and size,
+// it stays, at half the side asked for at least, and the caption takes the
+// room left, whole or elided but readable, beside it and inside the button.
+void TestWButton::imageStaysBesideItsCaption()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, captionShown);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor, micMixerDesign()).run(steps));
+    QCOMPARE(editor.panel()->childCount(), 1);
+    const CControl *pButton = editor.panel()->children().first();
+    const QString image = imageFault(pButton, editor);
+    QVERIFY2(image.isEmpty(), qPrintable(image + QLatin1Char(' ') + TestSupport::rectText(pButton->bounds())));
+    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pButton);
+    QVERIFY2(texts.size() == (captionShown ? 1 : texts.size()) && texts.size() <= 1,
+             qPrintable(QString::number(texts.size())));
+    const QStringList faults = DrawnCaptions::unreadTexts(pButton, editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// Two mutes of one template, made smaller by the same canvas change, draw
+// their caption at one size.
+void TestWButton::identicalMutesDrawOneSize()
+{
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor, micMixerDesign())
+                .run(QStringLiteral("canvas 10 Portrait; design Panel Mics/Mic 2 Mute 40 60; "
+                                    "design Panel Mics/Mic 2 Mute 240 577; canvas 7.5 Landscape")));
+    QCOMPARE(editor.panel()->childCount(), 2);
+    QStringList drawn;
+    for (const CControl *pButton : editor.panel()->children()) {
+        const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pButton);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(imageFault(pButton, editor).isEmpty(), qPrintable(imageFault(pButton, editor)));
+        drawn << DrawnCaptions::described(texts.first()) + QLatin1Char(' ') + TestSupport::rectText(pButton->bounds());
+    }
+    const QList<QQuickItem *> first = DrawnCaptions::shownTexts(editor.panel()->children().first());
+    const QList<QQuickItem *> second = DrawnCaptions::shownTexts(editor.panel()->children().last());
+    QVERIFY2(TestSupport::drawnPixels(first.first()) == TestSupport::drawnPixels(second.first()),
+             qPrintable(drawn.join(QLatin1Char('\n'))));
+    QVERIFY2(first.first()->property("lineCount") == second.first()->property("lineCount"),
+             qPrintable(drawn.join(QLatin1Char('\n'))));
 }
 
 void TestWButton::reskinRewritesOnlySkinAndAccentPaths_data()
