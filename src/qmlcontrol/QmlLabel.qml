@@ -31,6 +31,9 @@ Label {
     height: 20
     verticalAlignment: Text.AlignVCenter
     horizontalAlignment: Text.AlignLeft
+    // A stored text may hold markup; one that holds none is drawn as plain
+    // text, which lays out the same and is elided where it does not fit.
+    textFormat: fit.holdsMarkup(text) ? Text.RichText : Text.PlainText
     // Drawn at textSize while it fits the label's box, fitted to it as
     // every control's caption is when it does not.
     font.pixelSize: fit.pixelSize
@@ -51,7 +54,7 @@ Label {
     bottomPadding: -topPadding
     font.family: "Helvetica"
     color: textColor
-    opacity: fit.holdsALine ? 1 : 0
+    opacity: fit.holdsALine && width >= fit.floorLeastWidth ? 1 : 0
     rotation: 0
     visible: false
 

@@ -6,7 +6,8 @@ Item {
     id: panelLink
 
     property string text: ""
-    property int textFormat: Text.AutoText
+    // As the text is stored: it may hold markup.
+    property int textFormat: Text.RichText
     property int textSize: intrf.textLinkTextSize
     property string imagePath: ""
     property bool imageValid: false
@@ -48,8 +49,10 @@ Item {
             fillMode: panelLink.keepImageInBounds ? Image.PreserveAspectFit : Image.Stretch
         }
 
-        // Rich text cannot be elided: a word wider than the link at the
-        // readable size is cut at its edge, not drawn over what lies beside it.
+        // A text without markup is drawn as plain text, which is elided
+        // where it does not fit. Rich text cannot be elided: a word wider
+        // than the link at the readable size is cut at its edge, not drawn
+        // over what lies beside it.
         Item {
             anchors.fill: parent
             clip: true
@@ -60,10 +63,16 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 text: panelLink.text
-                textFormat: panelLink.textFormat
+                textFormat: panelLink.textFormat !== Text.PlainText && markup.holdsMarkup(text)
+                            ? panelLink.textFormat : Text.PlainText
                 color: intrf.textColor
                 pixels: panelLink.textSize
+                visible: width >= floorLeastWidth
             }
+        }
+
+        TextFit {
+            id: markup
         }
 
         MouseArea {

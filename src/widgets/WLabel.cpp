@@ -64,11 +64,10 @@ DPropDialog *WLabel::createPropertiesDialog(QWidget *pParent)
     return WWidget::createPropertiesDialog(pParent);
 }
 
-// The format goes first: text set in the old format would be laid out once
-// as plain text only to be laid out again as rich text.
+// The text may hold markup: its QML draws it as rich text where it does, as
+// plain text where it does not.
 void WLabel::setLabelText(const QString &text)
 {
-    setWidgetProperty("textFormat", int(Qt::RichText));
     setWidgetProperty("text", text);
 }
 
