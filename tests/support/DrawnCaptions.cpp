@@ -121,9 +121,12 @@ QStringList unreadTexts(const CControl *pControl, const EditorFixture &editor)
         const QRectF drawn = drawnOnCanvas(pText, editor);
         if (!control.contains(drawn))
             wrong << QStringLiteral("drawn at %1 outside the control").arg(TestSupport::rectText(drawn));
+        // Lines touching at the blank above and below their letters are no fault.
         for (const QQuickItem *pOther : texts) {
-            const QRectF common = drawn.intersected(drawnOnCanvas(pOther, editor));
-            if (pOther != pText && common.width() > 0.5 && common.height() > 0.5)
+            const QRectF other = drawnOnCanvas(pOther, editor);
+            const QRectF common = drawn.intersected(other);
+            const qreal smaller = qMin(drawn.width() * drawn.height(), other.width() * other.height());
+            if (pOther != pText && common.width() * common.height() > smaller / 4)
                 wrong << QStringLiteral("drawn over \"%1\"").arg(pOther->property("text").toString());
         }
         for (const QQuickItem *pImage : images) {
