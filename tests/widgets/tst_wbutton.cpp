@@ -816,7 +816,10 @@ void TestWButton::liveRoundTrip_data()
 }
 
 // A click sends exactly the commands of its action; the processor's echo
-// inside the hold time is ignored, a later value is shown.
+// inside the hold time is ignored, a later value is shown. Two more buttons on
+// the same processor mark what came before: the set of one goes out after any
+// the first still had to send, and a value pushed for the other is read after
+// the echo pushed before it.
 void TestWButton::liveRoundTrip()
 {
     QFETCH(QString, action);
@@ -825,32 +828,44 @@ void TestWButton::liveRoundTrip()
     OnlineFixture f;
     HChassis *pChassis = f.processor(QStringLiteral("Rack"), true, FakeProcessorServer::Subscription);
     FakeProcessorServer *pServer = f.server(pChassis);
-    auto *pControl = new CControl;
-    pControl->setKind(QStringLiteral("Control"));
-    pControl->setName(QStringLiteral("Mute"));
-    pControl->setType(QStringLiteral("Button"));
-    pControl->setNode(f.block(pChassis, QStringLiteral("Zone 1")));
-    for (const auto &attribute : Settings{{"index1", "2"}, {"set", "F,O,T"}, {"format", "s"}, {"transform", "chrL"}})
-        pControl->setAttribute(QStringLiteral("list"), attribute.first, attribute.second);
-    f.panel()->addChild(pControl);
-    pControl->setContextObject(f.model());
-    auto *pButton = qobject_cast<WButton *>(WidgetFixture::readWidget(
-        pControl, QStringLiteral("button"), withAction(action, {{"ontext", "UNMUTE"}, {"offtext", "MUTE"}})));
-    QVERIFY(pButton);
-    pControl->initialize();
+    const auto addButton = [&](const QString &name, const QString &block, const QString &buttonAction) {
+        auto *pControl = new CControl;
+        pControl->setKind(QStringLiteral("Control"));
+        pControl->setName(name);
+        pControl->setType(QStringLiteral("Button"));
+        pControl->setNode(f.block(pChassis, block));
+        for (const auto &attribute :
+             Settings{{"index1", "2"}, {"set", "F,O,T"}, {"format", "s"}, {"transform", "chrL"}})
+            pControl->setAttribute(QStringLiteral("list"), attribute.first, attribute.second);
+        f.panel()->addChild(pControl);
+        pControl->setContextObject(f.model());
+        auto *pButton = qobject_cast<WButton *>(WidgetFixture::readWidget(
+            pControl, QStringLiteral("button"),
+            withAction(buttonAction, {{"ontext", "UNMUTE"}, {"offtext", "MUTE"}})));
+        pControl->initialize();
+        return pButton;
+    };
+    WButton *pButton = addButton(QStringLiteral("Mute"), QStringLiteral("Zone 1"), action);
+    WButton *pSent = addButton(QStringLiteral("Sent"), QStringLiteral("Zone 2"), QStringLiteral("alternating"));
+    WButton *pRead = addButton(QStringLiteral("Read"), QStringLiteral("Zone 3"), QStringLiteral("alternating"));
+    QVERIFY(pButton && pSent && pRead);
     f.goOnline(true);
     const QByteArray query("GA\"Zone 1\">2");
+    const QByteArray readQuery("GA\"Zone 3\">2");
     // Subscribed; a loaded machine may answer past the reply time, and the client asks again.
     QTRY_VERIFY(pServer->commandCount("SUB \"" + query + '"') >= 1);
+    QTRY_VERIFY(pServer->commandCount("SUB \"" + readQuery + '"') >= 1);
 
     pButton->outputPressed();
     pButton->outputReleased();
     for (const QByteArray &command : commands)
         QTRY_VERIFY(pServer->commandCount(command) >= 1);
-    QTest::qWait(100);
+    pSent->outputPressed();
+    pSent->outputReleased();
+    QTRY_VERIFY(pServer->commandCount("SA \"Zone 2\">2=O") >= 1);
     QList<QByteArray> sets;
     for (const QByteArray &command : pServer->commands()) {
-        if (command.startsWith("SA"))
+        if (command.startsWith("SA \"Zone 1\""))
             sets.append(command);
     }
     QCOMPARE(sets, commands);
@@ -858,7 +873,9 @@ void TestWButton::liveRoundTrip()
 
     const QByteArray echo = checked ? "F" : "O";
     pServer->push(query + '=' + echo);
-    QTest::qWait(100);
+    pServer->push(readQuery + "=O");
+    QTRY_VERIFY(pRead->isChecked());
+    QVERIFY(pButton->isHolding());
     QCOMPARE(pButton->isChecked(), checked);
     waitForHoldToEnd(pButton);
     pServer->push(query + '=' + echo);
