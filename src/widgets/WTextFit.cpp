@@ -233,7 +233,6 @@ void WTextFit::refit()
     const auto marked = [format](const QString &text) { return isMarkedUp(format, text); };
     box.markup = marked(box.shown) || std::any_of(box.texts.cbegin(), box.texts.cend(), marked);
     box.designMetrics = read(RenderTypeProperty).toInt() != NativeRendering;
-    measureFloorWord(box);
     if (m_bMeasured && box == m_box)
         return;
     // The unbroken sizes hang on the texts and the font only.
@@ -243,6 +242,9 @@ void WTextFit::refit()
     m_box = box;
     m_bMeasured = true;
     setFit(fit(m_box, &m_unbroken));
+    // Last: the owner may move the box when it learns the words' room, and
+    // fits it anew, from the start, as it does.
+    measureFloorWord(m_box);
 }
 
 void WTextFit::setFit(const Fit &fitted)

@@ -716,6 +716,14 @@ void TestWButton::imageStaysBesideItsCaption_data()
     QTest::newRow("mute, long caption, 98x48") << mute + sized.arg(98).arg(48) << true;
     QTest::newRow("mute, long caption, 60x60") << mute + sized.arg(60).arg(60) << true;
     QTest::newRow("mute, long caption, at its smallest") << mute + "; right 0 -300; bottom 0 -400" << false;
+    QTest::newRow("mute, a letter, at its smallest")
+        << "design Mic Inputs/Mute 40 60; select 0; type m_pTextOffEdit A; type m_pTextOnEdit A; right 0 -300; "
+           "bottom 0 -400"
+        << false;
+    // The image grows back as the caption's widest word shrinks: the caption is fitted to the room left.
+    for (const int side : {48, 60, 98})
+        QTest::addRow("mute, long caption, then a short one, %dx%d", side, side)
+            << mute + sized.arg(side).arg(side) + "; type m_pTextOffEdit Lobby Mute; type m_pTextOnEdit Lobby Mute" << true;
     QTest::newRow("setup button, long caption, 100x50")
         << "graphic Setup Button 40 60; select 0; pick m_pModeEdit Text+Image; type m_pTextOffEdit " + text
                + sized.arg(100).arg(50)
