@@ -114,7 +114,10 @@ QStringList unreadTexts(const CControl *pControl, const EditorFixture &editor)
             wrong << QStringLiteral("a line wider than its box, cut at its edge");
         if (pText->property("contentHeight").toReal() > pText->height() + 0.5)
             wrong << QStringLiteral("lines higher than its box, the last cut");
-        if (lines > qMax(1, wordCount(pText->property("text").toString())))
+        // Laid out broken inside a word: more lines than words, or told to
+        // break where a word does not fit (Text.WrapAnywhere, Text.Wrap).
+        const int wrap = pText->property("wrapMode").toInt();
+        if (lines > qMax(1, wordCount(pText->property("text").toString())) || (wrap != 0 && wrap != 1))
             wrong << QStringLiteral("words broken into pieces");
         if (lines < 1 || pText->property("contentWidth").toReal() <= 0)
             wrong << QStringLiteral("nothing drawn");
