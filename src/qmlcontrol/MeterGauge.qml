@@ -147,7 +147,6 @@ Item {
 
         // Major ticks with their numbers, bottom to top.
         Repeater {
-            id: majorTicks
             model: gauge.majorCount
             Item {
                 readonly property real fraction: index / gauge.majorSteps

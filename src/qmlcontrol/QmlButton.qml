@@ -35,7 +35,6 @@ Item {
     readonly property string shownImage: showsPartial ? (partialImage !== "" ? partialImage : offImage)
                                                       : (checked ? onImage : offImage)
 
-    readonly property int readablePixels: WTextFit.ReadablePixels
     // The image's side as the button asks for it: square, never wider than the button.
     readonly property real askedImageSide: Math.min(height * imageSize * (hasBorder ? 0.8 : 1.0), width)
     // The image shows the button's state or kind, and stays. Beside it a

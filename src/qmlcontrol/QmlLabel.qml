@@ -31,9 +31,6 @@ Label {
     height: 20
     verticalAlignment: Text.AlignVCenter
     horizontalAlignment: Text.AlignLeft
-    // A stored text may hold markup; one that holds none is drawn as plain
-    // text, which lays out the same and is elided where it does not fit.
-    textFormat: fit.holdsMarkup(text) ? Text.RichText : Text.PlainText
     // Drawn at textSize while it fits the label's box, fitted to it as
     // every control's caption is when it does not.
     font.pixelSize: fit.pixelSize

@@ -6,8 +6,7 @@ Item {
     id: panelLink
 
     property string text: ""
-    // As the text is stored: it may hold markup.
-    property int textFormat: Text.RichText
+    property int textFormat: Text.AutoText
     property int textSize: intrf.textLinkTextSize
     property string imagePath: ""
     property bool imageValid: false
@@ -63,16 +62,11 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 text: panelLink.text
-                textFormat: panelLink.textFormat !== Text.PlainText && markup.holdsMarkup(text)
-                            ? panelLink.textFormat : Text.PlainText
+                textFormat: panelLink.textFormat
                 color: intrf.textColor
                 pixels: panelLink.textSize
                 visible: width >= floorLeastWidth
             }
-        }
-
-        TextFit {
-            id: markup
         }
 
         MouseArea {

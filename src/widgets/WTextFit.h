@@ -97,7 +97,7 @@ public:
     // Whether the text lays out otherwise as rich text than as plain text (by
     // its tags, entities, or blanks and breaks that markup folds into one):
     // a text that does not can be drawn as plain text, which the Text elides.
-    Q_INVOKABLE static bool holdsMarkup(const QString &text);
+    static bool holdsMarkup(const QString &text);
     // The largest pixel size up to `pixels`, not below the readable floor,
     // at which every one of the texts fits a box of that size unbroken, in
     // the font of that family; 0 where none does. For texts drawn apart in

@@ -73,6 +73,7 @@ private slots:
     // drawing
     void captionTooLongIsElidedNotCut_data();
     void captionTooLongIsElidedNotCut();
+    void typedMarkupDrawsAsMarkup();
 };
 
 // ---------------------------------------------------------------- placeholders
@@ -412,6 +413,30 @@ void TestWLabel::captionTooLongIsElidedNotCut()
     const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pLabel);
     QVERIFY2(texts.size() == 1, qPrintable(TestSupport::rectText(pLabel->bounds())));
     QCOMPARE(texts.first()->property("truncated").toBool(), elided);
+    const QStringList faults = DrawnCaptions::unreadTexts(pLabel, editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// Text typed on the page with markup is drawn as such, as a stored one is;
+// typed without, as plain text again, which is not left elided from before.
+void TestWLabel::typedMarkupDrawsAsMarkup()
+{
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    EditorSteps steps(&editor);
+    QVERIFY(steps.run(QStringLiteral("graphic Label 40 60; select 0; type m_pWidthEdit 120; type m_pHeightEdit 30; "
+                                     "type m_pLabelEdit <b>Lobby</b> Bar")));
+    const CControl *pLabel = editor.panel()->children().first();
+    QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pLabel);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.first()->property("textFormat").toInt(), int(Qt::RichText));
+    QCOMPARE(texts.first()->property("lineCount").toInt(), 1);
+    QVERIFY(steps.run(QStringLiteral("select 0; type m_pWidthEdit 15; type m_pLabelEdit Konferenzraumbeschallung; "
+                                     "type m_pWidthEdit 120; type m_pLabelEdit Lobby")));
+    texts = DrawnCaptions::shownTexts(pLabel);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.first()->property("textFormat").toInt(), int(Qt::PlainText));
+    QVERIFY2(!texts.first()->property("truncated").toBool(), qPrintable(DrawnCaptions::described(texts.first())));
     const QStringList faults = DrawnCaptions::unreadTexts(pLabel, editor);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }

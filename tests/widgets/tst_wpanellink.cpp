@@ -102,7 +102,8 @@ void TestWPanelLink::targetGivesPathAndText()
     QCOMPARE(l.link->linkPath(), QStringLiteral("..\\Lobby\\Lights"));
     QCOMPARE(l.link->propertyValue(WidgetPropertyId::LinkPath).toString(), QStringLiteral("..\\Lobby\\Lights"));
     QCOMPARE(l.link->text(), QStringLiteral("Lights"));
-    QCOMPARE(l.link->widgetProperty("textFormat").toInt(), int(Qt::RichText));
+    // No markup: drawn as plain text, which is elided where it does not fit.
+    QCOMPARE(l.link->widgetProperty("textFormat").toInt(), int(Qt::PlainText));
     // The path is the one the document finds the panel by.
     QString path = l.link->linkPath();
     QVERIFY(document.root.findByPath(path));
