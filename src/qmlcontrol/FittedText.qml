@@ -8,6 +8,10 @@ Text {
     property alias texts: fit.texts
     // Whether its box holds a line at the readable size.
     readonly property alias holdsALine: fit.holdsALine
+    // The room its widest word needs at the readable size.
+    readonly property alias floorWordWidth: fit.floorWordWidth
+    // Narrower, it can show nothing of its text but cut letters.
+    readonly property alias floorLeastWidth: fit.floorLeastWidth
 
     // Its box is given by its owner; a size taken from the text would be
     // fitted to itself.

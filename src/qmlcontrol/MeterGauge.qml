@@ -6,8 +6,8 @@ import wtextfit
 // than the scale is drawn for shrinks bar and ticks with it, so that nothing
 // lies outside the gauge at any width a meter may have. The numbers share
 // one size, the canvas's text size or less where the widest of them or the
-// room between two ticks needs it; below a readable size they are left out
-// rather than shrunk or cut.
+// room between two ticks needs it; below a readable size every other one is
+// left out, at last all but the ends, rather than shrunk or cut.
 Item {
     id: gauge
 
@@ -43,47 +43,56 @@ Item {
     readonly property real fit: MeterGaugeLocalValue.alignerWidth > 0
                                 ? Math.max(0, Math.min(1, width / MeterGaugeLocalValue.alignerWidth)) : 1
 
-    // Smaller numbers cannot be read: the floor every caption keeps.
-    readonly property int minimumNumberPixels: WTextFit.ReadablePixels
     readonly property int numberBasePixels: Math.max(1, Math.round(intrf.textSize))
-    // The room left of a major tick.
-    readonly property real numberRoom: Math.max(0, (MeterGaugeLocalValue.alignerWidth - MeterGaugeLocalValue.barWidth
-                                                    - 24) * fit)
-    readonly property real widestNumber: Math.max(lowestNumber.advanceWidth, highestNumber.advanceWidth)
-    // The room between two major ticks: numbers larger than it lie over one another.
+    // The room left of the bar, for a major tick and its number.
+    readonly property real scaleRoom: (MeterGaugeLocalValue.alignerWidth - MeterGaugeLocalValue.barWidth) * fit
+    // The room between two major ticks.
     readonly property real tickSpacing: majorSteps > 0 ? bar.height / majorSteps : height
-    readonly property int numberPixels: Math.min(widestNumber > 0
-                                                 ? Math.min(numberBasePixels,
-                                                            Math.floor(numberBasePixels * numberRoom / widestNumber))
-                                                 : numberBasePixels,
-                                                 Math.floor(tickSpacing))
-    // Shown only when each is whole in its room at the size it is drawn at,
-    // as a size scaled from another does not scale every glyph exactly.
-    property bool numbersFit: true
-    readonly property bool numbersShown: numberPixels >= minimumNumberPixels && numbersFit
-
-    function checkNumbers() {
-        var fit = true
-        for (var i = 0; i < majorTicks.count; ++i) {
-            var tick = majorTicks.itemAt(i)
-            if (tick && tick.number.implicitWidth > tick.number.width + 0.5)
-                fit = false
+    readonly property int majorCount: majorSteps > 0 ? Math.floor(majorSteps + 1e-9) + 1 : 0
+    // Which numbers the scale shows and at what size: the one size at which
+    // each is whole in its room and no line reaches the next shown, not below
+    // the readable size; where every major tick's number cannot have that,
+    // every second's, third's..., at last the ends' alone, rather than none.
+    // On a gauge too narrow for them beside full major ticks, the ticks are
+    // drawn shorter. Measured once for each change of the room or the range.
+    readonly property var numberLayout: {
+        var none = {"every": 0, "pixels": 0, "tick": 24 * fit}
+        if (majorCount === 0)
+            return none
+        var numbers = []
+        for (var i = 0; i < majorCount; ++i)
+            numbers.push(gauge.numberText(i))
+        var family = Qt.application.font.family
+        var ends = [numbers[0], numbers[majorCount - 1]]
+        var last = Math.max(1, majorCount - 1)
+        var ticks = [24 * fit, 16 * fit]
+        for (var t = 0; t < ticks.length; ++t) {
+            var room = Math.max(0, scaleRoom - ticks[t])
+            // Too wide even alone: more room between them cannot help.
+            if (numberFit.wholeSize(ends, family, room, height, numberBasePixels) === 0)
+                continue
+            for (var every = 1; every <= last; ++every) {
+                var shown = numbers.filter(function (number, index) { return index % every === 0 })
+                var pixels = numberFit.wholeSize(shown, family, room, tickSpacing * every, numberBasePixels)
+                if (pixels > 0)
+                    return {"every": every, "pixels": pixels, "tick": ticks[t]}
+            }
+            return none
         }
-        numbersFit = fit
+        return none
+    }
+    // Minor ticks closer than this run together into one bar: they are left out.
+    readonly property real minorTickRoom: 3
+    readonly property bool minorTicksShown: minorSteps > 0 && bar.height / minorSteps >= minorTickRoom
+
+    function numberText(index) {
+        return String(Math.round(minimumValue + range * index / majorSteps))
     }
 
     function clamp01(x) { return Math.max(0, Math.min(1, x)) }
 
-    // The numbers at the ends of the scale are the widest it shows.
-    TextMetrics {
-        id: lowestNumber
-        font.pixelSize: gauge.numberBasePixels
-        text: Math.round(gauge.minimumValue)
-    }
-    TextMetrics {
-        id: highestNumber
-        font.pixelSize: gauge.numberBasePixels
-        text: Math.round(gauge.maximumValue)
+    TextFit {
+        id: numberFit
     }
 
     Item {
@@ -138,21 +147,17 @@ Item {
 
         // Major ticks with their numbers, bottom to top.
         Repeater {
-            id: majorTicks
-            model: gauge.majorSteps > 0 ? Math.floor(gauge.majorSteps + 1e-9) + 1 : 0
-            onItemAdded: gauge.checkNumbers()
-            onItemRemoved: gauge.checkNumbers()
+            model: gauge.majorCount
             Item {
                 readonly property real fraction: index / gauge.majorSteps
-                property alias number: number
                 x: bar.x - width
                 y: bar.y + bar.height * (1 - fraction)
-                width: 24 * gauge.fit
+                width: gauge.numberLayout.tick
                 height: 1
 
                 Rectangle {
                     x: 3 * gauge.fit
-                    width: 18 * gauge.fit
+                    width: parent.width - 6 * gauge.fit
                     height: 1
                     color: gauge.textColor
                 }
@@ -162,19 +167,17 @@ Item {
                     anchors.right: parent.left
                     width: Math.max(0, parent.x)
                     y: -implicitHeight / 2
-                    visible: gauge.numbersShown
+                    visible: gauge.numberLayout.every > 0 && index % gauge.numberLayout.every === 0
                     horizontalAlignment: Text.AlignRight
-                    font.pixelSize: gauge.numberPixels
+                    font.pixelSize: Math.max(1, gauge.numberLayout.pixels)
                     color: gauge.textColor
-                    text: Math.round(gauge.minimumValue + gauge.range * parent.fraction)
-                    onImplicitWidthChanged: gauge.checkNumbers()
-                    onWidthChanged: gauge.checkNumbers()
+                    text: gauge.numberText(index)
                 }
             }
         }
 
         Repeater {
-            model: gauge.minorSteps > 0 ? Math.floor(gauge.minorSteps + 1e-9) + 1 : 0
+            model: gauge.minorTicksShown ? Math.floor(gauge.minorSteps + 1e-9) + 1 : 0
             Rectangle {
                 x: bar.x - width - 2 * gauge.fit
                 y: bar.y + bar.height * (1 - index / gauge.minorSteps)

@@ -35,18 +35,17 @@ Item {
     readonly property string shownImage: showsPartial ? (partialImage !== "" ? partialImage : offImage)
                                                       : (checked ? onImage : offImage)
 
-    readonly property int readablePixels: WTextFit.ReadablePixels
     // The image's side as the button asks for it: square, never wider than the button.
     readonly property real askedImageSide: Math.min(height * imageSize * (hasBorder ? 0.8 : 1.0), width)
-    // Beside the image a caption needs room for its widest word at the
-    // readable size, or it would be elided or cut into a narrow column. The
-    // image gives way: it shrinks to leave that room, down to half its side;
-    // smaller still, it is left out and the caption takes the whole button.
-    readonly property real captionRoom: hasText && hasImage ? widestWord.contentWidth : 0
+    // The image shows the button's state or kind, and stays. Beside it a
+    // caption needs room for its widest word at the readable size, or it
+    // would be elided or cut into a narrow column: the image gives way for
+    // that room, down to half its side and no further; the caption takes
+    // the room left, shrunk, broken at blanks and elided as it must.
+    readonly property real captionRoom: hasText && hasImage ? caption.floorWordWidth : 0
     readonly property real imageSide: !hasImage ? 0
-                                                : (width - askedImageSide >= captionRoom ? askedImageSide
-                                                   : (width - captionRoom >= askedImageSide / 2 ? width - captionRoom
-                                                                                               : 0))
+                                                : Math.max(askedImageSide / 2,
+                                                           Math.min(askedImageSide, width - captionRoom))
     readonly property bool besideImage: hasText && imageSide > 0
 
     // The caption fits beside the image, so the pair is centred inside the
@@ -129,17 +128,6 @@ Item {
             onHeightChanged: button.updateMargins()
         }
 
-        // Each word the caption may show on a line of its own at the readable size.
-        Text {
-            id: widestWord
-            visible: false
-            width: 1
-            wrapMode: Text.WordWrap
-            font.family: caption.font.family
-            font.pixelSize: button.readablePixels
-            text: caption.texts.filter(function (shown) { return shown !== "" }).join("\n")
-        }
-
         FittedText {
             id: caption
             // Beside the image, the room the image leaves; alone, the whole button.
@@ -155,7 +143,9 @@ Item {
                                            : [button.onText, button.offText]
             color: button.checked ? intrf.accentColor : intrf.textColor
             pixels: button.textSize
-            visible: button.hasText
+            // Beside the image at half its side, a room that holds not even a
+            // letter and the elision mark is left empty rather than cut.
+            visible: button.hasText && width >= floorLeastWidth
             // The margins need the width the text takes once laid out, which
             // can come after the change that asked for new margins.
             onContentWidthChanged: button.updateMargins()

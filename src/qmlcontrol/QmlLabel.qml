@@ -51,7 +51,7 @@ Label {
     bottomPadding: -topPadding
     font.family: "Helvetica"
     color: textColor
-    opacity: fit.holdsALine ? 1 : 0
+    opacity: fit.holdsALine && width >= fit.floorLeastWidth ? 1 : 0
     rotation: 0
     visible: false
 

@@ -31,10 +31,14 @@ Item {
     smooth: true
 
     // Caption and units keep to the readable size and the room for a line
-    // of it when the meter is made small; the gauge takes what is left.
+    // of it, as the font they are drawn with lays it out, when the meter is
+    // made small; the gauge takes what is left. A meter too low for both
+    // lines inside it shows its caption alone.
     readonly property int readablePixels: WTextFit.ReadablePixels
     readonly property real textHeight: Math.max(meter.height * 0.06, readableLine.lineHeight)
     readonly property real textPixels: Math.max(readablePixels, textHeight * 0.7)
+    readonly property real unitsMargin: meter.height * 0.01
+    readonly property bool showsUnits: meter.height >= 2 * textHeight + unitsMargin
 
     ReadableLine {
         id: readableLine
@@ -82,9 +86,10 @@ Item {
     FittedText {
         id: units
         anchors.top: gaugeArea.bottom
-        anchors.topMargin: meter.height * 0.01
+        anchors.topMargin: meter.unitsMargin
         width: parent.width
-        height: meter.textHeight
+        height: meter.showsUnits ? meter.textHeight : 0
+        visible: meter.showsUnits
         pixels: meter.textPixels
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignBottom

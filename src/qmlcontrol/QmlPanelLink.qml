@@ -48,8 +48,10 @@ Item {
             fillMode: panelLink.keepImageInBounds ? Image.PreserveAspectFit : Image.Stretch
         }
 
-        // Rich text cannot be elided: a word wider than the link at the
-        // readable size is cut at its edge, not drawn over what lies beside it.
+        // A text without markup is drawn as plain text, which is elided
+        // where it does not fit. Rich text cannot be elided: a word wider
+        // than the link at the readable size is cut at its edge, not drawn
+        // over what lies beside it.
         Item {
             anchors.fill: parent
             clip: true
@@ -63,6 +65,7 @@ Item {
                 textFormat: panelLink.textFormat
                 color: intrf.textColor
                 pixels: panelLink.textSize
+                visible: width >= floorLeastWidth
             }
         }
 

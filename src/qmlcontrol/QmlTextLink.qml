@@ -66,7 +66,7 @@ Item {
             text: link.text
             color: link.selected ? intrf.accentColor : intrf.linkInActive
             pixels: link.textSize
-            visible: link.hasText
+            visible: link.hasText && width >= floorLeastWidth
         }
 
         MouseArea {

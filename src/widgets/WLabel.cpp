@@ -4,6 +4,7 @@
 #include "model/CControl.h"
 #include "utility/LogCategories.h"
 #include "utility/UNumbers.h"
+#include "widgets/WTextFit.h"
 #include "xml/XmlWriter.h"
 
 #include <QDebug>
@@ -64,11 +65,13 @@ DPropDialog *WLabel::createPropertiesDialog(QWidget *pParent)
     return WWidget::createPropertiesDialog(pParent);
 }
 
-// The format goes first: text set in the old format would be laid out once
-// as plain text only to be laid out again as rich text.
+// A text that holds no markup is drawn as plain text, which is elided where
+// it does not fit; one that does, as rich text. The format goes first: a text
+// set in the old format would be laid out in it once, and a Text laid out
+// as plain text keeps its elided state when it turns rich.
 void WLabel::setLabelText(const QString &text)
 {
-    setWidgetProperty("textFormat", int(Qt::RichText));
+    setWidgetProperty("textFormat", int(WTextFit::holdsMarkup(text) ? Qt::RichText : Qt::PlainText));
     setWidgetProperty("text", text);
 }
 
@@ -95,7 +98,7 @@ void WLabel::onLabelChangedByReload(const QString &oldLabel, const QString &newL
     if (plain == oldLabel)
         setLabelText(newLabel);
     else if (!oldLabel.isEmpty() && plain.startsWith(oldLabel))
-        setText(newLabel + plain.mid(oldLabel.size()));
+        setLabelText(newLabel + plain.mid(oldLabel.size()));
 }
 
 // ---------------------------------------------------------------- text and faces
@@ -129,7 +132,7 @@ void WLabel::applyFace(const QString &face)
         return;
     for (const Face &entry : Faces) {
         if (face == QLatin1String(entry.name)) {
-            setText(QLatin1String(entry.open) + text() + QLatin1String(entry.close));
+            setLabelText(QLatin1String(entry.open) + text() + QLatin1String(entry.close));
             m_nMarkers |= entry.marker;
             return;
         }
@@ -308,6 +311,9 @@ void WLabel::setPropertyValue(WidgetPropertyId::Type id, const QVariant &value)
     case WidgetPropertyId::Scale:
         m_nMarkers |= MarkScale;
         applyScale(value.toString());
+        break;
+    case WidgetPropertyId::Text:
+        setLabelText(value.toString());
         break;
     default:
         WWidget::setPropertyValue(id, value);

@@ -185,6 +185,9 @@ void WPanelLink::setPropertyValue(WidgetPropertyId::Type id, const QVariant &val
     case WidgetPropertyId::LinkPath:
         m_sLinkPath = value.toString();
         break;
+    case WidgetPropertyId::Text:
+        setLabelText(value.toString());
+        break;
     default:
         WWidget::setPropertyValue(id, value);
         break;

@@ -3,6 +3,7 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -241,6 +242,9 @@ void WTextFit::refit()
     m_box = box;
     m_bMeasured = true;
     setFit(fit(m_box, &m_unbroken));
+    // Last: the owner may move the box when it learns the words' room, and
+    // fits it anew, from the start, as it does.
+    measureFloorWord(m_box);
 }
 
 void WTextFit::setFit(const Fit &fitted)
@@ -317,4 +321,61 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
     if (lines < m.lines)
         result.maximumLineCount = lines;
     return result;
+}
+
+// ---------------------------------------------------------------- what an owner lays out around its caption
+
+void WTextFit::measureFloorWord(const Box &box)
+{
+    QFont font = box.font;
+    font.setPixelSize(floorPixels());
+    const QStringList texts = box.texts.isEmpty() ? QStringList{box.shown} : box.texts;
+    if (font == m_floorWordFont && texts == m_floorWordTexts && box.shown == m_floorWordShown
+        && box.designMetrics == m_bFloorWordDesignMetrics)
+        return;
+    m_floorWordFont = font;
+    m_floorWordTexts = texts;
+    m_floorWordShown = box.shown;
+    m_bFloorWordDesignMetrics = box.designMetrics;
+    const auto widthOf = [&](const QString &text) {
+        return measurePlain(text, font, false, 0, 0, box.designMetrics).width;
+    };
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    qreal widest = 0;
+    for (const QString &text : texts) {
+        for (const QString &word : text.split(blanks, Qt::SkipEmptyParts))
+            widest = std::max(widest, widthOf(word));
+    }
+    const QStringList shownWords = box.shown.split(blanks, Qt::SkipEmptyParts);
+    // Markup's words are not the text's: it is cut at the box, not left out.
+    const qreal least = box.markup || shownWords.isEmpty()
+                            ? 0
+                            : std::min(widthOf(shownWords.first()), widthOf(shownWords.first().left(1) + QChar(0x2026)));
+    if (widest == m_rFloorWordWidth && least == m_rFloorLeastWidth)
+        return;
+    m_rFloorWordWidth = widest;
+    m_rFloorLeastWidth = least;
+    emit floorWordWidthChanged();
+}
+
+bool WTextFit::holdsMarkup(const QString &text)
+{
+    return isMarkedUp(RichTextFormat, text);
+}
+
+int WTextFit::wholeSize(const QStringList &texts, const QString &family, qreal width, qreal height, int pixels)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    QFont font(family);
+    const auto fits = [&](int size) {
+        font.setPixelSize(size);
+        for (const QString &text : texts) {
+            const Measure m = measurePlain(text, font, false, width, height, true);
+            if (m.width > width || m.height > height)
+                return false;
+        }
+        return true;
+    };
+    return std::max(0, largestFitting(ReadablePixels, pixels, fits));
 }

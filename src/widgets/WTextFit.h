@@ -45,6 +45,17 @@ class WTextFit : public QObject, public QQmlParserStatus
     Q_PROPERTY(qreal overhangWidth READ overhangWidth NOTIFY fitChanged)
     Q_PROPERTY(qreal overhangHeight READ overhangHeight NOTIFY fitChanged)
 
+    // ---- what an owner lays out around its caption
+    // The width of the widest word of the texts at the floor, in the
+    // target's font: the least room its caption needs to be elided nowhere
+    // but at its end. The owner of an image beside it asks how far the image
+    // may give way.
+    Q_PROPERTY(qreal floorWordWidth READ floorWordWidth NOTIFY floorWordWidthChanged)
+    // The least width that shows something of the text at the floor: its
+    // first word whole, or its first letter and the elision mark. A box
+    // narrower cannot show it but cut: the owner leaves it out.
+    Q_PROPERTY(qreal floorLeastWidth READ floorLeastWidth NOTIFY floorWordWidthChanged)
+
 public:
     // The smallest size a caption is shrunk to before it is broken into
     // lines, in the canvas's own units as the controls' boxes are; every
@@ -79,6 +90,20 @@ public:
     // Nothing is measured while the QML around it is made: only its end state counts.
     void classBegin() override;
     void componentComplete() override;
+
+    // ---- what an owner lays out around its caption
+    qreal floorWordWidth() const { return m_rFloorWordWidth; }
+    qreal floorLeastWidth() const { return m_rFloorLeastWidth; }
+    // Whether the text lays out otherwise as rich text than as plain text (by
+    // its tags, entities, or blanks and breaks that markup folds into one):
+    // a text that does not can be drawn as plain text, which the Text elides.
+    static bool holdsMarkup(const QString &text);
+    // The largest pixel size up to `pixels`, not below the readable floor,
+    // at which every one of the texts fits a box of that size unbroken, in
+    // the font of that family; 0 where none does. For texts drawn apart in
+    // boxes of one size, as a scale's numbers are.
+    Q_INVOKABLE static int wholeSize(const QStringList &texts, const QString &family, qreal width,
+                                     qreal height, int pixels);
 
     // What a caption is drawn with in a box.
     struct Fit
@@ -125,6 +150,7 @@ signals:
     void pixelsChanged();
     void textsChanged();
     void fitChanged();
+    void floorWordWidthChanged();
 
 private slots:
     void onTargetChanged();
@@ -144,4 +170,14 @@ private:
     bool m_bComplete = true;
     bool m_bMeasured = false;
     Fit m_fit;
+
+    // ---- what an owner lays out around its caption
+    void measureFloorWord(const Box &box);
+    // What the floor's word width was measured from.
+    QFont m_floorWordFont;
+    QStringList m_floorWordTexts;
+    QString m_floorWordShown;
+    bool m_bFloorWordDesignMetrics = true;
+    qreal m_rFloorWordWidth = 0;
+    qreal m_rFloorLeastWidth = 0;
 };

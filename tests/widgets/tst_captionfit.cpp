@@ -752,25 +752,30 @@ void TestCaptionFit::faderCaptionsFitTheirFader()
 }
 
 // A meter made shorter keeps a long caption at a readable size inside the
-// meter: shrunk only as far as it stays readable, then elided.
+// meter: shrunk only as far as it stays readable, then elided; at a height
+// whose share for the caption is lower than a line, the line keeps its room.
 void TestCaptionFit::meterCaptionStaysReadable()
 {
     EditorFixture editor;
     QVERIFY(editor.isReady());
-    QVERIFY(EditorSteps(&editor, stageDesign())
-                .run(QStringLiteral("design Mic Inputs/Meter 40 40; select 0; "
-                                    "type m_pLabelEdit Stage Box Input Meter; type m_pHeightEdit 200")));
+    EditorSteps steps(&editor, stageDesign());
+    QVERIFY(steps.run(QStringLiteral("design Mic Inputs/Meter 40 40; select 0; type m_pLabelEdit Stage Box Input Meter")));
     const CControl *pMeter = editor.panel()->children().first();
-    QCOMPARE(qRound(pMeter->bounds().height()), 200);
-    QQuickItem *pText = captionOf(pMeter, QStringLiteral("meter"));
-    QVERIFY(pText);
-    QCOMPARE(pText->property("text").toString(), QStringLiteral("Stage Box Input Meter"));
-    QVERIFY2(TestSupport::drawnPixels(pText) >= ReadablePixels, qPrintable(described(pText)));
-    QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, qPrintable(described(pText)));
-    const auto *pOwner = qobject_cast<QQuickItem *>(pMeter->findWidget(QStringLiteral("meter"))->widget());
-    const QRectF drawn = pText->mapRectToItem(pOwner, pText->boundingRect());
-    QVERIFY2(QRectF(0, 0, pOwner->width(), pOwner->height()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn),
-             qPrintable(TestSupport::rectText(drawn)));
+    for (const int height : {200, 94}) {
+        QVERIFY(steps.run(QStringLiteral("select 0; type m_pHeightEdit %1").arg(height)));
+        QCOMPARE(qRound(pMeter->bounds().height()), height);
+        QQuickItem *pText = captionOf(pMeter, QStringLiteral("meter"));
+        QVERIFY(pText);
+        QCOMPARE(pText->property("text").toString(), QStringLiteral("Stage Box Input Meter"));
+        QVERIFY2(TestSupport::drawnPixels(pText) >= ReadablePixels, qPrintable(described(pText)));
+        QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, qPrintable(described(pText)));
+        const auto *pOwner = qobject_cast<QQuickItem *>(pMeter->findWidget(QStringLiteral("meter"))->widget());
+        const QRectF drawn = pText->mapRectToItem(pOwner, pText->boundingRect());
+        QVERIFY2(QRectF(0, 0, pOwner->width(), pOwner->height()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn),
+                 qPrintable(TestSupport::rectText(drawn)));
+        const QStringList faults = misdrawnTexts(pMeter, editor, QStringLiteral("meter"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 }
 
 // The meters of the panel that show no numbers on their scale.

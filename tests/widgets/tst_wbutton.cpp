@@ -5,6 +5,10 @@
 #include "model/MModel.h"
 #include "support/BoundWidgetFixture.h"
 #include "support/CanvasWindow.h"
+#include "support/DesignFixture.h"
+#include "support/DrawnCaptions.h"
+#include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
 #include "support/OnlineFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
@@ -87,6 +91,36 @@ QString resourceOf(const QString &path)
     return QLatin1Char(':') + resolved.path();
 }
 
+// The design with the automatic mixer "Panel Mics", whose microphones' mutes
+// show a speaker beside "Panel Left MUTE" and the like.
+DesignFixture micMixerDesign()
+{
+    DesignFixture design;
+    design.addLevelRange();
+    design.addStageBlocks();
+    return design;
+}
+
+// Where the image a button shows is missing, or smaller than half the side
+// its height and image size ask for (never wider than the button).
+QString imageFault(const CControl *pControl, const EditorFixture &editor)
+{
+    const QList<QQuickItem *> images = DrawnCaptions::shownImages(pControl);
+    if (images.size() != 1)
+        return QStringLiteral("%1 images shown").arg(images.size());
+    const WWidget *pButton = pControl->findWidget(QStringLiteral("button"));
+    const qreal height = pControl->bounds().height();
+    const qreal asked = qMin(height * pButton->widgetProperty("imageSize").toReal()
+                                 * (pButton->widgetProperty("hasBorder").toBool() ? 0.8 : 1.0),
+                             pControl->bounds().width());
+    const QRectF drawn = DrawnCaptions::boxOnCanvas(images.first(), editor);
+    if (qMin(drawn.width(), drawn.height()) < asked / 2 - 0.5)
+        return QStringLiteral("image %1 for a side of %2").arg(TestSupport::rectText(drawn)).arg(asked);
+    if (!pControl->bounds().adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn))
+        return QStringLiteral("image %1 outside the button").arg(TestSupport::rectText(drawn));
+    return QString();
+}
+
 void waitForHoldToEnd(WButton *pButton)
 {
     QTRY_VERIFY_WITH_TIMEOUT(!pButton->isHolding(), 3 * WButton::HoldTime);
@@ -137,6 +171,9 @@ private slots:
     void textAndImageSitSideBySide();
     void captionKeepsItsSizeWhenItSwitches_data();
     void captionKeepsItsSizeWhenItSwitches();
+    void imageStaysBesideItsCaption_data();
+    void imageStaysBesideItsCaption();
+    void identicalMutesDrawOneSize();
     void reskinRewritesOnlySkinAndAccentPaths_data();
     void reskinRewritesOnlySkinAndAccentPaths();
     void userImagesGoIntoTheArchive_data();
@@ -667,6 +704,83 @@ void TestWButton::captionKeepsItsSizeWhenItSwitches()
     QVERIFY(pOn->property("contentWidth").toReal() <= pOn->width() + 0.5);
 }
 
+void TestWButton::imageStaysBesideItsCaption_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("captionShown"); // false: it may be left out where the room left holds no letter
+    const QString text = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
+    const QString mute = QStringLiteral("design Mic Inputs/Mute 40 60; select 0; type m_pTextOffEdit ") + text
+                         + QStringLiteral("; type m_pTextOnEdit ") + text;
+    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    QTest::newRow("mute as dropped") << "design Mic Inputs/Mute 40 60" << true;
+    QTest::newRow("mute, long caption, 98x48") << mute + sized.arg(98).arg(48) << true;
+    QTest::newRow("mute, long caption, 60x60") << mute + sized.arg(60).arg(60) << true;
+    QTest::newRow("mute, long caption, at its smallest") << mute + "; right 0 -300; bottom 0 -400" << false;
+    QTest::newRow("mute, a letter, at its smallest")
+        << "design Mic Inputs/Mute 40 60; select 0; type m_pTextOffEdit A; type m_pTextOnEdit A; right 0 -300; "
+           "bottom 0 -400"
+        << false;
+    // The image grows back as the caption's widest word shrinks: the caption is fitted to the room left.
+    for (const int side : {48, 60, 98})
+        QTest::addRow("mute, long caption, then a short one, %dx%d", side, side)
+            << mute + sized.arg(side).arg(side) + "; type m_pTextOffEdit Lobby Mute; type m_pTextOnEdit Lobby Mute" << true;
+    QTest::newRow("setup button, long caption, 100x50")
+        << "graphic Setup Button 40 60; select 0; pick m_pModeEdit Text+Image; type m_pTextOffEdit " + text
+               + sized.arg(100).arg(50)
+        << true;
+    QTest::newRow("mic mute, smaller canvas")
+        << "canvas 10 Portrait; design Panel Mics/Mic 2 Mute 40 60; canvas 7.5 Landscape" << true;
+    QTest::newRow("mic mute at its smallest") << "design Panel Mics/Mic 2 Mute 40 60; select 0; right 0 -300; "
+                                                 "bottom 0 -400"
+                                              << false;
+}
+
+// A button's image shows its state or kind: whatever its caption and size,
+// it stays, at half the side asked for at least, and the caption takes the
+// room left, whole or elided but readable, beside it and inside the button.
+void TestWButton::imageStaysBesideItsCaption()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, captionShown);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor, micMixerDesign()).run(steps));
+    QCOMPARE(editor.panel()->childCount(), 1);
+    const CControl *pButton = editor.panel()->children().first();
+    const QString image = imageFault(pButton, editor);
+    QVERIFY2(image.isEmpty(), qPrintable(image + QLatin1Char(' ') + TestSupport::rectText(pButton->bounds())));
+    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pButton);
+    QVERIFY2(texts.size() == (captionShown ? 1 : texts.size()) && texts.size() <= 1,
+             qPrintable(QString::number(texts.size())));
+    const QStringList faults = DrawnCaptions::unreadTexts(pButton, editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// Two mutes of one template, made smaller by the same canvas change, draw
+// their caption at one size.
+void TestWButton::identicalMutesDrawOneSize()
+{
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor, micMixerDesign())
+                .run(QStringLiteral("canvas 10 Portrait; design Panel Mics/Mic 2 Mute 40 60; "
+                                    "design Panel Mics/Mic 2 Mute 240 577; canvas 7.5 Landscape")));
+    QCOMPARE(editor.panel()->childCount(), 2);
+    QStringList drawn;
+    for (const CControl *pButton : editor.panel()->children()) {
+        const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pButton);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(imageFault(pButton, editor).isEmpty(), qPrintable(imageFault(pButton, editor)));
+        drawn << DrawnCaptions::described(texts.first()) + QLatin1Char(' ') + TestSupport::rectText(pButton->bounds());
+    }
+    const QList<QQuickItem *> first = DrawnCaptions::shownTexts(editor.panel()->children().first());
+    const QList<QQuickItem *> second = DrawnCaptions::shownTexts(editor.panel()->children().last());
+    QVERIFY2(TestSupport::drawnPixels(first.first()) == TestSupport::drawnPixels(second.first()),
+             qPrintable(drawn.join(QLatin1Char('\n'))));
+    QVERIFY2(first.first()->property("lineCount") == second.first()->property("lineCount"),
+             qPrintable(drawn.join(QLatin1Char('\n'))));
+}
+
 void TestWButton::reskinRewritesOnlySkinAndAccentPaths_data()
 {
     QTest::addColumn<QString>("path");
@@ -710,7 +824,10 @@ void TestWButton::liveRoundTrip_data()
 }
 
 // A click sends exactly the commands of its action; the processor's echo
-// inside the hold time is ignored, a later value is shown.
+// inside the hold time is ignored, a later value is shown. Two more buttons on
+// the same processor mark what came before: the set of one goes out after any
+// the first still had to send, and a value pushed for the other is read after
+// the echo pushed before it.
 void TestWButton::liveRoundTrip()
 {
     QFETCH(QString, action);
@@ -719,32 +836,44 @@ void TestWButton::liveRoundTrip()
     OnlineFixture f;
     HChassis *pChassis = f.processor(QStringLiteral("Rack"), true, FakeProcessorServer::Subscription);
     FakeProcessorServer *pServer = f.server(pChassis);
-    auto *pControl = new CControl;
-    pControl->setKind(QStringLiteral("Control"));
-    pControl->setName(QStringLiteral("Mute"));
-    pControl->setType(QStringLiteral("Button"));
-    pControl->setNode(f.block(pChassis, QStringLiteral("Zone 1")));
-    for (const auto &attribute : Settings{{"index1", "2"}, {"set", "F,O,T"}, {"format", "s"}, {"transform", "chrL"}})
-        pControl->setAttribute(QStringLiteral("list"), attribute.first, attribute.second);
-    f.panel()->addChild(pControl);
-    pControl->setContextObject(f.model());
-    auto *pButton = qobject_cast<WButton *>(WidgetFixture::readWidget(
-        pControl, QStringLiteral("button"), withAction(action, {{"ontext", "UNMUTE"}, {"offtext", "MUTE"}})));
-    QVERIFY(pButton);
-    pControl->initialize();
+    const auto addButton = [&](const QString &name, const QString &block, const QString &buttonAction) {
+        auto *pControl = new CControl;
+        pControl->setKind(QStringLiteral("Control"));
+        pControl->setName(name);
+        pControl->setType(QStringLiteral("Button"));
+        pControl->setNode(f.block(pChassis, block));
+        for (const auto &attribute :
+             Settings{{"index1", "2"}, {"set", "F,O,T"}, {"format", "s"}, {"transform", "chrL"}})
+            pControl->setAttribute(QStringLiteral("list"), attribute.first, attribute.second);
+        f.panel()->addChild(pControl);
+        pControl->setContextObject(f.model());
+        auto *pButton = qobject_cast<WButton *>(WidgetFixture::readWidget(
+            pControl, QStringLiteral("button"),
+            withAction(buttonAction, {{"ontext", "UNMUTE"}, {"offtext", "MUTE"}})));
+        pControl->initialize();
+        return pButton;
+    };
+    WButton *pButton = addButton(QStringLiteral("Mute"), QStringLiteral("Zone 1"), action);
+    WButton *pSent = addButton(QStringLiteral("Sent"), QStringLiteral("Zone 2"), QStringLiteral("alternating"));
+    WButton *pRead = addButton(QStringLiteral("Read"), QStringLiteral("Zone 3"), QStringLiteral("alternating"));
+    QVERIFY(pButton && pSent && pRead);
     f.goOnline(true);
     const QByteArray query("GA\"Zone 1\">2");
+    const QByteArray readQuery("GA\"Zone 3\">2");
     // Subscribed; a loaded machine may answer past the reply time, and the client asks again.
     QTRY_VERIFY(pServer->commandCount("SUB \"" + query + '"') >= 1);
+    QTRY_VERIFY(pServer->commandCount("SUB \"" + readQuery + '"') >= 1);
 
     pButton->outputPressed();
     pButton->outputReleased();
     for (const QByteArray &command : commands)
         QTRY_VERIFY(pServer->commandCount(command) >= 1);
-    QTest::qWait(100);
+    pSent->outputPressed();
+    pSent->outputReleased();
+    QTRY_VERIFY(pServer->commandCount("SA \"Zone 2\">2=O") >= 1);
     QList<QByteArray> sets;
     for (const QByteArray &command : pServer->commands()) {
-        if (command.startsWith("SA"))
+        if (command.startsWith("SA \"Zone 1\""))
             sets.append(command);
     }
     QCOMPARE(sets, commands);
@@ -752,7 +881,9 @@ void TestWButton::liveRoundTrip()
 
     const QByteArray echo = checked ? "F" : "O";
     pServer->push(query + '=' + echo);
-    QTest::qWait(100);
+    pServer->push(readQuery + "=O");
+    QTRY_VERIFY(pRead->isChecked());
+    QVERIFY(pButton->isHolding());
     QCOMPARE(pButton->isChecked(), checked);
     waitForHoldToEnd(pButton);
     pServer->push(query + '=' + echo);

@@ -1,10 +1,15 @@
 #include "model/CControl.h"
+#include "support/DrawnCaptions.h"
+#include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
 #include "support/FakeNodes.h"
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
 #include "support/WidgetFixture.h"
 #include "widgets/WLabel.h"
 
 #include <QColor>
+#include <QQuickItem>
 #include <QTest>
 
 namespace {
@@ -64,6 +69,11 @@ private slots:
     void reloadRenamesTheText();
     void unbindingStopsReloads();
     void withoutAnItem();
+
+    // drawing
+    void captionTooLongIsElidedNotCut_data();
+    void captionTooLongIsElidedNotCut();
+    void typedMarkupDrawsAsMarkup();
 };
 
 // ---------------------------------------------------------------- placeholders
@@ -99,7 +109,10 @@ void TestWLabel::placeholders()
     Label l(Settings{{"text", text}}, nodeLabel, name);
     QVERIFY(l.label);
     QCOMPARE(l.label->text(), shown);
-    QCOMPARE(l.label->widgetProperty("textFormat").toInt(), int(Qt::RichText));
+    // No markup: drawn as plain text, which is elided where it does not fit;
+    // but a leading blank, which rich text drops, is drawn as it always was.
+    QCOMPARE(l.label->widgetProperty("textFormat").toInt(),
+             int(shown.startsWith(QLatin1Char(' ')) ? Qt::RichText : Qt::PlainText));
 }
 
 void TestWLabel::placeholderWithoutAControl()
@@ -143,6 +156,8 @@ void TestWLabel::facesWrapAndSaveOnce()
     Label l(settings);
     QCOMPARE(l.label->text(), shown);
     QCOMPARE(l.label->plainText(), QStringLiteral("Lobby"));
+    // A face is markup, drawn as such.
+    QCOMPARE(l.label->widgetProperty("textFormat").toInt(), int(savedFaces.isEmpty() ? Qt::PlainText : Qt::RichText));
     const Settings saved = WidgetFixture::saved(l.label);
     QCOMPARE(WidgetFixture::valueOf(saved, "text"), QStringLiteral("Lobby"));
     QStringList written;
@@ -362,6 +377,68 @@ void TestWLabel::withoutAnItem()
     QTest::ignoreMessage(QtDebugMsg, "No parent lebel for WLabel");
     label.redraw(nullptr);
     QVERIFY(!label.save(nullptr));
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TestWLabel::captionTooLongIsElidedNotCut_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("elided");
+    const QString label = QStringLiteral("graphic Label 40 60; select 0; type m_pLabelEdit "
+                                         "Konferenzraumbeschallung Saal Nord Ebene 3");
+    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    QTest::newRow("typed 15x30") << label + sized.arg(15).arg(30) << true;
+    QTest::newRow("typed 78x15") << label + sized.arg(78).arg(15) << true;
+    QTest::newRow("at its smallest") << label + "; right 0 -300; bottom 0 -400" << true;
+    QTest::newRow("260x120, whole") << label + sized.arg(260).arg(120) << false;
+    // A word too wide for the label beside one that fits.
+    QTest::newRow("two words, 40x30") << "graphic Label 40 60; select 0; type m_pLabelEdit Lobby "
+                                         "Konferenzraumbeschallung"
+                                             + sized.arg(40).arg(30)
+                                      << true;
+}
+
+// A label's caption that does not fit even at the readable size is elided at
+// its end: never cut in a letter or a line, never left out where its first
+// letter and the mark fit.
+void TestWLabel::captionTooLongIsElidedNotCut()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, elided);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor).run(steps));
+    const CControl *pLabel = editor.panel()->children().first();
+    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pLabel);
+    QVERIFY2(texts.size() == 1, qPrintable(TestSupport::rectText(pLabel->bounds())));
+    QCOMPARE(texts.first()->property("truncated").toBool(), elided);
+    const QStringList faults = DrawnCaptions::unreadTexts(pLabel, editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// Text typed on the page with markup is drawn as such, as a stored one is;
+// typed without, as plain text again, which is not left elided from before.
+void TestWLabel::typedMarkupDrawsAsMarkup()
+{
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    EditorSteps steps(&editor);
+    QVERIFY(steps.run(QStringLiteral("graphic Label 40 60; select 0; type m_pWidthEdit 120; type m_pHeightEdit 30; "
+                                     "type m_pLabelEdit <b>Lobby</b> Bar")));
+    const CControl *pLabel = editor.panel()->children().first();
+    QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pLabel);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.first()->property("textFormat").toInt(), int(Qt::RichText));
+    QCOMPARE(texts.first()->property("lineCount").toInt(), 1);
+    QVERIFY(steps.run(QStringLiteral("select 0; type m_pWidthEdit 15; type m_pLabelEdit Konferenzraumbeschallung; "
+                                     "type m_pWidthEdit 120; type m_pLabelEdit Lobby")));
+    texts = DrawnCaptions::shownTexts(pLabel);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.first()->property("textFormat").toInt(), int(Qt::PlainText));
+    QVERIFY2(!texts.first()->property("truncated").toBool(), qPrintable(DrawnCaptions::described(texts.first())));
+    const QStringList faults = DrawnCaptions::unreadTexts(pLabel, editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 VVB_TEST_MAIN(TestWLabel)

@@ -1,8 +1,14 @@
 #include "model/CAttributes.h"
 #include "model/CControl.h"
+#include "model/MModel.h"
+#include "support/DesignFixture.h"
+#include "support/DrawnCaptions.h"
+#include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
 #include "support/FakeNodes.h"
 #include "support/RecordingProtocol.h"
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
 #include "support/WidgetFixture.h"
 #include "transforms/TStrV.h"
 #include "widgets/WMeter.h"
@@ -85,6 +91,26 @@ QStringList lower(const QStringList &colours)
     return list;
 }
 
+// The tick lines a meter draws, by where they lie on the window, top to bottom;
+// a major and a minor tick on one line count once.
+QList<qreal> tickLines(const CControl *pControl)
+{
+    QList<qreal> lines;
+    QList<QQuickItem *> open{qobject_cast<QQuickItem *>(pControl->findWidget(QStringLiteral("meter"))->widget())};
+    while (!open.isEmpty()) {
+        QQuickItem *pItem = open.takeLast();
+        if (!pItem->isVisible())
+            continue;
+        if (pItem->inherits("QQuickRectangle") && pItem->height() == 1 && pItem->width() > 0)
+            lines << pItem->mapToScene(QPointF(0, 0)).y();
+        open += pItem->childItems();
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end(), [](qreal a, qreal b) { return qAbs(a - b) < 0.5; }),
+                lines.end());
+    return lines;
+}
+
 } // namespace
 
 class TestWMeter : public QObject
@@ -115,6 +141,12 @@ private slots:
     void hugeScaleDrawsBoundedTicks();
     void saveAndReopen();
     void markerOffIsNotWritten();
+
+    // drawing
+    void narrowMeterKeepsAReadableScale_data();
+    void narrowMeterKeepsAReadableScale();
+    void lowMeterKeepsItsCaptionInside_data();
+    void lowMeterKeepsItsCaptionInside();
 };
 
 void TestWMeter::defaults()
@@ -525,6 +557,83 @@ void TestWMeter::markerOffIsNotWritten()
     QVERIFY(names.contains(QStringLiteral("meterRate")));
     XmlWriter *pNoWriter = nullptr;
     QVERIFY(!m.meter->save(pNoWriter));
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TestWMeter::narrowMeterKeepsAReadableScale_data()
+{
+    QTest::addColumn<QString>("steps");
+    const QString meter = QStringLiteral("design Mic Inputs/Meter 40 60; select 0; type m_pLabelEdit Stage Box");
+    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    QTest::newRow("as dropped") << meter;
+    QTest::newRow("typed 28x320") << meter + sized.arg(28).arg(320);
+    QTest::newRow("typed 28x200") << meter + sized.arg(28).arg(200);
+    QTest::newRow("typed 28x94") << meter + sized.arg(28).arg(94);
+    QTest::newRow("60x320, then a smaller canvas")
+        << "canvas 10 Portrait; " + meter + sized.arg(60).arg(320)
+               + "; design Mic Inputs/Meter 40 420; canvas 7.5 Landscape";
+}
+
+// A meter made narrow or short shows fewer numbers on its scale, at a
+// readable size and whole, rather than none; its ticks never run together.
+void TestWMeter::narrowMeterKeepsAReadableScale()
+{
+    QFETCH(QString, steps);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    DesignFixture design;
+    design.addLevelRange();
+    QVERIFY(EditorSteps(&editor, design).run(steps));
+    const CControl *pMeter = editor.panel()->children().first();
+    const QString size = TestSupport::rectText(pMeter->bounds());
+    QStringList numbers;
+    for (const QQuickItem *pText : DrawnCaptions::shownTexts(pMeter)) {
+        bool number = false;
+        pText->property("text").toString().toDouble(&number);
+        if (number)
+            numbers << pText->property("text").toString();
+    }
+    QVERIFY2(numbers.size() >= 2, qPrintable(size + QLatin1Char(' ') + numbers.join(QLatin1Char(' '))));
+    const QStringList faults = DrawnCaptions::unreadTexts(pMeter, editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(size + QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+    // A line of the window between any two ticks.
+    const QList<qreal> lines = tickLines(pMeter);
+    QVERIFY(lines.size() >= numbers.size());
+    for (int i = 1; i < lines.size(); ++i)
+        QVERIFY2(lines.at(i) - lines.at(i - 1) >= 2, qPrintable(size + QStringLiteral(": ticks %1 apart at %2")
+                                                                            .arg(lines.at(i) - lines.at(i - 1))
+                                                                            .arg(lines.at(i))));
+}
+
+void TestWMeter::lowMeterKeepsItsCaptionInside_data()
+{
+    QTest::addColumn<QString>("steps");
+    const QString meter = QStringLiteral("design Mic Inputs/Meter 40 60; select 0; type m_pLabelEdit Stage Box");
+    QTest::newRow("at its lowest") << meter + "; bottom 0 -400";
+    QTest::newRow("at its smallest") << meter + "; right 0 -300; bottom 0 -400";
+    QTest::newRow("typed 60x30") << meter + "; type m_pWidthEdit 60; type m_pHeightEdit 30";
+}
+
+// A meter too low for its caption and its units both, each a line at the
+// readable size, shows the caption, readable and inside the meter, rather
+// than draw the units below it.
+void TestWMeter::lowMeterKeepsItsCaptionInside()
+{
+    QFETCH(QString, steps);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    DesignFixture design;
+    design.addLevelRange();
+    QVERIFY(EditorSteps(&editor, design).run(steps));
+    const CControl *pMeter = editor.panel()->children().first();
+    QStringList shown;
+    for (const QQuickItem *pText : DrawnCaptions::shownTexts(pMeter))
+        shown << pText->property("text").toString();
+    QVERIFY2(shown.contains(QStringLiteral("Stage Box")), qPrintable(shown.join(QLatin1Char('|'))));
+    const QStringList faults = DrawnCaptions::unreadTexts(pMeter, editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(TestSupport::rectText(pMeter->bounds()) + QLatin1Char('\n')
+                                          + faults.join(QLatin1Char('\n'))));
 }
 
 VVB_TEST_MAIN(TestWMeter)

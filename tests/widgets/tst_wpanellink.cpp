@@ -1,12 +1,17 @@
 #include "dialogs/DPropDialog.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
+#include "support/DrawnCaptions.h"
+#include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
 #include "support/WidgetFixture.h"
 #include "utility/UArchive.h"
 #include "widgets/WPanelLink.h"
 #include "xml/XmlWriter.h"
 
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +88,10 @@ private slots:
     void keepImageInBoundsZeroIsNotWritten();
     void localImageIsRegisteredWithTheArchive();
     void withoutAnItem();
+
+    // drawing
+    void captionTooLongIsElidedNotCut_data();
+    void captionTooLongIsElidedNotCut();
 };
 
 void TestWPanelLink::targetGivesPathAndText()
@@ -93,7 +102,8 @@ void TestWPanelLink::targetGivesPathAndText()
     QCOMPARE(l.link->linkPath(), QStringLiteral("..\\Lobby\\Lights"));
     QCOMPARE(l.link->propertyValue(WidgetPropertyId::LinkPath).toString(), QStringLiteral("..\\Lobby\\Lights"));
     QCOMPARE(l.link->text(), QStringLiteral("Lights"));
-    QCOMPARE(l.link->widgetProperty("textFormat").toInt(), int(Qt::RichText));
+    // No markup: drawn as plain text, which is elided where it does not fit.
+    QCOMPARE(l.link->widgetProperty("textFormat").toInt(), int(Qt::PlainText));
     // The path is the one the document finds the panel by.
     QString path = l.link->linkPath();
     QVERIFY(document.root.findByPath(path));
@@ -321,6 +331,36 @@ void TestWPanelLink::withoutAnItem()
     QCOMPARE(link.propertyValue(WidgetPropertyId::LinkButtonMode).toString(), QString());
     link.setPropertyValue(WidgetPropertyId::Image, QStringLiteral("/tmp/x.png"));
     QVERIFY(!link.processElement(QStringLiteral("text"), QStringLiteral("x")));
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TestWPanelLink::captionTooLongIsElidedNotCut_data()
+{
+    QTest::addColumn<QString>("steps");
+    const QString link = QStringLiteral("link COLLECTION1/Home 40 60; select 0; type m_pTextEdit "
+                                        "Konferenzraumbeschallung Saal Nord Ebene 3");
+    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    QTest::newRow("typed 15x30") << link + sized.arg(15).arg(30);
+    QTest::newRow("at its smallest") << link + sized.arg(120).arg(30) + "; right 0 -200";
+    QTest::newRow("typed 78x15") << link + sized.arg(78).arg(15);
+}
+
+// A link's caption too long for it at the readable size is elided at its
+// end: not cut in a letter or a line, and not left out where its first
+// letter and the mark fit.
+void TestWPanelLink::captionTooLongIsElidedNotCut()
+{
+    QFETCH(QString, steps);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor).run(steps));
+    const CControl *pLink = editor.panel()->children().first();
+    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pLink);
+    QVERIFY2(texts.size() == 1, qPrintable(TestSupport::rectText(pLink->bounds())));
+    QVERIFY2(texts.first()->property("truncated").toBool(), qPrintable(DrawnCaptions::described(texts.first())));
+    const QStringList faults = DrawnCaptions::unreadTexts(pLink, editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 VVB_TEST_MAIN(TestWPanelLink)
