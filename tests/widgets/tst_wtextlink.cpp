@@ -67,6 +67,8 @@ private slots:
     // drawing
     void longCaptionShowsWholeLettersAndWords_data();
     void longCaptionShowsWholeLettersAndWords();
+    void markedUpCaptionStaysInTheLink_data();
+    void markedUpCaptionStaysInTheLink();
 };
 
 void TestWTextLink::templateTakesTheNodesLabelAndIndex()
@@ -265,6 +267,18 @@ const CControl *droppedLink(EditorFixture &editor)
     return !pLink->widgets().isEmpty() && qobject_cast<WTextLink *>(pLink->widgets().first()) ? pLink : nullptr;
 }
 
+// What of the item shows on the canvas: its box inside every box that clips it.
+QRectF shownOnCanvas(const QQuickItem *pItem, const EditorFixture &editor)
+{
+    const QQuickItem *pRoot = editor.model()->qmlRootItem();
+    QRectF shown = pItem->mapRectToItem(pRoot, pItem->boundingRect());
+    for (const QQuickItem *pClip = pItem; pClip; pClip = pClip->parentItem()) {
+        if (pClip->clip())
+            shown &= pClip->mapRectToItem(pRoot, pClip->clipRect());
+    }
+    return shown;
+}
+
 } // namespace
 
 void TestWTextLink::longCaptionShowsWholeLettersAndWords_data()
@@ -314,6 +328,47 @@ void TestWTextLink::longCaptionShowsWholeLettersAndWords()
     const QFontMetricsF metrics(pText->property("font").value<QFont>());
     QVERIFY2(qAbs(pText->property("contentWidth").toReal() - metrics.horizontalAdvance(shown)) < 0.5,
              qPrintable(described + QLatin1String(" is not ") + shown));
+}
+
+void TestWTextLink::markedUpCaptionStaysInTheLink_data()
+{
+    QTest::addColumn<QString>("steps");
+    const QString marked = QStringLiteral("; type m_pTextEdit <b>Konferenzraumbeschallung</b> Saal Nord Ebene 3");
+    const QString sized = QStringLiteral("; type m_pWidthEdit 15; type m_pHeightEdit 40");
+    QTest::newRow("typed 15x40") << "select 0" + marked + sized;
+    QTest::newRow("sized, then typed") << "select 0" + sized + marked;
+    QTest::newRow("typed without markup first") << "select 0" + sized
+                                                       + "; type m_pTextEdit Konferenzraumbeschallung" + marked;
+}
+
+// Text with markup is drawn as such and cannot be elided: a word wider than
+// the link at the readable size is cut at the link's edge, never drawn over
+// what lies beside it, and the caption's start is what shows.
+void TestWTextLink::markedUpCaptionStaysInTheLink()
+{
+    QFETCH(QString, steps);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    const CControl *pLink = droppedLink(editor);
+    QVERIFY(pLink);
+    QVERIFY(EditorSteps(&editor).run(steps));
+
+    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pLink);
+    QVERIFY2(texts.size() == 1, qPrintable(TestSupport::rectText(pLink->bounds())));
+    const QQuickItem *pText = texts.first();
+    const QString described = DrawnCaptions::described(pText);
+    // Its tags are read, not shown.
+    QVERIFY(pText->property("textFormat").toInt() != int(Qt::PlainText));
+    QVERIFY2(TestSupport::drawnPixels(pText) >= DrawnCaptions::ReadablePixels, qPrintable(described));
+    const QRectF shown = shownOnCanvas(pText, editor);
+    QVERIFY2(!shown.isEmpty(), qPrintable(described));
+    QVERIFY2(pLink->bounds().adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown),
+             qPrintable(described + QLatin1String(" shows at ") + TestSupport::rectText(shown)));
+    // Its start shows, and what is cut is its end.
+    const QRectF laidOut = pText->mapRectToItem(editor.model()->qmlRootItem(), pText->boundingRect());
+    QVERIFY2(qAbs(shown.left() - laidOut.left()) < 0.5 && qAbs(shown.top() - laidOut.top()) < 0.5,
+             qPrintable(described + QLatin1String(" laid out at ") + TestSupport::rectText(laidOut)
+                        + QLatin1String(" shows at ") + TestSupport::rectText(shown)));
 }
 
 VVB_TEST_MAIN(TestWTextLink)
