@@ -59,14 +59,23 @@ Item {
             visible: link.hasImage
         }
 
-        FittedText {
+        // A text without markup is drawn as plain text, which is elided
+        // where it does not fit. Text with markup is not: a word wider
+        // than the link at the readable size is cut at its edge, not drawn
+        // over what lies beside it, and its start is what shows.
+        Item {
             anchors.fill: parent
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: link.text
-            color: link.selected ? intrf.accentColor : intrf.linkInActive
-            pixels: link.textSize
-            visible: link.hasText && width >= floorLeastWidth
+            clip: true
+
+            FittedText {
+                anchors.fill: parent
+                horizontalAlignment: contentWidth > width ? Text.AlignLeft : Text.AlignHCenter
+                verticalAlignment: contentHeight > height ? Text.AlignTop : Text.AlignVCenter
+                text: link.text
+                color: link.selected ? intrf.accentColor : intrf.linkInActive
+                pixels: link.textSize
+                visible: link.hasText && width >= floorLeastWidth
+            }
         }
 
         MouseArea {

@@ -1,9 +1,17 @@
+#include "model/CComposite.h"
 #include "model/CControl.h"
+#include "model/MModel.h"
 #include "support/BoundWidgetFixture.h"
 #include "support/CanvasWindow.h"
+#include "support/DrawnCaptions.h"
+#include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
 #include "widgets/WTextLink.h"
 
+#include <QFontMetricsF>
+#include <QQuickItem>
 #include <QTest>
 
 namespace {
@@ -55,6 +63,12 @@ private slots:
     void saveAndReopenGiveTheSameFile_data();
     void saveAndReopenGiveTheSameFile();
     void badIndexIsZero();
+
+    // drawing
+    void longCaptionShowsWholeLettersAndWords_data();
+    void longCaptionShowsWholeLettersAndWords();
+    void markedUpCaptionStaysInTheLink_data();
+    void markedUpCaptionStaysInTheLink();
 };
 
 void TestWTextLink::templateTakesTheNodesLabelAndIndex()
@@ -234,6 +248,127 @@ void TestWTextLink::badIndexIsZero()
     QCOMPARE(f.link()->index(), 0);
     f.link()->outputClicked();
     QCOMPARE(f.protocol.sentTexts(), QStringList{QStringLiteral("0")});
+}
+
+// ---------------------------------------------------------------- drawing
+
+namespace {
+
+// A text link as a user places one: the design opened, its first parameter
+// set dragged from the project tree onto the canvas.
+const CControl *droppedLink(EditorFixture &editor)
+{
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    if (!editor.importDesign() || !pArea
+        || !editor.dragToCanvas(QStringLiteral("ParameterSets/Evening"), pArea->mapToScene(QPointF(40, 60)).toPoint())
+        || editor.panel()->childCount() != 1)
+        return nullptr;
+    const CControl *pLink = editor.panel()->children().first();
+    return !pLink->widgets().isEmpty() && qobject_cast<WTextLink *>(pLink->widgets().first()) ? pLink : nullptr;
+}
+
+// What of the item shows on the canvas: its box inside every box that clips it.
+QRectF shownOnCanvas(const QQuickItem *pItem, const EditorFixture &editor)
+{
+    const QQuickItem *pRoot = editor.model()->qmlRootItem();
+    QRectF shown = pItem->mapRectToItem(pRoot, pItem->boundingRect());
+    for (const QQuickItem *pClip = pItem; pClip; pClip = pClip->parentItem()) {
+        if (pClip->clip())
+            shown &= pClip->mapRectToItem(pRoot, pClip->clipRect());
+    }
+    return shown;
+}
+
+} // namespace
+
+void TestWTextLink::longCaptionShowsWholeLettersAndWords_data()
+{
+    QTest::addColumn<QString>("steps");
+    // What the line shows when elided; empty for the whole caption.
+    QTest::addColumn<QString>("shown");
+    const QString caption = QStringLiteral("; type m_pTextEdit Konferenzraumbeschallung Saal Nord Ebene 3");
+    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    const QString ellipsis(QChar(0x2026));
+    QTest::newRow("typed 15x40") << "select 0" + caption + sized.arg(15).arg(40) << "K" + ellipsis;
+    QTest::newRow("sized 15x40, then captioned") << "select 0" + sized.arg(15).arg(40) + caption << "K" + ellipsis;
+    // The format follows the text: one typed with markup first is plain again.
+    QTest::newRow("typed with markup, then without")
+        << "select 0" + sized.arg(15).arg(40) + "; type m_pTextEdit <b>Lobby</b>" + caption << "K" + ellipsis;
+    QTest::newRow("typed 120x30, whole") << "select 0" + caption + sized.arg(120).arg(30) << QString();
+    // The handles stop at the smallest link, 15 x 15, where "K…" still fits.
+    QTest::newRow("at its smallest by the handles") << "select 0" + caption + "; right 0 -300; bottom 0 -300"
+                                                    << "K" + ellipsis;
+}
+
+// A parameter set dragged from the project tree onto the canvas makes a text
+// link; a caption typed on its page that does not fit at the readable size
+// ends in the mark after whole letters, inside the link; one that fits at the
+// readable size is drawn whole, in whole words and whole lines.
+void TestWTextLink::longCaptionShowsWholeLettersAndWords()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, shown);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    const CControl *pLink = droppedLink(editor);
+    QVERIFY(pLink);
+    QVERIFY(EditorSteps(&editor).run(steps));
+
+    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pLink);
+    QVERIFY2(texts.size() == 1, qPrintable(TestSupport::rectText(pLink->bounds())));
+    const QQuickItem *pText = texts.first();
+    const QString described = DrawnCaptions::described(pText);
+    const QStringList faults = DrawnCaptions::unreadTexts(pLink, editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QCOMPARE(pText->property("truncated").toBool(), !shown.isEmpty());
+    if (shown.isEmpty())
+        return;
+    // The one line drawn is as wide as those letters and the mark in its font.
+    QCOMPARE(pText->property("lineCount").toInt(), 1);
+    const QFontMetricsF metrics(pText->property("font").value<QFont>());
+    QVERIFY2(qAbs(pText->property("contentWidth").toReal() - metrics.horizontalAdvance(shown)) < 0.5,
+             qPrintable(described + QLatin1String(" is not ") + shown));
+}
+
+void TestWTextLink::markedUpCaptionStaysInTheLink_data()
+{
+    QTest::addColumn<QString>("steps");
+    const QString marked = QStringLiteral("; type m_pTextEdit <b>Konferenzraumbeschallung</b> Saal Nord Ebene 3");
+    const QString sized = QStringLiteral("; type m_pWidthEdit 15; type m_pHeightEdit 40");
+    QTest::newRow("typed 15x40") << "select 0" + marked + sized;
+    QTest::newRow("sized, then typed") << "select 0" + sized + marked;
+    QTest::newRow("typed without markup first") << "select 0" + sized
+                                                       + "; type m_pTextEdit Konferenzraumbeschallung" + marked;
+}
+
+// Text with markup is drawn as such and cannot be elided: a word wider than
+// the link at the readable size is cut at the link's edge, never drawn over
+// what lies beside it, and the caption's start is what shows.
+void TestWTextLink::markedUpCaptionStaysInTheLink()
+{
+    QFETCH(QString, steps);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    const CControl *pLink = droppedLink(editor);
+    QVERIFY(pLink);
+    QVERIFY(EditorSteps(&editor).run(steps));
+
+    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pLink);
+    QVERIFY2(texts.size() == 1, qPrintable(TestSupport::rectText(pLink->bounds())));
+    const QQuickItem *pText = texts.first();
+    const QString described = DrawnCaptions::described(pText);
+    // Its tags are read, not shown.
+    QVERIFY(pText->property("textFormat").toInt() != int(Qt::PlainText));
+    QVERIFY2(TestSupport::drawnPixels(pText) >= DrawnCaptions::ReadablePixels, qPrintable(described));
+    const QRectF shown = shownOnCanvas(pText, editor);
+    QVERIFY2(!shown.isEmpty(), qPrintable(described));
+    QVERIFY2(pLink->bounds().adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown),
+             qPrintable(described + QLatin1String(" shows at ") + TestSupport::rectText(shown)));
+    // Its start shows, and what is cut is its end.
+    const QRectF laidOut = pText->mapRectToItem(editor.model()->qmlRootItem(), pText->boundingRect());
+    QVERIFY2(qAbs(shown.left() - laidOut.left()) < 0.5 && qAbs(shown.top() - laidOut.top()) < 0.5,
+             qPrintable(described + QLatin1String(" laid out at ") + TestSupport::rectText(laidOut)
+                        + QLatin1String(" shows at ") + TestSupport::rectText(shown)));
 }
 
 VVB_TEST_MAIN(TestWTextLink)
