@@ -1,6 +1,7 @@
 import QtQuick
+import wtextfit
 
-// A control's caption fitted to its box (see TextFit).
+// A control's caption fitted to its box (see WTextFit).
 Text {
     id: fitted
 
@@ -13,7 +14,7 @@ Text {
     // fitted to itself.
     width: 0
     height: 0
-    font.family: "Helvetica"
+    font.family: CaptionFont.family
     font.pixelSize: fit.pixelSize
     wrapMode: fit.wrapMode
     maximumLineCount: fit.maximumLineCount

@@ -49,7 +49,7 @@ Label {
     topPadding: fit.overhangHeight * (verticalAlignment === Text.AlignVCenter ? 0.5
                                       : verticalAlignment === Text.AlignBottom ? 1 : 0)
     bottomPadding: -topPadding
-    font.family: "Helvetica"
+    font.family: CaptionFont.family
     color: textColor
     opacity: fit.holdsALine ? 1 : 0
     rotation: 0

@@ -170,7 +170,7 @@ Item {
                     anchors.centerIn: parent
                     text: round.modelData > 0 ? "+" : "-"
                     color: sliderButton.signColor
-                    font.family: "Helvetica"
+                    font.family: CaptionFont.family
                     font.pixelSize: Math.max(1, round.height * 0.8)
                 }
                 StepButton {
@@ -182,64 +182,35 @@ Item {
     }
 
     // The caption and the value between the buttons, one line each, never
-    // below the readable size. The value always shows whole at the size it
-    // has beside a short caption while a line of it fits; the caption gives
-    // way first: it keeps to its line, shrunk down to the readable size, then
-    // elided, and is left out when the room holds only one line.
+    // below the readable size, measured by the fit in the font they are drawn
+    // with, at the sizes they are drawn at. The value always shows whole at the
+    // size it has beside a short caption while a line of it fits; the caption
+    // gives way first: it keeps to its line, shrunk down to the readable size,
+    // then elided, and is left out when the room holds only one line.
     readonly property real textWidth: width
     readonly property real textHeight: height / 3
     readonly property int readablePixels: WTextFit.ReadablePixels
-    readonly property int wantedPixels: Math.max(1, Math.round(textHeight * 0.4))
-    readonly property bool valueShown: readableLine.lineHeight <= textHeight
-                                       && readableValue.advanceWidth <= textWidth
-    readonly property bool captionShown: valueShown && readableLine.lineHeight * 2 <= textHeight
+    readonly property int wantedPixels: Math.max(readablePixels, Math.round(textHeight * 0.4))
+    readonly property font captionFont: Qt.font({ family: CaptionFont.family })
+    readonly property real readableLine: measure.lineHeightAt(captionFont, readablePixels)
+    readonly property bool valueShown: readableLine <= textHeight
+                                       && measure.lineWidthAt(captionFont, valueText, readablePixels) <= textWidth
+    readonly property bool captionShown: valueShown && readableLine * 2 <= textHeight
     readonly property int lines: captionShown ? 2 : 1
     // The largest size at which the value fits its line and the lines the room.
-    readonly property int valuePixels: Math.max(readablePixels,
-                                                Math.min(wantedPixels, sizeFor(valueMetrics.advanceWidth, textWidth),
-                                                         sizeFor(lineMetrics.height * lines, textHeight)))
-    readonly property int captionPixels: captionShown ? Math.min(valuePixels,
-                                                                 Math.max(readablePixels,
-                                                                          sizeFor(captionMetrics.advanceWidth,
-                                                                                  textWidth)))
+    readonly property int valuePixels: valueShown ? Math.max(readablePixels,
+                                                             Math.min(measure.largestInWidth(captionFont, valueText, textWidth,
+                                                                                             readablePixels, wantedPixels),
+                                                                      measure.largestForLines(captionFont, lines, textHeight,
+                                                                                              readablePixels, wantedPixels)))
+                                                  : readablePixels
+    readonly property int captionPixels: captionShown ? Math.max(readablePixels,
+                                                                 measure.largestInWidth(captionFont, text, textWidth,
+                                                                                        readablePixels, valuePixels))
                                                       : valuePixels
 
-    // The size at which a length measured at the metrics' size fits the room.
-    function sizeFor(measured, room) {
-        return measured > 0 ? Math.floor(lineMetrics.font.pixelSize * room / measured) : wantedPixels
-    }
-
-    FontMetrics {
-        id: lineMetrics
-        font.family: "Helvetica"
-        font.pixelSize: 100
-    }
-    TextMetrics {
-        id: valueMetrics
-        font: lineMetrics.font
-        text: sliderButton.valueText
-    }
-    TextMetrics {
-        id: captionMetrics
-        font: lineMetrics.font
-        text: sliderButton.text
-    }
-    ReadableLine {
-        id: readableLine
-    }
-    // The value on such a line.
-    TextMetrics {
-        id: readableValue
-        font: readableLine.font
-        text: sliderButton.valueText
-    }
-    TextMetrics {
-        id: shownCaption
-        font.family: "Helvetica"
-        font.pixelSize: sliderButton.captionPixels
-        text: sliderButton.text
-        elide: Text.ElideRight
-        elideWidth: sliderButton.textWidth
+    TextFit {
+        id: measure
     }
 
     // The pair centred in the middle third, the caption above the value.
@@ -257,9 +228,9 @@ Item {
             objectName: "caption"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: shownCaption.elidedText
+            text: sliderButton.text
             color: intrf.textColor
-            font.family: "Helvetica"
+            font.family: CaptionFont.family
             font.pixelSize: sliderButton.captionPixels
             maximumLineCount: 1
             elide: Text.ElideRight
@@ -273,7 +244,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: sliderButton.valueText
             color: intrf.textColor
-            font.family: "Helvetica"
+            font.family: CaptionFont.family
             font.pixelSize: sliderButton.valuePixels
             maximumLineCount: 1
             elide: Text.ElideRight

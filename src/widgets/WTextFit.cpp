@@ -1,7 +1,10 @@
 #include "widgets/WTextFit.h"
 
 #include <QMetaMethod>
+#include <QAtomicInteger>
+#include <QJSEngine>
 #include <QMetaProperty>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -23,6 +26,9 @@ constexpr int PlainTextFormat = 0;
 constexpr int RichTextFormat = 1;
 constexpr int AutoTextFormat = 2;
 constexpr int NativeRendering = 1;
+
+// Every layout any fit has measured.
+QAtomicInteger<quint64> measures;
 
 // A text laid out in a box's width as the Text lays it out.
 struct Measure
@@ -47,6 +53,7 @@ QTextOption textOption(bool wrap, bool designMetrics)
 Measure measurePlain(const QString &text, const QFont &font, bool wrap, qreal width, qreal height,
                      bool designMetrics)
 {
+    ++measures;
     QString shown = text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(shown, font);
@@ -72,6 +79,7 @@ Measure measurePlain(const QString &text, const QFont &font, bool wrap, qreal wi
 Measure measureMarkup(const QString &text, const QFont &font, bool wrap, qreal width, qreal height,
                       bool designMetrics)
 {
+    ++measures;
     QTextDocument document;
     document.setDocumentMargin(0);
     document.setDefaultFont(font);
@@ -137,6 +145,28 @@ bool WTextFit::Box::operator==(const Box &other) const
     return shown == other.shown && texts == other.texts && font == other.font && width == other.width
            && height == other.height && wantedPixels == other.wantedPixels && markup == other.markup
            && elides == other.elides && designMetrics == other.designMetrics;
+}
+
+QString WTextFit::family()
+{
+    return QStringLiteral("Helvetica");
+}
+
+void WTextFit::registerQmlTypes()
+{
+    qmlRegisterType<WTextFit>("wtextfit", 1, 0, "TextFit");
+    qmlRegisterUncreatableType<WTextFit>("wtextfit", 1, 0, "WTextFit",
+                                         QStringLiteral("WTextFit names the fit's enum; the fit is a TextFit"));
+    qmlRegisterSingletonType("wtextfit", 1, 0, "CaptionFont", [](QQmlEngine *, QJSEngine *pEngine) {
+        QJSValue font = pEngine->newObject();
+        font.setProperty(QStringLiteral("family"), family());
+        return font;
+    });
+}
+
+quint64 WTextFit::measureCount()
+{
+    return measures.loadRelaxed();
 }
 
 WTextFit::WTextFit(QObject *pParent)
@@ -222,8 +252,8 @@ void WTextFit::refit()
     box.shown = read(TextProperty).toString();
     box.texts = m_texts;
     box.font = read(FontProperty).value<QFont>();
-    // The fit sets the size: the Text taking it is no change.
-    box.font.setPixelSize(wantedPixels());
+    // Every measure sets its own size: the Text taking the fitted one is no change.
+    box.font.setPixelSize(1);
     box.width = m_pTarget->width();
     box.height = m_pTarget->height();
     box.wantedPixels = wantedPixels();
@@ -234,13 +264,48 @@ void WTextFit::refit()
     box.designMetrics = read(RenderTypeProperty).toInt() != NativeRendering;
     if (m_bMeasured && box == m_box)
         return;
-    // The unbroken sizes hang on the texts and the font only.
+    // The unbroken sizes hang on the texts and the font only, not on the box or the wanted size.
     if (!m_bMeasured || box.texts != m_box.texts || box.font != m_box.font || box.markup != m_box.markup
         || box.designMetrics != m_box.designMetrics || (box.texts.isEmpty() && box.shown != m_box.shown))
         m_unbroken.clear();
     m_box = box;
     m_bMeasured = true;
     setFit(fit(m_box, &m_unbroken));
+}
+
+qreal WTextFit::lineHeightAt(const QFont &font, int pixelSize)
+{
+    return lineWidthAndHeight(font, QString(), pixelSize).height();
+}
+
+qreal WTextFit::lineWidthAt(const QFont &font, const QString &text, int pixelSize)
+{
+    return lineWidthAndHeight(font, text, pixelSize).width();
+}
+
+int WTextFit::largestInWidth(const QFont &font, const QString &text, qreal width, int low, int high)
+{
+    return largestFitting(std::max(1, low), high,
+                          [&](int size) { return lineWidthAndHeight(font, text, size).width() <= width; });
+}
+
+int WTextFit::largestForLines(const QFont &font, int lines, qreal height, int low, int high)
+{
+    return largestFitting(std::max(1, low), high,
+                          [&](int size) { return lines * lineHeightAt(font, size) <= height; });
+}
+
+QSizeF WTextFit::lineWidthAndHeight(const QFont &font, const QString &text, int pixelSize)
+{
+    QFont sized = font;
+    sized.setPixelSize(std::max(1, pixelSize));
+    const QString key = sized.key() + QChar::Null + text;
+    auto found = m_lines.constFind(key);
+    if (found == m_lines.constEnd()) {
+        const Measure m = measurePlain(text, sized, false, 1e6, 1e6, true);
+        found = m_lines.insert(key, QSizeF(m.width, m.height));
+    }
+    return *found;
 }
 
 void WTextFit::setFit(const Fit &fitted)

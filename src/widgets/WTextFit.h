@@ -7,10 +7,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QQuickItem>
 #include <QSizeF>
 #include <QStringList>
-
-class QQuickItem;
 
 // How a control's caption fits its box, the same way in every control: drawn
 // at `pixels` while it fits; else shrunk until every line fits the box in
@@ -27,6 +26,17 @@ class QQuickItem;
 // it is broken at blanks, and `overflows` and the overhangs tell that a word
 // is wider than its line or the lines higher than the box, and by how much,
 // for the owner to clip.
+// A change measures once: the unbroken sizes of the texts are kept by pixel
+// size until the texts or the font's family, weight or style change, so that a
+// new box or wanted size costs no layout of what was measured before. Width and
+// height given by one change of the Text's size fit once; an owner that binds
+// them apart fits each as it comes.
+// Plain and rich text are measured as the Text lays them out. Styled text (a
+// Text's automatic format meeting tags) is measured as rich text, which breaks
+// lines the same way but may differ by a blank or an entity's width; the
+// overhangs cover what that leaves over.
+// Every caption is drawn in one family, family(), which QML reads as
+// CaptionFont.family.
 class WTextFit : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -56,6 +66,13 @@ public:
     static constexpr int WordWrap = 1;
     static constexpr int AnyLines = 2147483647;
 
+    // The family every control's caption is drawn in.
+    static QString family();
+    // Registers the fit as TextFit, its enum under WTextFit and the family as CaptionFont.family.
+    static void registerQmlTypes();
+    // How many layouts the fits of this process have measured: what a change costs.
+    static quint64 measureCount();
+
     explicit WTextFit(QObject *pParent = nullptr);
     ~WTextFit() override;
 
@@ -75,6 +92,16 @@ public:
     bool holdsALine() const { return m_fit.holdsALine; }
     qreal overhangWidth() const { return m_fit.overhangWidth; }
     qreal overhangHeight() const { return m_fit.overhangHeight; }
+
+    // What a layout of single lines, not given to a target, asks of the font it
+    // draws with: the height of one line at a size; the width of a text on one
+    // line; the largest size from low to high at which the text's line is no
+    // wider than `width`, or at which `lines` lines are no higher than
+    // `height` (-1 where none is).
+    Q_INVOKABLE qreal lineHeightAt(const QFont &font, int pixelSize);
+    Q_INVOKABLE qreal lineWidthAt(const QFont &font, const QString &text, int pixelSize);
+    Q_INVOKABLE int largestInWidth(const QFont &font, const QString &text, qreal width, int low, int high);
+    Q_INVOKABLE int largestForLines(const QFont &font, int lines, qreal height, int low, int high);
 
     // Nothing is measured while the QML around it is made: only its end state counts.
     void classBegin() override;
@@ -132,6 +159,7 @@ private slots:
 private:
     void refit();
     void setFit(const Fit &fitted);
+    QSizeF lineWidthAndHeight(const QFont &font, const QString &text, int pixelSize);
 
     QPointer<QQuickItem> m_pTarget;
     QList<QMetaProperty> m_targetProperties; // of the target, as TargetProperties names them
@@ -141,6 +169,8 @@ private:
     // Text's own font taking the fitted size) costs no measuring.
     Box m_box;
     UnbrokenSizes m_unbroken;
+    // The lines measured for the layouts of single lines, by font, text and size.
+    QHash<QString, QSizeF> m_lines;
     bool m_bComplete = true;
     bool m_bMeasured = false;
     Fit m_fit;
