@@ -12,6 +12,24 @@ Rectangle {
     // that standard size when the canvas's scale changes later.
     property int textSize: Math.max(Math.floor(height / 2), Math.floor(Math.min(height * 0.7, intrf.textSize)))
     property bool selEnable: false
+    // The fader's caption, given by the fader (a sibling on the canvas).
+    property Item caption: null
+
+    // The value shows whenever a readable line of it fits: in its own row,
+    // else in the room of the caption, which gives way to it. Stacked above
+    // the value's row, as upright, the caption's row adds to it; beside it,
+    // as turned, the caption's box is the room.
+    readonly property font valueFont: Qt.font({ family: CaptionFont.family })
+    readonly property real readableLine: measure.lineHeightAt(valueFont, WTextFit.ReadablePixels)
+    readonly property real readableWidth: measure.lineWidthAt(valueFont, text, WTextFit.ReadablePixels)
+    readonly property bool captionAbove: caption !== null && caption.y + caption.height <= y + 0.5
+                                         && caption.x <= x + 0.5 && caption.x + caption.width >= x + width - 0.5
+    readonly property rect captionRoom: caption === null ? Qt.rect(0, 0, 0, 0)
+                                        : captionAbove ? Qt.rect(0, caption.y - y, width, y + height - caption.y)
+                                        : Qt.rect(caption.x - x, caption.y - y, caption.width, caption.height)
+    readonly property bool holdsValue: readableLine <= height && readableWidth <= width
+    readonly property bool inCaptionRoom: !holdsValue && readableLine <= captionRoom.height
+                                          && readableWidth <= captionRoom.width
 
     x: 0
     y: 0
@@ -21,11 +39,26 @@ Rectangle {
     visible: false
     color: "transparent"
 
+    TextFit {
+        id: measure
+    }
+
+    // The caption gives way while the value takes its room.
+    Binding {
+        target: staticText.caption
+        when: staticText.inCaptionRoom
+        property: "opacity"
+        value: 0
+    }
+
     // Never drawn below the readable size: a row too low for a line of it
     // shows no value rather than one that cannot be read or leaves the row.
     FittedText {
         id: value
-        anchors.fill: parent
+        x: staticText.inCaptionRoom ? staticText.captionRoom.x : 0
+        y: staticText.inCaptionRoom ? staticText.captionRoom.y : 0
+        width: staticText.inCaptionRoom ? staticText.captionRoom.width : staticText.width
+        height: staticText.inCaptionRoom ? staticText.captionRoom.height : staticText.height
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: staticText.text

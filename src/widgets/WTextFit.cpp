@@ -18,8 +18,19 @@ namespace {
 
 // The Text's properties a fit is made of, in the order of WTextFit's
 // m_targetProperties; a change of any refits.
-const char *const TargetProperties[] = {"text", "font", "textFormat", "renderType", "width", "height"};
-enum TargetProperty { TextProperty, FontProperty, FormatProperty, RenderTypeProperty };
+const char *const TargetProperties[] = {"text",        "font",         "textFormat", "renderType",
+                                        "leftPadding", "rightPadding", "topPadding", "bottomPadding",
+                                        "width",       "height"};
+enum TargetProperty {
+    TextProperty,
+    FontProperty,
+    FormatProperty,
+    RenderTypeProperty,
+    LeftPaddingProperty,
+    RightPaddingProperty,
+    TopPaddingProperty,
+    BottomPaddingProperty
+};
 
 // Text's text formats and render type, as its properties give them.
 constexpr int PlainTextFormat = 0;
@@ -254,8 +265,9 @@ void WTextFit::refit()
     box.font = read(FontProperty).value<QFont>();
     // Every measure sets its own size: the Text taking the fitted one is no change.
     box.font.setPixelSize(1);
-    box.width = m_pTarget->width();
-    box.height = m_pTarget->height();
+    // The Text lays its lines out inside its paddings.
+    box.width = m_pTarget->width() - read(LeftPaddingProperty).toReal() - read(RightPaddingProperty).toReal();
+    box.height = m_pTarget->height() - read(TopPaddingProperty).toReal() - read(BottomPaddingProperty).toReal();
     box.wantedPixels = wantedPixels();
     const int format = read(FormatProperty).toInt();
     box.elides = format != RichTextFormat;

@@ -18,7 +18,7 @@
 // still wider than its line ends what is shown and is elided, as is a last
 // line the box has no room under. A word is never split.
 // The target (a Text) is measured with the layout it draws with, not with
-// copies of it: its text, font, box, text format and render type are read
+// copies of it: its text, font, box (inside its paddings), text format and render type are read
 // from it whenever one of them changes, and the Text binds its pixel size,
 // wrap mode and line count to what is given here. `texts` lists every text
 // it may show in the box (empty: just its own), so that a switch between
