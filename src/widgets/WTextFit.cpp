@@ -1,8 +1,8 @@
 #include "widgets/WTextFit.h"
 
-#include <QMetaMethod>
 #include <QAtomicInteger>
 #include <QJSEngine>
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -314,6 +314,9 @@ QSizeF WTextFit::lineWidthAndHeight(const QFont &font, const QString &text, int 
     const QString key = sized.key() + QChar::Null + text;
     auto found = m_lines.constFind(key);
     if (found == m_lines.constEnd()) {
+        // A value's text changes with every step: only the recent ones are kept.
+        if (m_lines.size() >= 256)
+            m_lines.clear();
         const Measure m = measurePlain(text, sized, false, 1e6, 1e6, true);
         found = m_lines.insert(key, QSizeF(m.width, m.height));
     }

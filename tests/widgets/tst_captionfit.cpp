@@ -1004,6 +1004,8 @@ void TestCaptionFit::faderKeepsItsValueWhenSmall()
     QQuickItem *pCaption = captionOf(pFader, QStringLiteral("label"));
     if (!pCaption)
         return;
+    // Its lines lie whole in its row: none is cut in half over the value.
+    QVERIFY2(pCaption->property("contentHeight").toReal() <= pCaption->height() + 0.5, qPrintable(described(pCaption)));
     // What a text draws: its lines, as far as its box when it is clipped.
     const auto drawn = [](const QQuickItem *pText) {
         const QRectF lines = pText->boundingRect();
