@@ -189,24 +189,15 @@ Item {
     // then elided, and is left out when the room holds only one line.
     readonly property real textWidth: width
     readonly property real textHeight: height / 3
-    readonly property int readablePixels: WTextFit.ReadablePixels
-    readonly property int wantedPixels: Math.max(readablePixels, Math.round(textHeight * 0.4))
+    readonly property int wantedPixels: Math.max(1, Math.round(textHeight * 0.4))
     readonly property font captionFont: Qt.font({ family: CaptionFont.family })
-    readonly property real readableLine: measure.lineHeightAt(captionFont, readablePixels)
-    readonly property bool valueShown: readableLine <= textHeight
-                                       && measure.lineWidthAt(captionFont, valueText, readablePixels) <= textWidth
-    readonly property bool captionShown: valueShown && readableLine * 2 <= textHeight
+    readonly property bool valueShown: measure.holdsWhole(captionFont, valueText, textWidth, textHeight)
+    readonly property bool captionShown: valueShown && measure.holdsLines(captionFont, 2, textHeight)
     readonly property int lines: captionShown ? 2 : 1
     // The largest size at which the value fits its line and the lines the room.
-    readonly property int valuePixels: valueShown ? Math.max(readablePixels,
-                                                             Math.min(measure.largestInWidth(captionFont, valueText, textWidth,
-                                                                                             readablePixels, wantedPixels),
-                                                                      measure.largestForLines(captionFont, lines, textHeight,
-                                                                                              readablePixels, wantedPixels)))
-                                                  : readablePixels
-    readonly property int captionPixels: captionShown ? Math.max(readablePixels,
-                                                                 measure.largestInWidth(captionFont, text, textWidth,
-                                                                                        readablePixels, valuePixels))
+    readonly property int valuePixels: Math.min(measure.largestInWidth(captionFont, valueText, textWidth, wantedPixels),
+                                                measure.largestForLines(captionFont, lines, textHeight, wantedPixels))
+    readonly property int captionPixels: captionShown ? measure.largestInWidth(captionFont, text, textWidth, valuePixels)
                                                       : valuePixels
 
     TextFit {

@@ -295,16 +295,30 @@ qreal WTextFit::lineWidthAt(const QFont &font, const QString &text, int pixelSiz
     return lineWidthAndHeight(font, text, pixelSize).width();
 }
 
-int WTextFit::largestInWidth(const QFont &font, const QString &text, qreal width, int low, int high)
+bool WTextFit::holdsLines(const QFont &font, int lines, qreal height)
 {
-    return largestFitting(std::max(1, low), high,
-                          [&](int size) { return lineWidthAndHeight(font, text, size).width() <= width; });
+    return lines * lineHeightAt(font, ReadablePixels) <= height;
 }
 
-int WTextFit::largestForLines(const QFont &font, int lines, qreal height, int low, int high)
+bool WTextFit::holdsWhole(const QFont &font, const QString &text, qreal width, qreal height)
 {
-    return largestFitting(std::max(1, low), high,
-                          [&](int size) { return lines * lineHeightAt(font, size) <= height; });
+    const QSizeF line = lineWidthAndHeight(font, text, ReadablePixels);
+    return line.width() <= width && line.height() <= height;
+}
+
+int WTextFit::largestInWidth(const QFont &font, const QString &text, qreal width, int pixels)
+{
+    const int size = largestFitting(ReadablePixels, pixels, [&](int size) {
+        return lineWidthAndHeight(font, text, size).width() <= width;
+    });
+    return size < 0 ? int(ReadablePixels) : size;
+}
+
+int WTextFit::largestForLines(const QFont &font, int lines, qreal height, int pixels)
+{
+    const int size = largestFitting(ReadablePixels, pixels,
+                                    [&](int size) { return lines * lineHeightAt(font, size) <= height; });
+    return size < 0 ? int(ReadablePixels) : size;
 }
 
 QSizeF WTextFit::lineWidthAndHeight(const QFont &font, const QString &text, int pixelSize)

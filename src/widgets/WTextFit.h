@@ -94,14 +94,18 @@ public:
     qreal overhangHeight() const { return m_fit.overhangHeight; }
 
     // What a layout of single lines, not given to a target, asks of the font it
-    // draws with: the height of one line at a size; the width of a text on one
-    // line; the largest size from low to high at which the text's line is no
-    // wider than `width`, or at which `lines` lines are no higher than
-    // `height` (-1 where none is).
+    // draws with, never below the readable floor: the height of one line at a
+    // size; the width of a text on one line; whether that many lines at the
+    // floor fit a height; whether a text's one line at the floor fits a box;
+    // the largest size up to `pixels` at which a text's line is no wider than
+    // `width`, or at which that many lines are no higher than `height` (the
+    // floor where none is: there the Text elides it, or the owner leaves it out).
     Q_INVOKABLE qreal lineHeightAt(const QFont &font, int pixelSize);
     Q_INVOKABLE qreal lineWidthAt(const QFont &font, const QString &text, int pixelSize);
-    Q_INVOKABLE int largestInWidth(const QFont &font, const QString &text, qreal width, int low, int high);
-    Q_INVOKABLE int largestForLines(const QFont &font, int lines, qreal height, int low, int high);
+    Q_INVOKABLE bool holdsLines(const QFont &font, int lines, qreal height);
+    Q_INVOKABLE bool holdsWhole(const QFont &font, const QString &text, qreal width, qreal height);
+    Q_INVOKABLE int largestInWidth(const QFont &font, const QString &text, qreal width, int pixels);
+    Q_INVOKABLE int largestForLines(const QFont &font, int lines, qreal height, int pixels);
 
     // Nothing is measured while the QML around it is made: only its end state counts.
     void classBegin() override;
