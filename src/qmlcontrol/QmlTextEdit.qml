@@ -20,16 +20,14 @@ Rectangle {
     // the value's row, as upright, the caption's row adds to it; beside it,
     // as turned, the caption's box is the room.
     readonly property font valueFont: Qt.font({ family: CaptionFont.family })
-    readonly property real readableLine: measure.lineHeightAt(valueFont, WTextFit.ReadablePixels)
-    readonly property real readableWidth: measure.lineWidthAt(valueFont, text, WTextFit.ReadablePixels)
     readonly property bool captionAbove: caption !== null && caption.y + caption.height <= y + 0.5
                                          && caption.x <= x + 0.5 && caption.x + caption.width >= x + width - 0.5
     readonly property rect captionRoom: caption === null ? Qt.rect(0, 0, 0, 0)
                                         : captionAbove ? Qt.rect(0, caption.y - y, width, y + height - caption.y)
                                         : Qt.rect(caption.x - x, caption.y - y, caption.width, caption.height)
-    readonly property bool holdsValue: readableLine <= height && readableWidth <= width
-    readonly property bool inCaptionRoom: !holdsValue && readableLine <= captionRoom.height
-                                          && readableWidth <= captionRoom.width
+    readonly property bool holdsValue: measure.holdsWhole(valueFont, text, width, height)
+    readonly property bool inCaptionRoom: !holdsValue && caption !== null
+                                          && measure.holdsWhole(valueFont, text, captionRoom.width, captionRoom.height)
 
     x: 0
     y: 0
