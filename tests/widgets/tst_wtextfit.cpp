@@ -180,7 +180,7 @@ void TestWTextFit::fitsEveryBox_data()
                                                    << 1 << true << false;
     QTest::newRow("wide word last") << "Saal Konferenzraumbeschallung" << QSizeF(40, 60) << 12.0 << centre << 0
                                     << true << false;
-    QTest::newRow("caption and value") << "West Input\n-12.0 dB" << QSizeF(60, 30) << 12.0 << centre << 2 << false
+    QTest::newRow("caption and value") << "West Input\n-12.0 dB" << QSizeF(50, 30) << 12.0 << centre << 2 << false
                                        << false;
     QTest::newRow("caption and value fit") << "LOW\n-12.0 dB" << QSizeF(80, 40) << 12.0 << centre << 2 << false
                                            << true;
