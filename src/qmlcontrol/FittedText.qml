@@ -9,6 +9,8 @@ Text {
     property alias texts: fit.texts
     // Whether its box holds a line at the readable size.
     readonly property alias holdsALine: fit.holdsALine
+    // Its fit, which measures single lines for its owner too.
+    readonly property alias fit: fit
 
     // Its box is given by its owner; a size taken from the text would be
     // fitted to itself.

@@ -53,7 +53,9 @@ Label {
     bottomPadding: -topPadding
     font.family: CaptionFont.family
     color: textColor
-    opacity: fit.holdsALine ? 1 : 0
+    // A fader's caption gives way to the value when the value needs its room.
+    property bool givesWay: false
+    opacity: fit.holdsALine && !givesWay ? 1 : 0
     rotation: 0
     visible: false
 

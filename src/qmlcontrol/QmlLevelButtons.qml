@@ -190,14 +190,13 @@ Item {
     readonly property real textWidth: width
     readonly property real textHeight: height / 3
     readonly property int wantedPixels: Math.max(1, Math.round(textHeight * 0.4))
-    readonly property font captionFont: Qt.font({ family: CaptionFont.family })
-    readonly property bool valueShown: measure.holdsWhole(captionFont, valueText, textWidth, textHeight)
-    readonly property bool captionShown: valueShown && measure.holdsLines(captionFont, 2, textHeight)
+    readonly property bool valueShown: measure.holdsWhole(CaptionFont.font, valueText, textWidth, textHeight)
+    readonly property bool captionShown: valueShown && measure.holdsLines(CaptionFont.font, 2, textHeight)
     readonly property int lines: captionShown ? 2 : 1
     // The largest size at which the value fits its line and the lines the room.
-    readonly property int valuePixels: Math.min(measure.largestInWidth(captionFont, valueText, textWidth, wantedPixels),
-                                                measure.largestForLines(captionFont, lines, textHeight, wantedPixels))
-    readonly property int captionPixels: captionShown ? measure.largestInWidth(captionFont, text, textWidth, valuePixels)
+    readonly property int valuePixels: Math.min(measure.largestInWidth(CaptionFont.font, valueText, textWidth, wantedPixels),
+                                                measure.largestForLines(CaptionFont.font, lines, textHeight, wantedPixels))
+    readonly property int captionPixels: captionShown ? measure.largestInWidth(CaptionFont.font, text, textWidth, valuePixels)
                                                       : valuePixels
 
     TextFit {

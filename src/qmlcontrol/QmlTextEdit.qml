@@ -15,19 +15,24 @@ Rectangle {
     // The fader's caption, given by the fader (a sibling on the canvas).
     property Item caption: null
 
-    // The value shows whenever a readable line of it fits: in its own row,
-    // else in the room of the caption, which gives way to it. Stacked above
-    // the value's row, as upright, the caption's row adds to it; beside it,
-    // as turned, the caption's box is the room.
-    readonly property font valueFont: Qt.font({ family: CaptionFont.family })
-    readonly property bool captionAbove: caption !== null && caption.y + caption.height <= y + 0.5
-                                         && caption.x <= x + 0.5 && caption.x + caption.width >= x + width - 0.5
-    readonly property rect captionRoom: caption === null ? Qt.rect(0, 0, 0, 0)
-                                        : captionAbove ? Qt.rect(0, caption.y - y, width, y + height - caption.y)
-                                        : Qt.rect(caption.x - x, caption.y - y, caption.width, caption.height)
-    readonly property bool holdsValue: measure.holdsWhole(valueFont, text, width, height)
-    readonly property bool inCaptionRoom: !holdsValue && caption !== null
-                                          && measure.holdsWhole(valueFont, text, captionRoom.width, captionRoom.height)
+    // Where the value is drawn, in its own units: its row while a readable
+    // line of it fits there, else the caption's room where one fits there,
+    // the caption giving way. Stacked above the value's row, as upright, the
+    // caption's row adds to it; beside it, as turned, its box is the room.
+    readonly property rect room: {
+        var own = Qt.rect(0, 0, width, height)
+        if (caption === null || value.fit.holdsWhole(CaptionFont.font, text, width, height))
+            return own
+        var above = caption.y + caption.height <= y + 0.5 && caption.x <= x + 0.5
+                    && caption.x + caption.width >= x + width - 0.5
+        var shared = above ? Qt.rect(0, caption.y - y, width, y + height - caption.y)
+                           : Qt.rect(caption.x - x, caption.y - y, caption.width, caption.height)
+        return value.fit.holdsWhole(CaptionFont.font, text, shared.width, shared.height) ? shared : own
+    }
+    readonly property bool inCaptionRoom: room.x !== 0 || room.y !== 0 || room.width !== width
+                                          || room.height !== height
+    onInCaptionRoomChanged: if (caption) caption.givesWay = inCaptionRoom
+    onCaptionChanged: if (caption) caption.givesWay = inCaptionRoom
 
     x: 0
     y: 0
@@ -37,26 +42,14 @@ Rectangle {
     visible: false
     color: "transparent"
 
-    TextFit {
-        id: measure
-    }
-
-    // The caption gives way while the value takes its room.
-    Binding {
-        target: staticText.caption
-        when: staticText.inCaptionRoom
-        property: "opacity"
-        value: 0
-    }
-
     // Never drawn below the readable size: a row too low for a line of it
     // shows no value rather than one that cannot be read or leaves the row.
     FittedText {
         id: value
-        x: staticText.inCaptionRoom ? staticText.captionRoom.x : 0
-        y: staticText.inCaptionRoom ? staticText.captionRoom.y : 0
-        width: staticText.inCaptionRoom ? staticText.captionRoom.width : staticText.width
-        height: staticText.inCaptionRoom ? staticText.captionRoom.height : staticText.height
+        x: staticText.room.x
+        y: staticText.room.y
+        width: staticText.room.width
+        height: staticText.room.height
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: staticText.text

@@ -4,5 +4,5 @@ import wtextfit
 // A caption's line at the readable size: as high as a Text lays it out in the
 // captions' family, measured by the fit.
 TextFit {
-    readonly property real lineHeight: lineHeightAt(Qt.font({ family: CaptionFont.family }), WTextFit.ReadablePixels)
+    readonly property real lineHeight: lineHeightAt(CaptionFont.font, WTextFit.ReadablePixels)
 }

@@ -169,9 +169,11 @@ void WTextFit::registerQmlTypes()
     qmlRegisterUncreatableType<WTextFit>("wtextfit", 1, 0, "WTextFit",
                                          QStringLiteral("WTextFit names the fit's enum; the fit is a TextFit"));
     qmlRegisterSingletonType("wtextfit", 1, 0, "CaptionFont", [](QQmlEngine *, QJSEngine *pEngine) {
-        QJSValue font = pEngine->newObject();
-        font.setProperty(QStringLiteral("family"), family());
-        return font;
+        QJSValue caption = pEngine->newObject();
+        caption.setProperty(QStringLiteral("family"), family());
+        // The font a caption is drawn with, at no size of its own: what the single lines are measured in.
+        caption.setProperty(QStringLiteral("font"), pEngine->toScriptValue(QFont(family())));
+        return caption;
     });
 }
 
@@ -326,13 +328,15 @@ QSizeF WTextFit::lineWidthAndHeight(const QFont &font, const QString &text, int 
     QFont sized = font;
     sized.setPixelSize(std::max(1, pixelSize));
     const QString key = sized.key() + QChar::Null + text;
-    auto found = m_lines.constFind(key);
-    if (found == m_lines.constEnd()) {
-        // A value's text changes with every step: only the recent ones are kept.
-        if (m_lines.size() >= 256)
-            m_lines.clear();
+    // Shared by every fit: the faders of a panel show texts alike. A value's text changes with
+    // every step: only the recent ones are kept.
+    static QHash<QString, QSizeF> lines;
+    auto found = lines.constFind(key);
+    if (found == lines.constEnd()) {
+        if (lines.size() >= 1024)
+            lines.clear();
         const Measure m = measurePlain(text, sized, false, 1e6, 1e6, true);
-        found = m_lines.insert(key, QSizeF(m.width, m.height));
+        found = lines.insert(key, QSizeF(m.width, m.height));
     }
     return *found;
 }

@@ -36,7 +36,7 @@
 // lines the same way but may differ by a blank or an entity's width; the
 // overhangs cover what that leaves over.
 // Every caption is drawn in one family, family(), which QML reads as
-// CaptionFont.family.
+// CaptionFont.family (and CaptionFont.font, to measure single lines in).
 class WTextFit : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -100,12 +100,12 @@ public:
     // the largest size up to `pixels` at which a text's line is no wider than
     // `width`, or at which that many lines are no higher than `height` (the
     // floor where none is: there the Text elides it, or the owner leaves it out).
-    Q_INVOKABLE qreal lineHeightAt(const QFont &font, int pixelSize);
-    Q_INVOKABLE qreal lineWidthAt(const QFont &font, const QString &text, int pixelSize);
-    Q_INVOKABLE bool holdsLines(const QFont &font, int lines, qreal height);
-    Q_INVOKABLE bool holdsWhole(const QFont &font, const QString &text, qreal width, qreal height);
-    Q_INVOKABLE int largestInWidth(const QFont &font, const QString &text, qreal width, int pixels);
-    Q_INVOKABLE int largestForLines(const QFont &font, int lines, qreal height, int pixels);
+    Q_INVOKABLE static qreal lineHeightAt(const QFont &font, int pixelSize);
+    Q_INVOKABLE static qreal lineWidthAt(const QFont &font, const QString &text, int pixelSize);
+    Q_INVOKABLE static bool holdsLines(const QFont &font, int lines, qreal height);
+    Q_INVOKABLE static bool holdsWhole(const QFont &font, const QString &text, qreal width, qreal height);
+    Q_INVOKABLE static int largestInWidth(const QFont &font, const QString &text, qreal width, int pixels);
+    Q_INVOKABLE static int largestForLines(const QFont &font, int lines, qreal height, int pixels);
 
     // Nothing is measured while the QML around it is made: only its end state counts.
     void classBegin() override;
@@ -163,7 +163,8 @@ private slots:
 private:
     void refit();
     void setFit(const Fit &fitted);
-    QSizeF lineWidthAndHeight(const QFont &font, const QString &text, int pixelSize);
+    // One line of the text in that font and size, measured once for every fit.
+    static QSizeF lineWidthAndHeight(const QFont &font, const QString &text, int pixelSize);
 
     QPointer<QQuickItem> m_pTarget;
     QList<QMetaProperty> m_targetProperties; // of the target, as TargetProperties names them
@@ -173,8 +174,6 @@ private:
     // Text's own font taking the fitted size) costs no measuring.
     Box m_box;
     UnbrokenSizes m_unbroken;
-    // The lines measured for the layouts of single lines, by font, text and size.
-    QHash<QString, QSizeF> m_lines;
     bool m_bComplete = true;
     bool m_bMeasured = false;
     Fit m_fit;
