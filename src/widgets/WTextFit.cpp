@@ -292,11 +292,6 @@ qreal WTextFit::lineHeightAt(const QFont &font, int pixelSize)
     return lineWidthAndHeight(font, QString(), pixelSize).height();
 }
 
-qreal WTextFit::lineWidthAt(const QFont &font, const QString &text, int pixelSize)
-{
-    return lineWidthAndHeight(font, text, pixelSize).width();
-}
-
 bool WTextFit::holdsLines(const QFont &font, int lines, qreal height)
 {
     return lines * lineHeightAt(font, ReadablePixels) <= height;

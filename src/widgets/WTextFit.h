@@ -18,9 +18,9 @@
 // still wider than its line ends what is shown and is elided, as is a last
 // line the box has no room under. A word is never split.
 // The target (a Text) is measured with the layout it draws with, not with
-// copies of it: its text, font, box (inside its paddings), text format and render type are read
-// from it whenever one of them changes, and the Text binds its pixel size,
-// wrap mode and line count to what is given here. `texts` lists every text
+// copies of it: its text, font, box (inside its paddings), text format and
+// render type are read from it whenever one of them changes, and the Text
+// binds its pixel size, wrap mode and line count to what is given here. `texts` lists every text
 // it may show in the box (empty: just its own), so that a switch between
 // them keeps one size. Rich text cannot be elided by the Text: at the floor
 // it is broken at blanks, and `overflows` and the overhangs tell that a word
@@ -95,13 +95,12 @@ public:
 
     // What a layout of single lines, not given to a target, asks of the font it
     // draws with, never below the readable floor: the height of one line at a
-    // size; the width of a text on one line; whether that many lines at the
-    // floor fit a height; whether a text's one line at the floor fits a box;
-    // the largest size up to `pixels` at which a text's line is no wider than
-    // `width`, or at which that many lines are no higher than `height` (the
-    // floor where none is: there the Text elides it, or the owner leaves it out).
+    // size; whether that many lines at the floor fit a height; whether a
+    // text's one line at the floor fits a box; the largest size up to `pixels`
+    // at which a text's line is no wider than `width`, or at which that many
+    // lines are no higher than `height` (the floor where none is: there the
+    // Text elides it, or the owner leaves it out).
     Q_INVOKABLE static qreal lineHeightAt(const QFont &font, int pixelSize);
-    Q_INVOKABLE static qreal lineWidthAt(const QFont &font, const QString &text, int pixelSize);
     Q_INVOKABLE static bool holdsLines(const QFont &font, int lines, qreal height);
     Q_INVOKABLE static bool holdsWhole(const QFont &font, const QString &text, qreal width, qreal height);
     Q_INVOKABLE static int largestInWidth(const QFont &font, const QString &text, qreal width, int pixels);
