@@ -15,6 +15,9 @@ packages=(
   qml6-module-qtqml-models qml6-module-qt5compat-graphicaleffects
   libgl-dev libvulkan-dev libxkbcommon-dev libbenchmark-dev
   zlib1g-dev python3
+  # The captions' family, "Helvetica", is drawn with Nimbus Sans, a font of its metrics; the
+  # tests of what controls draw run with it and with DejaVu Sans (tests/CMakeLists.txt).
+  fonts-urw-base35 fonts-dejavu-core fontconfig
 )
 
 missing=()

@@ -1,6 +1,7 @@
 import QtQuick
+import wtextfit
 
-// A control's caption fitted to its box (see TextFit).
+// A control's caption fitted to its box (see WTextFit).
 Text {
     id: fitted
 
@@ -12,12 +13,14 @@ Text {
     readonly property alias floorWordWidth: fit.floorWordWidth
     // Narrower, it can show nothing of its text but cut letters.
     readonly property alias floorLeastWidth: fit.floorLeastWidth
+    // Its fit, which measures single lines for its owner too.
+    readonly property alias fit: fit
 
     // Its box is given by its owner; a size taken from the text would be
     // fitted to itself.
     width: 0
     height: 0
-    font.family: "Helvetica"
+    font.family: CaptionFont.family
     font.pixelSize: fit.pixelSize
     wrapMode: fit.wrapMode
     maximumLineCount: fit.maximumLineCount

@@ -123,7 +123,7 @@ Item {
                     text: widget.idString !== "" ? widget.idString : widget.displayText
                     elide: widget.idString !== "" ? Text.ElideRight : Text.ElideLeft
                     color: intrf.textColor
-                    font.family: "Helvetica"
+                    font.family: CaptionFont.family
                     font.pixelSize: Math.max(dialer.readablePixels, height * 0.8)
                     verticalAlignment: Text.AlignVCenter
                 }
@@ -138,7 +138,7 @@ Item {
                     text: widget.idString !== "" ? widget.displayText : (dialer.active ? "" : widget.statusText)
                     elide: Text.ElideLeft
                     color: intrf.textColor
-                    font.family: "Helvetica"
+                    font.family: CaptionFont.family
                     font.pixelSize: Math.max(dialer.readablePixels, height * 0.7)
                     verticalAlignment: Text.AlignVCenter
                 }
@@ -155,7 +155,7 @@ Item {
                     text: widget.statusText
                     horizontalAlignment: Text.AlignRight
                     color: intrf.textColor
-                    font.family: "Helvetica"
+                    font.family: CaptionFont.family
                     font.pixelSize: Math.max(dialer.readablePixels, height * 0.7)
                     verticalAlignment: Text.AlignVCenter
                 }
@@ -298,7 +298,7 @@ Item {
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter
                 color: intrf.textColor
-                font.family: "Helvetica"
+                font.family: CaptionFont.family
                 font.pixelSize: Math.max(dialer.readablePixels, height * 0.7)
             }
 
@@ -309,7 +309,7 @@ Item {
                 elide: Text.ElideLeft
                 horizontalAlignment: Text.AlignHCenter
                 color: intrf.textColor
-                font.family: "Helvetica"
+                font.family: CaptionFont.family
                 font.pixelSize: Math.max(dialer.readablePixels, height * 0.7)
             }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import wtextfit
 
 // One key of the telephone pad: a normal and a pressed image, optional text
 // lines. A short press reports clicked, a press held past the hold time
@@ -49,7 +50,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: key.textLine1
             color: key.textColor
-            font.family: "Helvetica"
+            font.family: CaptionFont.family
             font.pixelSize: Math.max(1, key.height * 0.3)
         }
         Text {
@@ -57,7 +58,7 @@ Rectangle {
             text: key.textLine2
             visible: text !== ""
             color: key.textColor
-            font.family: "Helvetica"
+            font.family: CaptionFont.family
             font.pixelSize: Math.max(1, key.height * 0.15)
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import wdropsite
+import wtextfit
 
 // A place for one control of a given type. Empty, it shows its caption on a
 // gradient; holding a control, it is transparent. Parameters dragged from the
@@ -41,7 +42,7 @@ Rectangle {
             text: dropSite.label
             textFormat: dropSite.textFormat
             color: intrf.textColor
-            font.family: "Helvetica"
+            font.family: CaptionFont.family
             font.pixelSize: Math.max(1, intrf.textSize * dropSite.textScale)
         }
     }

@@ -43,15 +43,19 @@ Label {
     // aligned side; the paddings take the shift back, so that the first lines
     // and the short ones keep their places and letters.
     clip: fit.overflows
-    leftPadding: fit.overhangWidth * (horizontalAlignment === Text.AlignHCenter ? 0.5
-                                      : horizontalAlignment === Text.AlignRight ? 1 : 0)
-    rightPadding: -leftPadding
+    // A fader's caption keeps off the frame's side borders.
+    readonly property real sideMargin: sliderLabel ? 3 : 0
+    leftPadding: sideMargin + fit.overhangWidth * (horizontalAlignment === Text.AlignHCenter ? 0.5
+                                                   : horizontalAlignment === Text.AlignRight ? 1 : 0)
+    rightPadding: 2 * sideMargin - leftPadding
     topPadding: fit.overhangHeight * (verticalAlignment === Text.AlignVCenter ? 0.5
                                       : verticalAlignment === Text.AlignBottom ? 1 : 0)
     bottomPadding: -topPadding
-    font.family: "Helvetica"
+    font.family: CaptionFont.family
     color: textColor
-    opacity: fit.holdsALine && width >= fit.floorLeastWidth ? 1 : 0
+    // A fader's caption gives way to the value when the value needs its room.
+    property bool givesWay: false
+    opacity: fit.holdsALine && width - leftPadding - rightPadding >= fit.floorLeastWidth && !givesWay ? 1 : 0
     rotation: 0
     visible: false
 

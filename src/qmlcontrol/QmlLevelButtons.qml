@@ -170,7 +170,7 @@ Item {
                     anchors.centerIn: parent
                     text: round.modelData > 0 ? "+" : "-"
                     color: sliderButton.signColor
-                    font.family: "Helvetica"
+                    font.family: CaptionFont.family
                     font.pixelSize: Math.max(1, round.height * 0.8)
                 }
                 StepButton {
@@ -182,64 +182,25 @@ Item {
     }
 
     // The caption and the value between the buttons, one line each, never
-    // below the readable size. The value always shows whole at the size it
-    // has beside a short caption while a line of it fits; the caption gives
-    // way first: it keeps to its line, shrunk down to the readable size, then
-    // elided, and is left out when the room holds only one line.
+    // below the readable size, measured by the fit in the font they are drawn
+    // with, at the sizes they are drawn at. The value always shows whole at the
+    // size it has beside a short caption while a line of it fits; the caption
+    // gives way first: it keeps to its line, shrunk down to the readable size,
+    // then elided, and is left out when the room holds only one line.
     readonly property real textWidth: width
     readonly property real textHeight: height / 3
-    readonly property int readablePixels: WTextFit.ReadablePixels
     readonly property int wantedPixels: Math.max(1, Math.round(textHeight * 0.4))
-    readonly property bool valueShown: readableLine.lineHeight <= textHeight
-                                       && readableValue.advanceWidth <= textWidth
-    readonly property bool captionShown: valueShown && readableLine.lineHeight * 2 <= textHeight
+    readonly property bool valueShown: measure.holdsWhole(CaptionFont.font, valueText, textWidth, textHeight)
+    readonly property bool captionShown: valueShown && measure.holdsLines(CaptionFont.font, 2, textHeight)
     readonly property int lines: captionShown ? 2 : 1
     // The largest size at which the value fits its line and the lines the room.
-    readonly property int valuePixels: Math.max(readablePixels,
-                                                Math.min(wantedPixels, sizeFor(valueMetrics.advanceWidth, textWidth),
-                                                         sizeFor(lineMetrics.height * lines, textHeight)))
-    readonly property int captionPixels: captionShown ? Math.min(valuePixels,
-                                                                 Math.max(readablePixels,
-                                                                          sizeFor(captionMetrics.advanceWidth,
-                                                                                  textWidth)))
+    readonly property int valuePixels: Math.min(measure.largestInWidth(CaptionFont.font, valueText, textWidth, wantedPixels),
+                                                measure.largestForLines(CaptionFont.font, lines, textHeight, wantedPixels))
+    readonly property int captionPixels: captionShown ? measure.largestInWidth(CaptionFont.font, text, textWidth, valuePixels)
                                                       : valuePixels
 
-    // The size at which a length measured at the metrics' size fits the room.
-    function sizeFor(measured, room) {
-        return measured > 0 ? Math.floor(lineMetrics.font.pixelSize * room / measured) : wantedPixels
-    }
-
-    FontMetrics {
-        id: lineMetrics
-        font.family: "Helvetica"
-        font.pixelSize: 100
-    }
-    TextMetrics {
-        id: valueMetrics
-        font: lineMetrics.font
-        text: sliderButton.valueText
-    }
-    TextMetrics {
-        id: captionMetrics
-        font: lineMetrics.font
-        text: sliderButton.text
-    }
-    ReadableLine {
-        id: readableLine
-    }
-    // The value on such a line.
-    TextMetrics {
-        id: readableValue
-        font: readableLine.font
-        text: sliderButton.valueText
-    }
-    TextMetrics {
-        id: shownCaption
-        font.family: "Helvetica"
-        font.pixelSize: sliderButton.captionPixels
-        text: sliderButton.text
-        elide: Text.ElideRight
-        elideWidth: sliderButton.textWidth
+    TextFit {
+        id: measure
     }
 
     // The pair centred in the middle third, the caption above the value.
@@ -257,9 +218,9 @@ Item {
             objectName: "caption"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: shownCaption.elidedText
+            text: sliderButton.text
             color: intrf.textColor
-            font.family: "Helvetica"
+            font.family: CaptionFont.family
             font.pixelSize: sliderButton.captionPixels
             maximumLineCount: 1
             elide: Text.ElideRight
@@ -273,7 +234,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: sliderButton.valueText
             color: intrf.textColor
-            font.family: "Helvetica"
+            font.family: CaptionFont.family
             font.pixelSize: sliderButton.valuePixels
             maximumLineCount: 1
             elide: Text.ElideRight

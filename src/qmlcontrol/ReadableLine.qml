@@ -1,9 +1,8 @@
 import QtQuick
 import wtextfit
 
-// A caption's line at the readable size: as high as a text lays it out, in whole units.
-FontMetrics {
-    readonly property real lineHeight: Math.ceil(height)
-    font.family: "Helvetica"
-    font.pixelSize: WTextFit.ReadablePixels
+// A caption's line at the readable size: as high as a Text lays it out in the
+// captions' family, measured by the fit.
+TextFit {
+    readonly property real lineHeight: lineHeightAt(CaptionFont.font, WTextFit.ReadablePixels)
 }

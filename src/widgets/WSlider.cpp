@@ -9,6 +9,7 @@
 #include "widgets/WLabel.h"
 #include "xml/XmlWriter.h"
 
+#include <QQuickItem>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -420,6 +421,15 @@ void WSlider::refresh()
         m_pLinkedWidget->linkValue(this);
     }
     fillLabelPlaceholders();
+    pairCaptionAndValue();
+}
+
+void WSlider::pairCaptionAndValue()
+{
+    const WWidget *pLabel = m_pControl ? m_pControl->findWidget(QStringLiteral("label")) : nullptr;
+    WWidget *pText = m_pControl ? m_pControl->findWidget(QStringLiteral("textedit")) : nullptr;
+    if (pLabel && pText && pText->widget())
+        pText->widget()->setProperty("caption", QVariant::fromValue(qobject_cast<QQuickItem *>(pLabel->widget())));
 }
 
 bool WSlider::hasChannelNode() const

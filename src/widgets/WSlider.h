@@ -83,6 +83,9 @@ protected:
     CAttributes *binding() const;
     // Writes a position into QML, rounded and kept within the range.
     void setPosition(float position);
+    // The value text may show in the caption's room when its own is too small
+    // for it: it is told where the caption lies.
+    void pairCaptionAndValue();
     void fillLabelPlaceholders();
     // Whether the bound node names its channels (link blocks), and the label of
     // the channel the control's name gives ("Level 3": the third).

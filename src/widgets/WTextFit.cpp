@@ -1,7 +1,10 @@
 #include "widgets/WTextFit.h"
 
+#include <QAtomicInteger>
+#include <QJSEngine>
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -16,14 +19,28 @@ namespace {
 
 // The Text's properties a fit is made of, in the order of WTextFit's
 // m_targetProperties; a change of any refits.
-const char *const TargetProperties[] = {"text", "font", "textFormat", "renderType", "width", "height"};
-enum TargetProperty { TextProperty, FontProperty, FormatProperty, RenderTypeProperty };
+const char *const TargetProperties[] = {"text",        "font",         "textFormat", "renderType",
+                                        "leftPadding", "rightPadding", "topPadding", "bottomPadding",
+                                        "width",       "height"};
+enum TargetProperty {
+    TextProperty,
+    FontProperty,
+    FormatProperty,
+    RenderTypeProperty,
+    LeftPaddingProperty,
+    RightPaddingProperty,
+    TopPaddingProperty,
+    BottomPaddingProperty
+};
 
 // Text's text formats and render type, as its properties give them.
 constexpr int PlainTextFormat = 0;
 constexpr int RichTextFormat = 1;
 constexpr int AutoTextFormat = 2;
 constexpr int NativeRendering = 1;
+
+// Every layout any fit has measured.
+QAtomicInteger<quint64> measures;
 
 // A text laid out in a box's width as the Text lays it out.
 struct Measure
@@ -48,6 +65,7 @@ QTextOption textOption(bool wrap, bool designMetrics)
 Measure measurePlain(const QString &text, const QFont &font, bool wrap, qreal width, qreal height,
                      bool designMetrics)
 {
+    ++measures;
     QString shown = text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(shown, font);
@@ -73,6 +91,7 @@ Measure measurePlain(const QString &text, const QFont &font, bool wrap, qreal wi
 Measure measureMarkup(const QString &text, const QFont &font, bool wrap, qreal width, qreal height,
                       bool designMetrics)
 {
+    ++measures;
     QTextDocument document;
     document.setDocumentMargin(0);
     document.setDefaultFont(font);
@@ -138,6 +157,30 @@ bool WTextFit::Box::operator==(const Box &other) const
     return shown == other.shown && texts == other.texts && font == other.font && width == other.width
            && height == other.height && wantedPixels == other.wantedPixels && markup == other.markup
            && elides == other.elides && designMetrics == other.designMetrics;
+}
+
+QString WTextFit::family()
+{
+    return QStringLiteral("Helvetica");
+}
+
+void WTextFit::registerQmlTypes()
+{
+    qmlRegisterType<WTextFit>("wtextfit", 1, 0, "TextFit");
+    qmlRegisterUncreatableType<WTextFit>("wtextfit", 1, 0, "WTextFit",
+                                         QStringLiteral("WTextFit names the fit's enum; the fit is a TextFit"));
+    qmlRegisterSingletonType("wtextfit", 1, 0, "CaptionFont", [](QQmlEngine *, QJSEngine *pEngine) {
+        QJSValue caption = pEngine->newObject();
+        caption.setProperty(QStringLiteral("family"), family());
+        // The font a caption is drawn with, at no size of its own: what the single lines are measured in.
+        caption.setProperty(QStringLiteral("font"), pEngine->toScriptValue(QFont(family())));
+        return caption;
+    });
+}
+
+quint64 WTextFit::measureCount()
+{
+    return measures.loadRelaxed();
 }
 
 WTextFit::WTextFit(QObject *pParent)
@@ -223,10 +266,11 @@ void WTextFit::refit()
     box.shown = read(TextProperty).toString();
     box.texts = m_texts;
     box.font = read(FontProperty).value<QFont>();
-    // The fit sets the size: the Text taking it is no change.
-    box.font.setPixelSize(wantedPixels());
-    box.width = m_pTarget->width();
-    box.height = m_pTarget->height();
+    // Every measure sets its own size: the Text taking the fitted one is no change.
+    box.font.setPixelSize(1);
+    // The Text lays its lines out inside its paddings.
+    box.width = m_pTarget->width() - read(LeftPaddingProperty).toReal() - read(RightPaddingProperty).toReal();
+    box.height = m_pTarget->height() - read(TopPaddingProperty).toReal() - read(BottomPaddingProperty).toReal();
     box.wantedPixels = wantedPixels();
     const int format = read(FormatProperty).toInt();
     box.elides = format != RichTextFormat;
@@ -235,7 +279,7 @@ void WTextFit::refit()
     box.designMetrics = read(RenderTypeProperty).toInt() != NativeRendering;
     if (m_bMeasured && box == m_box)
         return;
-    // The unbroken sizes hang on the texts and the font only.
+    // The unbroken sizes hang on the texts and the font only, not on the box or the wanted size.
     if (!m_bMeasured || box.texts != m_box.texts || box.font != m_box.font || box.markup != m_box.markup
         || box.designMetrics != m_box.designMetrics || (box.texts.isEmpty() && box.shown != m_box.shown))
         m_unbroken.clear();
@@ -245,6 +289,55 @@ void WTextFit::refit()
     // Last: the owner may move the box when it learns the words' room, and
     // fits it anew, from the start, as it does.
     measureFloorWord(m_box);
+}
+
+qreal WTextFit::lineHeightAt(const QFont &font, int pixelSize)
+{
+    return lineWidthAndHeight(font, QString(), pixelSize).height();
+}
+
+bool WTextFit::holdsLines(const QFont &font, int lines, qreal height)
+{
+    return lines * lineHeightAt(font, ReadablePixels) <= height;
+}
+
+bool WTextFit::holdsWhole(const QFont &font, const QString &text, qreal width, qreal height)
+{
+    const QSizeF line = lineWidthAndHeight(font, text, ReadablePixels);
+    return line.width() <= width && line.height() <= height;
+}
+
+int WTextFit::largestInWidth(const QFont &font, const QString &text, qreal width, int pixels)
+{
+    const int size = largestFitting(ReadablePixels, pixels, [&](int size) {
+        return lineWidthAndHeight(font, text, size).width() <= width;
+    });
+    return size < 0 ? int(ReadablePixels) : size;
+}
+
+int WTextFit::largestForLines(const QFont &font, int lines, qreal height, int pixels)
+{
+    const int size = largestFitting(ReadablePixels, pixels,
+                                    [&](int size) { return lines * lineHeightAt(font, size) <= height; });
+    return size < 0 ? int(ReadablePixels) : size;
+}
+
+QSizeF WTextFit::lineWidthAndHeight(const QFont &font, const QString &text, int pixelSize)
+{
+    QFont sized = font;
+    sized.setPixelSize(std::max(1, pixelSize));
+    const QString key = sized.key() + QChar::Null + text;
+    // Shared by every fit: the faders of a panel show texts alike. A value's text changes with
+    // every step: only the recent ones are kept.
+    static QHash<QString, QSizeF> lines;
+    auto found = lines.constFind(key);
+    if (found == lines.constEnd()) {
+        if (lines.size() >= 1024)
+            lines.clear();
+        const Measure m = measurePlain(text, sized, false, 1e6, 1e6, true);
+        found = lines.insert(key, QSizeF(m.width, m.height));
+    }
+    return *found;
 }
 
 void WTextFit::setFit(const Fit &fitted)

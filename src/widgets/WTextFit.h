@@ -7,10 +7,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QQuickItem>
 #include <QSizeF>
 #include <QStringList>
-
-class QQuickItem;
 
 // How a control's caption fits its box, the same way in every control: drawn
 // at `pixels` while it fits; else shrunk until every line fits the box in
@@ -19,14 +18,25 @@ class QQuickItem;
 // still wider than its line ends what is shown and is elided, as is a last
 // line the box has no room under. A word is never split.
 // The target (a Text) is measured with the layout it draws with, not with
-// copies of it: its text, font, box, text format and render type are read
-// from it whenever one of them changes, and the Text binds its pixel size,
-// wrap mode and line count to what is given here. `texts` lists every text
+// copies of it: its text, font, box (inside its paddings), text format and
+// render type are read from it whenever one of them changes, and the Text
+// binds its pixel size, wrap mode and line count to what is given here. `texts` lists every text
 // it may show in the box (empty: just its own), so that a switch between
 // them keeps one size. Rich text cannot be elided by the Text: at the floor
 // it is broken at blanks, and `overflows` and the overhangs tell that a word
 // is wider than its line or the lines higher than the box, and by how much,
 // for the owner to clip.
+// A change measures once: the unbroken sizes of the texts are kept by pixel
+// size until the texts or the font's family, weight or style change, so that a
+// new box or wanted size costs no layout of what was measured before. Width and
+// height given by one change of the Text's size fit once; an owner that binds
+// them apart fits each as it comes.
+// Plain and rich text are measured as the Text lays them out. Styled text (a
+// Text's automatic format meeting tags) is measured as rich text, which breaks
+// lines the same way but may differ by a blank or an entity's width; the
+// overhangs cover what that leaves over.
+// Every caption is drawn in one family, family(), which QML reads as
+// CaptionFont.family (and CaptionFont.font, to measure single lines in).
 class WTextFit : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -67,6 +77,13 @@ public:
     static constexpr int WordWrap = 1;
     static constexpr int AnyLines = 2147483647;
 
+    // The family every control's caption is drawn in.
+    static QString family();
+    // Registers the fit as TextFit, its enum under WTextFit and the family as CaptionFont.family.
+    static void registerQmlTypes();
+    // How many layouts the fits of this process have measured: what a change costs.
+    static quint64 measureCount();
+
     explicit WTextFit(QObject *pParent = nullptr);
     ~WTextFit() override;
 
@@ -86,6 +103,19 @@ public:
     bool holdsALine() const { return m_fit.holdsALine; }
     qreal overhangWidth() const { return m_fit.overhangWidth; }
     qreal overhangHeight() const { return m_fit.overhangHeight; }
+
+    // What a layout of single lines, not given to a target, asks of the font it
+    // draws with, never below the readable floor: the height of one line at a
+    // size; whether that many lines at the floor fit a height; whether a
+    // text's one line at the floor fits a box; the largest size up to `pixels`
+    // at which a text's line is no wider than `width`, or at which that many
+    // lines are no higher than `height` (the floor where none is: there the
+    // Text elides it, or the owner leaves it out).
+    Q_INVOKABLE static qreal lineHeightAt(const QFont &font, int pixelSize);
+    Q_INVOKABLE static bool holdsLines(const QFont &font, int lines, qreal height);
+    Q_INVOKABLE static bool holdsWhole(const QFont &font, const QString &text, qreal width, qreal height);
+    Q_INVOKABLE static int largestInWidth(const QFont &font, const QString &text, qreal width, int pixels);
+    Q_INVOKABLE static int largestForLines(const QFont &font, int lines, qreal height, int pixels);
 
     // Nothing is measured while the QML around it is made: only its end state counts.
     void classBegin() override;
@@ -158,6 +188,8 @@ private slots:
 private:
     void refit();
     void setFit(const Fit &fitted);
+    // One line of the text in that font and size, measured once for every fit.
+    static QSizeF lineWidthAndHeight(const QFont &font, const QString &text, int pixelSize);
 
     QPointer<QQuickItem> m_pTarget;
     QList<QMetaProperty> m_targetProperties; // of the target, as TargetProperties names them

@@ -106,7 +106,7 @@ void WWidgetFactory::registerQmlTypes()
     qmlRegisterType<WTextLink>("wtextlink", 1, 0, "WTextLink");
     qmlRegisterType<WLevelButtons>("wlevelbuttons", 1, 0, "WLevelButtons");
     qmlRegisterType<WSelectionOverlay>("wselectionoverlay", 1, 0, "WSelectionOverlay");
-    qmlRegisterType<WTextFit>("wtextfit", 1, 0, "WTextFit");
+    WTextFit::registerQmlTypes();
 }
 
 QUrl WWidgetFactory::qmlFile(const QString &type)

@@ -1,5 +1,10 @@
 #include "TestMain.h"
 
+#include "widgets/WTextFit.h"
+
+#include <QFont>
+#include <QFontInfo>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -68,6 +73,21 @@ void TestMain::releaseImageCache()
     window.resize(1, 1);
     window.grabWindow();
 #endif
+}
+
+bool TestMain::fontSetInForce()
+{
+    const QString wanted = qEnvironmentVariable("VVB_FONT_SET");
+    if (wanted.isEmpty())
+        return true;
+    // Qt names a family that more than one foundry makes with the foundry too.
+    const QString drawn = QFontInfo(QFont(WTextFit::family())).family();
+    if (drawn == wanted || drawn.startsWith(wanted + QLatin1String(" [")))
+        return true;
+    std::fprintf(stderr, "The font set \"%s\" is not in force: \"%s\" draws with \"%s\" (FONTCONFIG_FILE %s)\n",
+                 qPrintable(wanted), qPrintable(WTextFit::family()), qPrintable(drawn),
+                 qPrintable(qEnvironmentVariable("FONTCONFIG_FILE")));
+    return false;
 }
 
 bool TestMain::add(const char *sourceFile, Runner runner)

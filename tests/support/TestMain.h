@@ -16,6 +16,9 @@ bool add(const char *sourceFile, Runner runner);
 // as lost. Needs the application that showed them. Only the sanitizer build does it, where
 // Qt's version allows (tests/CMakeLists.txt); elsewhere it does nothing.
 void releaseImageCache();
+// False, after saying so, when the run was given a font set (VVB_FONT_SET, tests/CMakeLists.txt)
+// that does not draw the captions' family: its results would not be that set's.
+bool fontSetInForce();
 }
 
 // The same set-up as Qt Test's own main macros, run when the program is asked for this file.
@@ -38,7 +41,7 @@ void releaseImageCache();
 
 #define VVB_TEST_MAIN(TestObject) \
     VVB_TEST_RUNNER(TestObject, TestMain::releaseImageCache(), QApplication app(argc, argv); \
-                    app.setAttribute(Qt::AA_Use96Dpi, true);)
+                    app.setAttribute(Qt::AA_Use96Dpi, true); if (!TestMain::fontSetInForce()) return 1;)
 #define VVB_TEST_GUILESS_MAIN(TestObject) \
     VVB_TEST_RUNNER(TestObject, (void)0, QCoreApplication app(argc, argv); \
                     app.setAttribute(Qt::AA_Use96Dpi, true);)

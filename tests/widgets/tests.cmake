@@ -27,3 +27,5 @@ vvb_add_test(tst_wimage tst_wimage.cpp)
 vvb_add_test(tst_controldrawing tst_controldrawing.cpp)
 vvb_add_test(tst_captionfit tst_captionfit.cpp)
 vvb_add_test(tst_wtextfit tst_wtextfit.cpp)
+vvb_test_draws_texts(tst_captionfit tst_wtextfit tst_controldrawing tst_wlevelbuttons tst_wslider tst_wbutton
+                     tst_wcmdbutton tst_wmeter tst_wlabel tst_wpanellink tst_wtextlink)

@@ -453,6 +453,8 @@ private slots:
     void refitsWhenOnlyTheBoxChanges_data();
     void refitsWhenOnlyTheBoxChanges();
     void faderValueAtItsSmallest();
+    void faderKeepsItsValueWhenSmall_data();
+    void faderKeepsItsValueWhenSmall();
 };
 
 void TestCaptionFit::initTestCase()
@@ -924,7 +926,7 @@ void TestCaptionFit::refitsWhenOnlyTheBoxChanges_data()
     // Between these heights a fader's caption asks for the canvas's standard size.
     QTest::newRow("fader made shorter")
         << "design Digital Outs/Level 40 40; select 0; type m_pLabelEdit West Output Main Hall Delay"
-        << "bottom 0 -80" << "label";
+        << "bottom 0 -90" << "label";
 }
 
 // A caption is fitted anew when only its box changes, its wanted size and
@@ -971,6 +973,56 @@ void TestCaptionFit::faderValueAtItsSmallest()
     QVERIFY2(pFader->bounds().height() < 40, qPrintable(TestSupport::rectText(pFader->bounds())));
     const QStringList faults = misdrawnTexts(pFader, editor, QStringLiteral("textedit"));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestCaptionFit::faderKeepsItsValueWhenSmall_data()
+{
+    QTest::addColumn<QString>("steps");
+    const QString fader = QStringLiteral("design Digital Outs/Level 40 60; select 0; type m_pLabelEdit East Output");
+    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    QTest::newRow("25x114") << fader + sized.arg(25).arg(114);
+    QTest::newRow("turned, 111x25") << fader + QStringLiteral("; tick m_pHorizontalRadioButton") + sized.arg(111).arg(25);
+    QTest::newRow("38x169") << fader + sized.arg(38).arg(169);
+}
+
+// A fader made small keeps its value, whole and readable, wherever a line of
+// it fits the rooms of its caption and value: the caption gives way first. A
+// caption still shown keeps off the frame's side borders and off the value.
+void TestCaptionFit::faderKeepsItsValueWhenSmall()
+{
+    QFETCH(QString, steps);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor, stageDesign()).run(steps));
+    QVERIFY(frameDrawn(editor));
+    const CControl *pFader = editor.panel()->children().first();
+    const QString where = TestSupport::rectText(pFader->bounds());
+    QQuickItem *pValue = captionOf(pFader, QStringLiteral("textedit"));
+    QVERIFY2(pValue, qPrintable(QStringLiteral("no value on the fader at ") + where));
+    QVERIFY2(!isElided(pValue) && pValue->property("lineCount").toInt() == 1
+                 && pValue->property("contentWidth").toReal() <= pValue->width() + 0.5
+                 && pValue->property("contentHeight").toReal() <= pValue->height() + 0.5
+                 && TestSupport::drawnPixels(pValue) >= ReadablePixels,
+             qPrintable(described(pValue) + QStringLiteral(" at ") + where));
+    const QStringList faults = misdrawnTexts(pFader, editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QQuickItem *pCaption = captionOf(pFader, QStringLiteral("label"));
+    if (!pCaption)
+        return;
+    // Its lines lie whole in its row: none is cut in half over the value.
+    QVERIFY2(pCaption->property("contentHeight").toReal() <= pCaption->height() + 0.5, qPrintable(described(pCaption)));
+    // What a text draws: its lines, as far as its box when it is clipped.
+    const auto drawn = [](const QQuickItem *pText) {
+        const QRectF lines = pText->boundingRect();
+        return pText->mapRectToScene(pText->clip() ? lines & QRectF(0, 0, pText->width(), pText->height()) : lines);
+    };
+    const QRectF caption = drawn(pCaption);
+    const QRectF value = drawn(pValue);
+    QVERIFY2(!caption.adjusted(0.5, 0.5, -0.5, -0.5).intersects(value),
+             qPrintable(described(pCaption) + QStringLiteral(" over ") + described(pValue)));
+    // The frame's side borders lie at the control's sides.
+    const QRectF frame = editor.model()->qmlRootItem()->mapRectToScene(pFader->bounds());
+    QCOMPARE(inkOutside(editor.view(), pCaption, frame.adjusted(3, -frame.height(), -3, frame.height())), 0);
 }
 
 VVB_TEST_MAIN(TestCaptionFit)

@@ -3,11 +3,18 @@
 #include "support/BoundWidgetFixture.h"
 #include "support/CanvasWindow.h"
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
+#include "widgets/WTextFit.h"
 #include "widgets/WLevelButtons.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QQuickItem>
 #include <QTest>
 #include <QXmlAttributes>
+
+#include <cmath>
 
 namespace {
 
@@ -75,6 +82,8 @@ private slots:
     void saveAndReopenGiveTheSameFile();
     void propertyIds();
     void badSettingsTakeTheDefaults();
+    void captionGivesWayToTheValue_data();
+    void captionGivesWayToTheValue();
 };
 
 void TestWLevelButtons::clickSendsEveryStep_data()
@@ -122,10 +131,13 @@ void TestWLevelButtons::holdRepeatsUntilTheBoundAndKeepsSending()
     const QStringList sent = f.protocol.sentTexts();
     QCOMPARE(sent.mid(0, 5), (QStringList{"1.0", "0.0", "0.0", "0.0", "0.0"}));
     QCOMPARE(f.position(), 0);
-    // The release ends the repeats and is no extra click.
-    QTest::qWait(600);
-    QCOMPARE(f.protocol.sentTexts().size(), sent.size());
     QCOMPARE(f.widget->widgetProperty("minusButtonColor").value<QColor>().alpha(), 0);
+    // The release ends the repeats and is no extra click: what is sent next is
+    // the plus button's hold, whose first step comes a whole interval later.
+    QTest::mousePress(window.window(), Qt::LeftButton, Qt::NoModifier, f.button(true));
+    QTRY_VERIFY(f.protocol.sentValues().size() >= sent.size() + 2);
+    QTest::mouseRelease(window.window(), Qt::LeftButton, Qt::NoModifier, f.button(true));
+    QCOMPARE(f.protocol.sentTexts().mid(sent.size(), 2), (QStringList{"1.0", "2.0"}));
 }
 
 void TestWLevelButtons::valueText_data()
@@ -310,6 +322,53 @@ void TestWLevelButtons::badSettingsTakeTheDefaults()
     QVERIFY(!f.buttons()->processElement(QStringLiteral("orient"), QStringLiteral("up")));
     QVERIFY(!f.buttons()->processElement(QStringLiteral("rotation"), QStringLiteral("90")));
     QCOMPARE(f.widget->widgetProperty("rotation").toDouble(), 0.0);
+}
+
+void TestWLevelButtons::captionGivesWayToTheValue_data()
+{
+    QTest::addColumn<qreal>("lines"); // the readable lines the middle third is high
+    QTest::addColumn<bool>("caption");
+    QTest::addColumn<bool>("value");
+    QTest::newRow("two lines") << 2.2 << true << true;
+    QTest::newRow("one line and a half") << 1.5 << false << true;
+    QTest::newRow("one line") << 1.05 << false << true;
+    QTest::newRow("less than a line") << 0.9 << false << false;
+}
+
+// Between the buttons the value shows while a readable line of it fits, the
+// caption only while a second line fits too, in whatever font draws them.
+void TestWLevelButtons::captionGivesWayToTheValue()
+{
+    QFETCH(qreal, lines);
+    QFETCH(bool, caption);
+    QFETCH(bool, value);
+    QFont font(WTextFit::family());
+    font.setPixelSize(WTextFit::ReadablePixels);
+    const qreal line = std::ceil(QFontMetricsF(font).height());
+    Settings settings = LevelGeometry;
+    for (auto &setting : settings) {
+        if (setting.first == QLatin1String("height"))
+            setting.second = QString::number(3 * lines * line);
+    }
+    Steps f(BoundWidgetFixture::range("0", "10", "1"), settings);
+    CanvasWindow window(f.fx.canvas());
+    QVERIFY(window.isExposed());
+    f.reply(QStringLiteral("4"));
+    const auto shown = [&](const char *name) {
+        const auto *pText = f.item()->findChild<QQuickItem *>(QLatin1String(name));
+        return pText && pText->isVisible();
+    };
+    QCOMPARE(shown("caption"), caption);
+    QCOMPARE(shown("value"), value);
+    if (value) {
+        const auto *pValue = f.item()->findChild<QQuickItem *>(QStringLiteral("value"));
+        const QRectF drawn = pValue->mapRectToItem(f.item(), QRectF(0, 0, pValue->width(),
+                                                                     pValue->property("contentHeight").toReal()));
+        const QRectF between(0, f.item()->height() / 3, f.item()->width(), f.item()->height() / 3);
+        QVERIFY2(between.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn), qPrintable(TestSupport::rectText(drawn)));
+        QCOMPARE(pValue->property("lineCount").toInt(), 1);
+        QVERIFY(!pValue->property("truncated").toBool());
+    }
 }
 
 VVB_TEST_MAIN(TestWLevelButtons)

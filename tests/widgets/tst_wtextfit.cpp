@@ -17,9 +17,20 @@
 #include <QQuickView>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 const QString LongText = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
+
+// How high a caption's line is at the readable size in the font set the test
+// runs with: boxes of a line and a half hold one line whatever the font.
+qreal readableLine()
+{
+    QFont font(WTextFit::family());
+    font.setPixelSize(WTextFit::ReadablePixels);
+    return std::ceil(QFontMetricsF(font).height());
+}
 
 // One caption as the controls make it, on a shown canvas: a FittedText (or a
 // label's Text) with its box, wanted size and alignment given as an owner
@@ -137,6 +148,8 @@ private slots:
     void switchedTextsKeepOneSize();
     void refitsWhenOneInputChanges();
     void noProbeItems();
+    void holdsALineWhereOneFits();
+    void aNewBoxMeasuresNothingMeasuredBefore();
 };
 
 void TestWTextFit::fitsEveryBox_data()
@@ -152,7 +165,7 @@ void TestWTextFit::fitsEveryBox_data()
     const int centre = Qt::AlignHCenter;
     const int left = Qt::AlignLeft;
     const int right = Qt::AlignRight;
-    QTest::newRow("a letter in the smallest box") << "A" << QSizeF(15, 15) << 12.0 << centre << 1 << false << true;
+    QTest::newRow("a letter in the smallest box") << "A" << QSizeF(15, 15) << 9.0 << centre << 1 << false << true;
     QTest::newRow("long text at 260x120") << LongText << QSizeF(260, 120) << 10.0 << centre << 1 << false << true;
     QTest::newRow("long text at 260x120, shrunk") << LongText << QSizeF(260, 120) << 60.0 << left << 1 << false
                                                   << false;
@@ -163,11 +176,11 @@ void TestWTextFit::fitsEveryBox_data()
     QTest::newRow("a word wider than 60x60") << LongText << QSizeF(60, 60) << 12.0 << centre << 0 << true << false;
     QTest::newRow("a word wider than 60x60, left") << LongText << QSizeF(60, 60) << 12.0 << left << 0 << true << false;
     QTest::newRow("smallest width") << LongText << QSizeF(15, 30) << 15.0 << centre << 1 << true << false;
-    QTest::newRow("too many lines for the height") << LongText << QSizeF(100, 10) << 12.0 << centre << 1 << true
-                                                   << false;
+    QTest::newRow("too many lines for the height") << LongText << QSizeF(100, readableLine() * 1.5) << 12.0 << centre
+                                                   << 1 << true << false;
     QTest::newRow("wide word last") << "Saal Konferenzraumbeschallung" << QSizeF(40, 60) << 12.0 << centre << 0
                                     << true << false;
-    QTest::newRow("caption and value") << "West Input\n-12.0 dB" << QSizeF(60, 30) << 12.0 << centre << 2 << false
+    QTest::newRow("caption and value") << "West Input\n-12.0 dB" << QSizeF(50, 30) << 12.0 << centre << 2 << false
                                        << false;
     QTest::newRow("caption and value fit") << "LOW\n-12.0 dB" << QSizeF(80, 40) << 12.0 << centre << 2 << false
                                            << true;
@@ -344,7 +357,7 @@ void TestWTextFit::refitsWhenOneInputChanges()
     verifyInsideBox(caption);
     caption.text->setWidth(200);
     QCOMPARE(TestSupport::drawnPixels(caption.text), 16);
-    caption.text->setHeight(10);
+    caption.text->setHeight(readableLine() * 1.5);
     QVERIFY2(TestSupport::drawnPixels(caption.text) < 16, qPrintable(caption.described()));
     verifyInsideBox(caption);
     caption.text->setHeight(40);
@@ -364,6 +377,47 @@ void TestWTextFit::noProbeItems()
     QVERIFY(caption.isReady());
     caption.set(LongText, QSizeF(60, 60), 12);
     QCOMPARE(caption.text->childItems().size(), 0);
+}
+
+// A box lower than a line at the readable size holds none: its owner leaves
+// the caption out rather than draw it over what lies beside.
+void TestWTextFit::holdsALineWhereOneFits()
+{
+    Caption caption;
+    QVERIFY(caption.isReady());
+    caption.set(LongText, QSizeF(100, readableLine()), 12);
+    QVERIFY2(caption.text->property("holdsALine").toBool(), qPrintable(caption.described()));
+    verifyInsideBox(caption);
+    caption.text->setHeight(readableLine() - 1);
+    QVERIFY2(!caption.text->property("holdsALine").toBool(), qPrintable(caption.described()));
+}
+
+// The texts' unbroken sizes are kept by pixel size: a box or wanted size met
+// before, in width or in height, is fitted again without laying anything out,
+// also where the owner derives the wanted size from the height, as most do.
+void TestWTextFit::aNewBoxMeasuresNothingMeasuredBefore()
+{
+    Caption caption;
+    QVERIFY(caption.isReady());
+    caption.set(QStringLiteral("Stage Left"), QSizeF(200, 40), 16);
+    const QList<QSizeF> boxes{{200, 40}, {200, 30}, {40, 30}, {200, 50}, {50, 50}, {200, 40}};
+    const auto fitEach = [&] {
+        QList<int> drawn;
+        for (const QSizeF &box : boxes) {
+            caption.text->setSize(box);
+            caption.setPixels(box.height() * 0.4);
+            drawn << TestSupport::drawnPixels(caption.text);
+        }
+        return drawn;
+    };
+    const QList<int> first = fitEach();
+    QVERIFY2(first.at(2) < 12, qPrintable(caption.described()));
+    const quint64 before = WTextFit::measureCount();
+    QCOMPARE(fitEach(), first);
+    QCOMPARE(WTextFit::measureCount(), before);
+    // A new text is measured anew.
+    caption.text->setProperty("text", QStringLiteral("Stage Right"));
+    QVERIFY(WTextFit::measureCount() > before);
 }
 
 VVB_TEST_MAIN(TestWTextFit)
