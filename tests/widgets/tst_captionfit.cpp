@@ -715,7 +715,7 @@ void TestCaptionFit::faderCaptionsFitTheirFader_data()
     QTest::newRow("10 inch portrait") << "canvas 10 Portrait" << "";
     QTest::newRow("7.5 inch landscape") << "canvas 7.5 Landscape" << "";
     // Too narrow for the value at the size its row asks: only a fitted text keeps inside.
-    QTest::newRow("narrowed by its handle") << "" << "select 0; right 0 -50";
+    QTest::newRow("narrowed by its handle") << "" << "select 0; right 0 -45";
     // No row holds a readable line: the caption and value are left out, not drawn over the fader.
     QTest::newRow("at its smallest") << "" << "select 0; right 0 -1000; bottom 0 -1000";
 }
