@@ -2,7 +2,6 @@
 #include "controllers/KMainController.h"
 #include "controllers/ControllerId.h"
 #include "controllers/KQmlController.h"
-#include "dialogs/DChooser.h"
 #include "dialogs/DMessageBox.h"
 #include "model/CCanvas.h"
 #include "model/CComposite.h"
@@ -12,9 +11,9 @@
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
+#include "support/ProjectFiles.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
-#include "utility/UArchive.h"
 #include "widgets/WWidget.h"
 
 #include <QAction>
@@ -29,8 +28,6 @@
 #include <QQuickStyle>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,32 +36,6 @@
 namespace {
 
 const QString s_sUnsaved = QStringLiteral("There are unsaved changes. Would you like to save?");
-
-QString decodedProject(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf16BE);
-    return decoder(bytes.mid(2));
-}
-
-QByteArray encodedProject(const QString &text)
-{
-    QStringEncoder encoder(QStringEncoder::Utf16BE);
-    return QByteArray("\xFE\xFF", 2) + QByteArray(encoder(text));
-}
-
-// Every control of every panel, depth first.
-void collectControls(const CControl *pElement, QList<CControl *> &controls)
-{
-    const auto *pComposite = qobject_cast<const CComposite *>(pElement);
-    if (!pComposite)
-        return;
-    for (CControl *pChild : pComposite->children()) {
-        if (pChild && pChild->kind() == QLatin1String("Control"))
-            controls << pChild;
-        else
-            collectControls(pChild, controls);
-    }
-}
 
 // The control's block with its own id (not a widget's) set; empty when it has none.
 QString withOwnId(const QString &block, qint32 id)
@@ -116,9 +87,6 @@ private slots:
     void outOfReachComesBackWhole();
 
 private:
-    // Packs the project text, and a file under "image" when given, as the archive `path`.
-    bool pack(const QString &path, const QString &project, const QString &imageName, const QByteArray &image);
-    bool open(const QString &path);
     // The project file that saving the open project under folder/again writes; empty on failure.
     QString savedAgain(const QString &folder);
     // Packs the project as folder/show.cpz; its path, empty on failure.
@@ -150,12 +118,10 @@ void TestDamagedProjects::initTestCase()
     QVERIFY(m_pEditor->drop(QStringLiteral("Image"), 120, 200));
     const QString saved = m_dir.filePath(QStringLiteral("saved/show.cpz"));
     QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("saved"))));
-    DChooser::setResponder([saved](const DChooser::Request &) { return saved; });
-    m_pEditor->main()->action(ActionId::SaveProjectAs)->trigger();
+    m_pEditor->saveProjectAs(saved);
     QCOMPARE(m_pEditor->model()->projectPath(), saved);
-    UArchive unpacked;
-    QVERIFY(unpacked.read(saved));
-    m_sSaved = decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf"))));
+    m_sSaved = ProjectFiles::projectIn(saved);
+    QVERIFY(!m_sSaved.isEmpty());
     QVERIFY(m_sSaved.contains(QLatin1String("<Control name=\"Frame\"")));
     QVERIFY(m_sSaved.contains(QLatin1String("<Control name=\"Image\"")));
 }
@@ -176,40 +142,12 @@ void TestDamagedProjects::cleanupTestCase()
     m_pEditor.reset();
 }
 
-bool TestDamagedProjects::pack(const QString &path, const QString &project, const QString &imageName,
-                               const QByteArray &image)
-{
-    QTemporaryDir sources;
-    const QString projectFile = sources.filePath(QStringLiteral("show.cpf"));
-    if (!TestSupport::writeAll(projectFile, encodedProject(project)))
-        return false;
-    UArchive archive;
-    archive.setPath(path);
-    archive.addFile(projectFile);
-    if (!imageName.isEmpty()) {
-        const QString imageFile = sources.filePath(imageName);
-        if (!TestSupport::writeAll(imageFile, image))
-            return false;
-        archive.addFile(imageFile, QStringLiteral("image"));
-    }
-    return archive.write();
-}
-
-bool TestDamagedProjects::open(const QString &path)
-{
-    DChooser::setResponder([path](const DChooser::Request &) { return path; });
-    m_pEditor->main()->action(ActionId::OpenProject)->trigger();
-    DChooser::setResponder({});
-    return m_pEditor->model()->projectPath() == path;
-}
-
 QString TestDamagedProjects::savedAgain(const QString &folder)
 {
     const QString again = m_dir.filePath(folder + QStringLiteral("/again/show.cpz"));
-    UArchive unpacked;
-    if (!QDir().mkpath(QFileInfo(again).path()) || !m_pEditor->model()->saveProject(again) || !unpacked.read(again))
+    if (!QDir().mkpath(QFileInfo(again).path()) || !m_pEditor->model()->saveProject(again))
         return QString();
-    return decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf"))));
+    return ProjectFiles::projectIn(again);
 }
 
 void TestDamagedProjects::damageIsRepairedAndTold_data()
@@ -286,9 +224,9 @@ void TestDamagedProjects::damageIsRepairedAndTold()
     const QString folder = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     QVERIFY(QDir(m_dir.path()).mkpath(folder));
     const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
-    QVERIFY(pack(path, project, image.isNull() ? QString() : QStringLiteral("photo.png"), image));
+    QVERIFY(ProjectFiles::pack(path, project, image.isNull() ? QString() : QStringLiteral("photo.png"), image));
 
-    QVERIFY(open(path));
+    QVERIFY(m_pEditor->openProject(path));
 
     MModel *pModel = m_pEditor->model();
     QCOMPARE(m_boxes.size(), told.isEmpty() ? 0 : 1);
@@ -299,8 +237,7 @@ void TestDamagedProjects::damageIsRepairedAndTold()
     // Every collection has a panel to show.
     for (const CControl *pScene : pModel->scenes()->children())
         QVERIFY2(qobject_cast<const CComposite *>(pScene)->childCount() > 0, qPrintable(pScene->name()));
-    QList<CControl *> controls;
-    collectControls(pModel->scenes(), controls);
+    const QList<CControl *> controls = ProjectFiles::controlsIn(pModel->scenes());
     const auto named = [&controls](const QString &name) {
         for (CControl *pControl : std::as_const(controls)) {
             if (pControl->name() == name)
@@ -347,8 +284,8 @@ void TestDamagedProjects::aLargerCanvasKeepsItsControls()
     };
     const QString phone = m_dir.filePath(QStringLiteral("phone/show.cpz"));
     QVERIFY(QDir().mkpath(QFileInfo(phone).path()));
-    QVERIFY(pack(phone, onCanvas(m_sSaved, QStringLiteral("5"), QStringLiteral("1")), QString(), QByteArray()));
-    QVERIFY(open(phone));
+    QVERIFY(ProjectFiles::pack(phone, onCanvas(m_sSaved, QStringLiteral("5"), QStringLiteral("1"))));
+    QVERIFY(m_pEditor->openProject(phone));
     QTRY_VERIFY(m_pEditor->model()->qmlRootItem()->width() < 400);
     const qreal phoneWidth = m_pEditor->model()->qmlRootItem()->width();
 
@@ -362,9 +299,9 @@ void TestDamagedProjects::aLargerCanvasKeepsItsControls()
     tablet.replace(found.capturedStart(), found.capturedLength(), QStringLiteral("<x>%1</x>").arg(phoneWidth + 200));
     const QString path = m_dir.filePath(QStringLiteral("tablet/show.cpz"));
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QVERIFY(pack(path, tablet, QString(), QByteArray()));
+    QVERIFY(ProjectFiles::pack(path, tablet));
     m_boxes.clear();
-    QVERIFY(open(path));
+    QVERIFY(m_pEditor->openProject(path));
 
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
     MModel *pModel = m_pEditor->model();
@@ -403,9 +340,9 @@ void TestDamagedProjects::eachRepairIsNamedOnceWithItsPanel()
     QVERIFY(panel.hasMatch());
     const QString path = m_dir.filePath(QStringLiteral("many/show.cpz"));
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QVERIFY(pack(path, project, QString(), QByteArray()));
+    QVERIFY(ProjectFiles::pack(path, project));
 
-    QVERIFY(open(path));
+    QVERIFY(m_pEditor->openProject(path));
 
     QCOMPARE(m_boxes.size(), 1);
     const QString told = m_boxes.first();
@@ -417,9 +354,7 @@ void TestDamagedProjects::eachRepairIsNamedOnceWithItsPanel()
 QString TestDamagedProjects::packed(const QString &folder, const QString &project)
 {
     const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
-    if (!QDir().mkpath(QFileInfo(path).path()) || !pack(path, project, QString(), QByteArray()))
-        return QString();
-    return path;
+    return ProjectFiles::pack(path, project) ? path : QString();
 }
 
 QStringList TestDamagedProjects::canvasDialogFields()
@@ -479,7 +414,7 @@ void TestDamagedProjects::anUnusableCanvasGetsTheDefaultDevice()
     const QString path = packed(QStringLiteral("canvas/") + folder, project);
     QVERIFY(!path.isEmpty());
 
-    QVERIFY(open(path));
+    QVERIFY(m_pEditor->openProject(path));
 
     MModel *pModel = m_pEditor->model();
     CCanvas *pCanvas = m_pEditor->main()->canvas();
@@ -524,20 +459,12 @@ void TestDamagedProjects::anUnusableCanvasGetsTheDefaultDevice()
 QString TestDamagedProjects::savedAs(const QString &folder)
 {
     const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return QString();
-    DChooser::setResponder([path](const DChooser::Request &) { return path; });
-    m_pEditor->main()->action(ActionId::SaveProjectAs)->trigger();
-    DChooser::setResponder({});
-    UArchive unpacked;
-    if (m_pEditor->model()->projectPath() != path || !unpacked.read(path))
-        return QString();
-    return decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf"))));
+    return m_pEditor->saveProjectAs(path) ? ProjectFiles::projectIn(path) : QString();
 }
 
 QString TestDamagedProjects::placesProject()
 {
-    if (m_sPlaces.isEmpty() && open(packed(QStringLiteral("ids/start"), m_sSaved))
+    if (m_sPlaces.isEmpty() && m_pEditor->openProject(packed(QStringLiteral("ids/start"), m_sSaved))
         && EditorSteps(m_pEditor.get())
                .run(QStringLiteral("import; template Fader Places; site Fader 1: Lobby Gain/Level; "
                                    "design Digital Outs/Level 200 90")))
@@ -604,7 +531,7 @@ void TestDamagedProjects::sharedIdsAreMadeUnique()
     QVERIFY(!path.isEmpty());
     m_boxes.clear();
 
-    QVERIFY(open(path));
+    QVERIFY(m_pEditor->openProject(path));
 
     QCOMPARE(m_boxes.size(), 1);
     const QString told = m_boxes.first();
@@ -637,7 +564,7 @@ void TestDamagedProjects::sharedIdsAreMadeUnique()
     // Saved and opened again: the same ids, and nothing left to put right.
     QVERIFY(!savedAs(folder + QStringLiteral("/again")).isEmpty());
     m_boxes.clear();
-    QVERIFY(open(m_dir.filePath(folder + QStringLiteral("/again/show.cpz"))));
+    QVERIFY(m_pEditor->openProject(m_dir.filePath(folder + QStringLiteral("/again/show.cpz"))));
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
     QVERIFY(!m_pEditor->model()->isModified());
     QSet<qint32> reopened;
@@ -649,8 +576,7 @@ void TestDamagedProjects::sharedIdsAreMadeUnique()
 
 bool TestDamagedProjects::uniqueIds(QSet<qint32> *pIds) const
 {
-    QList<CControl *> controls;
-    collectControls(m_pEditor->model()->scenes(), controls);
+    const QList<CControl *> controls = ProjectFiles::controlsIn(m_pEditor->model()->scenes());
     for (const CControl *pControl : std::as_const(controls)) {
         if (pIds->contains(pControl->id())) {
             qWarning() << "id" << pControl->id() << "of" << pControl->name() << "is not its own";
@@ -665,7 +591,7 @@ bool TestDamagedProjects::uniqueIds(QSet<qint32> *pIds) const
 // opened again, there is no id to put right.
 void TestDamagedProjects::pastedControlsTakeIdsOfTheirOwn()
 {
-    QVERIFY(open(packed(QStringLiteral("paste/start"), m_sSaved)));
+    QVERIFY(m_pEditor->openProject(packed(QStringLiteral("paste/start"), m_sSaved)));
     QVERIFY(EditorSteps(m_pEditor.get()).run(QStringLiteral("menu &Edit Mode; select 1; menu &Copy; menu &Paste")));
     QCOMPARE(m_pEditor->panel()->childCount(), 3);
     QSet<qint32> pasted;
@@ -673,7 +599,7 @@ void TestDamagedProjects::pastedControlsTakeIdsOfTheirOwn()
     QVERIFY(!savedAs(QStringLiteral("paste/saved")).isEmpty());
     m_boxes.clear();
 
-    QVERIFY(open(m_dir.filePath(QStringLiteral("paste/saved/show.cpz"))));
+    QVERIFY(m_pEditor->openProject(m_dir.filePath(QStringLiteral("paste/saved/show.cpz"))));
 
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
     QVERIFY(!m_pEditor->model()->isModified());
@@ -708,7 +634,7 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
     const QString folder = QStringLiteral("default_")
                            + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     // From a panel of its own, whatever the test before left on show.
-    QVERIFY(open(packed(folder + QStringLiteral("/start"), m_sSaved)));
+    QVERIFY(m_pEditor->openProject(packed(folder + QStringLiteral("/start"), m_sSaved)));
     const bool graphic = !item.contains(QLatin1Char('/'));
     const QPointer<CControl> pDropped =
         graphic ? m_pEditor->drop(item, 60, 60) : m_pEditor->dropFromDesign(item, 60, 60);
@@ -717,12 +643,9 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
     const QString name = pDropped->name();
     const QString saved = m_dir.filePath(folder + QStringLiteral("/saved/show.cpz"));
     QVERIFY(QDir().mkpath(QFileInfo(saved).path()));
-    DChooser::setResponder([saved](const DChooser::Request &) { return saved; });
-    m_pEditor->main()->action(ActionId::SaveProjectAs)->trigger();
-    DChooser::setResponder({});
-    UArchive unpacked;
-    QVERIFY(unpacked.read(saved));
-    QString project = decodedProject(TestSupport::readAll(unpacked.findLocalPath(QStringLiteral("/show.cpf"))));
+    m_pEditor->saveProjectAs(saved);
+    QString project = ProjectFiles::projectIn(saved);
+    QVERIFY(!project.isEmpty());
     const qsizetype start = project.lastIndexOf(QStringLiteral("<Control name=\"%1\"").arg(name));
     const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);
     QVERIFY(start > 0 && end > start);
@@ -737,14 +660,13 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
         setting(QStringLiteral("text"), QStringLiteral("Lobby &amp; Bar"));
     project.replace(start, end - start, block);
     const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
-    QVERIFY(pack(path, project, QString(), QByteArray()));
+    QVERIFY(ProjectFiles::pack(path, project));
 
-    QVERIFY(open(path));
+    QVERIFY(m_pEditor->openProject(path));
 
     QCOMPARE(m_boxes.size(), 1);
     QVERIFY2(m_boxes.first().contains(name + QStringLiteral(" on panel")), qPrintable(m_boxes.first()));
-    QList<CControl *> controls;
-    collectControls(m_pEditor->model()->scenes(), controls);
+    const QList<CControl *> controls = ProjectFiles::controlsIn(m_pEditor->model()->scenes());
     // The last of its name: the one dropped here, as saved last.
     const CControl *pRepaired = nullptr;
     for (const CControl *pControl : std::as_const(controls)) {
@@ -807,12 +729,11 @@ void TestDamagedProjects::outOfReachComesBackWhole()
     const QString path = packed(folder, project);
     QVERIFY(!path.isEmpty());
 
-    QVERIFY(open(path));
+    QVERIFY(m_pEditor->openProject(path));
 
     QCOMPARE(m_boxes.size(), 1);
     QVERIFY2(m_boxes.first().contains(QLatin1String("Frame")), qPrintable(m_boxes.first()));
-    QList<CControl *> controls;
-    collectControls(m_pEditor->model()->scenes(), controls);
+    const QList<CControl *> controls = ProjectFiles::controlsIn(m_pEditor->model()->scenes());
     const CControl *pFrame = nullptr;
     for (const CControl *pControl : std::as_const(controls)) {
         if (pControl->name() == QLatin1String("Frame"))

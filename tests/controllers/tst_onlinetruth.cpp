@@ -697,9 +697,7 @@ void TestOnlineTruth::everyWayOfflineClosesInOrder()
     } else if (way == QLatin1String("reimport")) {
         QVERIFY(e.reimport());
     } else {
-        DChooser::setResponder([project](const DChooser::Request &) { return project; });
-        e.editor.main()->action(ActionId::OpenProject)->trigger();
-        DChooser::setResponder({});
+        e.editor.openProject(project);
         QCOMPARE(e.editor.model()->projectPath(), project);
     }
     QVERIFY(!e.isOnline());

@@ -9,65 +9,22 @@
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
+#include "support/ProjectFiles.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
-#include "utility/UArchive.h"
 #include "widgets/WWidget.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QQuickStyle>
 #include <QRegularExpression>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-QString decodedProject(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf16BE);
-    return decoder(bytes.mid(2));
-}
-
-QByteArray encodedProject(const QString &text)
-{
-    QStringEncoder encoder(QStringEncoder::Utf16BE);
-    return QByteArray("\xFE\xFF", 2) + QByteArray(encoder(text));
-}
-
-// The block of the first control of that name, from its start tag to its end tag.
-QRegularExpressionMatch controlBlock(const QString &project, const QString &name)
-{
-    const QRegularExpression block(
-        QStringLiteral("<Control name=\"%1\".*?</Control>").arg(QRegularExpression::escape(name)),
-        QRegularExpression::DotMatchesEverythingOption);
-    return block.match(project);
-}
-
-// Every control of every panel, depth first.
-void collectControls(const CControl *pElement, QList<CControl *> &controls)
-{
-    const auto *pComposite = qobject_cast<const CComposite *>(pElement);
-    if (!pComposite)
-        return;
-    for (CControl *pChild : pComposite->children()) {
-        if (pChild && pChild->kind() == QLatin1String("Control"))
-            controls << pChild;
-        else
-            collectControls(pChild, controls);
-    }
-}
-
-} // namespace
 
 // Projects whose file holds what the editor can keep as it is, or must put
 // right, opened with File › Open: what the editor keeps or repairs stays so
@@ -89,7 +46,6 @@ private slots:
 private:
     // The project text packed as folder/show.cpz and opened with File › Open.
     bool openPacked(const QString &folder, const QString &project);
-    bool open(const QString &path);
     // Saves with File › Save As as folder/show.cpz; the archive's bytes, empty on failure.
     QByteArray savedAs(const QString &folder);
     // The project file packed in the archive of that folder.
@@ -114,8 +70,8 @@ void TestOpenedAsItWas::initTestCase()
     QVERIFY(EditorSteps(m_pEditor.get()).run(QStringLiteral("graphic Label 40 40; design Digital Outs/Level 200 90")));
     QVERIFY(!savedAs(QStringLiteral("saved")).isEmpty());
     m_sSaved = projectIn(QStringLiteral("saved"));
-    QVERIFY(controlBlock(m_sSaved, QStringLiteral("Label")).hasMatch());
-    QVERIFY(controlBlock(m_sSaved, QStringLiteral("Level")).hasMatch());
+    QVERIFY(ProjectFiles::controlBlock(m_sSaved, QStringLiteral("Label")).hasMatch());
+    QVERIFY(ProjectFiles::controlBlock(m_sSaved, QStringLiteral("Level")).hasMatch());
 }
 
 void TestOpenedAsItWas::init()
@@ -137,43 +93,18 @@ void TestOpenedAsItWas::cleanupTestCase()
 bool TestOpenedAsItWas::openPacked(const QString &folder, const QString &project)
 {
     const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
-    QTemporaryDir sources;
-    const QString projectFile = sources.filePath(QStringLiteral("show.cpf"));
-    if (!QDir().mkpath(QFileInfo(path).path()) || !TestSupport::writeAll(projectFile, encodedProject(project)))
-        return false;
-    UArchive archive;
-    archive.setPath(path);
-    archive.addFile(projectFile);
-    return archive.write() && open(path);
-}
-
-bool TestOpenedAsItWas::open(const QString &path)
-{
-    DChooser::setResponder([path](const DChooser::Request &) { return path; });
-    m_pEditor->main()->action(ActionId::OpenProject)->trigger();
-    DChooser::setResponder({});
-    return m_pEditor->model()->projectPath() == path;
+    return ProjectFiles::pack(path, project) && m_pEditor->openProject(path);
 }
 
 QByteArray TestOpenedAsItWas::savedAs(const QString &folder)
 {
     const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return QByteArray();
-    DChooser::setResponder([path](const DChooser::Request &) { return path; });
-    m_pEditor->main()->action(ActionId::SaveProjectAs)->trigger();
-    DChooser::setResponder({});
-    return m_pEditor->model()->projectPath() == path ? TestSupport::readAll(path) : QByteArray();
+    return m_pEditor->saveProjectAs(path) ? TestSupport::readAll(path) : QByteArray();
 }
 
 QString TestOpenedAsItWas::projectIn(const QString &folder) const
 {
-    UArchive unpacked;
-    if (!unpacked.unpack(m_dir.filePath(folder + QStringLiteral("/show.cpz"))))
-        return QString();
-    const QString text = decodedProject(TestSupport::readAll(unpacked.findUnpackedPath(QStringLiteral("/show.cpf"))));
-    unpacked.dropUnpacked();
-    return text;
+    return ProjectFiles::projectIn(m_dir.filePath(folder + QStringLiteral("/show.cpz")));
 }
 
 QStringList TestOpenedAsItWas::links(const CControl *pControl)
@@ -192,8 +123,7 @@ QStringList TestOpenedAsItWas::links(const CControl *pControl)
 QStringList TestOpenedAsItWas::reaches() const
 {
     QStringList lines;
-    QList<CControl *> controls;
-    collectControls(m_pEditor->model()->scenes(), controls);
+    const QList<CControl *> controls = ProjectFiles::controlsIn(m_pEditor->model()->scenes());
     for (const CControl *pControl : std::as_const(controls)) {
         for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
             if (!pWidget || pWidget->widgetId() == 0)
@@ -229,7 +159,7 @@ void TestOpenedAsItWas::aRenumberedControlTakesItsWidgets()
     const QRegularExpression controlId(QStringLiteral("^(<Control [^>]*>(?:(?!<Property).)*?)<id>[^<]*</id>"),
                                        QRegularExpression::DotMatchesEverythingOption);
     for (const QString &name : {QStringLiteral("Label"), QStringLiteral("Level")}) {
-        const QRegularExpressionMatch match = controlBlock(project, name);
+        const QRegularExpressionMatch match = ProjectFiles::controlBlock(project, name);
         QVERIFY(match.hasMatch());
         QString block = match.captured();
         QVERIFY2(block.contains(controlId), qPrintable(block));
@@ -267,7 +197,7 @@ void TestOpenedAsItWas::aRenumberedControlTakesItsWidgets()
     const QByteArray first = savedAs(folder + QStringLiteral("once"));
     QVERIFY(!first.isEmpty());
     m_boxes.clear();
-    QVERIFY(open(m_dir.filePath(folder + QStringLiteral("once/show.cpz"))));
+    QVERIFY(m_pEditor->openProject(m_dir.filePath(folder + QStringLiteral("once/show.cpz"))));
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
     QVERIFY(!m_pEditor->model()->isModified());
     QCOMPARE(reaches(), repaired);

@@ -1,7 +1,6 @@
 #include "commands/BCommandProcessor.h"
 #include "controllers/ActionId.h"
 #include "controllers/KMainController.h"
-#include "dialogs/DChooser.h"
 #include "dialogs/DPropDialog.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
@@ -249,9 +248,7 @@ void TestPropertiesPane::levelRangeFitsTheParameter()
     const QString path = dir.filePath(QStringLiteral("levels.cpz"));
     const QByteArray saved = savedProject(m_pEditor->model(), path);
     QVERIFY(!saved.isEmpty());
-    DChooser::setResponder([&](const DChooser::Request &) { return path; });
-    m_pEditor->main()->action(ActionId::OpenProject)->trigger();
-    DChooser::setResponder({});
+    m_pEditor->openProject(path);
     QCOMPARE(m_pEditor->model()->projectPath(), path);
     QCOMPARE(savedProject(m_pEditor->model(), path), saved);
     QCOMPARE(m_pEditor->panel()->childCount(), 1);

@@ -6,7 +6,6 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
-#include "dialogs/DChooser.h"
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DPropDialog.h"
 #include "support/DialogDriver.h"
@@ -857,17 +856,15 @@ void TestReachableControls::roomCombinationsMoveWithTheArrangement()
     // File › Save As, File › Open: written on the canvas, opened with no box.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("combined.cpz"));
-    DChooser::setResponder([path](const DChooser::Request &) { return path; });
-    editor.main()->action(ActionId::SaveProjectAs)->trigger();
+    editor.saveProjectAs(path);
     QCOMPARE(editor.model()->projectPath(), path);
     messages.clear();
     DMessageBox::setResponder([&](const QString &, const QString &text) {
         messages << text;
         return int(QMessageBox::No);
     });
-    editor.main()->action(ActionId::OpenProject)->trigger();
+    editor.openProject(path);
     DMessageBox::setResponder({});
-    DChooser::setResponder({});
     QCOMPARE(editor.model()->projectPath(), path);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
     QVERIFY(!editor.model()->isModified());

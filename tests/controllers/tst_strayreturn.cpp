@@ -89,10 +89,7 @@ bool TestStrayReturn::savedAndChanged(const QString &path)
 {
     if (!m_pEditor->drop(QStringLiteral("Frame"), 40, 40))
         return false;
-    DChooser::setResponder([path](const DChooser::Request &) { return path; });
-    m_pEditor->main()->action(ActionId::SaveProjectAs)->trigger();
-    DChooser::setResponder({});
-    return m_pEditor->model()->projectPath() == path && m_pEditor->drop(QStringLiteral("Label"), 200, 200)
+    return m_pEditor->saveProjectAs(path) && m_pEditor->drop(QStringLiteral("Label"), 200, 200)
            && m_pEditor->model()->isModified();
 }
 
@@ -129,12 +126,10 @@ void TestStrayReturn::aKeyNeverReplacesAnotherWritersFile()
     const QByteArray theirs = TestSupport::readAll(target);
 
     answerWithKey(Qt::Key(key));
-    if (saveAs) {
-        DChooser::setResponder([other](const DChooser::Request &) { return other; });
-        m_pEditor->main()->action(ActionId::SaveProjectAs)->trigger();
-    } else {
+    if (saveAs)
+        m_pEditor->saveProjectAs(other);
+    else
         m_pEditor->main()->action(ActionId::SaveProject)->trigger();
-    }
 
     const QString question = saveAs ? QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(other)
                                     : QStringLiteral("%1 has been changed on disk since it was opened or saved "

@@ -228,8 +228,7 @@ void TestTwoEditors::openOfAnotherEditorChangesNothing()
     });
 
     // This editor opens a; the other, started afterwards, opens b.
-    DChooser::setResponder([&a](const DChooser::Request &) { return a; });
-    editor.main()->action(ActionId::OpenProject)->trigger();
+    editor.openProject(a);
     QCOMPARE(editor.model()->projectPath(), a);
     const QString ownFolder = UArchive::extractFolderPath();
     CControl *pImage = editor.model()->scenes()->findByName(QStringLiteral("Image"));
@@ -242,9 +241,7 @@ void TestTwoEditors::openOfAnotherEditorChangesNothing()
 
     // Each saves what it opened, told of nothing.
     const QString savedA = m_dir.filePath(QStringLiteral("a/a-saved.cpz"));
-    DChooser::setResponder([&savedA](const DChooser::Request &) { return savedA; });
-    editor.main()->action(ActionId::SaveProjectAs)->trigger();
-    DChooser::setResponder({});
+    editor.saveProjectAs(savedA);
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
     QCOMPARE(packedFile(savedA, QStringLiteral("/project/design.vmp")), DesignFixture().bytes());
     QCOMPARE(packedFile(savedA, QStringLiteral("/image/photo.png")), photoA);
@@ -303,9 +300,7 @@ void TestTwoEditors::saveOverAnotherEditorsSaveAsks()
     }
     EditorFixture editor;
     QVERIFY(editor.isReady());
-    DChooser::setResponder([&site](const DChooser::Request &) { return site; });
-    editor.main()->action(ActionId::OpenProject)->trigger();
-    DChooser::setResponder({});
+    editor.openProject(site);
     QCOMPARE(editor.model()->projectPath(), site);
     OtherEditor other;
     QVERIFY2(other.start(site), qPrintable(other.output()));

@@ -7,6 +7,7 @@
 #include "hardware/HRoot.h"
 #include "model/MProject.h"
 #include "support/DesignFixture.h"
+#include "support/ProjectFiles.h"
 #include "support/RecordingController.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
@@ -21,7 +22,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,12 +34,6 @@ namespace {
 // characters the writer escapes.
 const QString s_sFacility = QStringLiteral("  Grand  Hotel & <Spa> \"East\"  ");
 const QString s_sLabel = QStringLiteral(" Lobby  <Main> & \"Bar\" ");
-
-QString decodeUtf16(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf16BE);
-    return decoder(bytes.mid(2));
-}
 
 // The names of the elements one level below the root, in file order.
 QStringList rootChildren(const QStringList &lines)
@@ -166,7 +160,7 @@ private:
         if (!archive.read(archivePath))
             return QByteArray();
         const QByteArray bytes = TestSupport::readAll(archive.findLocalPath(QStringLiteral(".cpf")));
-        return bytes.startsWith("\xFE\xFF") ? decodeUtf16(bytes).toUtf8() : QByteArray();
+        return bytes.startsWith("\xFE\xFF") ? ProjectFiles::decoded(bytes).toUtf8() : QByteArray();
     }
 
     // A panel template holding one label control of that name.
@@ -501,7 +495,7 @@ private slots:
 
         const QByteArray bytes = TestSupport::readAll(projectFile);
         QVERIFY(bytes.startsWith("\xFE\xFF"));
-        const QStringList lines = decodeUtf16(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines = ProjectFiles::decoded(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.first(), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
         QCOMPARE(lines.at(1), QStringLiteral("<VMD>"));
         QCOMPARE(lines.last(), QStringLiteral("</VMD>"));

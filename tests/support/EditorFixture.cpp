@@ -28,11 +28,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QQuickItem>
 #include <QQuickView>
@@ -205,6 +207,24 @@ bool EditorFixture::importDesign(const DesignFixture &design)
     DChooser::setResponder({});
     m_bDesignLoaded = true;
     return true;
+}
+
+bool EditorFixture::openProject(const QString &path)
+{
+    DChooser::setResponder([path](const DChooser::Request &) { return path; });
+    m_pMain->action(ActionId::OpenProject)->trigger();
+    DChooser::setResponder({});
+    return m_pModel->projectPath() == path;
+}
+
+bool EditorFixture::saveProjectAs(const QString &path)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    DChooser::setResponder([path](const DChooser::Request &) { return path; });
+    m_pMain->action(ActionId::SaveProjectAs)->trigger();
+    DChooser::setResponder({});
+    return m_pModel->projectPath() == path;
 }
 
 QStandardItem *EditorFixture::designItem(const QString &text) const

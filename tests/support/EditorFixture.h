@@ -58,6 +58,11 @@ public:
     // Opens the design file once per fixture, from the Open Design action.
     bool importDesign(const DesignFixture &design);
     bool importDesign();
+    // File › Open with the chooser answered with path; whether that project is then on show.
+    bool openProject(const QString &path);
+    // File › Save As with the chooser answered with path, its folder made
+    // first; whether the project on show was saved there.
+    bool saveProjectAs(const QString &path);
     // The parameter of that text ("Parent/Text" as above) dropped on a drop
     // site as the site's drop area hands it over; what the site holds then.
     CControl *dropOnSite(const QString &text, WWidget *pSite);
