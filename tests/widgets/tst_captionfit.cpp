@@ -553,7 +553,9 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
                 editor.typeInto(field, text);
         }
         if (smallest) {
-            editor.click(editor.controlPoint(pControl, 0.5, 0.5));
+            // Picked with a click, unless its page is on show already.
+            if (pControl->mode() != CControl::ModeSelected)
+                editor.click(editor.controlPoint(pControl, 0.5, 0.5));
             editor.drag(editor.controlPoint(pControl, 1.0, 0.5), QPoint(-1000, 0));
             editor.drag(editor.controlPoint(pControl, 0.5, 1.0), QPoint(0, -1000));
         }
