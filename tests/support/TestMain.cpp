@@ -134,6 +134,7 @@ int main(int argc, char *argv[])
     std::vector<char *> arguments{argv[0]};
     // "--part k/n": of the test's rows in order, every n-th from the k-th, so that a long test
     // runs as n processes at once and its slow rows, which stand together, go to different ones.
+    // Functions and rows named after it, as Qt Test takes them, narrow the rows to those.
     int part = 0;
     int parts = 0;
     std::vector<std::string> rows;
@@ -146,13 +147,33 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s: cannot list the rows of %s\n", argv[0], argv[1]);
             return 2;
         }
+        int named = 4;
+        while (named < argc && argv[named][0] != '-')
+            ++named;
+        if (named > 4) {
+            std::vector<std::string> chosen;
+            for (int i = 4; i < named; ++i) {
+                const std::string name = argv[i];
+                const std::size_t before = chosen.size();
+                for (const std::string &row : rows) {
+                    if (row == name || row.compare(0, name.size() + 1, name + ':') == 0)
+                        chosen.push_back(row);
+                }
+                // A name that no longer matches would leave its rows out unseen.
+                if (chosen.size() == before) {
+                    std::fprintf(stderr, "%s: %s has no row %s\n", argv[0], argv[1], argv[i]);
+                    return 2;
+                }
+            }
+            rows.swap(chosen);
+        }
         for (std::size_t i = std::size_t(part - 1); i < rows.size(); i += std::size_t(parts))
             arguments.push_back(rows[i].data());
         // Without a row Qt Test would run them all.
         if (arguments.size() == 1)
             return 0;
-        argv += 2;
-        argc -= 2;
+        argv += named - 2;
+        argc -= named - 2;
     }
     arguments.insert(arguments.end(), argv + 2, argv + argc);
     arguments.push_back(nullptr);
