@@ -30,7 +30,7 @@ vvb_add_test(tst_captionfit tst_captionfit.cpp PARTS 6)
 # handles, a stage panel and level buttons made smaller by the canvas change, and the single
 # controls. (Every kind after the canvas change costs twice as much there, a grab of the
 # whole window per text: left to scale 1.)
-vvb_test_at_scale(tst_captionfit 2 PARTS 2 ROWS
+vvb_test_at_scale(tst_captionfit 2 PARTS 3 ROWS
     "everyKindDrawsItsTextsWhole:faders, bar meters, long texts, smallest"
     "levelValueKeepsItsSizeWhateverTheCaption:Konferenzraumbeschallung Saal Nord Ebene 3, 80x200"
     "levelValueKeepsItsSizeWhateverTheCaption:Konferenzraumbeschallung Saal Nord Ebene 3, smaller canvas"
