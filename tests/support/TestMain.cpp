@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -97,6 +96,48 @@ bool listRows(const char *test, std::vector<std::string> *pRows)
     return ::pclose(pList) == 0 && !pRows->empty();
 }
 
+// "<test> --part k/n [function or function:row]...": of the test's rows in order, every n-th
+// from the k-th, so that a long test runs as n processes at once and its slow rows, which
+// stand together, go to different ones. Functions and rows named after it, as Qt Test takes
+// them, narrow the rows to those. How many arguments the part took; 0 where it cannot be run.
+int partRows(int argc, char *argv[], std::vector<std::string> *pRows)
+{
+    int part = 0;
+    int parts = 0;
+    if (!readPart(argv[3], &part, &parts)) {
+        std::fprintf(stderr, "%s: --part takes k/n, 1 <= k <= n\n", argv[0]);
+        return 0;
+    }
+    std::vector<std::string> rows;
+    if (!listRows(argv[1], &rows)) {
+        std::fprintf(stderr, "%s: cannot list the rows of %s\n", argv[0], argv[1]);
+        return 0;
+    }
+    int named = 4;
+    while (named < argc && argv[named][0] != '-')
+        ++named;
+    if (named > 4) {
+        std::vector<std::string> chosen;
+        for (int i = 4; i < named; ++i) {
+            const std::string name = argv[i];
+            const std::size_t before = chosen.size();
+            for (const std::string &row : rows) {
+                if (row == name || row.compare(0, name.size() + 1, name + ':') == 0)
+                    chosen.push_back(row);
+            }
+            // A name that no longer matches would leave its rows out unseen.
+            if (chosen.size() == before) {
+                std::fprintf(stderr, "%s: %s has no row %s\n", argv[0], argv[1], argv[i]);
+                return 0;
+            }
+        }
+        rows.swap(chosen);
+    }
+    for (std::size_t i = std::size_t(part - 1); i < rows.size(); i += std::size_t(parts))
+        pRows->push_back(rows[i]);
+    return named - 2;
+}
+
 } // namespace
 
 // The tests draw with Qt Quick's software renderer. Its render context keeps the texture of
@@ -132,48 +173,20 @@ int main(int argc, char *argv[])
         return runIsolated(argv);
     // Qt Test sees the program name and its own options, not the test's name.
     std::vector<char *> arguments{argv[0]};
-    // "--part k/n": of the test's rows in order, every n-th from the k-th, so that a long test
-    // runs as n processes at once and its slow rows, which stand together, go to different ones.
-    // Functions and rows named after it, as Qt Test takes them, narrow the rows to those.
-    int part = 0;
-    int parts = 0;
+    // A part's rows stand in place of its options.
     std::vector<std::string> rows;
+    int consumed = 0;
     if (argc > 3 && std::strcmp(argv[2], "--part") == 0) {
-        if (!readPart(argv[3], &part, &parts)) {
-            std::fprintf(stderr, "%s: --part takes k/n, 1 <= k <= n\n", argv[0]);
+        consumed = partRows(argc, argv, &rows);
+        if (consumed == 0)
             return 2;
-        }
-        if (!listRows(argv[1], &rows)) {
-            std::fprintf(stderr, "%s: cannot list the rows of %s\n", argv[0], argv[1]);
-            return 2;
-        }
-        int named = 4;
-        while (named < argc && argv[named][0] != '-')
-            ++named;
-        if (named > 4) {
-            std::vector<std::string> chosen;
-            for (int i = 4; i < named; ++i) {
-                const std::string name = argv[i];
-                const std::size_t before = chosen.size();
-                for (const std::string &row : rows) {
-                    if (row == name || row.compare(0, name.size() + 1, name + ':') == 0)
-                        chosen.push_back(row);
-                }
-                // A name that no longer matches would leave its rows out unseen.
-                if (chosen.size() == before) {
-                    std::fprintf(stderr, "%s: %s has no row %s\n", argv[0], argv[1], argv[i]);
-                    return 2;
-                }
-            }
-            rows.swap(chosen);
-        }
-        for (std::size_t i = std::size_t(part - 1); i < rows.size(); i += std::size_t(parts))
-            arguments.push_back(rows[i].data());
+        for (std::string &row : rows)
+            arguments.push_back(row.data());
         // Without a row Qt Test would run them all.
-        if (arguments.size() == 1)
+        if (rows.empty())
             return 0;
-        argv += named - 2;
-        argc -= named - 2;
+        argv += consumed;
+        argc -= consumed;
     }
     arguments.insert(arguments.end(), argv + 2, argv + argc);
     arguments.push_back(nullptr);
