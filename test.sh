@@ -33,6 +33,7 @@ else
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan-image-cache.supp:print_suppressions=0}
 fi
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# The tests wait on timers, sockets and other processes for part of their time: half again
-# as many at once as there are cores keeps the cores busy.
-(cd "$build_dir" && ctest --output-on-failure -j"$((jobs + (jobs + 1) / 2))")
+# Many tests wait on timers, sockets and other processes for most of their time (the online
+# tests on polls a second apart and reconnects): twice as many at once as there are cores
+# keeps the cores busy while they wait.
+(cd "$build_dir" && ctest --output-on-failure -j"$((jobs * 2))")

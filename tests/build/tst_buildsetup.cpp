@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "utility/ULogger.h"
@@ -88,6 +90,53 @@ private slots:
         QVERIFY(run.waitForFinished(60000));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 0);
+    }
+
+    // A test run in parts runs each of its rows once over all its parts; narrowed to functions,
+    // those only. A name that matches none fails the part instead of running nothing.
+    void partsRunEveryRowOnce()
+    {
+        const QStringList named{QStringLiteral("libraryResourcesAreVisible"), QStringLiteral("homeIsPrivate"),
+                                QStringLiteral("writesBelowItsPrivateHome")};
+        QStringList ran;
+        for (const char *part : {"1/2", "2/2"}) {
+            const Run run = runSelf(QStringList{QStringLiteral("--part"), QLatin1String(part)} + named);
+            QCOMPARE(run.exitCode, 0);
+            const QStringList passed = run.output.filter(QStringLiteral("PASS   : TestBuildSetup::"));
+            // Each part sets up and cleans up as a whole run does.
+            QVERIFY2(passed.size() > 2, qPrintable(run.output.join(QLatin1Char('\n'))));
+            QVERIFY(passed.first().contains(QLatin1String("initTestCase")));
+            QVERIFY(passed.last().contains(QLatin1String("cleanupTestCase")));
+            for (const QString &line : passed.mid(1, passed.size() - 2))
+                ran << line.section(QStringLiteral("::"), 1).section(QLatin1Char('('), 0, 0);
+        }
+        std::sort(ran.begin(), ran.end());
+        QStringList expected = named;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(ran, expected);
+        const QStringList unknown{QStringLiteral("--part"), QStringLiteral("1/2"), QStringLiteral("noSuchFunction")};
+        QCOMPARE(runSelf(unknown).exitCode, 2);
+    }
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QStringList output;
+    };
+
+    // This program run again for this test, with those arguments, in this run's home.
+    static Run runSelf(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(),
+                      QStringList{QStringLiteral("tst_buildsetup")} + arguments);
+        Run run;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return run;
+        run.exitCode = process.exitCode();
+        run.output = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+        return run;
     }
 };
 

@@ -36,26 +36,111 @@ std::string testName(const char *sourceFile)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// The program's own file; empty when it cannot be told.
+std::string ownFile()
+{
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    return length > 0 ? std::string(self, std::size_t(length)) : std::string();
+}
+
 // Settings, the Documents folder (the log), data and cache of a run live in a home of its own
 // that goes with the run: a test run by hand must not read or clear the developer's own.
 // isolate.sh makes that home (CTest runs every test through it); run by hand, the program
 // starts itself again through it. Returns only when that cannot be done.
 int runIsolated(char *argv[])
 {
-    char self[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
+    std::string self = ownFile();
+    if (self.empty()) {
         std::fprintf(stderr, "%s: cannot find the program's own file\n", argv[0]);
         return 2;
     }
-    self[length] = '\0';
-    std::vector<char *> arguments{const_cast<char *>(VVB_ISOLATE_SCRIPT), self};
+    std::vector<char *> arguments{const_cast<char *>(VVB_ISOLATE_SCRIPT), self.data()};
     for (char **pArgument = argv + 1; *pArgument; ++pArgument)
         arguments.push_back(*pArgument);
     arguments.push_back(nullptr);
     ::execv(VVB_ISOLATE_SCRIPT, arguments.data());
     std::fprintf(stderr, "%s: cannot run %s: %s\n", argv[0], VVB_ISOLATE_SCRIPT, std::strerror(errno));
     return 2;
+}
+
+// "k/n" as the part k of n, 1 <= k <= n; false for anything else.
+bool readPart(const char *text, int *pPart, int *pParts)
+{
+    char rest = '\0';
+    return std::sscanf(text, "%d/%d%c", pPart, pParts, &rest) == 2 && *pParts >= 1 && *pPart >= 1
+           && *pPart <= *pParts;
+}
+
+// The rows of the test, as Qt Test's arguments name them ("function:row", or "function" for
+// a function without rows), in the order they run: the program asked for them in a process
+// of its own, as Qt Test lists them and ends. False when they cannot be read.
+bool listRows(const char *test, std::vector<std::string> *pRows)
+{
+    const std::string self = ownFile();
+    if (self.empty())
+        return false;
+    const std::string command = "'" + self + "' '" + test + "' -datatags";
+    FILE *pList = ::popen(command.c_str(), "r");
+    if (!pList)
+        return false;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pList)) {
+        std::string entry(line);
+        while (!entry.empty() && (entry.back() == '\n' || entry.back() == '\r'))
+            entry.pop_back();
+        // "Class function" or "Class function row".
+        const std::string::size_type function = entry.find(' ');
+        if (function == std::string::npos)
+            continue;
+        const std::string::size_type row = entry.find(' ', function + 1);
+        pRows->push_back(row == std::string::npos
+                             ? entry.substr(function + 1)
+                             : entry.substr(function + 1, row - function - 1) + ':' + entry.substr(row + 1));
+    }
+    return ::pclose(pList) == 0 && !pRows->empty();
+}
+
+// "<test> --part k/n [function or function:row]...": of the test's rows in order, every n-th
+// from the k-th, so that a long test runs as n processes at once and its slow rows, which
+// stand together, go to different ones. Functions and rows named after it, as Qt Test takes
+// them, narrow the rows to those. How many arguments the part took; 0 where it cannot be run.
+int partRows(int argc, char *argv[], std::vector<std::string> *pRows)
+{
+    int part = 0;
+    int parts = 0;
+    if (!readPart(argv[3], &part, &parts)) {
+        std::fprintf(stderr, "%s: --part takes k/n, 1 <= k <= n\n", argv[0]);
+        return 0;
+    }
+    std::vector<std::string> rows;
+    if (!listRows(argv[1], &rows)) {
+        std::fprintf(stderr, "%s: cannot list the rows of %s\n", argv[0], argv[1]);
+        return 0;
+    }
+    int named = 4;
+    while (named < argc && argv[named][0] != '-')
+        ++named;
+    if (named > 4) {
+        std::vector<std::string> chosen;
+        for (int i = 4; i < named; ++i) {
+            const std::string name = argv[i];
+            const std::size_t before = chosen.size();
+            for (const std::string &row : rows) {
+                if (row == name || row.compare(0, name.size() + 1, name + ':') == 0)
+                    chosen.push_back(row);
+            }
+            // A name that no longer matches would leave its rows out unseen.
+            if (chosen.size() == before) {
+                std::fprintf(stderr, "%s: %s has no row %s\n", argv[0], argv[1], argv[i]);
+                return 0;
+            }
+        }
+        rows.swap(chosen);
+    }
+    for (std::size_t i = std::size_t(part - 1); i < rows.size(); i += std::size_t(parts))
+        pRows->push_back(rows[i]);
+    return named - 2;
 }
 
 } // namespace
@@ -108,7 +193,22 @@ int main(int argc, char *argv[])
         return runIsolated(argv);
     // Qt Test sees the program name and its own options, not the test's name.
     std::vector<char *> arguments{argv[0]};
+    // A part's rows stand in place of its options.
+    std::vector<std::string> rows;
+    int consumed = 0;
+    if (argc > 3 && std::strcmp(argv[2], "--part") == 0) {
+        consumed = partRows(argc, argv, &rows);
+        if (consumed == 0)
+            return 2;
+        for (std::string &row : rows)
+            arguments.push_back(row.data());
+        // Without a row Qt Test would run them all.
+        if (rows.empty())
+            return 0;
+        argv += consumed;
+        argc -= consumed;
+    }
     arguments.insert(arguments.end(), argv + 2, argv + argc);
     arguments.push_back(nullptr);
-    return found->second(argc - 1, arguments.data());
+    return found->second(int(arguments.size()) - 1, arguments.data());
 }

@@ -9,6 +9,7 @@
 #include "support/EditorSteps.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextInk.h"
 #include "views/VGrid.h"
 #include "views/VModel.h"
 #include "widgets/WWidget.h"
@@ -193,47 +194,23 @@ int pixelsOf(const QQuickItem *pText)
                                                          : TestSupport::drawnPixels(pText);
 }
 
-// The window's pixels that the text's ink covers outside a rectangle of the
-// window: the window drawn with the text, then with it transparent. A pixel
-// that changes while the text is drawn again too (something else still
-// animating) is no ink of the text.
-int inkOutside(QQuickWindow *pWindow, QQuickItem *pText, const QRectF &rect)
-{
-    const QImage shown = pWindow->grabWindow();
-    const QVariant color = pText->property("color");
-    pText->setProperty("color", QColor(Qt::transparent));
-    const QImage hidden = pWindow->grabWindow();
-    pText->setProperty("color", color);
-    const QImage shownAgain = pWindow->grabWindow();
-    const QRect inside = rect.toAlignedRect().adjusted(-1, -1, 1, 1);
-    int outside = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            if (!inside.contains(x, y) && shown.pixel(x, y) != hidden.pixel(x, y)
-                && shown.pixel(x, y) == shownAgain.pixel(x, y))
-                ++outside;
-        }
-    }
-    return outside;
-}
-
-// Every way a text the control draws breaks the rule every caption keeps:
-// drawn wholly inside its box and so inside the control, at a readable
+// Every way a text the controls draw breaks the rule every caption keeps:
+// drawn wholly inside its box and so inside its control, at a readable
 // size, no word split into pieces, elided only once at the readable size,
 // and level buttons' value whole on its own line. What is drawn is read
 // from the window: an elided text's layout still tells the lines it elided.
-QStringList misdrawnTexts(const CControl *pControl, QQuickWindow *pWindow, const QQuickItem *pArea,
+QStringList misdrawnTexts(const QList<const CControl *> &controls, QQuickWindow *pWindow, const QQuickItem *pArea,
                           const QString &type = QString())
 {
-    const QRectF control = pArea->mapRectToScene(pControl->bounds());
-    QStringList faults;
-    // The selection's frame and handles would hide ink beyond the control.
+    // The selection's frame and handles would hide ink beyond a control.
     QList<QPointer<QQuickItem>> overlays;
-    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
-        auto *pOverlay = pWidget ? qobject_cast<QQuickItem *>(pWidget->selection()) : nullptr;
-        if (pOverlay && pOverlay->isVisible()) {
-            overlays << pOverlay;
-            pOverlay->setVisible(false);
+    for (const CControl *pControl : controls) {
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            auto *pOverlay = pWidget ? qobject_cast<QQuickItem *>(pWidget->selection()) : nullptr;
+            if (pOverlay && pOverlay->isVisible()) {
+                overlays << pOverlay;
+                pOverlay->setVisible(false);
+            }
         }
     }
     const auto shown = qScopeGuard([&]() {
@@ -242,11 +219,34 @@ QStringList misdrawnTexts(const CControl *pControl, QQuickWindow *pWindow, const
                 pOverlay->setVisible(true);
         }
     });
-    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
-        if (!pWidget || (!type.isEmpty() && pWidget->typeName() != type))
-            continue;
-        const QString where = pControl->name() + QLatin1Char(' ') + pWidget->typeName() + QLatin1String(": ");
-        const QList<QQuickItem *> texts = shownTexts(pWidget);
+    // The texts of every widget checked, and their ink outside their boxes, read from the
+    // window in one go.
+    struct Checked
+    {
+        const CControl *pControl;
+        const WWidget *pWidget;
+        QList<QQuickItem *> texts;
+    };
+    QList<Checked> checked;
+    QList<TextInk::Bounded> boxes;
+    for (const CControl *pControl : controls) {
+        const QRectF control = pArea->mapRectToScene(pControl->bounds());
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            if (!pWidget || (!type.isEmpty() && pWidget->typeName() != type))
+                continue;
+            checked << Checked{pControl, pWidget, shownTexts(pWidget)};
+            for (QQuickItem *pText : checked.last().texts)
+                boxes << TextInk::Bounded{pText, pText->mapRectToScene(QRectF(0, 0, pText->width(), pText->height()))
+                                                     .intersected(control)};
+        }
+    }
+    const QList<int> inkOutside = TextInk::outside(pWindow, boxes);
+    int read = 0;
+    QStringList faults;
+    for (const Checked &widget : std::as_const(checked)) {
+        const WWidget *pWidget = widget.pWidget;
+        const QList<QQuickItem *> &texts = widget.texts;
+        const QString where = widget.pControl->name() + QLatin1Char(' ') + pWidget->typeName() + QLatin1String(": ");
         for (QQuickItem *pText : texts) {
             const QString text = pText->property("text").toString();
             const int pixels = pixelsOf(pText);
@@ -261,8 +261,7 @@ QStringList misdrawnTexts(const CControl *pControl, QQuickWindow *pWindow, const
                 if (pOther != pText && common.width() * common.height() > smaller / 4)
                     wrong << QStringLiteral("drawn over \"%1\"").arg(pOther->property("text").toString());
             }
-            const QRectF box = pText->mapRectToScene(QRectF(0, 0, pText->width(), pText->height()));
-            if (const int ink = inkOutside(pWindow, pText, box.intersected(control)))
+            if (const int ink = inkOutside.at(read++))
                 wrong << QStringLiteral("%1 pixels drawn outside its box").arg(ink);
             if (pixels < ReadablePixels)
                 wrong << QStringLiteral("below the readable size");
@@ -302,16 +301,19 @@ QStringList misdrawnTexts(const CControl *pControl, EditorFixture &editor, const
 {
     if (!frameDrawn(editor))
         return {QStringLiteral("no frame drawn")};
-    return misdrawnTexts(pControl, editor.view(), editor.model()->qmlRootItem(), type);
+    return misdrawnTexts({pControl}, editor.view(), editor.model()->qmlRootItem(), type);
 }
 
+// Those of every control of the panel.
 QStringList misdrawnTexts(EditorFixture &editor)
 {
     QStringList faults;
     if (!frameDrawn(editor))
         faults << QStringLiteral("no frame drawn");
+    QList<const CControl *> controls;
     for (const CControl *pControl : editor.panel()->children())
-        faults << misdrawnTexts(pControl, editor.view(), editor.model()->qmlRootItem());
+        controls << pControl;
+    faults << misdrawnTexts(controls, editor.view(), editor.model()->qmlRootItem());
     return faults;
 }
 
@@ -553,7 +555,9 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
                 editor.typeInto(field, text);
         }
         if (smallest) {
-            editor.click(editor.controlPoint(pControl, 0.5, 0.5));
+            // Picked with a click, unless its page is on show already.
+            if (pControl->mode() != CControl::ModeSelected)
+                editor.click(editor.controlPoint(pControl, 0.5, 0.5));
             editor.drag(editor.controlPoint(pControl, 1.0, 0.5), QPoint(-1000, 0));
             editor.drag(editor.controlPoint(pControl, 0.5, 1.0), QPoint(0, -1000));
         }

@@ -1,0 +1,86 @@
+#include "support/TextInk.h"
+
+#include <QColor>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Whether two pixels differ by more than a step in a channel. Where the software renderer
+// draws a scaled image again with another clip, as it does at a screen scale of 2 when a text
+// is made transparent, its filter may round the other way by a step: that is no ink, and ink
+// that changes no channel by more than a step cannot be seen.
+bool differs(QRgb a, QRgb b)
+{
+    return a != b
+           && (std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1
+               || std::abs(qBlue(a) - qBlue(b)) > 1 || std::abs(qAlpha(a) - qAlpha(b)) > 1);
+}
+
+// The pixels where two grabs of one window differ outside a rectangle of device pixels.
+QList<QPoint> changedOutside(const QImage &shown, const QImage &hidden, const QRect &inside)
+{
+    QList<QPoint> changed;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto *pShown = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        const auto *pHidden = reinterpret_cast<const QRgb *>(hidden.constScanLine(y));
+        const bool rowInside = y >= inside.top() && y <= inside.bottom();
+        for (int x = 0; x < shown.width(); ++x) {
+            const bool changes = pShown[x] != pHidden[x] && differs(pShown[x], pHidden[x]);
+            if (changes && !(rowInside && x >= inside.left() && x <= inside.right()))
+                changed << QPoint(x, y);
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+QImage TextInk::grab(QQuickWindow *pWindow)
+{
+    QImage image = pWindow->grabWindow();
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32
+        && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    image.setDevicePixelRatio(pWindow->effectiveDevicePixelRatio());
+    return image;
+}
+
+QRect TextInk::devicePixels(const QImage &grab, const QRectF &scene)
+{
+    const qreal ratio = grab.devicePixelRatio();
+    return QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect();
+}
+
+QList<int> TextInk::outside(QQuickWindow *pWindow, const QList<Bounded> &texts)
+{
+    if (texts.isEmpty())
+        return {};
+    const QImage shown = grab(pWindow);
+    // A unit of the scene each way, in device pixels.
+    const int margin = int(std::ceil(shown.devicePixelRatio()));
+    QList<QList<QPoint>> changed;
+    for (const Bounded &text : texts) {
+        const QVariant color = text.pText->property("color");
+        text.pText->setProperty("color", QColor(Qt::transparent));
+        const QImage hidden = grab(pWindow);
+        text.pText->setProperty("color", color);
+        const QRect inside = devicePixels(shown, text.allowed).adjusted(-margin, -margin, margin, margin);
+        changed << (hidden.size() == shown.size() ? changedOutside(shown, hidden, inside)
+                                                  : QList<QPoint>{QPoint(-1, -1)});
+    }
+    const QImage steady = grab(pWindow);
+    QList<int> counts;
+    for (const QList<QPoint> &points : std::as_const(changed)) {
+        counts << int(std::count_if(points.cbegin(), points.cend(), [&](const QPoint &point) {
+            return !steady.valid(point) || !differs(steady.pixel(point), shown.pixel(point));
+        }));
+    }
+    return counts;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QRectF>
+
+class QImage;
+class QQuickItem;
+class QQuickWindow;
+
+// The ink Qt Quick texts draw, read from their window in its device pixels: at a screen scale
+// of 2 a grab holds twice as many pixels each way as the scene has units, and a rectangle of
+// the scene is scaled to them, so that the same check holds at any scale. A text's ink is what
+// changes in the window when the text is drawn transparent.
+namespace TextInk {
+
+// A text and the rectangle of the scene its ink must keep inside.
+struct Bounded
+{
+    QQuickItem *pText = nullptr;
+    QRectF allowed;
+};
+
+// For each text, in order, the device pixels its ink covers outside its rectangle widened by a
+// unit of the scene each way, for anti-aliasing and the rounding to pixels; a grab of another
+// size than the first counts as one. The window is grabbed once as shown, once per text with
+// that text transparent, and once more as shown: a pixel that changed from the first grab to
+// the last was something else still animating, and is no text's ink. The texts share one
+// window.
+QList<int> outside(QQuickWindow *pWindow, const QList<Bounded> &texts);
+
+// The window as drawn now, in 32-bit pixels, with the window's ratio of device pixels to
+// units of the scene, which Qt Quick's grab does not set.
+QImage grab(QQuickWindow *pWindow);
+
+// The device pixels of such a grab that cover a rectangle of the scene: every pixel it touches.
+QRect devicePixels(const QImage &grab, const QRectF &scene);
+
+} // namespace TextInk
