@@ -1026,7 +1026,7 @@ void TestCaptionFit::faderKeepsItsValueWhenSmall()
              qPrintable(described(pCaption) + QStringLiteral(" over ") + described(pValue)));
     // The frame's side borders lie at the control's sides.
     const QRectF frame = editor.model()->qmlRootItem()->mapRectToScene(pFader->bounds());
-    QCOMPARE(inkOutside(editor.view(), pCaption, frame.adjusted(3, -frame.height(), -3, frame.height())), 0);
+    QCOMPARE(TextInk::outside(editor.view(), {{pCaption, frame.adjusted(3, -frame.height(), -3, frame.height())}}).first(), 0);
 }
 
 VVB_TEST_MAIN(TestCaptionFit)
