@@ -80,7 +80,9 @@ bool listRows(const char *test, std::vector<std::string> *pRows)
     const std::string self = ownFile();
     if (self.empty())
         return false;
-    const std::string command = "'" + self + "' '" + test + "' -datatags";
+    // Listing draws nothing: it skips the font set's check, whose font database Qt Test's
+    // listing, which ends the process at once, would leave behind for the leak check.
+    const std::string command = "VVB_FONT_SET= '" + self + "' '" + test + "' -datatags";
     FILE *pList = ::popen(command.c_str(), "r");
     if (!pList)
         return false;
