@@ -44,6 +44,14 @@ QList<QQuickItem *> shownItems(const CControl *pControl, const char *className)
     return items;
 }
 
+QList<QQuickItem *> withText(QList<QQuickItem *> texts)
+{
+    texts.erase(std::remove_if(texts.begin(), texts.end(),
+                               [](const QQuickItem *pText) { return pText->property("text").toString().isEmpty(); }),
+                texts.end());
+    return texts;
+}
+
 int wordCount(const QString &text)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
@@ -59,11 +67,14 @@ QRectF drawnOnCanvas(const QQuickItem *pItem, const EditorFixture &editor)
 
 QList<QQuickItem *> shownTexts(const CControl *pControl)
 {
-    QList<QQuickItem *> texts = shownItems(pControl, "QQuickText");
-    texts.erase(std::remove_if(texts.begin(), texts.end(),
-                               [](const QQuickItem *pText) { return pText->property("text").toString().isEmpty(); }),
-                texts.end());
-    return texts;
+    return withText(shownItems(pControl, "QQuickText"));
+}
+
+QList<QQuickItem *> shownTexts(const WWidget *pWidget)
+{
+    QList<QQuickItem *> texts;
+    collect(qobject_cast<QQuickItem *>(pWidget->widget()), "QQuickText", pWidget, &texts);
+    return withText(texts);
 }
 
 QList<QQuickItem *> shownImages(const CControl *pControl)

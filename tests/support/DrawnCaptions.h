@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "widgets/WTextFit.h"
+
 class CControl;
 class EditorFixture;
 class QQuickItem;
@@ -16,10 +18,11 @@ class WWidget;
 namespace DrawnCaptions {
 
 // The smallest caption size a user can read on the canvas.
-constexpr int ReadablePixels = 7;
+constexpr int ReadablePixels = WTextFit::ReadablePixels;
 
 // The texts and images a control's widgets show, leaving out its selection overlay.
 QList<QQuickItem *> shownTexts(const CControl *pControl);
+QList<QQuickItem *> shownTexts(const WWidget *pWidget);
 QList<QQuickItem *> shownImages(const CControl *pControl);
 // The item's box, or what its layout fills of it (a text's lines as laid out), in canvas units.
 QRectF boxOnCanvas(const QQuickItem *pItem, const EditorFixture &editor);

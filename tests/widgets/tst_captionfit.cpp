@@ -5,6 +5,7 @@
 #include "model/MModel.h"
 #include "support/DesignFixture.h"
 #include "support/DialogDriver.h"
+#include "support/DrawnCaptions.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
 #include "support/TestMain.h"
@@ -32,8 +33,9 @@
 
 namespace {
 
-// The smallest caption size on the editor's own canvas.
-constexpr int ReadablePixels = 7;
+using DrawnCaptions::described;
+using DrawnCaptions::ReadablePixels;
+using DrawnCaptions::shownTexts;
 
 // The shared design with a tone equaliser and an automatic mixer, and the
 // gain's level range, so that every kind of control can be placed from it.
@@ -44,50 +46,6 @@ DesignFixture stageDesign()
     design.addStageBlocks();
     design.addTelephoneEndpoint();
     return design;
-}
-
-// Whether the item belongs to the selection overlay, whose handles are no texts of the control.
-bool inSelectionOverlay(const QQuickItem *pItem, const WWidget *pWidget)
-{
-    for (const QObject *pObject = pItem; pObject; pObject = pObject->parent()) {
-        if (pObject == pWidget->selection())
-            return true;
-    }
-    return false;
-}
-
-// The texts below the item the user sees: shown, not transparent, not empty.
-void shownTexts(QQuickItem *pItem, QList<QQuickItem *> *pTexts)
-{
-    if (!pItem || !pItem->isVisible() || pItem->opacity() == 0.0)
-        return;
-    if (pItem->inherits("QQuickText") && !pItem->property("text").toString().isEmpty())
-        pTexts->append(pItem);
-    for (QQuickItem *pChild : pItem->childItems())
-        shownTexts(pChild, pTexts);
-}
-
-QList<QQuickItem *> shownTexts(const WWidget *pWidget)
-{
-    QList<QQuickItem *> texts;
-    shownTexts(qobject_cast<QQuickItem *>(pWidget->widget()), &texts);
-    texts.erase(std::remove_if(texts.begin(), texts.end(),
-                               [&](const QQuickItem *pText) { return inSelectionOverlay(pText, pWidget); }),
-                texts.end());
-    return texts;
-}
-
-QString described(const QQuickItem *pText)
-{
-    return QStringLiteral("\"%1\" (%2 px, %3 lines, %4x%5 in %6x%7%8)")
-        .arg(pText->property("text").toString().replace(QLatin1Char('\n'), QLatin1Char('|')))
-        .arg(TestSupport::drawnPixels(pText))
-        .arg(pText->property("lineCount").toInt())
-        .arg(pText->property("contentWidth").toReal())
-        .arg(pText->property("contentHeight").toReal())
-        .arg(pText->width())
-        .arg(pText->height())
-        .arg(pText->property("truncated").toBool() ? QStringLiteral(", cut") : QString());
 }
 
 // The text of that name among texts, or none.
