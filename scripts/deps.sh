@@ -4,6 +4,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ ccache
+  # The sanitizer build of the tests compiles with Clang, and its runtime (scripts/build.sh).
+  clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   # Only the sanitizer build's tests use it: they empty Qt Quick's image cache before the
   # leak check (tests/CMakeLists.txt).

@@ -11,7 +11,7 @@
 
 class CComposite;
 class CControl;
-class DesignFixture;
+struct DesignFixture;
 class KMainController;
 class MModel;
 class QQuickView;
