@@ -313,10 +313,11 @@ private slots:
         QVERIFY(c.client.open());
         QTRY_COMPARE(fake.connectedCount(), 1);
         QSignalSpy state(&c.client, &IInterface::interfaceStateChanged);
-        // What the client holds after each of its own reads.
+        // What the client holds after each of its own reads. The socket outlives the client
+        // while it closes: the watch goes with the client.
         int mostReplies = 0;
         qint64 mostBuffered = 0;
-        connect(c.client.socket(), &QIODevice::readyRead, this, [&] {
+        connect(c.client.socket(), &QIODevice::readyRead, &c.client, [&] {
             mostReplies = qMax(mostReplies, c.client.pendingReplyCount());
             if (c.client.socket())
                 mostBuffered = qMax(mostBuffered, c.client.socket()->bytesAvailable());
