@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -174,13 +175,16 @@ public:
     void schedule(WTextFit *pFit)
     {
         m_fits.append(pFit);
-        polish();
+        // One listed while the others are fitted is fitted with them.
+        if (!m_bFitting)
+            polish();
     }
 
     void fitAll()
     {
         // Telling an owner may move another caption's box, or its own: those
         // are fitted in this pass too, before the frame.
+        const QScopedValueRollback<bool> fitting(m_bFitting, true);
         while (!m_fits.isEmpty()) {
             const QList<QPointer<WTextFit>> stale = std::exchange(m_fits, {});
             for (const QPointer<WTextFit> &pFit : stale) {
@@ -206,6 +210,7 @@ private:
     }
 
     QList<QPointer<WTextFit>> m_fits;
+    bool m_bFitting = false;
 };
 
 bool WTextFit::Box::operator==(const Box &other) const
