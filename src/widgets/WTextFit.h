@@ -19,7 +19,7 @@
 // line the box has no room under. A word is never split.
 // The target (a Text) is measured with the layout it draws with, not with
 // copies of it: its text, font, box (inside its paddings), text format and
-// render type are read from it whenever one of them changes, and the Text
+// render type are read from it when one of them has changed, and the Text
 // binds its pixel size, wrap mode and line count to what is given here. `texts` lists every text
 // it may show in the box (empty: just its own), so that a switch between
 // them keeps one size. Rich text cannot be elided by the Text: at the floor
@@ -33,8 +33,9 @@
 // and height apart changes them one after the other, and a fit between them
 // would be of a box that never exists. So a change only marks the fit stale
 // and the window fits it before it draws its next frame (in its polish pass),
-// however many changes came before; what reads the fit meanwhile gets it fitted
-// at once. A Text that no shown window will draw is fitted at once.
+// however many changes came before, and the Text takes it then; what reads
+// the fit meanwhile gets it fitted at once. A Text that no shown window will
+// draw is fitted at once.
 // Plain and rich text are measured as the Text lays them out. Styled text (a
 // Text's automatic format meeting tags) is measured as rich text, which breaks
 // lines the same way but may differ by a blank or an entity's width; the

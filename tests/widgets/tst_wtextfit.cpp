@@ -158,6 +158,8 @@ private slots:
     void aNewBoxMeasuresNothingMeasuredBefore();
     void fitsOncePerChange_data();
     void fitsOncePerChange();
+    void fitsAtOnceWhereNoFrameComes_data();
+    void fitsAtOnceWhereNoFrameComes();
 };
 
 void TestWTextFit::fitsEveryBox_data()
@@ -566,6 +568,41 @@ void TestWTextFit::fitsOncePerChange()
         QVERIFY2(pText->property("wrapMode").toInt() == fresh.wrapMode(), which);
         QVERIFY2(pText->property("maximumLineCount").toInt() == fresh.maximumLineCount(), which);
     }
+}
+
+void TestWTextFit::fitsAtOnceWhereNoFrameComes_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("in no window") << "none";
+    QTest::newRow("in a hidden window") << "hidden";
+    QTest::newRow("window hidden before its frame") << "hidden later";
+    QTest::newRow("taken out of its window before the frame") << "taken out";
+}
+
+// A caption no shown window will draw, or that one will no longer draw, is
+// fitted at once: what its Text holds is never the fit of an old box.
+void TestWTextFit::fitsAtOnceWhereNoFrameComes()
+{
+    QFETCH(QString, where);
+    Caption caption;
+    QVERIFY(caption.text);
+    if (where == QLatin1String("none"))
+        caption.window.reset();
+    QVERIFY(caption.set(QStringLiteral("Stage Left"), QSizeF(200, 40), 16));
+    QCOMPARE(caption.text->property("font").value<QFont>().pixelSize(), 16);
+    if (where == QLatin1String("hidden"))
+        caption.window->window()->hide();
+    caption.text->setWidth(50);
+    if (where == QLatin1String("hidden later"))
+        caption.window->window()->hide();
+    if (where == QLatin1String("taken out"))
+        caption.text->setParentItem(nullptr);
+    const int fitted = caption.text->property("font").value<QFont>().pixelSize();
+    QVERIFY2(fitted < 16, qPrintable(caption.described()));
+    WTextFit fresh;
+    fresh.setPixels(16);
+    fresh.setTarget(caption.text);
+    QCOMPARE(fitted, fresh.pixelSize());
 }
 
 VVB_TEST_MAIN(TestWTextFit)
