@@ -471,6 +471,17 @@ QList<WTextFit *> targetedFits(QQuickItem *pRoot)
     return fits;
 }
 
+// What a fit gives its owner, read through its getters.
+QString fitResult(const WTextFit *pFit)
+{
+    return QStringLiteral("%1 px, wrap %2, %3 lines, %4, least %5")
+        .arg(pFit->pixelSize())
+        .arg(pFit->wrapMode())
+        .arg(pFit->maximumLineCount())
+        .arg(pFit->holdsALine() ? QStringLiteral("holds a line") : QStringLiteral("holds none"))
+        .arg(pFit->floorLeastWidth());
+}
+
 // What a fit is made of, as far as its owner changes it.
 QString fitInput(const WTextFit *pFit)
 {
@@ -529,6 +540,7 @@ void TestWTextFit::fitsOncePerChange()
     QStringList before;
     for (const WTextFit *pFit : fits)
         before << fitInput(pFit);
+    const QSizeF start = pOwner->size();
     const quint64 fitted = WTextFit::fitCount();
     if (apart) {
         // As a control's bounds are applied.
@@ -568,6 +580,21 @@ void TestWTextFit::fitsOncePerChange()
         QVERIFY2(pText->property("wrapMode").toInt() == fresh.wrapMode(), which);
         QVERIFY2(pText->property("maximumLineCount").toInt() == fresh.maximumLineCount(), which);
     }
+
+    // Read before the frame, the fit is already the one of the box as it is.
+    QStringList drawn;
+    for (const WTextFit *pFit : fits)
+        drawn << fitResult(pFit);
+    pOwner->setSize(start);
+    QStringList read;
+    for (const WTextFit *pFit : fits)
+        read << fitResult(pFit);
+    QVERIFY(TestSupport::waitForFrame(pOwner));
+    QStringList shown;
+    for (const WTextFit *pFit : fits)
+        shown << fitResult(pFit);
+    QCOMPARE(read, shown);
+    QVERIFY2(shown != drawn, qPrintable(shown.join(QStringLiteral(", "))));
 }
 
 void TestWTextFit::fitsAtOnceWhereNoFrameComes_data()
