@@ -375,11 +375,8 @@ void WTextFit::fitAndNotify()
     }
 }
 
-void WTextFit::fitNow()
+WTextFit::Box WTextFit::readBox() const
 {
-    m_bStale = false;
-    if (!m_bComplete || !m_pTarget)
-        return;
     const auto read = [this](int which) { return m_targetProperties.value(which).read(m_pTarget); };
     Box box;
     box.shown = read(TextProperty).toString();
@@ -396,6 +393,24 @@ void WTextFit::fitNow()
     const auto marked = [format](const QString &text) { return isMarkedUp(format, text); };
     box.markup = marked(box.shown) || std::any_of(box.texts.cbegin(), box.texts.cend(), marked);
     box.designMetrics = read(RenderTypeProperty).toInt() != NativeRendering;
+    return box;
+}
+
+const WTextFit &WTextFit::floorMeasured() const
+{
+    // The words' room hangs on the texts and the font, not on the box: an owner
+    // that reads it as its box changes costs no fit of a box on its way.
+    if (m_bStale && m_bComplete && m_pTarget)
+        const_cast<WTextFit *>(this)->measureFloorWord(readBox());
+    return *this;
+}
+
+void WTextFit::fitNow()
+{
+    m_bStale = false;
+    if (!m_bComplete || !m_pTarget)
+        return;
+    const Box box = readBox();
     if (m_bMeasured && box == m_box)
         return;
     // The unbroken sizes hang on the texts and the font only, not on the box or the wanted size.

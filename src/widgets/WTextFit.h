@@ -129,8 +129,8 @@ public:
     void componentComplete() override;
 
     // ---- what an owner lays out around its caption
-    qreal floorWordWidth() const { return fitted().m_rFloorWordWidth; }
-    qreal floorLeastWidth() const { return fitted().m_rFloorLeastWidth; }
+    qreal floorWordWidth() const { return floorMeasured().m_rFloorWordWidth; }
+    qreal floorLeastWidth() const { return floorMeasured().m_rFloorLeastWidth; }
     // Whether the text lays out otherwise as rich text than as plain text (by
     // its tags, entities, or blanks and breaks that markup folds into one):
     // a text that does not can be drawn as plain text, which the Text elides.
@@ -204,6 +204,10 @@ private:
     void fitAndNotify();
     // This fit, fitted if stale: what its getters read.
     const WTextFit &fitted() const;
+    // This fit, its words' room measured if stale.
+    const WTextFit &floorMeasured() const;
+    // What the Text gives a fit now.
+    Box readBox() const;
     // One line of the text in that font and size, measured once for every fit.
     static QSizeF lineWidthAndHeight(const QFont &font, const QString &text, int pixelSize);
 

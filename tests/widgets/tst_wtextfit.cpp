@@ -1,6 +1,7 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "support/CanvasWindow.h"
+#include "support/DesignFixture.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
 #include "support/QmlCanvasFixture.h"
@@ -158,6 +159,8 @@ private slots:
     void aNewBoxMeasuresNothingMeasuredBefore();
     void fitsOncePerChange_data();
     void fitsOncePerChange();
+    void fitsOncePerUserChange_data();
+    void fitsOncePerUserChange();
     void fitsAtOnceWhereNoFrameComes_data();
     void fitsAtOnceWhereNoFrameComes();
 };
@@ -595,6 +598,57 @@ void TestWTextFit::fitsOncePerChange()
         shown << fitResult(pFit);
     QCOMPARE(read, shown);
     QVERIFY2(shown != drawn, qPrintable(shown.join(QStringLiteral(", "))));
+}
+
+void TestWTextFit::fitsOncePerUserChange_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("change");
+    const QString smaller = QStringLiteral("canvas 7.5 Landscape");
+    QTest::newRow("fader, smaller canvas") << "design Lobby Gain/Level 40 40" << smaller;
+    QTest::newRow("stage controls, smaller canvas")
+        << "design Mic Inputs/Level 20 40; design Mic Inputs/Mute 73 40; design Mic Inputs/Meter 150 40" << smaller;
+    QTest::newRow("meter, smaller canvas") << "design Mic Inputs/Meter 130 40" << smaller;
+}
+
+// A control the editor gives a new width and height, one after the other as
+// its bounds are applied, fits each of its captions once, for the box the
+// next frame shows.
+void TestWTextFit::fitsOncePerUserChange()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, change);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    DesignFixture design;
+    design.addLevelRange();
+    design.addStageBlocks();
+    EditorSteps steps(&editor, design);
+    QVERIFY(steps.run(setup));
+    QList<WTextFit *> fits;
+    for (const CControl *pControl : editor.panel()->children()) {
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            if (auto *pItem = pWidget ? qobject_cast<QQuickItem *>(pWidget->widget()) : nullptr)
+                fits << targetedFits(pItem);
+        }
+    }
+    QVERIFY(!fits.isEmpty());
+    QStringList before;
+    for (const WTextFit *pFit : fits)
+        before << fitInput(pFit);
+    const quint64 fitted = WTextFit::fitCount();
+    QVERIFY(steps.run(change));
+    QStringList after;
+    int changed = 0;
+    for (const WTextFit *pFit : fits) {
+        after << fitInput(pFit);
+        changed += after.last() != before.at(after.size() - 1) ? 1 : 0;
+    }
+    const QByteArray what = (before.join(QStringLiteral(", ")) + QStringLiteral(" -> ")
+                             + after.join(QStringLiteral(", ")) + QStringLiteral(" fitted %1").arg(WTextFit::fitCount() - fitted))
+                                .toUtf8();
+    QVERIFY2(changed > 0, what);
+    QVERIFY2(WTextFit::fitCount() - fitted == quint64(changed), what);
 }
 
 void TestWTextFit::fitsAtOnceWhereNoFrameComes_data()
