@@ -55,7 +55,10 @@ Label {
     color: textColor
     // A fader's caption gives way to the value when the value needs its room.
     property bool givesWay: false
-    opacity: fit.holdsALine && width - leftPadding - rightPadding >= fit.floorLeastWidth && !givesWay ? 1 : 0
+    // Its width tells apart, so that a new width does not ask the fit before the
+    // new height has come too (a fit is made once, for the frame).
+    readonly property bool wideEnough: width - leftPadding - rightPadding >= fit.floorLeastWidth
+    opacity: wideEnough && !givesWay && fit.holdsALine ? 1 : 0
     rotation: 0
     visible: false
 

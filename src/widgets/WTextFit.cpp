@@ -6,7 +6,9 @@
 #include <QMetaProperty>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -39,8 +41,9 @@ constexpr int RichTextFormat = 1;
 constexpr int AutoTextFormat = 2;
 constexpr int NativeRendering = 1;
 
-// Every layout any fit has measured.
+// Every layout any fit has measured, and every box fitted.
 QAtomicInteger<quint64> measures;
+QAtomicInteger<quint64> fits;
 
 // A text laid out in a box's width as the Text lays it out.
 struct Measure
@@ -152,6 +155,64 @@ int largestFitting(int low, int high, const std::function<bool(int)> &fits)
 
 } // namespace
 
+// Below the window's content item, drawing nothing: its polish, which the
+// window makes before it draws a frame, fits the fits made stale since the
+// last one. A hidden window draws none: its stale fits are fitted as it hides.
+class WTextFit::Polisher : public QQuickItem
+{
+public:
+    static Polisher *of(QQuickWindow *pWindow)
+    {
+        static QHash<const QQuickWindow *, QPointer<Polisher>> polishers;
+        QPointer<Polisher> &pPolisher = polishers[pWindow];
+        if (!pPolisher || pPolisher->window() != pWindow) {
+            pPolisher = new Polisher(pWindow);
+            QObject::connect(pWindow, &QObject::destroyed, [pWindow] { polishers.remove(pWindow); });
+        }
+        return pPolisher;
+    }
+
+    void schedule(WTextFit *pFit)
+    {
+        m_fits.append(pFit);
+        // One listed while the others are fitted is fitted with them.
+        if (!m_bFitting)
+            polish();
+    }
+
+    void fitAll()
+    {
+        // Telling an owner may move another caption's box, or its own: those
+        // are fitted in this pass too, before the frame.
+        const QScopedValueRollback<bool> fitting(m_bFitting, true);
+        while (!m_fits.isEmpty()) {
+            const QList<QPointer<WTextFit>> stale = std::exchange(m_fits, {});
+            for (const QPointer<WTextFit> &pFit : stale) {
+                if (!pFit || pFit->m_pPolisher != this)
+                    continue;
+                pFit->m_pPolisher = nullptr;
+                pFit->fitAndNotify();
+            }
+        }
+    }
+
+protected:
+    void updatePolish() override { fitAll(); }
+
+private:
+    explicit Polisher(QQuickWindow *pWindow)
+        : QQuickItem(pWindow->contentItem())
+    {
+        connect(pWindow, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible)
+                fitAll();
+        });
+    }
+
+    QList<QPointer<WTextFit>> m_fits;
+    bool m_bFitting = false;
+};
+
 bool WTextFit::Box::operator==(const Box &other) const
 {
     return shown == other.shown && texts == other.texts && font == other.font && width == other.width
@@ -181,6 +242,11 @@ void WTextFit::registerQmlTypes()
 quint64 WTextFit::measureCount()
 {
     return measures.loadRelaxed();
+}
+
+quint64 WTextFit::fitCount()
+{
+    return fits.loadRelaxed();
 }
 
 WTextFit::WTextFit(QObject *pParent)
@@ -219,6 +285,7 @@ void WTextFit::setTarget(QQuickItem *pTarget)
             if (property.hasNotifySignal())
                 connect(pTarget, property.notifySignal(), this, slot);
         }
+        connect(pTarget, &QQuickItem::windowChanged, this, &WTextFit::onTargetWindowChanged);
     }
     emit targetChanged();
     refit();
@@ -257,10 +324,59 @@ void WTextFit::onTargetChanged()
     refit();
 }
 
+void WTextFit::onTargetWindowChanged()
+{
+    // Fitted before the new window's frame, or at once where none will come.
+    if (m_bStale) {
+        m_pPolisher = nullptr;
+        refit();
+    }
+}
+
 void WTextFit::refit()
 {
     if (!m_bComplete || !m_pTarget)
         return;
+    m_bStale = true;
+    QQuickWindow *pWindow = m_pTarget->window();
+    if (!pWindow || !pWindow->isVisible()) {
+        fitAndNotify();
+        return;
+    }
+    if (m_pPolisher && m_pPolisher->window() == pWindow)
+        return;
+    Polisher *pPolisher = Polisher::of(pWindow);
+    m_pPolisher = pPolisher;
+    pPolisher->schedule(this);
+}
+
+const WTextFit &WTextFit::fitted() const
+{
+    // What reads the fit is given the one of the box as it is, not the last one.
+    if (m_bStale)
+        const_cast<WTextFit *>(this)->fitNow();
+    return *this;
+}
+
+void WTextFit::fitAndNotify()
+{
+    if (m_bStale)
+        fitNow();
+    if (m_fit != m_notifiedFit) {
+        m_notifiedFit = m_fit;
+        emit fitChanged();
+    }
+    // Last: the owner may move the box when it learns the words' room, and
+    // fits it anew, from the start, as it does.
+    if (m_rFloorWordWidth != m_rNotifiedFloorWordWidth || m_rFloorLeastWidth != m_rNotifiedFloorLeastWidth) {
+        m_rNotifiedFloorWordWidth = m_rFloorWordWidth;
+        m_rNotifiedFloorLeastWidth = m_rFloorLeastWidth;
+        emit floorWordWidthChanged();
+    }
+}
+
+WTextFit::Box WTextFit::readBox() const
+{
     const auto read = [this](int which) { return m_targetProperties.value(which).read(m_pTarget); };
     Box box;
     box.shown = read(TextProperty).toString();
@@ -277,6 +393,24 @@ void WTextFit::refit()
     const auto marked = [format](const QString &text) { return isMarkedUp(format, text); };
     box.markup = marked(box.shown) || std::any_of(box.texts.cbegin(), box.texts.cend(), marked);
     box.designMetrics = read(RenderTypeProperty).toInt() != NativeRendering;
+    return box;
+}
+
+const WTextFit &WTextFit::floorMeasured() const
+{
+    // The words' room hangs on the texts and the font, not on the box: an owner
+    // that reads it as its box changes costs no fit of a box on its way.
+    if (m_bStale && m_bComplete && m_pTarget)
+        const_cast<WTextFit *>(this)->measureFloorWord(readBox());
+    return *this;
+}
+
+void WTextFit::fitNow()
+{
+    m_bStale = false;
+    if (!m_bComplete || !m_pTarget)
+        return;
+    const Box box = readBox();
     if (m_bMeasured && box == m_box)
         return;
     // The unbroken sizes hang on the texts and the font only, not on the box or the wanted size.
@@ -285,9 +419,8 @@ void WTextFit::refit()
         m_unbroken.clear();
     m_box = box;
     m_bMeasured = true;
-    setFit(fit(m_box, &m_unbroken));
-    // Last: the owner may move the box when it learns the words' room, and
-    // fits it anew, from the start, as it does.
+    ++fits;
+    m_fit = fit(m_box, &m_unbroken);
     measureFloorWord(m_box);
 }
 
@@ -338,14 +471,6 @@ QSizeF WTextFit::lineWidthAndHeight(const QFont &font, const QString &text, int 
         found = lines.insert(key, QSizeF(m.width, m.height));
     }
     return *found;
-}
-
-void WTextFit::setFit(const Fit &fitted)
-{
-    if (fitted == m_fit)
-        return;
-    m_fit = fitted;
-    emit fitChanged();
 }
 
 WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
@@ -444,11 +569,8 @@ void WTextFit::measureFloorWord(const Box &box)
     const qreal least = box.markup || shownWords.isEmpty()
                             ? 0
                             : std::min(widthOf(shownWords.first()), widthOf(shownWords.first().left(1) + QChar(0x2026)));
-    if (widest == m_rFloorWordWidth && least == m_rFloorLeastWidth)
-        return;
     m_rFloorWordWidth = widest;
     m_rFloorLeastWidth = least;
-    emit floorWordWidthChanged();
 }
 
 bool WTextFit::holdsMarkup(const QString &text)

@@ -19,7 +19,7 @@
 // line the box has no room under. A word is never split.
 // The target (a Text) is measured with the layout it draws with, not with
 // copies of it: its text, font, box (inside its paddings), text format and
-// render type are read from it whenever one of them changes, and the Text
+// render type are read from it when one of them has changed, and the Text
 // binds its pixel size, wrap mode and line count to what is given here. `texts` lists every text
 // it may show in the box (empty: just its own), so that a switch between
 // them keeps one size. Rich text cannot be elided by the Text: at the floor
@@ -28,9 +28,14 @@
 // for the owner to clip.
 // A change measures once: the unbroken sizes of the texts are kept by pixel
 // size until the texts or the font's family, weight or style change, so that a
-// new box or wanted size costs no layout of what was measured before. Width and
-// height given by one change of the Text's size fit once; an owner that binds
-// them apart fits each as it comes.
+// new box or wanted size costs no layout of what was measured before.
+// A change fits once, with the final box: an owner that binds the Text's width
+// and height apart changes them one after the other, and a fit between them
+// would be of a box that never exists. So a change only marks the fit stale
+// and the window fits it before it draws its next frame (in its polish pass),
+// however many changes came before, and the Text takes it then; what reads
+// the fit meanwhile gets it fitted at once. A Text that no shown window will
+// draw is fitted at once.
 // Plain and rich text are measured as the Text lays them out. Styled text (a
 // Text's automatic format meeting tags) is measured as rich text, which breaks
 // lines the same way but may differ by a blank or an entity's width; the
@@ -83,6 +88,8 @@ public:
     static void registerQmlTypes();
     // How many layouts the fits of this process have measured: what a change costs.
     static quint64 measureCount();
+    // How many boxes the fits of this process have fitted: one a change.
+    static quint64 fitCount();
 
     explicit WTextFit(QObject *pParent = nullptr);
     ~WTextFit() override;
@@ -96,13 +103,13 @@ public:
 
     int wantedPixels() const;
     int floorPixels() const;
-    int pixelSize() const { return m_fit.pixelSize; }
-    int wrapMode() const { return m_fit.wrapMode; }
-    int maximumLineCount() const { return m_fit.maximumLineCount; }
-    bool overflows() const { return m_fit.overflows; }
-    bool holdsALine() const { return m_fit.holdsALine; }
-    qreal overhangWidth() const { return m_fit.overhangWidth; }
-    qreal overhangHeight() const { return m_fit.overhangHeight; }
+    int pixelSize() const { return fitted().m_fit.pixelSize; }
+    int wrapMode() const { return fitted().m_fit.wrapMode; }
+    int maximumLineCount() const { return fitted().m_fit.maximumLineCount; }
+    bool overflows() const { return fitted().m_fit.overflows; }
+    bool holdsALine() const { return fitted().m_fit.holdsALine; }
+    qreal overhangWidth() const { return fitted().m_fit.overhangWidth; }
+    qreal overhangHeight() const { return fitted().m_fit.overhangHeight; }
 
     // What a layout of single lines, not given to a target, asks of the font it
     // draws with, never below the readable floor: the height of one line at a
@@ -122,8 +129,8 @@ public:
     void componentComplete() override;
 
     // ---- what an owner lays out around its caption
-    qreal floorWordWidth() const { return m_rFloorWordWidth; }
-    qreal floorLeastWidth() const { return m_rFloorLeastWidth; }
+    qreal floorWordWidth() const { return floorMeasured().m_rFloorWordWidth; }
+    qreal floorLeastWidth() const { return floorMeasured().m_rFloorLeastWidth; }
     // Whether the text lays out otherwise as rich text than as plain text (by
     // its tags, entities, or blanks and breaks that markup folds into one):
     // a text that does not can be drawn as plain text, which the Text elides.
@@ -184,10 +191,23 @@ signals:
 
 private slots:
     void onTargetChanged();
+    void onTargetWindowChanged();
 
 private:
+    // A window's item whose polish fits that window's stale fits.
+    class Polisher;
+    // A change: fitted before the next frame, or at once where no frame will come.
     void refit();
-    void setFit(const Fit &fitted);
+    // Fits the Text's box as it is now, telling nobody.
+    void fitNow();
+    // Fits a stale box now and tells the owner what changed since it was last told.
+    void fitAndNotify();
+    // This fit, fitted if stale: what its getters read.
+    const WTextFit &fitted() const;
+    // This fit, its words' room measured if stale.
+    const WTextFit &floorMeasured() const;
+    // What the Text gives a fit now.
+    Box readBox() const;
     // One line of the text in that font and size, measured once for every fit.
     static QSizeF lineWidthAndHeight(const QFont &font, const QString &text, int pixelSize);
 
@@ -201,7 +221,10 @@ private:
     UnbrokenSizes m_unbroken;
     bool m_bComplete = true;
     bool m_bMeasured = false;
+    bool m_bStale = false;
     Fit m_fit;
+    Fit m_notifiedFit; // what the owner was last told
+    QPointer<QQuickItem> m_pPolisher; // of the window that fits it before its next frame
 
     // ---- what an owner lays out around its caption
     void measureFloorWord(const Box &box);
@@ -212,4 +235,6 @@ private:
     bool m_bFloorWordDesignMetrics = true;
     qreal m_rFloorWordWidth = 0;
     qreal m_rFloorLeastWidth = 0;
+    qreal m_rNotifiedFloorWordWidth = 0;
+    qreal m_rNotifiedFloorLeastWidth = 0;
 };

@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,8 +80,8 @@ private slots:
 private:
     // Runs the steps on the drawn design; false at the first that fails.
     bool run(const QString &steps);
-    // The drawn texts of the current panel's controls, control by control; with places,
-    // where each lies on the panel too.
+    // The texts of the current panel's controls as the next frame draws them, control by
+    // control; with places, where each lies on the panel too.
     QStringList drawnTexts(bool places) const;
 
     std::unique_ptr<EditorFixture> m_pEditor;
@@ -106,6 +107,9 @@ void TestDrawnAsOpened::cleanup()
 
 QStringList TestDrawnAsOpened::drawnTexts(bool places) const
 {
+    // Captions are fitted to their boxes for the frame.
+    if (!TestSupport::waitForFrame(m_pEditor->view()))
+        return {QStringLiteral("no frame drawn")};
     QStringList texts;
     const QList<CControl *> controls = m_pEditor->panel()->children();
     for (int i = 0; i < controls.size(); ++i) {

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QRegularExpression>
 
 namespace DrawnCaptions {
@@ -109,6 +110,9 @@ QString described(const QQuickItem *pText)
 
 QStringList unreadTexts(const CControl *pControl, const EditorFixture &editor)
 {
+    // What the user reads is the next frame, its captions fitted to their boxes.
+    if (!TestSupport::waitForFrame(editor.view()))
+        return {QStringLiteral("%1: no frame drawn").arg(pControl->name())};
     QStringList faults;
     const QRectF control = pControl->bounds().adjusted(-0.5, -0.5, 0.5, 0.5);
     const QList<QQuickItem *> texts = shownTexts(pControl);

@@ -1,4 +1,5 @@
 #include "support/EditorFixture.h"
+#include "support/TestSupport.h"
 
 #include "controllers/ActionId.h"
 #include "controllers/ControllerId.h"
@@ -424,4 +425,7 @@ void EditorFixture::drag(const QPoint &from, const QPoint &by, int steps)
     for (int step = 1; step <= steps; ++step)
         QTest::mouseMove(view(), from + by * step / steps);
     QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, from + by);
+    // The gesture is done once the canvas has drawn it, its captions fitted to their boxes.
+    if (!TestSupport::waitForFrame(view()))
+        qWarning("No frame drawn after a drag");
 }

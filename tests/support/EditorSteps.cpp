@@ -11,6 +11,7 @@
 #include "model/MModel.h"
 #include "support/DesignFixture.h"
 #include "support/EditorFixture.h"
+#include "support/TestSupport.h"
 #include "widgets/MQmlInterface.h"
 #include "widgets/WPolygon.h"
 #include "widgets/WWidget.h"
@@ -68,6 +69,11 @@ bool EditorSteps::run(const QString &steps)
             return false;
         }
         QCoreApplication::processEvents();
+    }
+    // The user goes on from what the canvas draws: the steps are done once it has drawn them.
+    if (!TestSupport::waitForFrame(m_pEditor->view())) {
+        qWarning() << "no frame drawn after the steps:" << steps;
+        return false;
     }
     return true;
 }

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QJSValue>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRectF>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QXmlAttributes>
 
@@ -129,6 +131,20 @@ int drawnPixels(const QQuickItem *pText)
     if (info.canConvert<QJSValue>())
         return info.value<QJSValue>().property(QStringLiteral("pixelSize")).toInt();
     return info.toMap().value(QStringLiteral("pixelSize")).toInt();
+}
+
+bool waitForFrame(const QQuickItem *pItem)
+{
+    return waitForFrame(pItem ? pItem->window() : nullptr);
+}
+
+bool waitForFrame(QQuickWindow *pWindow)
+{
+    if (!pWindow || !pWindow->isVisible())
+        return true;
+    QSignalSpy swapped(pWindow, &QQuickWindow::frameSwapped);
+    pWindow->update();
+    return swapped.wait(10000);
 }
 
 } // namespace TestSupport

@@ -14,6 +14,7 @@
 class QComboBox;
 class QRectF;
 class QQuickItem;
+class QQuickWindow;
 class QSettings;
 class QStandardItemModel;
 class QXmlAttributes;
@@ -53,6 +54,12 @@ QPoint centreOf(const QQuickItem *pItem);
 QString rectText(const QRectF &rect);
 // The pixel size a Qt Quick text is drawn at, after any fitting (its fontInfo).
 int drawnPixels(const QQuickItem *pText);
+// Runs the event loop until the item's window has drawn a frame asked for now:
+// what the user sees next, every item polished before it (a caption fitted to
+// its last box among them). True at once for an item no shown window draws,
+// false when no frame came.
+bool waitForFrame(const QQuickItem *pItem);
+bool waitForFrame(QQuickWindow *pWindow);
 
 // Makes a locale the default for its lifetime, then puts back the one in force before: the
 // process's own, unless a test had set another.

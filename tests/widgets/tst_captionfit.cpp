@@ -64,6 +64,10 @@ QQuickItem *namedText(const QList<QQuickItem *> &texts, const QString &name)
 QStringList unreadTexts(const CControl *pControl)
 {
     QStringList faults;
+    // What the user reads is the next frame, its captions fitted to their boxes.
+    if (!pControl->widgets().isEmpty() && pControl->widgets().first()
+        && !TestSupport::waitForFrame(qobject_cast<QQuickItem *>(pControl->widgets().first()->widget())))
+        return {pControl->name() + QLatin1String(": no frame drawn")};
     for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
         if (!pWidget)
             continue;
@@ -160,6 +164,9 @@ int pixelsOf(const QQuickItem *pText)
 QStringList misdrawnTexts(const QList<const CControl *> &controls, QQuickWindow *pWindow, const QQuickItem *pArea,
                           const QString &type = QString())
 {
+    // Captions are fitted to their boxes for the frame.
+    if (!TestSupport::waitForFrame(pWindow))
+        return {QStringLiteral("no frame drawn")};
     // The selection's frame and handles would hide ink beyond a control.
     QList<QPointer<QQuickItem>> overlays;
     for (const CControl *pControl : controls) {

@@ -50,6 +50,9 @@ QStringList drawnOutside(const WWidget *pWidget, bool shapes = false)
     auto *pOwner = qobject_cast<QQuickItem *>(pWidget->widget());
     if (!pOwner)
         return {QStringLiteral("no item")};
+    // Captions are fitted to their boxes for the frame.
+    if (!TestSupport::waitForFrame(pOwner))
+        return {QStringLiteral("no frame drawn")};
     const QRectF bounds = QRectF(0, 0, pOwner->width(), pOwner->height()).adjusted(-0.5, -0.5, 0.5, 0.5);
     for (QQuickItem *pItem : pOwner->findChildren<QQuickItem *>()) {
         if (!pItem->isVisible() || pItem->opacity() == 0.0 || inOverlay(pItem, pWidget))

@@ -1,6 +1,7 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "support/CanvasWindow.h"
+#include "support/DesignFixture.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
 #include "support/QmlCanvasFixture.h"
@@ -13,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -53,14 +55,19 @@ struct Caption
 
     bool isReady() const { return text && window->isReady(); }
 
-    void set(const QString &shown, const QSizeF &box, qreal pixels, int alignment = Qt::AlignHCenter)
+    // Given as an owner gives them, then drawn.
+    bool set(const QString &shown, const QSizeF &box, qreal pixels, int alignment = Qt::AlignHCenter)
     {
         text->setProperty("text", shown);
         text->setSize(box);
         text->setProperty("horizontalAlignment", alignment);
         text->setProperty("verticalAlignment", int(Qt::AlignVCenter));
         setPixels(pixels);
+        return drawn();
     }
+
+    // The frame that shows what was given: the user sees the caption fitted then.
+    bool drawn() const { return TestSupport::waitForFrame(text); }
 
     void setPixels(qreal pixels)
     {
@@ -150,6 +157,12 @@ private slots:
     void noProbeItems();
     void holdsALineWhereOneFits();
     void aNewBoxMeasuresNothingMeasuredBefore();
+    void fitsOncePerChange_data();
+    void fitsOncePerChange();
+    void fitsOncePerUserChange_data();
+    void fitsOncePerUserChange();
+    void fitsAtOnceWhereNoFrameComes_data();
+    void fitsAtOnceWhereNoFrameComes();
 };
 
 void TestWTextFit::fitsEveryBox_data()
@@ -197,7 +210,7 @@ void TestWTextFit::fitsEveryBox()
     QFETCH(bool, wanted);
     Caption caption;
     QVERIFY(caption.isReady());
-    caption.set(text, box, pixels, alignment);
+    QVERIFY(caption.set(text, box, pixels, alignment));
     // The owner's text stays the Text's own.
     QCOMPARE(caption.text->property("text").toString(), text);
     verifyInsideBox(caption);
@@ -232,7 +245,7 @@ void TestWTextFit::labelRichTextFits()
     QVERIFY(caption.isReady());
     caption.text->setVisible(true);
     caption.text->setProperty("textFormat", int(Qt::RichText));
-    caption.set(text, box, box.height() * 0.5, Qt::AlignLeft);
+    QVERIFY(caption.set(text, box, box.height() * 0.5, Qt::AlignLeft));
     const QByteArray what = caption.described().toUtf8();
     // A rich text's font tells its size; its font information does not.
     QVERIFY2(caption.text->property("font").value<QFont>().pixelSize() >= WTextFit::ReadablePixels, what);
@@ -260,7 +273,7 @@ void TestWTextFit::labelCentredLinesKeepTheirLetters()
     QVERIFY(caption.isReady());
     caption.text->setVisible(true);
     caption.text->setProperty("textFormat", int(Qt::RichText));
-    caption.set(QStringLiteral("Saal Konferenzraumbeschallung Nord"), QSizeF(40, 40), 20, alignment);
+    QVERIFY(caption.set(QStringLiteral("Saal Konferenzraumbeschallung Nord"), QSizeF(40, 40), 20, alignment));
     QCOMPARE(caption.inkOutsideBox(), 0);
     // The ink of the first line, "Saal", drawn alone and with the rest.
     const QImage shown = caption.window->window()->grabWindow();
@@ -336,10 +349,11 @@ void TestWTextFit::switchedTextsKeepOneSize()
     Caption caption;
     QVERIFY(caption.isReady());
     caption.text->setProperty("texts", QStringList{QStringLiteral("MUTE"), QStringLiteral("UNMUTE")});
-    caption.set(QStringLiteral("MUTE"), QSizeF(40, 20), 14);
+    QVERIFY(caption.set(QStringLiteral("MUTE"), QSizeF(40, 20), 14));
     const int muted = TestSupport::drawnPixels(caption.text);
     QVERIFY2(muted < 14, qPrintable(caption.described()));
     caption.text->setProperty("text", QStringLiteral("UNMUTE"));
+    QVERIFY(caption.drawn());
     QCOMPARE(TestSupport::drawnPixels(caption.text), muted);
     verifyInsideBox(caption);
 }
@@ -350,23 +364,29 @@ void TestWTextFit::refitsWhenOneInputChanges()
 {
     Caption caption;
     QVERIFY(caption.isReady());
-    caption.set(QStringLiteral("Stage Left"), QSizeF(200, 40), 16);
+    QVERIFY(caption.set(QStringLiteral("Stage Left"), QSizeF(200, 40), 16));
     QCOMPARE(TestSupport::drawnPixels(caption.text), 16);
     caption.text->setWidth(50);
+    QVERIFY(caption.drawn());
     QVERIFY2(TestSupport::drawnPixels(caption.text) < 16, qPrintable(caption.described()));
     verifyInsideBox(caption);
     caption.text->setWidth(200);
+    QVERIFY(caption.drawn());
     QCOMPARE(TestSupport::drawnPixels(caption.text), 16);
     caption.text->setHeight(readableLine() * 1.5);
+    QVERIFY(caption.drawn());
     QVERIFY2(TestSupport::drawnPixels(caption.text) < 16, qPrintable(caption.described()));
     verifyInsideBox(caption);
     caption.text->setHeight(40);
+    QVERIFY(caption.drawn());
     QCOMPARE(TestSupport::drawnPixels(caption.text), 16);
     caption.text->setProperty("text", LongText);
+    QVERIFY(caption.drawn());
     QVERIFY2(TestSupport::drawnPixels(caption.text) < 16, qPrintable(caption.described()));
     verifyInsideBox(caption);
     caption.text->setProperty("text", QStringLiteral("Stage Left"));
     caption.setPixels(20);
+    QVERIFY(caption.drawn());
     QCOMPARE(TestSupport::drawnPixels(caption.text), 20);
 }
 
@@ -375,7 +395,7 @@ void TestWTextFit::noProbeItems()
 {
     Caption caption;
     QVERIFY(caption.isReady());
-    caption.set(LongText, QSizeF(60, 60), 12);
+    QVERIFY(caption.set(LongText, QSizeF(60, 60), 12));
     QCOMPARE(caption.text->childItems().size(), 0);
 }
 
@@ -385,10 +405,11 @@ void TestWTextFit::holdsALineWhereOneFits()
 {
     Caption caption;
     QVERIFY(caption.isReady());
-    caption.set(LongText, QSizeF(100, readableLine()), 12);
+    QVERIFY(caption.set(LongText, QSizeF(100, readableLine()), 12));
     QVERIFY2(caption.text->property("holdsALine").toBool(), qPrintable(caption.described()));
     verifyInsideBox(caption);
     caption.text->setHeight(readableLine() - 1);
+    QVERIFY(caption.drawn());
     QVERIFY2(!caption.text->property("holdsALine").toBool(), qPrintable(caption.described()));
 }
 
@@ -399,25 +420,270 @@ void TestWTextFit::aNewBoxMeasuresNothingMeasuredBefore()
 {
     Caption caption;
     QVERIFY(caption.isReady());
-    caption.set(QStringLiteral("Stage Left"), QSizeF(200, 40), 16);
+    QVERIFY(caption.set(QStringLiteral("Stage Left"), QSizeF(200, 40), 16));
     const QList<QSizeF> boxes{{200, 40}, {200, 30}, {40, 30}, {200, 50}, {50, 50}, {200, 40}};
     const auto fitEach = [&] {
         QList<int> drawn;
         for (const QSizeF &box : boxes) {
             caption.text->setSize(box);
             caption.setPixels(box.height() * 0.4);
+            if (!caption.drawn())
+                return QList<int>();
             drawn << TestSupport::drawnPixels(caption.text);
         }
         return drawn;
     };
     const QList<int> first = fitEach();
+    QCOMPARE(first.size(), boxes.size());
     QVERIFY2(first.at(2) < 12, qPrintable(caption.described()));
     const quint64 before = WTextFit::measureCount();
     QCOMPARE(fitEach(), first);
     QCOMPARE(WTextFit::measureCount(), before);
     // A new text is measured anew.
     caption.text->setProperty("text", QStringLiteral("Stage Right"));
+    QVERIFY(caption.drawn());
     QVERIFY(WTextFit::measureCount() > before);
+}
+
+namespace {
+
+// An owner that binds its caption's width and height apart, as the controls
+// do: each binding follows the owner's size in turn.
+const QByteArray ApartOwner = R"(
+import QtQuick
+Item {
+    width: 200
+    height: 90
+    FittedText {
+        width: parent.width - 6
+        height: parent.height / 3
+        text: "Konferenzraumbeschallung Saal Nord"
+        pixels: 16
+    }
+}
+)";
+
+// The fits below an item that fit a Text's box.
+QList<WTextFit *> targetedFits(QQuickItem *pRoot)
+{
+    QList<WTextFit *> fits;
+    for (WTextFit *pFit : pRoot->findChildren<WTextFit *>()) {
+        if (pFit->target())
+            fits.append(pFit);
+    }
+    return fits;
+}
+
+// What a fit gives its owner, read through its getters.
+QString fitResult(const WTextFit *pFit)
+{
+    return QStringLiteral("%1 px, wrap %2, %3 lines, %4, least %5")
+        .arg(pFit->pixelSize())
+        .arg(pFit->wrapMode())
+        .arg(pFit->maximumLineCount())
+        .arg(pFit->holdsALine() ? QStringLiteral("holds a line") : QStringLiteral("holds none"))
+        .arg(pFit->floorLeastWidth());
+}
+
+// What a fit is made of, as far as its owner changes it.
+QString fitInput(const WTextFit *pFit)
+{
+    const QQuickItem *pText = pFit->target();
+    return QStringLiteral("%1x%2 at %3 px").arg(pText->width()).arg(pText->height()).arg(pFit->pixels());
+}
+
+} // namespace
+
+void TestWTextFit::fitsOncePerChange_data()
+{
+    QTest::addColumn<QString>("owner"); // a control's file, or none for ApartOwner
+    QTest::addColumn<QSizeF>("size"); // what the owner is resized to
+    QTest::addColumn<bool>("apart"); // its width and height set one after the other
+
+    QTest::newRow("binding owner, setSize") << QString() << QSizeF(90, 150) << false;
+    QTest::newRow("binding owner, width then height") << QString() << QSizeF(90, 150) << true;
+    QTest::newRow("binding owner, smaller") << QString() << QSizeF(60, 40) << true;
+    QTest::newRow("button") << "qrc:/qmlcontrol/QmlButton.qml" << QSizeF(40, 70) << true;
+    QTest::newRow("meter") << "qrc:/qmlcontrol/QmlMeter.qml" << QSizeF(50, 400) << true;
+    QTest::newRow("fader's value") << "qrc:/qmlcontrol/QmlTextEdit.qml" << QSizeF(30, 12) << true;
+    QTest::newRow("label") << "qrc:/qmlcontrol/QmlLabel.qml" << QSizeF(30, 14) << false;
+}
+
+// An owner's new size is fitted once, with the final box, before the frame
+// that shows it: the box its width gives with the old height never exists,
+// and is not fitted. What is drawn then is what a fresh fit of that box gives.
+void TestWTextFit::fitsOncePerChange()
+{
+    QFETCH(QString, owner);
+    QFETCH(QSizeF, size);
+    QFETCH(bool, apart);
+    QmlCanvasFixture canvas;
+    CanvasWindow window(canvas.canvas(), QSize(600, 400));
+    QVERIFY(window.isReady());
+    QPointer<QQuickItem> pOwner;
+    if (owner.isEmpty()) {
+        QQmlComponent component(canvas.engine());
+        component.setData(ApartOwner, QUrl(QStringLiteral("qrc:/qmlcontrol/ApartOwner.qml")));
+        pOwner = qobject_cast<QQuickItem *>(component.create(canvas.context()));
+        QVERIFY2(pOwner, qPrintable(component.errorString()));
+        pOwner->setParentItem(canvas.canvas());
+    } else {
+        pOwner = qobject_cast<QQuickItem *>(canvas.create(QUrl(owner)));
+        QVERIFY2(pOwner, qPrintable(canvas.warnings().join(QLatin1Char('\n'))));
+        pOwner->setSize(QSizeF(80, 120));
+        pOwner->setProperty("text", QStringLiteral("Saal Nord Ebene 3"));
+    }
+    const std::unique_ptr<QQuickItem> deleteOwner(pOwner);
+    pOwner->setPosition(QPointF(20, 20));
+    pOwner->setVisible(true);
+    const QList<WTextFit *> fits = targetedFits(pOwner);
+    QVERIFY(!fits.isEmpty());
+    QVERIFY(TestSupport::waitForFrame(pOwner));
+
+    QStringList before;
+    for (const WTextFit *pFit : fits)
+        before << fitInput(pFit);
+    const QSizeF start = pOwner->size();
+    const quint64 fitted = WTextFit::fitCount();
+    if (apart) {
+        // As a control's bounds are applied.
+        pOwner->setWidth(size.width());
+        pOwner->setHeight(size.height());
+    } else {
+        pOwner->setSize(size);
+    }
+    QVERIFY(TestSupport::waitForFrame(pOwner));
+    QStringList after;
+    int changed = 0;
+    for (const WTextFit *pFit : fits) {
+        after << fitInput(pFit);
+        changed += after.last() != before.at(after.size() - 1) ? 1 : 0;
+    }
+    const QByteArray what = (before.join(QStringLiteral(", ")) + QStringLiteral(" -> ")
+                             + after.join(QStringLiteral(", ")))
+                                .toUtf8();
+    QVERIFY2(changed > 0, what);
+    QVERIFY2(WTextFit::fitCount() - fitted == quint64(changed), what + QByteArray(" fitted ")
+                                                                     + QByteArray::number(WTextFit::fitCount() - fitted));
+
+    // Drawn as a fit made afresh for the box it shows.
+    for (const WTextFit *pFit : fits) {
+        QQuickItem *pText = pFit->target();
+        WTextFit fresh;
+        fresh.setPixels(pFit->pixels());
+        fresh.setTexts(pFit->texts());
+        fresh.setTarget(pText);
+        const QByteArray which = fitInput(pFit).toUtf8();
+        QCOMPARE(pFit->pixelSize(), fresh.pixelSize());
+        QCOMPARE(pFit->wrapMode(), fresh.wrapMode());
+        QCOMPARE(pFit->maximumLineCount(), fresh.maximumLineCount());
+        QCOMPARE(pFit->holdsALine(), fresh.holdsALine());
+        QCOMPARE(pFit->floorLeastWidth(), fresh.floorLeastWidth());
+        QVERIFY2(pText->property("font").value<QFont>().pixelSize() == fresh.pixelSize(), which);
+        QVERIFY2(pText->property("wrapMode").toInt() == fresh.wrapMode(), which);
+        QVERIFY2(pText->property("maximumLineCount").toInt() == fresh.maximumLineCount(), which);
+    }
+
+    // Read before the frame, the fit is already the one of the box as it is.
+    QStringList drawn;
+    for (const WTextFit *pFit : fits)
+        drawn << fitResult(pFit);
+    pOwner->setSize(start);
+    QStringList read;
+    for (const WTextFit *pFit : fits)
+        read << fitResult(pFit);
+    QVERIFY(TestSupport::waitForFrame(pOwner));
+    QStringList shown;
+    for (const WTextFit *pFit : fits)
+        shown << fitResult(pFit);
+    QCOMPARE(read, shown);
+    QVERIFY2(shown != drawn, qPrintable(shown.join(QStringLiteral(", "))));
+}
+
+void TestWTextFit::fitsOncePerUserChange_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("change");
+    const QString smaller = QStringLiteral("canvas 7.5 Landscape");
+    QTest::newRow("fader, smaller canvas") << "design Lobby Gain/Level 40 40" << smaller;
+    QTest::newRow("stage controls, smaller canvas")
+        << "design Mic Inputs/Level 20 40; design Mic Inputs/Mute 73 40; design Mic Inputs/Meter 150 40" << smaller;
+    QTest::newRow("meter, smaller canvas") << "design Mic Inputs/Meter 130 40" << smaller;
+}
+
+// A control the editor gives a new width and height, one after the other as
+// its bounds are applied, fits each of its captions once, for the box the
+// next frame shows.
+void TestWTextFit::fitsOncePerUserChange()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, change);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    DesignFixture design;
+    design.addLevelRange();
+    design.addStageBlocks();
+    EditorSteps steps(&editor, design);
+    QVERIFY(steps.run(setup));
+    QList<WTextFit *> fits;
+    for (const CControl *pControl : editor.panel()->children()) {
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            if (auto *pItem = pWidget ? qobject_cast<QQuickItem *>(pWidget->widget()) : nullptr)
+                fits << targetedFits(pItem);
+        }
+    }
+    QVERIFY(!fits.isEmpty());
+    QStringList before;
+    for (const WTextFit *pFit : fits)
+        before << fitInput(pFit);
+    const quint64 fitted = WTextFit::fitCount();
+    QVERIFY(steps.run(change));
+    QStringList after;
+    int changed = 0;
+    for (const WTextFit *pFit : fits) {
+        after << fitInput(pFit);
+        changed += after.last() != before.at(after.size() - 1) ? 1 : 0;
+    }
+    const QByteArray what = (before.join(QStringLiteral(", ")) + QStringLiteral(" -> ")
+                             + after.join(QStringLiteral(", ")) + QStringLiteral(" fitted %1").arg(WTextFit::fitCount() - fitted))
+                                .toUtf8();
+    QVERIFY2(changed > 0, what);
+    QVERIFY2(WTextFit::fitCount() - fitted == quint64(changed), what);
+}
+
+void TestWTextFit::fitsAtOnceWhereNoFrameComes_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("in no window") << "none";
+    QTest::newRow("in a hidden window") << "hidden";
+    QTest::newRow("window hidden before its frame") << "hidden later";
+    QTest::newRow("taken out of its window before the frame") << "taken out";
+}
+
+// A caption no shown window will draw, or that one will no longer draw, is
+// fitted at once: what its Text holds is never the fit of an old box.
+void TestWTextFit::fitsAtOnceWhereNoFrameComes()
+{
+    QFETCH(QString, where);
+    Caption caption;
+    QVERIFY(caption.text);
+    if (where == QLatin1String("none"))
+        caption.window.reset();
+    QVERIFY(caption.set(QStringLiteral("Stage Left"), QSizeF(200, 40), 16));
+    QCOMPARE(caption.text->property("font").value<QFont>().pixelSize(), 16);
+    if (where == QLatin1String("hidden"))
+        caption.window->window()->hide();
+    caption.text->setWidth(50);
+    if (where == QLatin1String("hidden later"))
+        caption.window->window()->hide();
+    if (where == QLatin1String("taken out"))
+        caption.text->setParentItem(nullptr);
+    const int fitted = caption.text->property("font").value<QFont>().pixelSize();
+    QVERIFY2(fitted < 16, qPrintable(caption.described()));
+    WTextFit fresh;
+    fresh.setPixels(16);
+    fresh.setTarget(caption.text);
+    QCOMPARE(fitted, fresh.pixelSize());
 }
 
 VVB_TEST_MAIN(TestWTextFit)
