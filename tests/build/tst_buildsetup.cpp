@@ -42,8 +42,12 @@ private slots:
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         QVERIFY(QDir().mkpath(cache));
         QVERIFY(TestSupport::writeAll(cache + QStringLiteral("/entry"), "cached"));
+        // Temporary files too, so that a test that crashes leaves none of them behind.
+        const QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
         const QString written[] = {TestSupport::appSettings()->fileName(), cache,
-                                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+                                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                   temporary.path()};
         for (const QString &path : written)
             QVERIFY2(path.contains(QLatin1String("/vvb-test.")), qPrintable(path));
     }
