@@ -15,10 +15,11 @@ bench=${VVB_BENCH:-OFF}
 launcher=ccache
 [ "${VVB_CCACHE:-ON}" = OFF ] && launcher=
 
-# The sanitizer build compiles with Clang where it is installed: it compiles and instruments
-# the code in half the time GCC takes, and its tests run no slower.
+# The sanitizer build compiles with Clang where it is installed with its sanitizer runtime: it
+# compiles and instruments the code in half the time GCC takes, and its tests run no slower.
 compiler=${CXX:-c++}
-if [ "$sanitize" = ON ] && [ -z "${CXX:-}" ] && command -v clang++ >/dev/null; then
+if [ "$sanitize" = ON ] && [ -z "${CXX:-}" ] && command -v clang++ >/dev/null \
+   && [ -f "$(clang++ -print-file-name=libclang_rt.asan-$(uname -m).a)" ]; then
   compiler=clang++
 fi
 compiler=$(command -v "$compiler")
