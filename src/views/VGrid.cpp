@@ -18,32 +18,22 @@ VGrid::~VGrid() = default;
 
 QPointF VGrid::snap(const QPointF &point) const
 {
-    return QPointF(snapCoordinate(point.x()), snapCoordinate(point.y()));
+    return QPointF(onGrid(point.x(), false), onGrid(point.y(), false));
 }
 
 QPointF VGrid::nearest(const QPointF &point) const
 {
-    return QPointF(nearestCoordinate(point.x()), nearestCoordinate(point.y()));
+    return QPointF(onGrid(point.x(), true), onGrid(point.y(), true));
 }
 
-double VGrid::nearestCoordinate(double value) const
+double VGrid::onGrid(double value, bool nearest) const
 {
     if (!std::isfinite(value))
         return 0.0;
     const double size = m_size;
     if (!std::isfinite(size) || !(size > 0.0))
         return value;
-    return std::round(value / size) * size;
-}
-
-double VGrid::snapCoordinate(double value) const
-{
-    if (!std::isfinite(value))
-        return 0.0;
-    const double size = m_size;
-    if (!std::isfinite(size) || !(size > 0.0))
-        return value;
-    return value - std::fmod(value, size);
+    return nearest ? std::round(value / size) * size : value - std::fmod(value, size);
 }
 
 QPointF VGrid::nudgeVector(int key, bool useGrid) const

@@ -28,8 +28,8 @@ public:
     QPointF nudgeVector(int key, bool useGrid) const;
 
 private:
-    double snapCoordinate(double value) const;
-    double nearestCoordinate(double value) const;
+    // A coordinate on a grid line: towards zero (snap), or the nearest.
+    double onGrid(double value, bool nearest) const;
 
     float m_size;
 };

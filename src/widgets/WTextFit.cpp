@@ -582,15 +582,12 @@ int WTextFit::wholeSize(const QStringList &texts, const QString &family, qreal w
 {
     if (width <= 0 || height <= 0)
         return 0;
-    QFont font(family);
-    const auto fits = [&](int size) {
-        font.setPixelSize(size);
-        for (const QString &text : texts) {
-            const Measure m = measurePlain(text, font, false, width, height, true);
-            if (m.width > width || m.height > height)
-                return false;
-        }
-        return true;
+    const QFont font(family);
+    const auto allWhole = [&](int size) {
+        return std::all_of(texts.cbegin(), texts.cend(), [&](const QString &text) {
+            const QSizeF line = lineWidthAndHeight(font, text, size);
+            return line.width() <= width && line.height() <= height;
+        });
     };
-    return std::max(0, largestFitting(ReadablePixels, pixels, fits));
+    return std::max(0, largestFitting(ReadablePixels, pixels, allWhole));
 }
