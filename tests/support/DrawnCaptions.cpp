@@ -6,10 +6,14 @@
 #include "support/TestSupport.h"
 #include "widgets/WWidget.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace DrawnCaptions {
 
@@ -65,6 +69,13 @@ QRectF drawnOnCanvas(const QQuickItem *pItem, const EditorFixture &editor)
 }
 
 } // namespace
+
+qreal readableLine()
+{
+    QFont font(WTextFit::family());
+    font.setPixelSize(ReadablePixels);
+    return std::ceil(QFontMetricsF(font).height());
+}
 
 QList<QQuickItem *> shownTexts(const CControl *pControl)
 {

@@ -2,6 +2,7 @@
 #include "model/CControl.h"
 #include "support/CanvasWindow.h"
 #include "support/DesignFixture.h"
+#include "support/DrawnCaptions.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
 #include "support/QmlCanvasFixture.h"
@@ -19,20 +20,12 @@
 #include <QQuickView>
 #include <QTest>
 
-#include <cmath>
-
 namespace {
 
 const QString LongText = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
 
-// How high a caption's line is at the readable size in the font set the test
-// runs with: boxes of a line and a half hold one line whatever the font.
-qreal readableLine()
-{
-    QFont font(WTextFit::family());
-    font.setPixelSize(WTextFit::ReadablePixels);
-    return std::ceil(QFontMetricsF(font).height());
-}
+// Boxes of a line and a half hold one line whatever the font.
+using DrawnCaptions::readableLine;
 
 // One caption as the controls make it, on a shown canvas: a FittedText (or a
 // label's Text) with its box, wanted size and alignment given as an owner
