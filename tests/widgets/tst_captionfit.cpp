@@ -20,9 +20,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
-#include <QSignalSpy>
 #include <QFont>
-#include <QImage>
 #include <QCheckBox>
 #include <QScopeGuard>
 #include <QRegularExpression>
@@ -255,31 +253,22 @@ QStringList misdrawnTexts(const QList<const CControl *> &controls, QQuickWindow 
 // A frame of the canvas drawn: the texts are laid out as the user sees them.
 bool frameDrawn(EditorFixture &editor)
 {
-    QQuickView *pView = editor.view();
-    QSignalSpy swapped(pView, &QQuickWindow::frameSwapped);
-    pView->update();
-    return swapped.wait();
+    return TestSupport::waitForFrame(editor.view());
 }
 
 // Those of one control, or of its widgets of one type.
 QStringList misdrawnTexts(const CControl *pControl, EditorFixture &editor, const QString &type = QString())
 {
-    if (!frameDrawn(editor))
-        return {QStringLiteral("no frame drawn")};
     return misdrawnTexts({pControl}, editor.view(), editor.model()->qmlRootItem(), type);
 }
 
 // Those of every control of the panel.
 QStringList misdrawnTexts(EditorFixture &editor)
 {
-    QStringList faults;
-    if (!frameDrawn(editor))
-        faults << QStringLiteral("no frame drawn");
     QList<const CControl *> controls;
     for (const CControl *pControl : editor.panel()->children())
         controls << pControl;
-    faults << misdrawnTexts(controls, editor.view(), editor.model()->qmlRootItem());
-    return faults;
+    return misdrawnTexts(controls, editor.view(), editor.model()->qmlRootItem());
 }
 
 // What each control of the panel draws, a line per text: its words, size and lines.
