@@ -57,18 +57,18 @@ QList<QQuickItem *> withText(QList<QQuickItem *> texts)
     return texts;
 }
 
-int wordCount(const QString &text)
-{
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return int(text.split(blanks, Qt::SkipEmptyParts).size());
-}
-
 QRectF drawnOnCanvas(const QQuickItem *pItem, const EditorFixture &editor)
 {
     return pItem->mapRectToItem(editor.model()->qmlRootItem(), pItem->boundingRect());
 }
 
 } // namespace
+
+int wordCount(const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return int(text.split(blanks, Qt::SkipEmptyParts).size());
+}
 
 qreal readableLine()
 {

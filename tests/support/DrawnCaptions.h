@@ -24,6 +24,9 @@ constexpr int ReadablePixels = WTextFit::ReadablePixels;
 // font set the test runs with.
 qreal readableLine();
 
+// The words of a text, broken at blanks and line ends.
+int wordCount(const QString &text);
+
 // The texts and images a control's widgets show, leaving out its selection overlay.
 QList<QQuickItem *> shownTexts(const CControl *pControl);
 QList<QQuickItem *> shownTexts(const WWidget *pWidget);

@@ -34,6 +34,7 @@ namespace {
 using DrawnCaptions::described;
 using DrawnCaptions::ReadablePixels;
 using DrawnCaptions::shownTexts;
+using DrawnCaptions::wordCount;
 
 // The shared design with a tone equaliser and an automatic mixer, and the
 // gain's level range, so that every kind of control can be placed from it.
@@ -131,13 +132,6 @@ QQuickItem *levelTextOf(const CControl *pControl, const QString &name)
 {
     const WWidget *pWidget = pControl ? pControl->findWidget(QStringLiteral("levelbutton")) : nullptr;
     return pWidget ? namedText(shownTexts(pWidget), name) : nullptr;
-}
-
-
-// The words of a text, broken at blanks and line ends.
-int wordCount(const QString &text)
-{
-    return int(text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
 }
 
 // Whether the text shows only part of what it was given: elided by the
