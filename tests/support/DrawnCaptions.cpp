@@ -6,10 +6,14 @@
 #include "support/TestSupport.h"
 #include "widgets/WWidget.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace DrawnCaptions {
 
@@ -53,18 +57,25 @@ QList<QQuickItem *> withText(QList<QQuickItem *> texts)
     return texts;
 }
 
-int wordCount(const QString &text)
-{
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return int(text.split(blanks, Qt::SkipEmptyParts).size());
-}
-
 QRectF drawnOnCanvas(const QQuickItem *pItem, const EditorFixture &editor)
 {
     return pItem->mapRectToItem(editor.model()->qmlRootItem(), pItem->boundingRect());
 }
 
 } // namespace
+
+int wordCount(const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return int(text.split(blanks, Qt::SkipEmptyParts).size());
+}
+
+qreal readableLine()
+{
+    QFont font(WTextFit::family());
+    font.setPixelSize(ReadablePixels);
+    return std::ceil(QFontMetricsF(font).height());
+}
 
 QList<QQuickItem *> shownTexts(const CControl *pControl)
 {

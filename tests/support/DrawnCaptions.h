@@ -20,6 +20,13 @@ namespace DrawnCaptions {
 // The smallest caption size a user can read on the canvas.
 constexpr int ReadablePixels = WTextFit::ReadablePixels;
 
+// How high a caption's line is at the readable size, in whole units, in the
+// font set the test runs with.
+qreal readableLine();
+
+// The words of a text, broken at blanks and line ends.
+int wordCount(const QString &text);
+
 // The texts and images a control's widgets show, leaving out its selection overlay.
 QList<QQuickItem *> shownTexts(const CControl *pControl);
 QList<QQuickItem *> shownTexts(const WWidget *pWidget);
@@ -34,7 +41,7 @@ QRectF boxOnCanvas(const QQuickItem *pItem, const EditorFixture &editor);
 // images; nothing drawn at all.
 QStringList unreadTexts(const CControl *pControl, const EditorFixture &editor);
 
-// "text" (N px, L lines, WxH in wxh, cut) for messages.
+// "text" (N px, L lines, WxH in wxh, elided) for messages.
 QString described(const QQuickItem *pText);
 
 } // namespace DrawnCaptions

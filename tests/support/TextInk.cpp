@@ -32,7 +32,7 @@ QList<QPoint> changedOutside(const QImage &shown, const QImage &hidden, const QR
         const auto *pHidden = reinterpret_cast<const QRgb *>(hidden.constScanLine(y));
         const bool rowInside = y >= inside.top() && y <= inside.bottom();
         for (int x = 0; x < shown.width(); ++x) {
-            const bool changes = pShown[x] != pHidden[x] && differs(pShown[x], pHidden[x]);
+            const bool changes = differs(pShown[x], pHidden[x]);
             if (changes && !(rowInside && x >= inside.left() && x <= inside.right()))
                 changed << QPoint(x, y);
         }

@@ -20,9 +20,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
-#include <QSignalSpy>
 #include <QFont>
-#include <QImage>
 #include <QCheckBox>
 #include <QScopeGuard>
 #include <QRegularExpression>
@@ -36,6 +34,7 @@ namespace {
 using DrawnCaptions::described;
 using DrawnCaptions::ReadablePixels;
 using DrawnCaptions::shownTexts;
+using DrawnCaptions::wordCount;
 
 // The shared design with a tone equaliser and an automatic mixer, and the
 // gain's level range, so that every kind of control can be placed from it.
@@ -133,13 +132,6 @@ QQuickItem *levelTextOf(const CControl *pControl, const QString &name)
 {
     const WWidget *pWidget = pControl ? pControl->findWidget(QStringLiteral("levelbutton")) : nullptr;
     return pWidget ? namedText(shownTexts(pWidget), name) : nullptr;
-}
-
-
-// The words of a text, broken at blanks and line ends.
-int wordCount(const QString &text)
-{
-    return int(text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
 }
 
 // Whether the text shows only part of what it was given: elided by the
@@ -255,31 +247,22 @@ QStringList misdrawnTexts(const QList<const CControl *> &controls, QQuickWindow 
 // A frame of the canvas drawn: the texts are laid out as the user sees them.
 bool frameDrawn(EditorFixture &editor)
 {
-    QQuickView *pView = editor.view();
-    QSignalSpy swapped(pView, &QQuickWindow::frameSwapped);
-    pView->update();
-    return swapped.wait();
+    return TestSupport::waitForFrame(editor.view());
 }
 
 // Those of one control, or of its widgets of one type.
 QStringList misdrawnTexts(const CControl *pControl, EditorFixture &editor, const QString &type = QString())
 {
-    if (!frameDrawn(editor))
-        return {QStringLiteral("no frame drawn")};
     return misdrawnTexts({pControl}, editor.view(), editor.model()->qmlRootItem(), type);
 }
 
 // Those of every control of the panel.
 QStringList misdrawnTexts(EditorFixture &editor)
 {
-    QStringList faults;
-    if (!frameDrawn(editor))
-        faults << QStringLiteral("no frame drawn");
     QList<const CControl *> controls;
     for (const CControl *pControl : editor.panel()->children())
         controls << pControl;
-    faults << misdrawnTexts(controls, editor.view(), editor.model()->qmlRootItem());
-    return faults;
+    return misdrawnTexts(controls, editor.view(), editor.model()->qmlRootItem());
 }
 
 // What each control of the panel draws, a line per text: its words, size and lines.

@@ -767,18 +767,20 @@ void TestWButton::identicalMutesDrawOneSize()
                                     "design Panel Mics/Mic 2 Mute 240 577; canvas 7.5 Landscape")));
     QCOMPARE(editor.panel()->childCount(), 2);
     QStringList drawn;
+    QList<const QQuickItem *> captions;
     for (const CControl *pButton : editor.panel()->children()) {
         const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pButton);
         QCOMPARE(texts.size(), 1);
-        QVERIFY2(imageFault(pButton, editor).isEmpty(), qPrintable(imageFault(pButton, editor)));
+        const QString image = imageFault(pButton, editor);
+        QVERIFY2(image.isEmpty(), qPrintable(image));
+        captions << texts.first();
         drawn << DrawnCaptions::described(texts.first()) + QLatin1Char(' ') + TestSupport::rectText(pButton->bounds());
     }
-    const QList<QQuickItem *> first = DrawnCaptions::shownTexts(editor.panel()->children().first());
-    const QList<QQuickItem *> second = DrawnCaptions::shownTexts(editor.panel()->children().last());
-    QVERIFY2(TestSupport::drawnPixels(first.first()) == TestSupport::drawnPixels(second.first()),
+    const QQuickItem *pFirst = captions.first();
+    const QQuickItem *pSecond = captions.last();
+    QVERIFY2(TestSupport::drawnPixels(pFirst) == TestSupport::drawnPixels(pSecond),
              qPrintable(drawn.join(QLatin1Char('\n'))));
-    QVERIFY2(first.first()->property("lineCount") == second.first()->property("lineCount"),
-             qPrintable(drawn.join(QLatin1Char('\n'))));
+    QVERIFY2(pFirst->property("lineCount") == pSecond->property("lineCount"), qPrintable(drawn.join(QLatin1Char('\n'))));
 }
 
 void TestWButton::reskinRewritesOnlySkinAndAccentPaths_data()

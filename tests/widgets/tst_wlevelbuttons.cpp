@@ -2,19 +2,15 @@
 #include "model/CControl.h"
 #include "support/BoundWidgetFixture.h"
 #include "support/CanvasWindow.h"
+#include "support/DrawnCaptions.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
-#include "widgets/WTextFit.h"
 #include "widgets/WLevelButtons.h"
 
 #include <QColor>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QTest>
 #include <QXmlAttributes>
-
-#include <cmath>
 
 namespace {
 
@@ -342,9 +338,7 @@ void TestWLevelButtons::captionGivesWayToTheValue()
     QFETCH(qreal, lines);
     QFETCH(bool, caption);
     QFETCH(bool, value);
-    QFont font(WTextFit::family());
-    font.setPixelSize(WTextFit::ReadablePixels);
-    const qreal line = std::ceil(QFontMetricsF(font).height());
+    const qreal line = DrawnCaptions::readableLine();
     Settings settings = LevelGeometry;
     for (auto &setting : settings) {
         if (setting.first == QLatin1String("height"))

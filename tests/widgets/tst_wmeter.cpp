@@ -1,6 +1,6 @@
 #include "model/CAttributes.h"
+#include "model/CComposite.h"
 #include "model/CControl.h"
-#include "model/MModel.h"
 #include "support/DesignFixture.h"
 #include "support/DrawnCaptions.h"
 #include "support/EditorFixture.h"
@@ -561,6 +561,21 @@ void TestWMeter::markerOffIsNotWritten()
 
 // ---------------------------------------------------------------- drawing
 
+namespace {
+
+// The meter the steps place and size on the editor's canvas, from a design
+// with the gain's level range.
+void placeMeter(EditorFixture &editor, const QString &steps, const CControl **ppMeter)
+{
+    QVERIFY(editor.isReady());
+    DesignFixture design;
+    design.addLevelRange();
+    QVERIFY(EditorSteps(&editor, design).run(steps));
+    *ppMeter = editor.panel()->children().first();
+}
+
+} // namespace
+
 void TestWMeter::narrowMeterKeepsAReadableScale_data()
 {
     QTest::addColumn<QString>("steps");
@@ -581,11 +596,10 @@ void TestWMeter::narrowMeterKeepsAReadableScale()
 {
     QFETCH(QString, steps);
     EditorFixture editor;
-    QVERIFY(editor.isReady());
-    DesignFixture design;
-    design.addLevelRange();
-    QVERIFY(EditorSteps(&editor, design).run(steps));
-    const CControl *pMeter = editor.panel()->children().first();
+    const CControl *pMeter = nullptr;
+    placeMeter(editor, steps, &pMeter);
+    if (QTest::currentTestFailed())
+        return;
     const QString size = TestSupport::rectText(pMeter->bounds());
     QStringList numbers;
     for (const QQuickItem *pText : DrawnCaptions::shownTexts(pMeter)) {
@@ -622,11 +636,10 @@ void TestWMeter::lowMeterKeepsItsCaptionInside()
 {
     QFETCH(QString, steps);
     EditorFixture editor;
-    QVERIFY(editor.isReady());
-    DesignFixture design;
-    design.addLevelRange();
-    QVERIFY(EditorSteps(&editor, design).run(steps));
-    const CControl *pMeter = editor.panel()->children().first();
+    const CControl *pMeter = nullptr;
+    placeMeter(editor, steps, &pMeter);
+    if (QTest::currentTestFailed())
+        return;
     QStringList shown;
     for (const QQuickItem *pText : DrawnCaptions::shownTexts(pMeter))
         shown << pText->property("text").toString();

@@ -2,6 +2,7 @@
 #include "model/CControl.h"
 #include "support/CanvasWindow.h"
 #include "support/DesignFixture.h"
+#include "support/DrawnCaptions.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
 #include "support/QmlCanvasFixture.h"
@@ -19,20 +20,12 @@
 #include <QQuickView>
 #include <QTest>
 
-#include <cmath>
-
 namespace {
 
 const QString LongText = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
 
-// How high a caption's line is at the readable size in the font set the test
-// runs with: boxes of a line and a half hold one line whatever the font.
-qreal readableLine()
-{
-    QFont font(WTextFit::family());
-    font.setPixelSize(WTextFit::ReadablePixels);
-    return std::ceil(QFontMetricsF(font).height());
-}
+// Boxes of a line and a half hold one line whatever the font.
+using DrawnCaptions::readableLine;
 
 // One caption as the controls make it, on a shown canvas: a FittedText (or a
 // label's Text) with its box, wanted size and alignment given as an owner
@@ -492,6 +485,33 @@ QString fitInput(const WTextFit *pFit)
     return QStringLiteral("%1x%2 at %3 px").arg(pText->width()).arg(pText->height()).arg(pFit->pixels());
 }
 
+// Those of each fit, in order.
+QStringList fitInputs(const QList<WTextFit *> &fits)
+{
+    QStringList inputs;
+    for (const WTextFit *pFit : fits)
+        inputs << fitInput(pFit);
+    return inputs;
+}
+
+QStringList fitResults(const QList<WTextFit *> &fits)
+{
+    QStringList results;
+    for (const WTextFit *pFit : fits)
+        results << fitResult(pFit);
+    return results;
+}
+
+// How many fits' inputs differ from before to after, and the two for messages.
+int changedInputs(const QStringList &before, const QStringList &after, QByteArray *pWhat)
+{
+    int changed = 0;
+    for (int i = 0; i < after.size(); ++i)
+        changed += after.at(i) != before.at(i) ? 1 : 0;
+    *pWhat = (before.join(QStringLiteral(", ")) + QStringLiteral(" -> ") + after.join(QStringLiteral(", "))).toUtf8();
+    return changed;
+}
+
 } // namespace
 
 void TestWTextFit::fitsOncePerChange_data()
@@ -540,9 +560,7 @@ void TestWTextFit::fitsOncePerChange()
     QVERIFY(!fits.isEmpty());
     QVERIFY(TestSupport::waitForFrame(pOwner));
 
-    QStringList before;
-    for (const WTextFit *pFit : fits)
-        before << fitInput(pFit);
+    const QStringList before = fitInputs(fits);
     const QSizeF start = pOwner->size();
     const quint64 fitted = WTextFit::fitCount();
     if (apart) {
@@ -553,15 +571,8 @@ void TestWTextFit::fitsOncePerChange()
         pOwner->setSize(size);
     }
     QVERIFY(TestSupport::waitForFrame(pOwner));
-    QStringList after;
-    int changed = 0;
-    for (const WTextFit *pFit : fits) {
-        after << fitInput(pFit);
-        changed += after.last() != before.at(after.size() - 1) ? 1 : 0;
-    }
-    const QByteArray what = (before.join(QStringLiteral(", ")) + QStringLiteral(" -> ")
-                             + after.join(QStringLiteral(", ")))
-                                .toUtf8();
+    QByteArray what;
+    const int changed = changedInputs(before, fitInputs(fits), &what);
     QVERIFY2(changed > 0, what);
     QVERIFY2(WTextFit::fitCount() - fitted == quint64(changed), what + QByteArray(" fitted ")
                                                                      + QByteArray::number(WTextFit::fitCount() - fitted));
@@ -585,17 +596,11 @@ void TestWTextFit::fitsOncePerChange()
     }
 
     // Read before the frame, the fit is already the one of the box as it is.
-    QStringList drawn;
-    for (const WTextFit *pFit : fits)
-        drawn << fitResult(pFit);
+    const QStringList drawn = fitResults(fits);
     pOwner->setSize(start);
-    QStringList read;
-    for (const WTextFit *pFit : fits)
-        read << fitResult(pFit);
+    const QStringList read = fitResults(fits);
     QVERIFY(TestSupport::waitForFrame(pOwner));
-    QStringList shown;
-    for (const WTextFit *pFit : fits)
-        shown << fitResult(pFit);
+    const QStringList shown = fitResults(fits);
     QCOMPARE(read, shown);
     QVERIFY2(shown != drawn, qPrintable(shown.join(QStringLiteral(", "))));
 }
@@ -633,20 +638,12 @@ void TestWTextFit::fitsOncePerUserChange()
         }
     }
     QVERIFY(!fits.isEmpty());
-    QStringList before;
-    for (const WTextFit *pFit : fits)
-        before << fitInput(pFit);
+    const QStringList before = fitInputs(fits);
     const quint64 fitted = WTextFit::fitCount();
     QVERIFY(steps.run(change));
-    QStringList after;
-    int changed = 0;
-    for (const WTextFit *pFit : fits) {
-        after << fitInput(pFit);
-        changed += after.last() != before.at(after.size() - 1) ? 1 : 0;
-    }
-    const QByteArray what = (before.join(QStringLiteral(", ")) + QStringLiteral(" -> ")
-                             + after.join(QStringLiteral(", ")) + QStringLiteral(" fitted %1").arg(WTextFit::fitCount() - fitted))
-                                .toUtf8();
+    QByteArray what;
+    const int changed = changedInputs(before, fitInputs(fits), &what);
+    what += " fitted " + QByteArray::number(WTextFit::fitCount() - fitted);
     QVERIFY2(changed > 0, what);
     QVERIFY2(WTextFit::fitCount() - fitted == quint64(changed), what);
 }

@@ -267,6 +267,20 @@ const CControl *droppedLink(EditorFixture &editor)
     return !pLink->widgets().isEmpty() && qobject_cast<WTextLink *>(pLink->widgets().first()) ? pLink : nullptr;
 }
 
+// A link dropped, the steps run on it, and the one text it shows.
+void dropLinkAndRun(EditorFixture &editor, const QString &steps, const CControl **ppLink, const QQuickItem **ppText)
+{
+    QVERIFY(editor.isReady());
+    const CControl *pLink = droppedLink(editor);
+    QVERIFY(pLink);
+    QVERIFY(EditorSteps(&editor).run(steps));
+
+    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pLink);
+    QVERIFY2(texts.size() == 1, qPrintable(TestSupport::rectText(pLink->bounds())));
+    *ppLink = pLink;
+    *ppText = texts.first();
+}
+
 // What of the item shows on the canvas: its box inside every box that clips it.
 QRectF shownOnCanvas(const QQuickItem *pItem, const EditorFixture &editor)
 {
@@ -309,14 +323,11 @@ void TestWTextLink::longCaptionShowsWholeLettersAndWords()
     QFETCH(QString, steps);
     QFETCH(QString, shown);
     EditorFixture editor;
-    QVERIFY(editor.isReady());
-    const CControl *pLink = droppedLink(editor);
-    QVERIFY(pLink);
-    QVERIFY(EditorSteps(&editor).run(steps));
-
-    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pLink);
-    QVERIFY2(texts.size() == 1, qPrintable(TestSupport::rectText(pLink->bounds())));
-    const QQuickItem *pText = texts.first();
+    const CControl *pLink = nullptr;
+    const QQuickItem *pText = nullptr;
+    dropLinkAndRun(editor, steps, &pLink, &pText);
+    if (QTest::currentTestFailed())
+        return;
     const QString described = DrawnCaptions::described(pText);
     const QStringList faults = DrawnCaptions::unreadTexts(pLink, editor);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -348,14 +359,11 @@ void TestWTextLink::markedUpCaptionStaysInTheLink()
 {
     QFETCH(QString, steps);
     EditorFixture editor;
-    QVERIFY(editor.isReady());
-    const CControl *pLink = droppedLink(editor);
-    QVERIFY(pLink);
-    QVERIFY(EditorSteps(&editor).run(steps));
-
-    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pLink);
-    QVERIFY2(texts.size() == 1, qPrintable(TestSupport::rectText(pLink->bounds())));
-    const QQuickItem *pText = texts.first();
+    const CControl *pLink = nullptr;
+    const QQuickItem *pText = nullptr;
+    dropLinkAndRun(editor, steps, &pLink, &pText);
+    if (QTest::currentTestFailed())
+        return;
     const QString described = DrawnCaptions::described(pText);
     // Its tags are read, not shown.
     QVERIFY(pText->property("textFormat").toInt() != int(Qt::PlainText));
