@@ -37,16 +37,6 @@ namespace {
 
 const QString s_sUnsaved = QStringLiteral("There are unsaved changes. Would you like to save?");
 
-// The control's block with its own id (not a widget's) set; empty when it has none.
-QString withOwnId(const QString &block, qint32 id)
-{
-    static const QRegularExpression ownId(QStringLiteral("^(<Control [^>]*>(?:(?!<Property).)*?)<id>[^<]*</id>"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    if (!block.contains(ownId))
-        return QString();
-    return QString(block).replace(ownId, QStringLiteral("\\1<id>%1</id>").arg(quint32(id)));
-}
-
 QByteArray pngBytes()
 {
     QImage picture(4, 4, QImage::Format_RGB32);
@@ -326,15 +316,15 @@ void TestDamagedProjects::eachRepairIsNamedOnceWithItsPanel()
     frame.replace(QRegularExpression(QStringLiteral("<x>[^<]*</x>")), QStringLiteral("<x>nan</x>"));
     // Copies as a paste makes them, each its own id.
     project.replace(frameStart, frameEnd - frameStart,
-                    withOwnId(frame, 7001) + QLatin1Char('\n') + withOwnId(frame, 7002) + QLatin1Char('\n')
-                        + withOwnId(frame, 7003));
+                    ProjectFiles::withOwnId(frame, 7001) + QLatin1Char('\n') + ProjectFiles::withOwnId(frame, 7002)
+                        + QLatin1Char('\n') + ProjectFiles::withOwnId(frame, 7003));
     const auto [imageStart, imageEnd] = blockOf(QStringLiteral("Image"));
     QVERIFY(imageStart > 0);
     QString image = project.mid(imageStart, imageEnd - imageStart);
     image.replace(QRegularExpression(QStringLiteral("<path>[^<]*</path>")),
                   QStringLiteral("<path>file:///elsewhere/photo.png</path>"));
     project.replace(imageStart, imageEnd - imageStart,
-                    withOwnId(image, 7004) + QLatin1Char('\n') + withOwnId(image, 7005));
+                    ProjectFiles::withOwnId(image, 7004) + QLatin1Char('\n') + ProjectFiles::withOwnId(image, 7005));
     const QRegularExpressionMatch panel =
         QRegularExpression(QStringLiteral("<Panel name=\"([^\"]*)\"")).match(project);
     QVERIFY(panel.hasMatch());
@@ -510,7 +500,7 @@ void TestDamagedProjects::sharedIdsAreMadeUnique()
     // Every control of the panel carries the id 2, the held fader first; the
     // place holds the control of that id, and the fader beside follows it.
     for (QString &block : blocks) {
-        block = withOwnId(block, 2);
+        block = ProjectFiles::withOwnId(block, 2);
         QVERIFY2(!block.isEmpty(), qPrintable(blocks.join('\n')));
     }
     blocks[0].replace(QRegularExpression(QStringLiteral("<child>[^<]*</child>")), QStringLiteral("<child>2</child>"));
@@ -522,7 +512,7 @@ void TestDamagedProjects::sharedIdsAreMadeUnique()
         const qsizetype frameStart = project.indexOf(QLatin1String("<Control name=\"Frame\""));
         const qsizetype frameEnd = project.indexOf(QLatin1String("</Control>"), frameStart);
         QVERIFY(frameStart > 0 && frameEnd > frameStart && frameEnd < start);
-        const QString frame = withOwnId(project.mid(frameStart, frameEnd - frameStart), 2);
+        const QString frame = ProjectFiles::withOwnId(project.mid(frameStart, frameEnd - frameStart), 2);
         QVERIFY(!frame.isEmpty());
         project.replace(frameStart, frameEnd - frameStart, frame);
     }
