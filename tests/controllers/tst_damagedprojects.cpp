@@ -106,11 +106,7 @@ void TestDamagedProjects::initTestCase()
     QVERIFY(m_pEditor->isReady());
     QVERIFY(m_pEditor->drop(QStringLiteral("Frame"), 40, 120));
     QVERIFY(m_pEditor->drop(QStringLiteral("Image"), 120, 200));
-    const QString saved = m_dir.filePath(QStringLiteral("saved/show.cpz"));
-    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("saved"))));
-    m_pEditor->saveProjectAs(saved);
-    QCOMPARE(m_pEditor->model()->projectPath(), saved);
-    m_sSaved = ProjectFiles::projectIn(saved);
+    m_sSaved = savedAs(QStringLiteral("saved"));
     QVERIFY(!m_sSaved.isEmpty());
     QVERIFY(m_sSaved.contains(QLatin1String("<Control name=\"Frame\"")));
     QVERIFY(m_sSaved.contains(QLatin1String("<Control name=\"Image\"")));
@@ -203,16 +199,14 @@ void TestDamagedProjects::damageIsRepairedAndTold()
         QVERIFY(project.contains(damage));
         project.replace(damage, replacement);
     } else {
-        const qsizetype start = project.indexOf(QStringLiteral("<Control name=\"%1\"").arg(control));
-        const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);
-        QVERIFY(start > 0 && end > start);
-        QString block = project.mid(start, end - start);
+        const QRegularExpressionMatch match = ProjectFiles::controlBlock(project, control);
+        QVERIFY(match.hasMatch());
+        QString block = match.captured();
         QVERIFY2(block.contains(damage), qPrintable(block));
         block.replace(damage, replacement);
-        project.replace(start, end - start, block);
+        project.replace(match.capturedStart(), match.capturedLength(), block);
     }
     const QString folder = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
-    QVERIFY(QDir(m_dir.path()).mkpath(folder));
     const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
     QVERIFY(ProjectFiles::pack(path, project, image.isNull() ? QString() : QStringLiteral("photo.png"), image));
 
@@ -272,9 +266,9 @@ void TestDamagedProjects::aLargerCanvasKeepsItsControls()
                         QStringLiteral("<orientation>%1</orientation>").arg(orientation));
         return project;
     };
-    const QString phone = m_dir.filePath(QStringLiteral("phone/show.cpz"));
-    QVERIFY(QDir().mkpath(QFileInfo(phone).path()));
-    QVERIFY(ProjectFiles::pack(phone, onCanvas(m_sSaved, QStringLiteral("5"), QStringLiteral("1"))));
+    const QString phone =
+        packed(QStringLiteral("phone"), onCanvas(m_sSaved, QStringLiteral("5"), QStringLiteral("1")));
+    QVERIFY(!phone.isEmpty());
     QVERIFY(m_pEditor->openProject(phone));
     QTRY_VERIFY(m_pEditor->model()->qmlRootItem()->width() < 400);
     const qreal phoneWidth = m_pEditor->model()->qmlRootItem()->width();
@@ -287,9 +281,8 @@ void TestDamagedProjects::aLargerCanvasKeepsItsControls()
     const QRegularExpressionMatch found = x.match(tablet, start);
     QVERIFY(found.hasMatch());
     tablet.replace(found.capturedStart(), found.capturedLength(), QStringLiteral("<x>%1</x>").arg(phoneWidth + 200));
-    const QString path = m_dir.filePath(QStringLiteral("tablet/show.cpz"));
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QVERIFY(ProjectFiles::pack(path, tablet));
+    const QString path = packed(QStringLiteral("tablet"), tablet);
+    QVERIFY(!path.isEmpty());
     m_boxes.clear();
     QVERIFY(m_pEditor->openProject(path));
 
@@ -305,32 +298,26 @@ void TestDamagedProjects::aLargerCanvasKeepsItsControls()
 void TestDamagedProjects::eachRepairIsNamedOnceWithItsPanel()
 {
     QString project = m_sSaved;
-    const auto blockOf = [&project](const QString &name) {
-        const qsizetype start = project.indexOf(QStringLiteral("<Control name=\"%1\"").arg(name));
-        const qsizetype end = project.indexOf(QLatin1String("</Control>"), start) + int(qstrlen("</Control>"));
-        return start > 0 ? std::make_pair(start, end) : std::make_pair(qsizetype(-1), qsizetype(-1));
-    };
-    const auto [frameStart, frameEnd] = blockOf(QStringLiteral("Frame"));
-    QVERIFY(frameStart > 0);
-    QString frame = project.mid(frameStart, frameEnd - frameStart);
+    const QRegularExpressionMatch frameBlock = ProjectFiles::controlBlock(project, QStringLiteral("Frame"));
+    QVERIFY(frameBlock.hasMatch());
+    QString frame = frameBlock.captured();
     frame.replace(QRegularExpression(QStringLiteral("<x>[^<]*</x>")), QStringLiteral("<x>nan</x>"));
     // Copies as a paste makes them, each its own id.
-    project.replace(frameStart, frameEnd - frameStart,
+    project.replace(frameBlock.capturedStart(), frameBlock.capturedLength(),
                     ProjectFiles::withOwnId(frame, 7001) + QLatin1Char('\n') + ProjectFiles::withOwnId(frame, 7002)
                         + QLatin1Char('\n') + ProjectFiles::withOwnId(frame, 7003));
-    const auto [imageStart, imageEnd] = blockOf(QStringLiteral("Image"));
-    QVERIFY(imageStart > 0);
-    QString image = project.mid(imageStart, imageEnd - imageStart);
+    const QRegularExpressionMatch imageBlock = ProjectFiles::controlBlock(project, QStringLiteral("Image"));
+    QVERIFY(imageBlock.hasMatch());
+    QString image = imageBlock.captured();
     image.replace(QRegularExpression(QStringLiteral("<path>[^<]*</path>")),
                   QStringLiteral("<path>file:///elsewhere/photo.png</path>"));
-    project.replace(imageStart, imageEnd - imageStart,
+    project.replace(imageBlock.capturedStart(), imageBlock.capturedLength(),
                     ProjectFiles::withOwnId(image, 7004) + QLatin1Char('\n') + ProjectFiles::withOwnId(image, 7005));
     const QRegularExpressionMatch panel =
         QRegularExpression(QStringLiteral("<Panel name=\"([^\"]*)\"")).match(project);
     QVERIFY(panel.hasMatch());
-    const QString path = m_dir.filePath(QStringLiteral("many/show.cpz"));
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QVERIFY(ProjectFiles::pack(path, project));
+    const QString path = packed(QStringLiteral("many"), project);
+    QVERIFY(!path.isEmpty());
 
     QVERIFY(m_pEditor->openProject(path));
 
@@ -509,12 +496,11 @@ void TestDamagedProjects::sharedIdsAreMadeUnique()
     blocks.move(held, 0);
     project.replace(start, end - start, blocks.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     if (earlier) {
-        const qsizetype frameStart = project.indexOf(QLatin1String("<Control name=\"Frame\""));
-        const qsizetype frameEnd = project.indexOf(QLatin1String("</Control>"), frameStart);
-        QVERIFY(frameStart > 0 && frameEnd > frameStart && frameEnd < start);
-        const QString frame = ProjectFiles::withOwnId(project.mid(frameStart, frameEnd - frameStart), 2);
+        const QRegularExpressionMatch frameBlock = ProjectFiles::controlBlock(project, QStringLiteral("Frame"));
+        QVERIFY(frameBlock.hasMatch() && frameBlock.capturedEnd() < start);
+        const QString frame = ProjectFiles::withOwnId(frameBlock.captured(), 2);
         QVERIFY(!frame.isEmpty());
-        project.replace(frameStart, frameEnd - frameStart, frame);
+        project.replace(frameBlock.capturedStart(), frameBlock.capturedLength(), frame);
     }
     const QString folder = earlier ? QStringLiteral("ids/earlier") : QStringLiteral("ids/panel");
     const QString path = packed(folder + QStringLiteral("/shared"), project);
@@ -631,10 +617,7 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
     QVERIFY(pDropped);
     const QSizeF dropped = pDropped->bounds().size();
     const QString name = pDropped->name();
-    const QString saved = m_dir.filePath(folder + QStringLiteral("/saved/show.cpz"));
-    QVERIFY(QDir().mkpath(QFileInfo(saved).path()));
-    m_pEditor->saveProjectAs(saved);
-    QString project = ProjectFiles::projectIn(saved);
+    QString project = savedAs(folder + QStringLiteral("/saved"));
     QVERIFY(!project.isEmpty());
     const qsizetype start = project.lastIndexOf(QStringLiteral("<Control name=\"%1\"").arg(name));
     const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);
