@@ -8,6 +8,7 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "transforms/TTransform.h"
+#include "views/MainWindow.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
