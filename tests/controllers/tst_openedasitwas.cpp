@@ -1,6 +1,5 @@
 #include "controllers/ActionId.h"
 #include "controllers/KMainController.h"
-#include "dialogs/DChooser.h"
 #include "dialogs/DMessageBox.h"
 #include "model/CCanvas.h"
 #include "model/CComposite.h"
