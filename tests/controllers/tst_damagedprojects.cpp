@@ -8,6 +8,7 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "transforms/TTransform.h"
+#include "views/MainWindow.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
@@ -36,16 +37,6 @@
 namespace {
 
 const QString s_sUnsaved = QStringLiteral("There are unsaved changes. Would you like to save?");
-
-// The control's block with its own id (not a widget's) set; empty when it has none.
-QString withOwnId(const QString &block, qint32 id)
-{
-    static const QRegularExpression ownId(QStringLiteral("^(<Control [^>]*>(?:(?!<Property).)*?)<id>[^<]*</id>"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    if (!block.contains(ownId))
-        return QString();
-    return QString(block).replace(ownId, QStringLiteral("\\1<id>%1</id>").arg(quint32(id)));
-}
 
 QByteArray pngBytes()
 {
@@ -116,11 +107,7 @@ void TestDamagedProjects::initTestCase()
     QVERIFY(m_pEditor->isReady());
     QVERIFY(m_pEditor->drop(QStringLiteral("Frame"), 40, 120));
     QVERIFY(m_pEditor->drop(QStringLiteral("Image"), 120, 200));
-    const QString saved = m_dir.filePath(QStringLiteral("saved/show.cpz"));
-    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("saved"))));
-    m_pEditor->saveProjectAs(saved);
-    QCOMPARE(m_pEditor->model()->projectPath(), saved);
-    m_sSaved = ProjectFiles::projectIn(saved);
+    m_sSaved = savedAs(QStringLiteral("saved"));
     QVERIFY(!m_sSaved.isEmpty());
     QVERIFY(m_sSaved.contains(QLatin1String("<Control name=\"Frame\"")));
     QVERIFY(m_sSaved.contains(QLatin1String("<Control name=\"Image\"")));
@@ -213,16 +200,14 @@ void TestDamagedProjects::damageIsRepairedAndTold()
         QVERIFY(project.contains(damage));
         project.replace(damage, replacement);
     } else {
-        const qsizetype start = project.indexOf(QStringLiteral("<Control name=\"%1\"").arg(control));
-        const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);
-        QVERIFY(start > 0 && end > start);
-        QString block = project.mid(start, end - start);
+        const QRegularExpressionMatch match = ProjectFiles::controlBlock(project, control);
+        QVERIFY(match.hasMatch());
+        QString block = match.captured();
         QVERIFY2(block.contains(damage), qPrintable(block));
         block.replace(damage, replacement);
-        project.replace(start, end - start, block);
+        project.replace(match.capturedStart(), match.capturedLength(), block);
     }
     const QString folder = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
-    QVERIFY(QDir(m_dir.path()).mkpath(folder));
     const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
     QVERIFY(ProjectFiles::pack(path, project, image.isNull() ? QString() : QStringLiteral("photo.png"), image));
 
@@ -282,9 +267,9 @@ void TestDamagedProjects::aLargerCanvasKeepsItsControls()
                         QStringLiteral("<orientation>%1</orientation>").arg(orientation));
         return project;
     };
-    const QString phone = m_dir.filePath(QStringLiteral("phone/show.cpz"));
-    QVERIFY(QDir().mkpath(QFileInfo(phone).path()));
-    QVERIFY(ProjectFiles::pack(phone, onCanvas(m_sSaved, QStringLiteral("5"), QStringLiteral("1"))));
+    const QString phone =
+        packed(QStringLiteral("phone"), onCanvas(m_sSaved, QStringLiteral("5"), QStringLiteral("1")));
+    QVERIFY(!phone.isEmpty());
     QVERIFY(m_pEditor->openProject(phone));
     QTRY_VERIFY(m_pEditor->model()->qmlRootItem()->width() < 400);
     const qreal phoneWidth = m_pEditor->model()->qmlRootItem()->width();
@@ -297,9 +282,8 @@ void TestDamagedProjects::aLargerCanvasKeepsItsControls()
     const QRegularExpressionMatch found = x.match(tablet, start);
     QVERIFY(found.hasMatch());
     tablet.replace(found.capturedStart(), found.capturedLength(), QStringLiteral("<x>%1</x>").arg(phoneWidth + 200));
-    const QString path = m_dir.filePath(QStringLiteral("tablet/show.cpz"));
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QVERIFY(ProjectFiles::pack(path, tablet));
+    const QString path = packed(QStringLiteral("tablet"), tablet);
+    QVERIFY(!path.isEmpty());
     m_boxes.clear();
     QVERIFY(m_pEditor->openProject(path));
 
@@ -315,32 +299,26 @@ void TestDamagedProjects::aLargerCanvasKeepsItsControls()
 void TestDamagedProjects::eachRepairIsNamedOnceWithItsPanel()
 {
     QString project = m_sSaved;
-    const auto blockOf = [&project](const QString &name) {
-        const qsizetype start = project.indexOf(QStringLiteral("<Control name=\"%1\"").arg(name));
-        const qsizetype end = project.indexOf(QLatin1String("</Control>"), start) + int(qstrlen("</Control>"));
-        return start > 0 ? std::make_pair(start, end) : std::make_pair(qsizetype(-1), qsizetype(-1));
-    };
-    const auto [frameStart, frameEnd] = blockOf(QStringLiteral("Frame"));
-    QVERIFY(frameStart > 0);
-    QString frame = project.mid(frameStart, frameEnd - frameStart);
+    const QRegularExpressionMatch frameBlock = ProjectFiles::controlBlock(project, QStringLiteral("Frame"));
+    QVERIFY(frameBlock.hasMatch());
+    QString frame = frameBlock.captured();
     frame.replace(QRegularExpression(QStringLiteral("<x>[^<]*</x>")), QStringLiteral("<x>nan</x>"));
     // Copies as a paste makes them, each its own id.
-    project.replace(frameStart, frameEnd - frameStart,
-                    withOwnId(frame, 7001) + QLatin1Char('\n') + withOwnId(frame, 7002) + QLatin1Char('\n')
-                        + withOwnId(frame, 7003));
-    const auto [imageStart, imageEnd] = blockOf(QStringLiteral("Image"));
-    QVERIFY(imageStart > 0);
-    QString image = project.mid(imageStart, imageEnd - imageStart);
+    project.replace(frameBlock.capturedStart(), frameBlock.capturedLength(),
+                    ProjectFiles::withOwnId(frame, 7001) + QLatin1Char('\n') + ProjectFiles::withOwnId(frame, 7002)
+                        + QLatin1Char('\n') + ProjectFiles::withOwnId(frame, 7003));
+    const QRegularExpressionMatch imageBlock = ProjectFiles::controlBlock(project, QStringLiteral("Image"));
+    QVERIFY(imageBlock.hasMatch());
+    QString image = imageBlock.captured();
     image.replace(QRegularExpression(QStringLiteral("<path>[^<]*</path>")),
                   QStringLiteral("<path>file:///elsewhere/photo.png</path>"));
-    project.replace(imageStart, imageEnd - imageStart,
-                    withOwnId(image, 7004) + QLatin1Char('\n') + withOwnId(image, 7005));
+    project.replace(imageBlock.capturedStart(), imageBlock.capturedLength(),
+                    ProjectFiles::withOwnId(image, 7004) + QLatin1Char('\n') + ProjectFiles::withOwnId(image, 7005));
     const QRegularExpressionMatch panel =
         QRegularExpression(QStringLiteral("<Panel name=\"([^\"]*)\"")).match(project);
     QVERIFY(panel.hasMatch());
-    const QString path = m_dir.filePath(QStringLiteral("many/show.cpz"));
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QVERIFY(ProjectFiles::pack(path, project));
+    const QString path = packed(QStringLiteral("many"), project);
+    QVERIFY(!path.isEmpty());
 
     QVERIFY(m_pEditor->openProject(path));
 
@@ -510,7 +488,7 @@ void TestDamagedProjects::sharedIdsAreMadeUnique()
     // Every control of the panel carries the id 2, the held fader first; the
     // place holds the control of that id, and the fader beside follows it.
     for (QString &block : blocks) {
-        block = withOwnId(block, 2);
+        block = ProjectFiles::withOwnId(block, 2);
         QVERIFY2(!block.isEmpty(), qPrintable(blocks.join('\n')));
     }
     blocks[0].replace(QRegularExpression(QStringLiteral("<child>[^<]*</child>")), QStringLiteral("<child>2</child>"));
@@ -519,12 +497,11 @@ void TestDamagedProjects::sharedIdsAreMadeUnique()
     blocks.move(held, 0);
     project.replace(start, end - start, blocks.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     if (earlier) {
-        const qsizetype frameStart = project.indexOf(QLatin1String("<Control name=\"Frame\""));
-        const qsizetype frameEnd = project.indexOf(QLatin1String("</Control>"), frameStart);
-        QVERIFY(frameStart > 0 && frameEnd > frameStart && frameEnd < start);
-        const QString frame = withOwnId(project.mid(frameStart, frameEnd - frameStart), 2);
+        const QRegularExpressionMatch frameBlock = ProjectFiles::controlBlock(project, QStringLiteral("Frame"));
+        QVERIFY(frameBlock.hasMatch() && frameBlock.capturedEnd() < start);
+        const QString frame = ProjectFiles::withOwnId(frameBlock.captured(), 2);
         QVERIFY(!frame.isEmpty());
-        project.replace(frameStart, frameEnd - frameStart, frame);
+        project.replace(frameBlock.capturedStart(), frameBlock.capturedLength(), frame);
     }
     const QString folder = earlier ? QStringLiteral("ids/earlier") : QStringLiteral("ids/panel");
     const QString path = packed(folder + QStringLiteral("/shared"), project);
@@ -641,10 +618,7 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
     QVERIFY(pDropped);
     const QSizeF dropped = pDropped->bounds().size();
     const QString name = pDropped->name();
-    const QString saved = m_dir.filePath(folder + QStringLiteral("/saved/show.cpz"));
-    QVERIFY(QDir().mkpath(QFileInfo(saved).path()));
-    m_pEditor->saveProjectAs(saved);
-    QString project = ProjectFiles::projectIn(saved);
+    QString project = savedAs(folder + QStringLiteral("/saved"));
     QVERIFY(!project.isEmpty());
     const qsizetype start = project.lastIndexOf(QStringLiteral("<Control name=\"%1\"").arg(name));
     const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);

@@ -1,5 +1,3 @@
-#include "controllers/KMainController.h"
-#include "dialogs/DChooser.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
@@ -185,9 +183,7 @@ void TestDrawnAsOpened::canvasDrawsWhatOpens()
     const QString path = m_dir.filePath(QStringLiteral("drawn.cpz"));
     const int panelIndex = m_pEditor->panel()->parentComposite()->children().indexOf(m_pEditor->panel());
     QVERIFY(m_pEditor->model()->saveProject(path));
-    DChooser::setResponder([&](const DChooser::Request &) { return path; });
-    m_pEditor->main()->openVC();
-    DChooser::setResponder({});
+    m_pEditor->openProject(path);
     QCOMPARE(m_pEditor->model()->projectPath(), path);
     CControl *pPanel = m_pEditor->panel()->parentComposite()->children().value(panelIndex);
     QVERIFY(pPanel);

@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickView>
 #include <QTest>
 
 

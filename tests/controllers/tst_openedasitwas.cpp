@@ -1,6 +1,5 @@
 #include "controllers/ActionId.h"
 #include "controllers/KMainController.h"
-#include "dialogs/DChooser.h"
 #include "dialogs/DMessageBox.h"
 #include "model/CCanvas.h"
 #include "model/CComposite.h"
@@ -156,14 +155,11 @@ void TestOpenedAsItWas::aRenumberedControlTakesItsWidgets()
     QFETCH(int, id);
     QString project = m_sSaved;
     const QString ownId = QStringLiteral("<id>%1</id>").arg(id);
-    const QRegularExpression controlId(QStringLiteral("^(<Control [^>]*>(?:(?!<Property).)*?)<id>[^<]*</id>"),
-                                       QRegularExpression::DotMatchesEverythingOption);
     for (const QString &name : {QStringLiteral("Label"), QStringLiteral("Level")}) {
         const QRegularExpressionMatch match = ProjectFiles::controlBlock(project, name);
         QVERIFY(match.hasMatch());
-        QString block = match.captured();
-        QVERIFY2(block.contains(controlId), qPrintable(block));
-        block.replace(controlId, QStringLiteral("\\1") + ownId);
+        QString block = ProjectFiles::withOwnId(match.captured(), id);
+        QVERIFY2(!block.isEmpty(), qPrintable(match.captured()));
         if (name == QLatin1String("Level")) {
             // The widget's id as the fader's, and its partner's link to it.
             const QRegularExpression widgetId(QStringLiteral("(<%1>\\s*)<id>([^<]*)</id>").arg(widget));

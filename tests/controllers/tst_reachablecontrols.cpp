@@ -29,6 +29,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 // Whatever a command does to the controls, the mouse can still reach each
@@ -194,6 +195,19 @@ QList<QRectF> widgetRects(const CControl *pControl)
     for (const WWidget *pWidget : pControl->widgets())
         rects << (pWidget ? pWidget->geometry() : QRectF());
     return rects;
+}
+
+// The texts of the message boxes the step shows, each answered with answer.
+QStringList toldDuring(const std::function<void()> &step, int answer = 0)
+{
+    QStringList told;
+    DMessageBox::setResponder([&told, answer](const QString &, const QString &text) {
+        told << text;
+        return answer;
+    });
+    step();
+    DMessageBox::setResponder({});
+    return told;
 }
 
 QList<QRectF> boundsOf(const QList<QPointer<CControl>> &controls)
@@ -441,13 +455,9 @@ void TestReachableControls::movedControlsAreCounted()
     QTRY_VERIFY(canvasSize().width() > 800);
     for (const QPoint at : std::as_const(places))
         QVERIFY(m_pEditor->drop(QStringLiteral("Frame"), at.x(), at.y()));
-    QStringList messages;
-    DMessageBox::setResponder([&](const QString &, const QString &text) {
-        messages << text;
-        return 0;
-    });
-    const bool set = m_pEditor->setCanvas(QStringLiteral("6"), QStringLiteral("Portrait"), false);
-    DMessageBox::setResponder({});
+    bool set = false;
+    const QStringList messages =
+        toldDuring([&] { set = m_pEditor->setCanvas(QStringLiteral("6"), QStringLiteral("Portrait"), false); });
     QVERIFY(set);
     QCOMPARE(messages, QStringList{message});
 }
@@ -509,14 +519,9 @@ void TestReachableControls::smallerCanvasKeepsThePanelsArrangement()
     for (int i = 0; i < clearBefore.size(); ++i)
         QVERIFY2(i / count == i % count || clearBefore.at(i) != Qt::Edges(), qPrintable(QString::number(i)));
     const int undoBefore = BCommandProcessor::instance()->undoCount();
-    QStringList messages;
-    DMessageBox::setResponder([&](const QString &, const QString &text) {
-        messages << text;
-        return 0;
-    });
-
-    QVERIFY(editor.setCanvas(toInches, toSide, false));
-    DMessageBox::setResponder({});
+    bool set = false;
+    const QStringList messages = toldDuring([&] { set = editor.setCanvas(toInches, toSide, false); });
+    QVERIFY(set);
     const QSizeF smaller = editor.model()->controlAreaSize();
     QVERIFY2(smaller.height() < area.height() || smaller.width() < area.width(),
              qPrintable(TestSupport::rectText(QRectF(QPointF(), smaller))));
@@ -754,13 +759,8 @@ void TestReachableControls::typedSizeIsKeptAndAlignmentKeepsInReach()
 
 QStringList TestReachableControls::canvasMessages(const QString &inches, const QString &orientation)
 {
-    QStringList messages;
-    DMessageBox::setResponder([&](const QString &, const QString &text) {
-        messages << text;
-        return 0;
-    });
-    const bool set = m_pEditor->setCanvas(inches, orientation);
-    DMessageBox::setResponder({});
+    bool set = false;
+    const QStringList messages = toldDuring([&] { set = m_pEditor->setCanvas(inches, orientation); });
     return set ? messages : QStringList{QStringLiteral("the canvas was not set")};
 }
 
@@ -858,13 +858,7 @@ void TestReachableControls::roomCombinationsMoveWithTheArrangement()
     const QString path = dir.filePath(QStringLiteral("combined.cpz"));
     editor.saveProjectAs(path);
     QCOMPARE(editor.model()->projectPath(), path);
-    messages.clear();
-    DMessageBox::setResponder([&](const QString &, const QString &text) {
-        messages << text;
-        return int(QMessageBox::No);
-    });
-    editor.openProject(path);
-    DMessageBox::setResponder({});
+    messages = toldDuring([&] { editor.openProject(path); }, int(QMessageBox::No));
     QCOMPARE(editor.model()->projectPath(), path);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
     QVERIFY(!editor.model()->isModified());

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>

@@ -287,15 +287,12 @@ void TestTwoEditors::openOfAnotherEditorChangesNothing()
 // replaced, the next save asks nothing.
 void TestTwoEditors::saveOverAnotherEditorsSaveAsks()
 {
-    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("site")));
     const QString site = m_dir.filePath(QStringLiteral("site/site.cpz"));
-    DChooser::setResponder([&site](const DChooser::Request &) { return site; });
     {
         EditorFixture builder;
         QVERIFY(builder.isReady());
         QVERIFY(builder.drop(QStringLiteral("Frame"), 40, 40));
-        builder.main()->action(ActionId::SaveProjectAs)->trigger();
-        DChooser::setResponder({});
+        builder.saveProjectAs(site);
         QCOMPARE(builder.model()->projectPath(), site);
     }
     EditorFixture editor;

@@ -79,6 +79,15 @@ QRegularExpressionMatch controlBlock(const QString &project, const QString &name
     return block.match(project);
 }
 
+QString withOwnId(const QString &block, qint32 id)
+{
+    static const QRegularExpression ownId(QStringLiteral("^(<Control [^>]*>(?:(?!<Property).)*?)<id>[^<]*</id>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    if (!block.contains(ownId))
+        return QString();
+    return QString(block).replace(ownId, QStringLiteral("\\1<id>%1</id>").arg(quint32(id)));
+}
+
 QList<CControl *> controlsIn(const CControl *pElement)
 {
     QList<CControl *> controls;

@@ -27,6 +27,8 @@ bool pack(const QString &archivePath, const QString &project, const QString &ima
 
 // The block of the first control of that name, from its start tag to its end tag.
 QRegularExpressionMatch controlBlock(const QString &project, const QString &name);
+// The control's block with its own id (not a widget's) set to id; empty when it has none.
+QString withOwnId(const QString &block, qint32 id);
 
 // Every control of every panel below pElement, depth first.
 QList<CControl *> controlsIn(const CControl *pElement);

@@ -6,6 +6,21 @@
 
 #include "support/TestMain.h"
 
+namespace {
+
+// The row's point rounded by the grid of the row's scale, coordinate by coordinate, against the row's "rounded".
+void compareRounding(QPointF (VGrid::*round)(const QPointF &) const)
+{
+    QFETCH(float, scale);
+    QFETCH(QPointF, point);
+    QFETCH(QPointF, rounded);
+    const QPointF result = (VGrid(scale).*round)(point);
+    QCOMPARE(result.x(), rounded.x());
+    QCOMPARE(result.y(), rounded.y());
+}
+
+} // namespace
+
 // The snapping grid: truncation towards zero and the arrow-key steps.
 class TestVGrid : public QObject
 {
@@ -45,7 +60,7 @@ void TestVGrid::snapTruncatesTowardsZero_data()
     const double inf = std::numeric_limits<double>::infinity();
     QTest::addColumn<float>("scale");
     QTest::addColumn<QPointF>("point");
-    QTest::addColumn<QPointF>("snapped");
+    QTest::addColumn<QPointF>("rounded");
     QTest::newRow("scale 1, negative y towards zero") << 1.0f << QPointF(13.7, -7.2) << QPointF(10, -5);
     QTest::newRow("scale 2") << 2.0f << QPointF(13.7, 27) << QPointF(10, 20);
     QTest::newRow("on the grid") << 1.0f << QPointF(15, -20) << QPointF(15, -20);
@@ -59,12 +74,7 @@ void TestVGrid::snapTruncatesTowardsZero_data()
 
 void TestVGrid::snapTruncatesTowardsZero()
 {
-    QFETCH(float, scale);
-    QFETCH(QPointF, point);
-    QFETCH(QPointF, snapped);
-    const QPointF result = VGrid(scale).snap(point);
-    QCOMPARE(result.x(), snapped.x());
-    QCOMPARE(result.y(), snapped.y());
+    compareRounding(&VGrid::snap);
 }
 
 void TestVGrid::nearestRoundsToTheClosestStep_data()
@@ -73,7 +83,7 @@ void TestVGrid::nearestRoundsToTheClosestStep_data()
     const double inf = std::numeric_limits<double>::infinity();
     QTest::addColumn<float>("scale");
     QTest::addColumn<QPointF>("point");
-    QTest::addColumn<QPointF>("nearest");
+    QTest::addColumn<QPointF>("rounded");
     QTest::newRow("scale 1, either way") << 1.0f << QPointF(13.7, -7.2) << QPointF(15, -5);
     QTest::newRow("below half a step") << 1.0f << QPointF(2.4, -2.4) << QPointF(0, 0);
     QTest::newRow("past half a step") << 1.0f << QPointF(2.6, -2.6) << QPointF(5, -5);
@@ -85,12 +95,7 @@ void TestVGrid::nearestRoundsToTheClosestStep_data()
 
 void TestVGrid::nearestRoundsToTheClosestStep()
 {
-    QFETCH(float, scale);
-    QFETCH(QPointF, point);
-    QFETCH(QPointF, nearest);
-    const QPointF result = VGrid(scale).nearest(point);
-    QCOMPARE(result.x(), nearest.x());
-    QCOMPARE(result.y(), nearest.y());
+    compareRounding(&VGrid::nearest);
 }
 
 void TestVGrid::nudgeVectorPerKey_data()
