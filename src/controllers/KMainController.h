@@ -130,6 +130,11 @@ private:
     void attachWidgetDelegate();
     void loadBlankTemplate();
     void settleBars();
+    QSize chromeSize() const;
+    // The size the canvas takes on the window, within the room given.
+    QSize shownCanvasSize(const QSize &room) const;
+    QRect windowArea() const;
+    void keepWindowOnScreen();
     void resetProject();
     bool acceptReloadWarning();
     void watchDesignFile(const QString &path);

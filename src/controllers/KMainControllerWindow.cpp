@@ -2,6 +2,7 @@
 
 #include "controllers/ActionId.h"
 #include "controllers/ControllerId.h"
+#include "controllers/KQmlController.h"
 #include "dialogs/DMessageBox.h"
 #include "model/MModel.h"
 #include "views/MainWindow.h"
@@ -9,6 +10,7 @@
 
 #include <QLayout>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>
@@ -36,22 +38,77 @@ void KMainController::layout(const QRect &area)
         pTabs->layout(QRect(QPoint(m_margin, m_margin), QPoint(m_paneWidth - 1, bottom)));
         canvasLeft = m_paneWidth;
     }
-    if (KController *pCanvas = lookupController(ControllerId::Canvas))
-        pCanvas->layout(QRect(canvasLeft + m_paneGap, m_margin, m_canvas.width(), m_canvas.height()));
+    if (auto *pCanvas = qobject_cast<KQmlController *>(lookupController(ControllerId::Canvas))) {
+        const QSize canvas(m_canvas.width(), m_canvas.height());
+        pCanvas->setCanvasSize(canvas);
+        pCanvas->layout(QRect(QPoint(canvasLeft + m_paneGap, m_margin), shownCanvasSize(area.size() - chromeSize())));
+    }
 }
 
+// Sized to the canvas where the screen allows; a canvas larger than that
+// scrolls, so that the panes and all of the canvas stay reachable.
 void KMainController::fitWindowToCanvas()
 {
     if (!m_pMainWindow || !m_pMainWindow->menuBarWidget() || !m_pMainWindow->toolBarWidget())
         return;
     settleBars();
-    int width = m_canvas.width() + m_paneWidth + 2 * m_margin + m_paneGap;
-    width = std::max(width, kMinimumWindowWidth);
-    const int height = m_canvas.height() + 2 * m_margin + barsHeight();
-    // Always resize, so that the panes are laid out again.
-    if (m_pMainWindow->size() == QSize(width, height))
+    const QRect screen = windowArea();
+    const QSize chrome = chromeSize();
+    const QSize size = shownCanvasSize(screen.size() - chrome) + chrome;
+    int width = std::min(std::max(size.width(), kMinimumWindowWidth), screen.width());
+    const int height = size.height();
+    if (m_pMainWindow->size() == QSize(width, height)) {
+        // Always lay the panes out again: by a resize where the screen has room for it.
+        if (width >= screen.width()) {
+            layout(QRect(QPoint(0, 0), m_pMainWindow->size()));
+            return;
+        }
         ++width;
+    }
     m_pMainWindow->resize(width, height);
+    keepWindowOnScreen();
+}
+
+// What the window needs beside and above the canvas.
+QSize KMainController::chromeSize() const
+{
+    return QSize(m_paneWidth + 2 * m_margin + m_paneGap, 2 * m_margin + barsHeight());
+}
+
+QSize KMainController::shownCanvasSize(const QSize &room) const
+{
+    const QSize canvas(m_canvas.width(), m_canvas.height());
+    if (auto *pCanvas = qobject_cast<KQmlController *>(lookupController(ControllerId::Canvas)))
+        return pCanvas->shownSize(canvas, room);
+    return canvas.boundedTo(room);
+}
+
+// The screen's available area the window is on, less the window's frame: the
+// room for the window's own rectangle. Before the window first shows, its
+// frame is not known yet.
+QRect KMainController::windowArea() const
+{
+    const QScreen *pScreen = m_pMainWindow->screen();
+    if (!pScreen)
+        return QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QRect frame = m_pMainWindow->frameGeometry();
+    const QRect inner = m_pMainWindow->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    return pScreen->availableGeometry().marginsRemoved(margins);
+}
+
+// Moves the window back onto the screen where its new size took it past an edge.
+void KMainController::keepWindowOnScreen()
+{
+    if (!m_pMainWindow->isVisible())
+        return;
+    const QRect area = windowArea();
+    const QRect inner = m_pMainWindow->geometry();
+    const int left = std::clamp(inner.left(), area.left(), std::max(area.left(), area.right() - inner.width() + 1));
+    const int top = std::clamp(inner.top(), area.top(), std::max(area.top(), area.bottom() - inner.height() + 1));
+    if (left != inner.left() || top != inner.top())
+        m_pMainWindow->move(m_pMainWindow->pos() + QPoint(left - inner.left(), top - inner.top()));
 }
 
 // Until the window is first laid out its bars keep the form's heights; the

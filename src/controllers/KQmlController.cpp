@@ -6,9 +6,15 @@
 
 #include "widgets/VQmlFrame.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 KQmlController::KQmlController(QWidget *pParent, MModel *pModel)
     : KController(pParent, pModel)
@@ -33,6 +39,16 @@ QSplitter *KQmlController::splitter() const
     return m_pSplitter;
 }
 
+QScrollArea *KQmlController::scrollArea() const
+{
+    return m_pScrollArea;
+}
+
+QWidget *KQmlController::container() const
+{
+    return m_pContainer;
+}
+
 void KQmlController::initialize()
 {
     if (m_pQmlFrame && m_pModel)
@@ -45,6 +61,26 @@ void KQmlController::layout(const QRect &area)
         return;
     m_pSplitter->move(area.topLeft());
     m_pSplitter->resize(area.width(), area.height());
+    const QSize canvas = m_canvasSize.isValid() ? m_canvasSize : area.size();
+    if (m_pContent)
+        m_pContent->resize(canvas);
+    if (m_pContainer)
+        m_pContainer->resize(canvas);
+}
+
+QSize KQmlController::shownSize(const QSize &canvas, const QSize &room) const
+{
+    const int barWidth = m_pScrollArea ? m_pScrollArea->verticalScrollBar()->sizeHint().width() : 0;
+    const int barHeight = m_pScrollArea ? m_pScrollArea->horizontalScrollBar()->sizeHint().height() : 0;
+    bool scrollsAcross = canvas.width() > room.width();
+    bool scrollsDown = canvas.height() > room.height();
+    // A scroll bar takes its room from the other side, which may then scroll too.
+    for (int pass = 0; pass < 2; ++pass) {
+        scrollsDown = scrollsDown || (scrollsAcross && canvas.height() + barHeight > room.height());
+        scrollsAcross = scrollsAcross || (scrollsDown && canvas.width() + barWidth > room.width());
+    }
+    return QSize(std::min(canvas.width() + (scrollsDown ? barWidth : 0), std::max(room.width(), 0)),
+                 std::min(canvas.height() + (scrollsAcross ? barHeight : 0), std::max(room.height(), 0)));
 }
 
 void KQmlController::notify(int)
@@ -62,16 +98,24 @@ void KQmlController::createView(bool first)
         return;
     }
     m_pSplitter = new QSplitter(pParent);
-    QWidget *pContainer = m_pQmlFrame ? QWidget::createWindowContainer(m_pQmlFrame, m_pSplitter) : nullptr;
+    m_pScrollArea = new QScrollArea(m_pSplitter);
+    m_pScrollArea->setFrameShape(QFrame::NoFrame);
+    // Keys belong to the canvas: arrows nudge controls there.
+    m_pScrollArea->setFocusPolicy(Qt::NoFocus);
+    m_pContent = new QWidget;
+    m_pScrollArea->setWidget(m_pContent);
+    QWidget *pContainer = m_pQmlFrame ? QWidget::createWindowContainer(m_pQmlFrame, m_pContent) : nullptr;
     if (!pContainer)
         return;
+    m_pContainer = pContainer;
     pContainer->setMinimumSize(MinimumViewSize, MinimumViewSize);
     pContainer->setFocusPolicy(Qt::TabFocus);
+    m_pQmlFrame->installEventFilter(this);
     m_pQmlFrame->registerQmlTypes(first);
     m_pQmlFrame->loadSetupMenu(MModel::setupMenuText());
     if (CCanvas *pCanvas = m_pModel->canvas())
         pCanvas->loadDesktop(m_pQmlFrame);
-    m_pSplitter->addWidget(pContainer);
+    m_pSplitter->addWidget(m_pScrollArea);
 }
 
 void KQmlController::destroyView()
@@ -87,6 +131,32 @@ void KQmlController::destroyView()
     delete m_pQmlFrame;
     m_pSplitter = nullptr;
     m_pQmlFrame = nullptr;
+}
+
+bool KQmlController::eventFilter(QObject *pWatched, QEvent *pEvent)
+{
+    if (pWatched == m_pQmlFrame && pEvent->type() == QEvent::Wheel && !m_bOfferingWheel)
+        return scrollByWheel(pEvent);
+    return KController::eventFilter(pWatched, pEvent);
+}
+
+// The view is a window of its own: a wheel turned over it never reaches the
+// scroll area. What the canvas leaves, such as over an empty place, scrolls it.
+bool KQmlController::scrollByWheel(QEvent *pEvent)
+{
+    m_bOfferingWheel = true;
+    const bool taken = static_cast<QObject *>(m_pQmlFrame)->event(pEvent) && pEvent->isAccepted();
+    m_bOfferingWheel = false;
+    if (taken || !m_pScrollArea || !m_pContainer)
+        return true;
+    const auto *pWheel = static_cast<QWheelEvent *>(pEvent);
+    QWidget *pViewport = m_pScrollArea->viewport();
+    const QPointF at = m_pContainer->mapTo(pViewport, pWheel->position());
+    QWheelEvent scroll(at, pWheel->globalPosition(), pWheel->pixelDelta(), pWheel->angleDelta(), pWheel->buttons(),
+                       pWheel->modifiers(), pWheel->phase(), pWheel->inverted(), pWheel->source());
+    QCoreApplication::sendEvent(pViewport, &scroll);
+    pEvent->setAccepted(scroll.isAccepted());
+    return true;
 }
 
 void KQmlController::rebuild()

@@ -3,14 +3,18 @@
 #include "controllers/KController.h"
 
 #include <QPointer>
+#include <QSize>
 
 class QQmlEngine;
 class QQuickView;
-class VQmlFrame;
+class QScrollArea;
 class QSplitter;
+class VQmlFrame;
 
 // Hosts the QML canvas view in a splitter beside the tab pane, lays it out
-// and re-creates it when a project is reset.
+// and re-creates it when a project is reset. The view always has the
+// canvas's pixel size, so canvas coordinates never depend on the window;
+// where the splitter is smaller than the canvas, the canvas scrolls.
 class KQmlController : public KController
 {
     Q_OBJECT
@@ -25,22 +29,45 @@ public:
     int controllerId() const override;
     void initialize() override;
     void rebuild() override;
+    // The splitter takes the area; the canvas keeps the size last set, or
+    // the area's without one.
     void layout(const QRect &area) override;
     void notify(int event) override;
+    void setCanvasSize(const QSize &size) { m_canvasSize = size; }
+    // The size the splitter needs to show a canvas of that size within the
+    // room: the canvas's own along a side that fits, with space for the
+    // scroll bar when the other side scrolls; the room's along a side that
+    // does not fit.
+    QSize shownSize(const QSize &canvas, const QSize &room) const;
 
     void createView(bool first);
     void destroyView();
 
     QQuickView *view() const;
     QSplitter *splitter() const;
+    QScrollArea *scrollArea() const;
+    // The view's window container.
+    QWidget *container() const;
+
+protected:
+    bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
 
 private:
     VQmlFrame *createFrame(bool first);
     void bindFrame();
+    bool scrollByWheel(QEvent *pEvent);
 
     // Shared by every view the controller makes: a rebuilt view reuses the
     // compiled QML instead of tearing down and rebuilding the whole engine.
     QPointer<QQmlEngine> m_pEngine;
     QPointer<VQmlFrame> m_pQmlFrame;
     QPointer<QSplitter> m_pSplitter;
+    QPointer<QScrollArea> m_pScrollArea;
+    // Of the canvas's size inside the scroll area: it clips the container
+    // where the container's minimum is larger, as the splitter did.
+    QPointer<QWidget> m_pContent;
+    QPointer<QWidget> m_pContainer;
+    QSize m_canvasSize;
+    // A wheel event is being handed to the view first.
+    bool m_bOfferingWheel = false;
 };

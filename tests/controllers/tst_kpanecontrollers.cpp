@@ -17,6 +17,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabBar>
@@ -237,7 +238,10 @@ void TestKPaneControllers::canvasViewInItsSplitter()
     QVERIFY(pSplitter);
     QCOMPARE(pSplitter->parentWidget(), m_pCentral.get());
     QCOMPARE(pSplitter->count(), 1);
-    QWidget *pContainer = pSplitter->widget(0);
+    // The container scrolls inside the splitter where the canvas is larger than the window.
+    QCOMPARE(pSplitter->widget(0), pCanvas->scrollArea());
+    QWidget *pContainer = pCanvas->container();
+    QVERIFY(pContainer && pCanvas->scrollArea()->isAncestorOf(pContainer));
     QCOMPARE(pContainer->minimumSize(), QSize(200, 200));
     QCOMPARE(pContainer->focusPolicy(), Qt::TabFocus);
     QVERIFY(pCanvas->view());
@@ -276,7 +280,7 @@ void TestKPaneControllers::rebuildMakesANewView()
     QCOMPARE(pEngine->rootContext()->contextProperty(QStringLiteral("intrf")).value<QObject *>(),
              pFrame->qmlInterface());
     QCOMPARE(pCanvas->splitter()->parentWidget(), m_pCentral.get());
-    QCOMPARE(pCanvas->splitter()->widget(0)->minimumSize(), QSize(200, 200));
+    QCOMPARE(pCanvas->container()->minimumSize(), QSize(200, 200));
     // One view and one splitter only: the old ones are gone, not piled up.
     QCOMPARE(m_pCentral->findChildren<QSplitter *>().size(), 1);
     pCanvas->layout(QRect(10, 10, 250, 250));
