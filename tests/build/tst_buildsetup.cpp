@@ -31,7 +31,11 @@ private slots:
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QVERIFY(documents.startsWith(qEnvironmentVariable("HOME")));
         QVERIFY(qEnvironmentVariable("HOME").contains(QStringLiteral("vvb-test.")));
-        QCOMPARE(qEnvironmentVariable("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Headless, on the screens the tests of window sizes count on.
+        const QStringList platform = qEnvironmentVariable("QT_QPA_PLATFORM").split(QLatin1Char(':'));
+        QCOMPARE(platform.first(), QStringLiteral("offscreen"));
+        const QString screens = platform.value(1).section(QLatin1Char('='), 1);
+        QVERIFY2(QFileInfo(screens).isFile(), qPrintable(platform.join(QLatin1Char(':'))));
     }
 
     // What a test leaves behind (settings, the log, cached files) stays in the run's home.
