@@ -135,7 +135,8 @@ void KQmlController::destroyView()
 
 bool KQmlController::eventFilter(QObject *pWatched, QEvent *pEvent)
 {
-    if (pWatched == m_pQmlFrame && pEvent->type() == QEvent::Wheel && !m_bOfferingWheel)
+    // The type first: the view's own teardown sends it events after it is no longer a VQmlFrame.
+    if (pEvent->type() == QEvent::Wheel && !m_bOfferingWheel && pWatched == m_pQmlFrame)
         return scrollByWheel(pEvent);
     return KController::eventFilter(pWatched, pEvent);
 }
