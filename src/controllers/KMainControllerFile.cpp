@@ -129,13 +129,14 @@ void KMainController::loadModel(const QString &path)
     }
 }
 
-// Yes and No for a question, else a single Ok; true for Yes. A change reported
-// while the box is on show is not asked about again.
+// Yes and No for a question, else a single Ok; true for Yes. No keeps the
+// design and the undo history a reload replaces. A change reported while the
+// box is on show is not asked about again.
 bool KMainController::askAboutDesignFile(const QString &text, bool question)
 {
     const QStringList buttons = question ? QStringList{tr("Yes"), tr("No")} : QStringList{tr("Ok")};
     m_bAskingAboutDesign = true;
-    const int answer = DMessageBox::choice(nullptr, tr("Open VMP File"), text, buttons);
+    const int answer = DMessageBox::choice(nullptr, tr("Open VMP File"), text, buttons, question ? 1 : -1);
     m_bAskingAboutDesign = false;
     return question && answer == 0;
 }
@@ -158,7 +159,7 @@ bool KMainController::makeWayForDesign(const QStringList &lost)
                "processor; importing it removes them:\n\n%1\n\nDo you want to import it?")
                 .arg(DMessageBox::listed(lost).join(QLatin1Char('\n')));
         if (DMessageBox::ask(m_pMainWindow, QMessageBox::Warning, tr("Open VMP File"), text,
-                             QMessageBox::Ok | QMessageBox::Cancel)
+                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
             != QMessageBox::Ok)
             return false;
     }

@@ -280,7 +280,8 @@ bool DCustomDevicesEditDialog::confirmDiscard()
     if (!m_bModified)
         return true;
     return DMessageBox::ask(this, QMessageBox::Question, tr("Close Custom Device List"),
-                            tr("Changes have not been saved. Continue?"), QMessageBox::Ok | QMessageBox::Cancel)
+                            tr("Changes have not been saved. Continue?"), QMessageBox::Ok | QMessageBox::Cancel,
+                            QMessageBox::Cancel)
            == QMessageBox::Ok;
 }
 

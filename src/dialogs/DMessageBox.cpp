@@ -3,6 +3,7 @@
 #include "dialogs/DFocusReturn.h"
 
 #include <QAbstractButton>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -21,10 +22,66 @@ DMessageBox::BoxResponder &boxUser()
     return user;
 }
 
-// Runs the box for the user, or for the responder that answers it in the
-// user's place once it is on show.
-int runBox(QMessageBox &box)
+// What sets one box apart from another; showBox builds them all.
+struct BoxShape
 {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::WindowFlags flags = Qt::Dialog;
+    Qt::TextFormat format = Qt::PlainText;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // Buttons of a choice, in order, in place of standard ones.
+    QStringList choices;
+    // The standard button, or the index in choices, that keeps what the user has.
+    QMessageBox::StandardButton keep = QMessageBox::NoButton;
+    int keepChoice = -1;
+    // Else Return answers nothing: a box whose other answers both lose something.
+    bool keepTakesReturn = true;
+    // The application's icon in place of the box's.
+    bool applicationIcon = false;
+};
+
+constexpr Qt::WindowFlags kFixedSize = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
+
+// Builds the box and runs it for the user, or for the box responder, which
+// answers it in the user's place once it is on show. Returns the button
+// pressed: the standard one, or the index in the choices (-1 for none).
+int showBox(QWidget *parent, const QString &title, const QString &text, const BoxShape &shape)
+{
+    const DFocusReturn focusReturn;
+    if (const DMessageBox::Responder &responder = boxResponder())
+        return responder(title, text);
+    QMessageBox box(shape.icon, title, text, shape.buttons, parent, shape.flags);
+    box.setTextFormat(shape.format);
+    if (shape.applicationIcon) {
+        const QIcon icon = box.windowIcon();
+        box.setIconPixmap(icon.pixmap(icon.actualSize(QSize(64, 64))));
+    }
+    QList<QAbstractButton *> offered;
+    for (const QString &choice : shape.choices)
+        offered.append(box.addButton(choice, offered.isEmpty() ? QMessageBox::YesRole : QMessageBox::NoRole));
+    QAbstractButton *pKeep = shape.choices.isEmpty() ? box.button(shape.keep) : offered.value(shape.keepChoice);
+    if (pKeep) {
+        box.setEscapeButton(pKeep);
+        if (shape.keepTakesReturn) {
+            box.setDefaultButton(qobject_cast<QPushButton *>(pKeep));
+        } else {
+            // Qt makes the first Yes the default, or the first button that may
+            // be one; a button that may not be one takes Return only as the default.
+            for (QAbstractButton *pButton : box.buttons()) {
+                if (auto *pPush = qobject_cast<QPushButton *>(pButton))
+                    pPush->setAutoDefault(false);
+            }
+        }
+        // A key meant for another window lands on the answer that loses nothing.
+        pKeep->setFocus();
+    }
+    // Styles draw the focus only once a key moved it, and showing a window
+    // forgets that; here a key answers the focused button, so it is drawn as
+    // focused from the start.
+    QTimer::singleShot(0, &box, [&box] {
+        box.setAttribute(Qt::WA_KeyboardFocusChange);
+        box.update();
+    });
     if (const DMessageBox::BoxResponder user = boxUser()) {
         QTimer::singleShot(0, &box, [&box, user] {
             user(&box);
@@ -32,7 +89,8 @@ int runBox(QMessageBox &box)
                 box.done(-1);
         });
     }
-    return box.exec();
+    const int answer = box.exec();
+    return shape.choices.isEmpty() ? answer : int(offered.indexOf(box.clickedButton()));
 }
 
 } // namespace
@@ -48,89 +106,62 @@ QStringList DMessageBox::listed(const QStringList &lines)
 
 int DMessageBox::warning(QWidget *parent, const QString &title, const QString &text)
 {
-    const DFocusReturn focusReturn;
-    if (const Responder &responder = boxResponder())
-        return responder(title, text);
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    return runBox(box);
+    BoxShape shape;
+    shape.icon = QMessageBox::Warning;
+    return showBox(parent, title, text, shape);
 }
 
 int DMessageBox::plain(QWidget *parent, const QString &title, const QString &text)
 {
-    const DFocusReturn focusReturn;
-    if (const Responder &responder = boxResponder())
-        return responder(title, text);
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent,
-                    Qt::Dialog | Qt::CustomizeWindowHint);
-    box.setTextFormat(Qt::PlainText);
-    return runBox(box);
+    BoxShape shape;
+    shape.flags = Qt::Dialog | Qt::CustomizeWindowHint;
+    return showBox(parent, title, text, shape);
 }
 
-int DMessageBox::choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons)
+int DMessageBox::choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
+                        int keep)
 {
-    const DFocusReturn focusReturn;
-    if (const Responder &responder = boxResponder())
-        return responder(title, text);
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
-    QList<QAbstractButton *> offered;
-    for (const QString &button : buttons)
-        offered.append(static_cast<QAbstractButton *>(
-            box.addButton(button, offered.isEmpty() ? QMessageBox::YesRole : QMessageBox::NoRole)));
-    runBox(box);
-    return int(offered.indexOf(box.clickedButton()));
+    BoxShape shape;
+    shape.icon = QMessageBox::Information;
+    shape.buttons = QMessageBox::NoButton;
+    shape.choices = buttons;
+    shape.keepChoice = keep;
+    return showBox(parent, title, text, shape);
 }
 
 int DMessageBox::ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-                     QMessageBox::StandardButtons buttons)
+                     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton keep)
 {
-    const DFocusReturn focusReturn;
-    if (const Responder &responder = boxResponder())
-        return responder(title, text);
-    QMessageBox box(icon, title, text, buttons, parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    box.setTextFormat(Qt::PlainText);
-    return runBox(box);
+    BoxShape shape;
+    shape.icon = icon;
+    shape.flags = kFixedSize;
+    shape.buttons = buttons;
+    shape.keep = keep;
+    return showBox(parent, title, text, shape);
 }
 
 int DMessageBox::askBeforeWriting(QWidget *parent, const QString &title, const QString &text,
                                   QMessageBox::StandardButtons buttons)
 {
-    const DFocusReturn focusReturn;
-    if (const Responder &responder = boxResponder())
-        return responder(title, text);
-    QMessageBox box(QMessageBox::Warning, title, text, buttons, parent,
-                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    box.setTextFormat(Qt::PlainText);
     const bool cancel = buttons.testFlag(QMessageBox::Cancel);
-    QAbstractButton *pSafe = box.button(cancel ? QMessageBox::Cancel : QMessageBox::No);
-    if (pSafe)
-        box.setEscapeButton(pSafe);
-    if (!cancel) {
-        box.setDefaultButton(QMessageBox::No);
-    } else {
-        // Qt makes the first Yes the default, or the first button that may be
-        // one; a button that may not be one takes Return only as the default.
-        for (QAbstractButton *pButton : box.buttons()) {
-            if (auto *pPush = qobject_cast<QPushButton *>(pButton))
-                pPush->setAutoDefault(false);
-        }
-    }
-    // A key meant for another window lands on the answer that loses nothing.
-    if (pSafe)
-        pSafe->setFocus();
-    return runBox(box);
+    BoxShape shape;
+    shape.icon = QMessageBox::Warning;
+    shape.flags = kFixedSize;
+    shape.buttons = buttons;
+    shape.keep = cancel ? QMessageBox::Cancel : QMessageBox::No;
+    // With Cancel there, No loses what Yes would write: Return answers neither.
+    shape.keepTakesReturn = !cancel;
+    return showBox(parent, title, text, shape);
 }
 
 int DMessageBox::about(QWidget *parent, const QString &title, const QString &text)
 {
-    const DFocusReturn focusReturn;
-    if (const Responder &responder = boxResponder())
-        return responder(title, text);
-    if (boxUser())
-        return QMessageBox::Ok;
-    QMessageBox::about(parent, title, text);
-    return QMessageBox::Ok;
+    // As Qt's own about box: the application's icon, the text as it reads.
+    BoxShape shape;
+    shape.format = Qt::AutoText;
+    shape.applicationIcon = true;
+    const int answer = showBox(parent, title, text, shape);
+    return boxResponder() ? answer : int(QMessageBox::Ok);
 }
 
 void DMessageBox::setResponder(const Responder &responder)

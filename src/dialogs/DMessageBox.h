@@ -9,10 +9,12 @@
 
 class QWidget;
 
-// The application's message and question boxes. Texts are shown as plain
-// text, never interpreted as markup (the about box excepted). Tests install a
-// responder that sees each box instead of the user, or one that answers the
-// box itself as the user does.
+// The application's message and question boxes, all built in one place.
+// Texts are shown as plain text, never interpreted as markup (the about box
+// excepted). The button a key answers is drawn as focused, so the user sees
+// what Space (and Return, where a button is the default) will do. Tests
+// install a responder that sees each box instead of the user, or one that
+// answers the very box the user sees.
 class DMessageBox
 {
     Q_DECLARE_TR_FUNCTIONS(DMessageBox)
@@ -37,13 +39,19 @@ public:
     static int plain(QWidget *parent, const QString &title, const QString &text);
 
     // An information box offering the buttons in order; returns the index of
-    // the pressed one, -1 when the box was closed without a choice.
-    static int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons);
+    // the pressed one, -1 when the box was closed without a choice. `keep`,
+    // when given, is the index of the button that keeps what the user has
+    // where the others remove or replace it: Return and Escape answer it, and
+    // it has the focus.
+    static int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
+                      int keep = -1);
 
     // A fixed-size box with the icon and the standard buttons given; returns
-    // the standard button pressed (the responder answers with one).
+    // the standard button pressed (the responder answers with one). `keep`,
+    // when given, is the button that keeps what the user has where another
+    // removes or replaces it: Return and Escape answer it, and it has the focus.
     static int ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-                   QMessageBox::StandardButtons buttons);
+                   QMessageBox::StandardButtons buttons, QMessageBox::StandardButton keep = QMessageBox::NoButton);
 
     // A warning question whose Yes writes or replaces a file, so that a
     // Return meant for another window never answers it Yes: with Cancel among
@@ -53,7 +61,7 @@ public:
     static int askBeforeWriting(QWidget *parent, const QString &title, const QString &text,
                                 QMessageBox::StandardButtons buttons);
 
-    // The about box, as Qt shows it; returns OK (at once under a box responder).
+    // The about box, as Qt shows it; returns OK.
     static int about(QWidget *parent, const QString &title, const QString &text);
 
     // Replaces the user for every later box; an empty one restores it.

@@ -2,6 +2,8 @@
 
 #include "ui_DVMPReloadWarningDialog.h"
 
+#include <QPushButton>
+
 DVMPReloadWarningDialog::DVMPReloadWarningDialog(QWidget *parent)
     : DModalDialog(parent)
     , m_pUi(new Ui_DVMPReloadWarningDialog)
@@ -13,6 +15,10 @@ DVMPReloadWarningDialog::DVMPReloadWarningDialog(QWidget *parent)
     connect(m_pUi->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pUi->m_pDoNotShowAgainCheckbox, &QCheckBox::stateChanged, this,
             &DVMPReloadWarningDialog::onDoNotShowCheckStateChanged);
+    // Yes goes on to replace the design: a stray Return or Space keeps it.
+    QPushButton *pNo = m_pUi->buttonBox->button(QDialogButtonBox::No);
+    pNo->setDefault(true);
+    pNo->setFocus();
 }
 
 DVMPReloadWarningDialog::~DVMPReloadWarningDialog()

@@ -72,7 +72,7 @@ bool WDropSite::canAcceptDrop(HNode *pNode, const QString &parameterName)
         return true;
     return DMessageBox::ask(nullptr, QMessageBox::Warning, tr("Warning"),
                             tr("There is already a control in this location.\nDo you want to overwrite?"),
-                            QMessageBox::Yes | QMessageBox::No)
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            != QMessageBox::No;
 }
 

@@ -3,6 +3,7 @@
 #include "dialogs/DChooser.h"
 #include "dialogs/DCustomDevicesEditDialog.h"
 #include "dialogs/DMessageBox.h"
+#include "support/KeyAnswer.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -391,6 +392,38 @@ private slots:
         QCOMPARE(editor.dialog.result(), result);
         // Nothing reaches the setting without Save.
         QVERIFY(!settings().contains(QStringLiteral("CustomDevices")));
+    }
+
+    // Close with unsaved changes, the question answered by one stray key: the
+    // editor and its list stay, and the button the key answers is drawn marked.
+    void leavingWithAKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void leavingWithAKey()
+    {
+        QFETCH(int, key);
+        Editor editor;
+        editor.dialog.setResult(-1);
+        editor.add(QStringLiteral("Kiosk"), QStringLiteral("10.1"), QStringLiteral("16"), QStringLiteral("10"));
+        KeyAnswer answer;
+        DMessageBox::setBoxResponder([&](QMessageBox *pBox) {
+            m_boxes << pBox->text();
+            answer = KeyAnswer::type(pBox, key);
+        });
+        QTest::mouseClick(editor.boxButton(QDialogButtonBox::Close), Qt::LeftButton);
+        QCOMPARE(m_boxes, QStringList{QStringLiteral("Changes have not been saved. Continue?")});
+        QVERIFY2(!answer.leftOpen, "the key answered the question");
+        QVERIFY2(answer.misdrawn().isEmpty(), qPrintable(answer.misdrawn()));
+        QVERIFY(editor.dialog.isVisible());
+        QCOMPARE(editor.dialog.result(), -1);
+        QCOMPARE(editor.names(), QStringList{QStringLiteral("Kiosk")});
+        QVERIFY(editor.dialog.isModified());
     }
 
     // The file: commas, one line feed per line, no carriage return.
