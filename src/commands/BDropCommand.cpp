@@ -7,8 +7,6 @@
 #include "views/VGrid.h"
 #include "widgets/MQmlInterface.h"
 
-#include <cmath>
-
 BDropCommand::BDropCommand(int mode)
     : BCommand(mode)
 {
@@ -25,14 +23,11 @@ MQmlInterface *BDropCommand::bridge() const
     return qobject_cast<MQmlInterface *>(source());
 }
 
-// The grid step is 5 × the view scale, seldom a whole number: the point
-// snapped is taken to the whole unit its page shows and the file keeps.
 QPointF BDropCommand::snappedDropPoint() const
 {
     const MQmlInterface *pBridge = bridge();
     const QPointF point = pBridge ? pBridge->dropPos() : QPointF();
-    const QPointF snapped = (model() ? VGrid(model()->viewScale()) : VGrid()).snap(point);
-    return QPointF(std::round(snapped.x()), std::round(snapped.y()));
+    return (model() ? VGrid(model()->viewScale()) : VGrid()).place(point, VGrid::DropCorner);
 }
 
 void BDropCommand::sizeControl(CControl *pControl) const

@@ -31,7 +31,7 @@ void BToolDragCommand::mouseEvent(const QPointF &point, int, int, int phase)
         start();
         return;
     }
-    step(grid().snap(point));
+    step(grid().place(point));
     if (phase == 3)
         notifyGeometryEdited();
 }

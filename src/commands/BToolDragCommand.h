@@ -15,7 +15,9 @@ public:
     void prepare() override;
     void doCommand() override;
     void undoCommand() override;
-    // Offsets are the movement since the previous event.
+    // Offsets are the movement since the previous event: how far the pointer
+    // is from where it holds the selection, which goes to the grid step
+    // nearest the pointer.
     void mouseEvent(const QPointF &point, int handle, int id, int phase) override;
     QString name() const override;
     int id() const override;

@@ -30,7 +30,7 @@ void BToolReshapeCommand::mouseEvent(const QPointF &point, int handle, int id, i
     if (!m_bStarted)
         start(point, handle);
     if (phase == Qt::GestureUpdated) {
-        m_lastPoint = grid().snap(point);
+        m_lastPoint = grid().place(point);
         pTarget->resizeWidgets(m_lastPoint, m_nIndex, 0);
     } else if (phase == Qt::GestureFinished) {
         pTarget->resizeWidgets(QPointF(0, 0), -1, 1);

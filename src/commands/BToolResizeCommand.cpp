@@ -24,10 +24,8 @@ void BToolResizeCommand::mouseEvent(const QPointF &point, int handle, int, int p
         return;
     if (!m_bStarted)
         start(handle);
-    // Nearest, not truncated: a grid step of several pixels would leave the
-    // edge up to a whole step short of the pointer, a short drag not moving it.
     if (phase == 2)
-        step(grid().nearest(point));
+        step(grid().place(point));
     else if (phase == 3)
         finish();
 }

@@ -76,6 +76,16 @@ Rectangle {
         anchors.bottom: bottomLoader.top
     }
 
+    // The frames and handles of the selected controls, over every control and
+    // under the rows and the boxes: a neighbour drawn later neither hides a
+    // handle nor takes the press meant for it.
+    Item {
+        id: selectionLayer
+        objectName: "selectionLayer"
+        anchors.fill: controlArea
+        Component.onCompleted: intrf.setObject("QmlSelectionLayer", selectionLayer)
+    }
+
     Loader {
         id: bottomLoader
         objectName: "bottomLoader"

@@ -102,7 +102,10 @@ Item {
         }
     }
 
-    // Triangles in a rounded frame.
+    // Triangles in a rounded frame. Each keeps to its third, inside a margin
+    // that shrinks with the control, and is never taller than wide nor more
+    // than three times as wide as tall: down to the smallest control the two
+    // stay apart and read as a triangle each, not a cross or two bars.
     Rectangle {
         anchors.fill: parent
         visible: !sliderButton.isCircularEnabled
@@ -117,23 +120,28 @@ Item {
                 id: cell
                 required property int modelData
                 readonly property bool up: modelData > 0
-                x: 7
-                y: up ? 7 : sliderButton.height * 2 / 3 + 7
-                width: sliderButton.width - 14
-                height: sliderButton.height / 3 - 14
+                readonly property real margin: Math.min(7, Math.min(sliderButton.width, sliderButton.height / 3) / 5)
+                readonly property real across: Math.min(width, height * 3)
+                readonly property real tall: Math.min(height, across)
+                readonly property real shapeX: (width - across) / 2
+                readonly property real shapeY: (height - tall) / 2
+                x: margin
+                y: up ? margin : sliderButton.height * 2 / 3 + margin
+                width: sliderButton.width - 2 * margin
+                height: sliderButton.height / 3 - 2 * margin
 
                 Shape {
                     anchors.fill: parent
                     ShapePath {
-                        strokeWidth: 4
+                        strokeWidth: Math.max(1, Math.min(4, Math.min(cell.across, cell.tall) / 6))
                         strokeColor: sliderButton.signColor
                         fillColor: cell.up ? sliderButton.plusButtonColor : sliderButton.minusButtonColor
                         joinStyle: ShapePath.RoundJoin
-                        startX: cell.width / 2
-                        startY: cell.up ? 0 : cell.height
-                        PathLine { x: cell.width; y: cell.up ? cell.height : 0 }
-                        PathLine { x: 0; y: cell.up ? cell.height : 0 }
-                        PathLine { x: cell.width / 2; y: cell.up ? 0 : cell.height }
+                        startX: cell.shapeX + cell.across / 2
+                        startY: cell.up ? cell.shapeY : cell.shapeY + cell.tall
+                        PathLine { x: cell.shapeX + cell.across; y: cell.up ? cell.shapeY + cell.tall : cell.shapeY }
+                        PathLine { x: cell.shapeX; y: cell.up ? cell.shapeY + cell.tall : cell.shapeY }
+                        PathLine { x: cell.shapeX + cell.across / 2; y: cell.up ? cell.shapeY : cell.shapeY + cell.tall }
                     }
                 }
                 StepButton {

@@ -2,20 +2,33 @@ import QtQuick
 import wselectionoverlay
 
 // The drag frame of a selected widget, with a right and a bottom resize
-// handle across its edges, over its selection overlay, which places the
-// handles and takes the presses on them. Made for every widget a paste
-// selects: plain items only.
+// handle across its edges. Its overlay places it over the widget, sets its
+// size and says where the handles go; a press on a handle is handed to the
+// overlay, which runs the resize. Made for every widget a paste selects:
+// plain items only.
 Item {
     id: frame
 
-    // Over anything but an overlay the frame draws no handles.
-    readonly property WSelectionOverlay overlay: parent as WSelectionOverlay
+    // Set by the bridge that hands the frame to an overlay; without one the
+    // frame draws no handles.
+    property WSelectionOverlay overlay: null
     readonly property rect rightHandle: overlay ? overlay.rightHandle : Qt.rect(0, 0, 0, 0)
     readonly property rect bottomHandle: overlay ? overlay.bottomHandle : Qt.rect(0, 0, 0, 0)
     // False on a control held by a drop site: the frame shows, the handles not.
     readonly property bool editable: overlay !== null && overlay.enableedit
 
-    anchors.fill: parent
+    // Hands the presses on a handle to the overlay, in the overlay's coordinates.
+    component HandleGrip: MouseArea {
+        required property int edge
+
+        anchors.fill: parent
+        preventStealing: true
+        cursorShape: edge === Qt.RightEdge ? Qt.SizeHorCursor : Qt.SizeVerCursor
+        onPressed: (mouse) => frame.overlay.pressHandle(edge, mapToItem(frame.overlay, mouse.x, mouse.y))
+        onPositionChanged: (mouse) => frame.overlay.moveHandle(mapToItem(frame.overlay, mouse.x, mouse.y))
+        onReleased: (mouse) => frame.overlay.releaseHandle(mapToItem(frame.overlay, mouse.x, mouse.y))
+        onCanceled: frame.overlay.cancelHandle()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -35,6 +48,10 @@ Item {
         height: frame.rightHandle.height
         color: intrf.handleColor
         visible: frame.editable
+
+        HandleGrip {
+            edge: Qt.RightEdge
+        }
     }
 
     Rectangle {
@@ -45,5 +62,9 @@ Item {
         height: frame.bottomHandle.height
         color: intrf.handleColor
         visible: frame.editable
+
+        HandleGrip {
+            edge: Qt.BottomEdge
+        }
     }
 }

@@ -16,24 +16,20 @@ VGrid::VGrid(float scale)
 
 VGrid::~VGrid() = default;
 
-QPointF VGrid::snap(const QPointF &point) const
+QPointF VGrid::place(const QPointF &point, int held) const
 {
-    return QPointF(onGrid(point.x(), false), onGrid(point.y(), false));
+    return QPointF(onGrid(point.x(), held), onGrid(point.y(), held));
 }
 
-QPointF VGrid::nearest(const QPointF &point) const
-{
-    return QPointF(onGrid(point.x(), true), onGrid(point.y(), true));
-}
-
-double VGrid::onGrid(double value, bool nearest) const
+double VGrid::onGrid(double value, int held) const
 {
     if (!std::isfinite(value))
         return 0.0;
     const double size = m_size;
-    if (!std::isfinite(size) || !(size > 0.0))
-        return value;
-    return nearest ? std::round(value / size) * size : value - std::fmod(value, size);
+    const bool sized = std::isfinite(size) && size > 0.0;
+    if (held == DropCorner)
+        return std::round(sized ? value - std::fmod(value, size) : value);
+    return sized ? std::round(value / size) * size : value;
 }
 
 QPointF VGrid::nudgeVector(int key, bool useGrid) const

@@ -104,20 +104,25 @@ void MQmlInterface::setSelectionHandleSize(qreal size)
     emit selectionHandleSizeChanged();
 }
 
+// The overlay owns the frame; the frame is drawn on the selection layer
+// where the canvas has one, else over the overlay itself.
 QQuickItem *MQmlInterface::takeSelectionFrame(QQuickItem *pOverlay)
 {
+    QQuickItem *pFrame = nullptr;
     if (!m_spareSelectionFrames.isEmpty()) {
-        QQuickItem *pFrame = *m_spareSelectionFrames.cbegin();
+        pFrame = *m_spareSelectionFrames.cbegin();
         m_spareSelectionFrames.erase(m_spareSelectionFrames.cbegin());
         pFrame->setParent(pOverlay);
-        pFrame->setParentItem(pOverlay);
         pFrame->setVisible(true);
-        return pFrame;
-    }
-    QQuickItem *pFrame = WWidgetFactory::createItem(m_pContext, QUrl(QLatin1String(SelectionFrameUrl)), pOverlay);
-    // Only the address is compared: the frame is being destroyed.
-    if (pFrame)
+    } else {
+        pFrame = WWidgetFactory::createItem(m_pContext, QUrl(QLatin1String(SelectionFrameUrl)), pOverlay);
+        if (!pFrame)
+            return nullptr;
+        // Only the address is compared: the frame is being destroyed.
         connect(pFrame, &QObject::destroyed, this, [this, pFrame]() { m_spareSelectionFrames.remove(pFrame); });
+    }
+    pFrame->setProperty("overlay", QVariant::fromValue(static_cast<QObject *>(pOverlay)));
+    pFrame->setParentItem(m_pSelectionLayer ? m_pSelectionLayer.data() : pOverlay);
     return pFrame;
 }
 
@@ -189,6 +194,8 @@ void MQmlInterface::setObject(const QString &name, QObject *pObject)
 {
     if (name == QLatin1String("QmlView"))
         m_pQmlView = pObject;
+    else if (name == QLatin1String("QmlSelectionLayer"))
+        m_pSelectionLayer = qobject_cast<QQuickItem *>(pObject);
     else if (name == QLatin1String("QmlCanvas") || name == QLatin1String("ModalObject"))
         VModeManager::instance()->registerObject(name, pObject);
 }

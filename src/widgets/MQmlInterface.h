@@ -88,8 +88,10 @@ public:
     qreal selectionHandleSize() const { return m_selectionHandleSize; }
     void setSelectionHandleSize(qreal size);
     // The frame and handles a selection overlay shows, made in the canvas
-    // context under the overlay: a hidden one another overlay gave back, else
-    // a new one. Null without a context or when the file fails.
+    // context and owned by the overlay: a hidden one another overlay gave
+    // back, else a new one. Drawn on the canvas's selection layer, over every
+    // control, where the canvas has one; else over the overlay. Null without
+    // a context or when the file fails.
     QQuickItem *takeSelectionFrame(QQuickItem *pOverlay);
     // Hides a frame for the next selection to take. It stays under its
     // overlay, so it goes with it, and is forgotten then.
@@ -138,6 +140,7 @@ private:
 
     QPointer<QQmlContext> m_pContext;
     QPointer<QObject> m_pQmlView;
+    QPointer<QQuickItem> m_pSelectionLayer;
     QPointer<MModel> m_pModel;
     QTimer m_exitTimer;
     DQmlMessageDialog m_msgBox;

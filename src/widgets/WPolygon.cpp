@@ -395,6 +395,7 @@ bool WPolygon::editWidget(qreal x, qreal y, int keys, int state)
             return false;
         setVis(true);
         select(keys);
+        m_pressPointer = point;
         if (m_grabbedVertex >= 0)
             point = m_polygon.at(m_grabbedVertex);
         m_pressPoint = point;
@@ -408,7 +409,8 @@ bool WPolygon::editWidget(qreal x, qreal y, int keys, int state)
     if (command == BCommandId::ToolDrag)
         sendToolStep(point - m_pressPoint, -1, BCommandId::ToolDrag, state);
     else if (command == BCommandId::ToolReshape)
-        sendToolStep(point, m_grabbedVertex, BCommandId::ToolReshape, state);
+        // Where the pointer holds the vertex, however far off it was pressed.
+        sendToolStep(m_pressPoint + (point - m_pressPointer), m_grabbedVertex, BCommandId::ToolReshape, state);
     else
         return false;
     return true;

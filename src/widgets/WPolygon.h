@@ -153,6 +153,8 @@ private:
     // The tool command the current edit press started, 0 for none.
     int m_gestureCommand;
     QPointF m_pressPoint;
+    // The pointer at the press, in vertex coordinates.
+    QPointF m_pressPointer;
     // Set while the widget writes its own list into QML.
     bool m_bSyncing;
 };

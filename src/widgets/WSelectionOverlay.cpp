@@ -2,8 +2,6 @@
 
 #include "widgets/MQmlInterface.h"
 
-#include <QCursor>
-#include <QHoverEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -17,11 +15,15 @@ WSelectionOverlay::WSelectionOverlay(QQuickItem *pParent)
     followWidgetSize();
 }
 
-// The frames under the overlay, shown or spare, go first: their handles
-// follow the overlay's, and would look for them after it had gone.
+// The frames the overlay owns, shown or spare, wherever drawn, go first:
+// their handles follow the overlay's, and would look for them after it had gone.
 WSelectionOverlay::~WSelectionOverlay()
 {
-    const QList<QQuickItem *> frames = childItems();
+    QList<QQuickItem *> frames = childItems();
+    for (QQuickItem *pFrame : findChildren<QQuickItem *>(Qt::FindDirectChildrenOnly)) {
+        if (!frames.contains(pFrame))
+            frames.append(pFrame);
+    }
     qDeleteAll(frames);
 }
 
@@ -85,17 +87,52 @@ void WSelectionOverlay::setDecorated(bool decorated)
 
 void WSelectionOverlay::decorationChanged()
 {
-    setAcceptHoverEvents(hasHandles());
-    if (!hasHandles())
-        unsetCursor();
-    if (!framed())
+    if (!framed()) {
         releaseDecoration();
-    else if (!m_pDecoration && m_pBridge)
+    } else if (!m_pDecoration && m_pBridge) {
         m_pDecoration = m_pBridge->takeSelectionFrame(this);
+        followPlace();
+    }
+}
+
+void WSelectionOverlay::followPlace()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_placeConnections))
+        disconnect(connection);
+    m_placeConnections.clear();
+    QQuickItem *pLayer = m_pDecoration ? m_pDecoration->parentItem() : nullptr;
+    if (pLayer && pLayer != this) {
+        for (QQuickItem *pItem = this; pItem && pItem != pLayer->parentItem(); pItem = pItem->parentItem())
+            m_placeConnections << connect(pItem, &QQuickItem::parentChanged, this, &WSelectionOverlay::followPlace);
+        for (QQuickItem *pItem = parentItem(); pItem && pItem != pLayer->parentItem(); pItem = pItem->parentItem()) {
+            m_placeConnections << connect(pItem, &QQuickItem::xChanged, this, &WSelectionOverlay::placeDecoration)
+                               << connect(pItem, &QQuickItem::yChanged, this, &WSelectionOverlay::placeDecoration);
+        }
+        m_placeConnections << connect(pLayer, &QQuickItem::xChanged, this, &WSelectionOverlay::placeDecoration)
+                           << connect(pLayer, &QQuickItem::yChanged, this, &WSelectionOverlay::placeDecoration);
+    }
+    placeDecoration();
+}
+
+// On a layer of its own the frame also hides with the widget.
+void WSelectionOverlay::placeDecoration()
+{
+    QQuickItem *pDecoration = m_pDecoration;
+    if (!pDecoration)
+        return;
+    QQuickItem *pLayer = pDecoration->parentItem();
+    const bool apart = pLayer && pLayer != this;
+    pDecoration->setPosition(apart ? pLayer->mapFromItem(this, QPointF()) : QPointF());
+    pDecoration->setSize(size());
+    if (apart)
+        pDecoration->setVisible(isVisible());
 }
 
 void WSelectionOverlay::releaseDecoration()
 {
+    for (const QMetaObject::Connection &connection : std::as_const(m_placeConnections))
+        disconnect(connection);
+    m_placeConnections.clear();
     QQuickItem *pDecoration = std::exchange(m_pDecoration, nullptr);
     if (pDecoration && m_pBridge)
         m_pBridge->giveBackSelectionFrame(pDecoration);
@@ -136,15 +173,10 @@ QRectF WSelectionOverlay::bottomHandle() const
 void WSelectionOverlay::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    if (newGeometry.size() != oldGeometry.size()) {
+        placeDecoration();
         emit handlesChanged();
-}
-
-// The handles stand half outside the widget and take presses there too.
-bool WSelectionOverlay::contains(const QPointF &point) const
-{
-    return QQuickItem::contains(point)
-           || (hasHandles() && (rightHandle().contains(point) || bottomHandle().contains(point)));
+    }
 }
 
 // ---------------------------------------------------------------- mouse
@@ -181,39 +213,44 @@ void WSelectionOverlay::tellTools(Gesture gesture, const QPointF &offset, Qt::Ge
     }
 }
 
-// A press on a handle resizes; anywhere else it selects the control and,
-// when the control may be edited, moves it.
+void WSelectionOverlay::startGesture(Gesture gesture, const QPointF &point)
+{
+    m_pressPoint = point - partOrigin(gesture);
+    m_gesture = gesture;
+    tellTools(gesture, QPointF(), Qt::GestureStarted);
+}
+
+void WSelectionOverlay::moveGesture(const QPointF &point)
+{
+    tellTools(m_gesture, point - partOrigin(m_gesture) - m_pressPoint, Qt::GestureUpdated);
+}
+
+void WSelectionOverlay::endGesture(const QPointF &point)
+{
+    const Gesture gesture = std::exchange(m_gesture, Gesture::None);
+    tellTools(gesture, point - partOrigin(gesture) - m_pressPoint, Qt::GestureFinished);
+}
+
+// A press selects the control and, when the control may be edited, moves
+// it. The handles take their own presses, above every control.
 void WSelectionOverlay::mousePressEvent(QMouseEvent *pEvent)
 {
     pEvent->accept();
-    const QPointF point = pEvent->position();
-    Gesture gesture = Gesture::Move;
-    if (hasHandles() && rightHandle().contains(point))
-        gesture = Gesture::ResizeRight;
-    else if (hasHandles() && bottomHandle().contains(point))
-        gesture = Gesture::ResizeBottom;
-    m_pressPoint = point - partOrigin(gesture);
-    if (gesture == Gesture::Move) {
-        forceActiveFocus(Qt::MouseFocusReason);
-        emit select(int(pEvent->modifiers()));
-        if (!m_bEnableEdit)
-            gesture = Gesture::None;
-    }
-    m_gesture = gesture;
-    tellTools(m_gesture, QPointF(), Qt::GestureStarted);
+    forceActiveFocus(Qt::MouseFocusReason);
+    emit select(int(pEvent->modifiers()));
+    startGesture(m_bEnableEdit ? Gesture::Move : Gesture::None, pEvent->position());
 }
 
 void WSelectionOverlay::mouseMoveEvent(QMouseEvent *pEvent)
 {
     pEvent->accept();
-    tellTools(m_gesture, pEvent->position() - partOrigin(m_gesture) - m_pressPoint, Qt::GestureUpdated);
+    moveGesture(pEvent->position());
 }
 
 void WSelectionOverlay::mouseReleaseEvent(QMouseEvent *pEvent)
 {
     pEvent->accept();
-    const Gesture gesture = std::exchange(m_gesture, Gesture::None);
-    tellTools(gesture, pEvent->position() - partOrigin(gesture) - m_pressPoint, Qt::GestureFinished);
+    endGesture(pEvent->position());
 }
 
 void WSelectionOverlay::mouseDoubleClickEvent(QMouseEvent *pEvent)
@@ -230,15 +267,37 @@ void WSelectionOverlay::mouseUngrabEvent()
     tellTools(std::exchange(m_gesture, Gesture::None), QPointF(), Qt::GestureFinished);
 }
 
-void WSelectionOverlay::hoverMoveEvent(QHoverEvent *pEvent)
+bool WSelectionOverlay::isResizing() const
 {
-    const QPointF point = pEvent->position();
-    if (rightHandle().contains(point))
-        setCursor(Qt::SizeHorCursor);
-    else if (bottomHandle().contains(point))
-        setCursor(Qt::SizeVerCursor);
-    else
-        unsetCursor();
+    return m_gesture == Gesture::ResizeRight || m_gesture == Gesture::ResizeBottom;
+}
+
+void WSelectionOverlay::pressHandle(int edge, const QPointF &point)
+{
+    if (!hasHandles() || m_gesture != Gesture::None)
+        return;
+    if (edge == Qt::RightEdge)
+        startGesture(Gesture::ResizeRight, point);
+    else if (edge == Qt::BottomEdge)
+        startGesture(Gesture::ResizeBottom, point);
+}
+
+void WSelectionOverlay::moveHandle(const QPointF &point)
+{
+    if (isResizing())
+        moveGesture(point);
+}
+
+void WSelectionOverlay::releaseHandle(const QPointF &point)
+{
+    if (isResizing())
+        endGesture(point);
+}
+
+void WSelectionOverlay::cancelHandle()
+{
+    if (isResizing())
+        tellTools(std::exchange(m_gesture, Gesture::None), QPointF(), Qt::GestureFinished);
 }
 
 // ---------------------------------------------------------------- keys
@@ -267,6 +326,8 @@ void WSelectionOverlay::itemChange(ItemChange change, const ItemChangeData &valu
     QQuickItem::itemChange(change, value);
     if (change == ItemParentHasChanged)
         followWidgetSize();
+    if (change == ItemVisibleHasChanged)
+        placeDecoration();
     if (change != ItemVisibleHasChanged || value.boolValue)
         return;
     if (MQmlInterface *pInterface = m_pBridge)

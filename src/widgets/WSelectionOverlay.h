@@ -14,8 +14,10 @@ class MQmlInterface;
 // bottom resize handle, and takes the presses on those. Every widget of every
 // control on a panel in edit mode has one, most never shown, so it is one
 // plain native item; the frame and handles come from the bridge when they
-// first show, made anew or left by a widget deselected. The overlay places
-// the handles; the frame draws them where it says.
+// first show, made anew or left by a widget deselected. The frame is drawn
+// on the canvas's selection layer, over every control, so that no neighbour
+// hides a handle or takes its press; the overlay keeps it over the widget,
+// says where the handles go, and runs the resize the frame's handles hand it.
 // Gestures go to the canvas tools as offsets from the press point in the
 // pressed part's own coordinates: the overlay moves with the control and a
 // handle with its edge, so each offset is the movement since the previous
@@ -63,7 +65,13 @@ public:
     QRectF rightHandle() const;
     QRectF bottomHandle() const;
 
-    bool contains(const QPointF &point) const override;
+    // A handle's press, moves and release as the frame hands them over, in
+    // the overlay's coordinates; edge is Qt::RightEdge or Qt::BottomEdge.
+    // A cancel ends the resize where it got to.
+    Q_INVOKABLE void pressHandle(int edge, const QPointF &point);
+    Q_INVOKABLE void moveHandle(const QPointF &point);
+    Q_INVOKABLE void releaseHandle(const QPointF &point);
+    Q_INVOKABLE void cancelHandle();
 
 signals:
     // A press selects the control with these keyboard modifiers.
@@ -79,7 +87,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent *pEvent) override;
     void mouseUngrabEvent() override;
-    void hoverMoveEvent(QHoverEvent *pEvent) override;
     void keyPressEvent(QKeyEvent *pEvent) override;
     void keyReleaseEvent(QKeyEvent *pEvent) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
@@ -89,17 +96,26 @@ private:
     enum class Gesture { None, Move, ResizeRight, ResizeBottom };
 
     void followWidgetSize();
+    // Follows where the widget is drawn while the frame is on a layer of its
+    // own: any item between the overlay and the layer moving moves it.
+    void followPlace();
+    void placeDecoration();
     void decorationChanged();
     void releaseDecoration();
     qreal handleSize() const;
     // Where the pressed part is: the overlay for a move, the handle for a resize.
     QPointF partOrigin(Gesture gesture) const;
     void tellTools(Gesture gesture, const QPointF &offset, Qt::GestureState state);
+    void startGesture(Gesture gesture, const QPointF &point);
+    void moveGesture(const QPointF &point);
+    void endGesture(const QPointF &point);
+    bool isResizing() const;
     void tellKey(QKeyEvent *pEvent, Qt::GestureState state);
 
     QPointer<MQmlInterface> m_pBridge;
     QPointer<QQuickItem> m_pFollowed;
     QPointer<QQuickItem> m_pDecoration;
+    QList<QMetaObject::Connection> m_placeConnections;
     QPointF m_pressPoint;
     Gesture m_gesture = Gesture::None;
     bool m_bVis = false;

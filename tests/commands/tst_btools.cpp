@@ -130,9 +130,11 @@ void TestBTools::dragMovesTheSelectionInGridSteps_data()
     QTest::addColumn<float>("scale");
     QTest::addColumn<QList<QPointF>>("moves");
     QTest::addColumn<QPointF>("offset");
-    QTest::newRow("scale 1") << 1.0f << QList<QPointF>{{7, 3}, {4, 12}, {-1, 0}} << QPointF(5, 10);
-    QTest::newRow("scale 2") << 2.0f << QList<QPointF>{{7, 3}, {14, 25}} << QPointF(10, 20);
+    // Each move goes to the grid step nearest it, as a handle's does.
+    QTest::newRow("scale 1") << 1.0f << QList<QPointF>{{7, 3}, {4, 12}, {-1, 0}} << QPointF(10, 15);
+    QTest::newRow("scale 2") << 2.0f << QList<QPointF>{{7, 3}, {14, 24}} << QPointF(20, 20);
     QTest::newRow("left and up") << 1.0f << QList<QPointF>{{-6, -11}} << QPointF(-5, -10);
+    QTest::newRow("left and up, past half a step") << 1.0f << QList<QPointF>{{-3, -8}} << QPointF(-5, -10);
 }
 
 void TestBTools::dragMovesTheSelectionInGridSteps()
@@ -174,8 +176,8 @@ void TestBTools::dragWithoutMovementKeepsTheRedoHistory()
     QCOMPARE(f.commands()->redoCount(), 1);
     const Rects before = rects();
 
-    // Moves below a grid step and a click: performed and deleted.
-    f.drag({{3, 4}, {-2, 1}});
+    // Moves below half a grid step and a click: performed and deleted.
+    f.drag({{2, -2}, {-1, 1}});
     f.click(m_pA);
 
     QCOMPARE(rects(), before);

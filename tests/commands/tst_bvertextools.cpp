@@ -85,9 +85,10 @@ void TestBVertexTools::toolUndoRedo_data()
     QTest::addColumn<QPointF>("position");
     QTest::addColumn<bool>("filed");
     const QList<Step> reshapeInside = {{{100, 0}, 1, 1}, {{62, 33}, 1, 2}, {{62, 33}, 1, 3}};
-    // The release comes at once: the move still waiting counts.
+    // The release comes at once: the move still waiting counts. The vertex
+    // goes to the grid point nearest the pointer.
     QTest::newRow("reshape inside") << BCommandId::ToolReshape << reshapeInside
-                                    << Vertices{{0, 0}, {60, 30}, {100, 100}, {0, 100}} << QPointF(200, 200) << true;
+                                    << Vertices{{0, 0}, {60, 35}, {100, 100}, {0, 100}} << QPointF(200, 200) << true;
     const QList<Step> reshapeUpLeft = {{{0, 0}, 0, 1}, {{-20, -10}, 0, 2}, {{-20, -10}, 0, 3}};
     QTest::newRow("reshape beyond the origin") << BCommandId::ToolReshape << reshapeUpLeft
                                                << Vertices{{0, 0}, {120, 10}, {120, 110}, {20, 110}}

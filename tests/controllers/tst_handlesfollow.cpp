@@ -1,3 +1,4 @@
+#include "commands/BToolSelectCommand.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
@@ -6,10 +7,12 @@
 #include "support/EditorSteps.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextInk.h"
 #include "views/VGrid.h"
 #include "widgets/WSelectionOverlay.h"
 #include "widgets/WWidget.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -38,7 +41,8 @@ QQuickItem *shownHandle(const CControl *pControl, const char *name)
 // The right and bottom handles of a selected control dragged by the pointer
 // a pixel or two at a time, as a hand drags them: whatever the kind and size
 // of the control, its edge ends under the pointer, on the grid line nearest
-// to it, and the control stays where it stands.
+// to it, and the control stays where it stands. A control dragged by its
+// body ends under the pointer the same way.
 class TestHandlesFollow : public QObject
 {
     Q_OBJECT
@@ -48,6 +52,10 @@ private slots:
     void handleEndsUnderThePointer_data();
     void handleEndsUnderThePointer();
     void everyHandleShownFollows();
+    void bodyEndsUnderThePointer_data();
+    void bodyEndsUnderThePointer();
+    void handleOverANeighbourStaysOnTop_data();
+    void handleOverANeighbourStaysOnTop();
 
 private:
     // One gesture on the handle; false with a message when its edge does
@@ -177,6 +185,128 @@ void TestHandlesFollow::everyHandleShownFollows()
     }
     // The frame's two and the caption's right one at least.
     QVERIFY2(handles >= 3, qPrintable(QString::number(handles)));
+}
+
+void TestHandlesFollow::bodyEndsUnderThePointer_data()
+{
+    QTest::addColumn<QString>("item");        // dragged from the project tree
+    QTest::addColumn<QPointF>("grab");        // pressed there, as fractions of the control
+    QTest::addColumn<QList<QPoint>>("drags"); // one gesture each, in window pixels
+    // Distances that leave more than half a grid step over, either way.
+    const QList<QPoint> ways{{37, 0}, {0, 47}, {-28, 0}, {0, -18}, {8, 7}, {-26, 36}};
+    QTest::newRow("frame") << "Frame" << QPointF(0.3, 0.6) << ways;
+    QTest::newRow("fader") << "Lobby Gain/Level" << QPointF(0.5, 0.5) << ways;
+    QTest::newRow("mute") << "Lobby Gain/Mute" << QPointF(0.4, 0.4) << ways;
+}
+
+// On a 10" portrait canvas, the pointer a pixel at a time, as a hand drags:
+// whatever the way, the control ends within half a grid step of the pointer,
+// its size kept.
+void TestHandlesFollow::bodyEndsUnderThePointer()
+{
+    QFETCH(QString, item);
+    QFETCH(QPointF, grab);
+    QFETCH(QList<QPoint>, drags);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")));
+    if (item != QLatin1String("Frame"))
+        QVERIFY(editor.importDesign());
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY2(editor.dragToCanvas(item, pArea->mapToScene(QPointF(120, 160)).toPoint()), qPrintable(item));
+    const QPointer<CControl> pControl = editor.panel()->childAt(0);
+    QVERIFY(pControl);
+    editor.click(editor.controlPoint(pControl, grab.x(), grab.y()));
+    const qreal grid = VGrid(editor.model()->viewScale()).size();
+    const qreal step = pArea->mapToScene(QPointF(grid, 0)).x() - pArea->mapToScene(QPointF()).x();
+    for (const QPoint &by : drags) {
+        const QRectF before = pControl->bounds();
+        const QPoint from = editor.controlPoint(pControl, grab.x(), grab.y());
+        editor.drag(from, by, qMax(qAbs(by.x()), qAbs(by.y())));
+        const QPointF moved = pArea->mapToScene(pControl->bounds().topLeft()) - pArea->mapToScene(before.topLeft());
+        const QPointF off = moved - QPointF(by);
+        // Half a step, and what the pointer's whole pixels leave.
+        QVERIFY2(qAbs(off.x()) <= step / 2 + 1.0 && qAbs(off.y()) <= step / 2 + 1.0,
+                 qPrintable(QStringLiteral("dragged by %1, %2: %3 -> %4, %5, %6 px from the pointer (grid %7 px)")
+                                .arg(by.x())
+                                .arg(by.y())
+                                .arg(TestSupport::rectText(before), TestSupport::rectText(pControl->bounds()))
+                                .arg(off.x())
+                                .arg(off.y())
+                                .arg(step)));
+        QCOMPARE(pControl->bounds().size(), before.size());
+    }
+}
+
+void TestHandlesFollow::handleOverANeighbourStaysOnTop_data()
+{
+    QTest::addColumn<QString>("handle");
+    QTest::newRow("right handle over the fader beside") << "rightHandle";
+    QTest::newRow("bottom handle over the fader below") << "bottomHandle";
+}
+
+// Level buttons and a fader placed after them, so drawn over them: the level
+// buttons' handle dragged onto the fader is drawn over it, and a press there
+// takes the handle again, not the fader, and drags it back.
+void TestHandlesFollow::handleOverANeighbourStaysOnTop()
+{
+    QFETCH(QString, handle);
+    const bool bottom = handle == QLatin1String("bottomHandle");
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")));
+    DesignFixture design;
+    design.addLevelRange();
+    EditorSteps user(&editor, design);
+    QVERIFY(user.run(QStringLiteral("import; level &Button")));
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY(editor.dragToCanvas(QStringLiteral("Lobby Gain/Level"), pArea->mapToScene(QPointF(40, 20)).toPoint()));
+    const QPointer<CControl> pButtons = editor.panel()->childAt(0);
+    QVERIFY(pButtons);
+    const QRectF buttons = pButtons->bounds();
+    QVERIFY(user.run(QStringLiteral("level &Slider")));
+    const QPointF beside = bottom ? QPointF(buttons.left(), buttons.bottom() + 20)
+                                  : QPointF(buttons.right() + 20, buttons.top());
+    QVERIFY(editor.dragToCanvas(QStringLiteral("Lobby Gain/Level"), pArea->mapToScene(beside).toPoint()));
+    const QPointer<CControl> pFader = editor.panel()->childAt(1);
+    QVERIFY(pFader && pFader != pButtons);
+    const QRectF fader = pFader->bounds();
+    QVERIFY2(!fader.intersects(buttons), qPrintable(TestSupport::rectText(fader)));
+
+    editor.click(editor.controlPoint(pButtons, 0.5, 0.5));
+    QQuickItem *pHandle = shownHandle(pButtons, qPrintable(handle));
+    QVERIFY(pHandle);
+    // Onto the middle of the fader, a pixel at a time.
+    const QPointF middle = pHandle->mapToScene(QPointF(pHandle->width() / 2, pHandle->height() / 2));
+    const QPointF target = pArea->mapToScene(fader.center());
+    const QPoint over = bottom ? QPoint(0, qRound(target.y() - middle.y())) : QPoint(qRound(target.x() - middle.x()), 0);
+    editor.drag(middle.toPoint(), over, qAbs(over.x() + over.y()));
+    const QRectF widened = pButtons->bounds();
+    QVERIFY2(bottom ? widened.bottom() > fader.center().y() - 10 : widened.right() > fader.center().x() - 10,
+             qPrintable(TestSupport::rectText(widened)));
+    QCOMPARE(pFader->bounds(), fader);
+
+    // Drawn over the fader: the window shows the handle's colour there.
+    pHandle = shownHandle(pButtons, qPrintable(handle));
+    QVERIFY(pHandle);
+    const QPointF centre = pHandle->mapToScene(QPointF(pHandle->width() / 2, pHandle->height() / 2));
+    const QImage shown = TextInk::grab(editor.view());
+    const QRect pixels = TextInk::devicePixels(shown, QRectF(centre - QPointF(1, 1), QSizeF(2, 2)));
+    const QColor drawn = shown.pixelColor(pixels.center());
+    const QColor colour = pHandle->property("color").value<QColor>();
+    QVERIFY2(qAbs(drawn.red() - colour.red()) < 8 && qAbs(drawn.green() - colour.green()) < 8
+                 && qAbs(drawn.blue() - colour.blue()) < 8,
+             qPrintable(QStringLiteral("%1 drawn where the handle %2 is").arg(drawn.name(), colour.name())));
+
+    // Taken again where it is drawn, and dragged back.
+    editor.drag(centre.toPoint(), -over, qAbs(over.x() + over.y()));
+    const QRectF back = pButtons->bounds();
+    const qreal step = VGrid(editor.model()->viewScale()).size();
+    QVERIFY2(qAbs(back.width() - buttons.width()) <= step && qAbs(back.height() - buttons.height()) <= step,
+             qPrintable(TestSupport::rectText(back) + QStringLiteral(" from ") + TestSupport::rectText(buttons)));
+    QCOMPARE(back.topLeft(), buttons.topLeft());
+    QCOMPARE(pFader->bounds(), fader);
+    QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pButtons.data()}));
 }
 
 VVB_TEST_MAIN(TestHandlesFollow)

@@ -6,22 +6,7 @@
 
 #include "support/TestMain.h"
 
-namespace {
-
-// The row's point rounded by the grid of the row's scale, coordinate by coordinate, against the row's "rounded".
-void compareRounding(QPointF (VGrid::*round)(const QPointF &) const)
-{
-    QFETCH(float, scale);
-    QFETCH(QPointF, point);
-    QFETCH(QPointF, rounded);
-    const QPointF result = (VGrid(scale).*round)(point);
-    QCOMPARE(result.x(), rounded.x());
-    QCOMPARE(result.y(), rounded.y());
-}
-
-} // namespace
-
-// The snapping grid: truncation towards zero and the arrow-key steps.
+// The grid: where a point the pointer placed lands, and the arrow-key steps.
 class TestVGrid : public QObject
 {
     Q_OBJECT
@@ -29,10 +14,8 @@ class TestVGrid : public QObject
 private slots:
     void sizeFollowsTheScale_data();
     void sizeFollowsTheScale();
-    void snapTruncatesTowardsZero_data();
-    void snapTruncatesTowardsZero();
-    void nearestRoundsToTheClosestStep_data();
-    void nearestRoundsToTheClosestStep();
+    void placeByWhatThePointerHolds_data();
+    void placeByWhatThePointerHolds();
     void nudgeVectorPerKey_data();
     void nudgeVectorPerKey();
 };
@@ -54,48 +37,48 @@ void TestVGrid::sizeFollowsTheScale()
     QCOMPARE(VGrid(scale).size(), size);
 }
 
-void TestVGrid::snapTruncatesTowardsZero_data()
+void TestVGrid::placeByWhatThePointerHolds_data()
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    const int held = VGrid::HeldPoint;
+    const int corner = VGrid::DropCorner;
     QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("held");
     QTest::addColumn<QPointF>("point");
-    QTest::addColumn<QPointF>("rounded");
-    QTest::newRow("scale 1, negative y towards zero") << 1.0f << QPointF(13.7, -7.2) << QPointF(10, -5);
-    QTest::newRow("scale 2") << 2.0f << QPointF(13.7, 27) << QPointF(10, 20);
-    QTest::newRow("on the grid") << 1.0f << QPointF(15, -20) << QPointF(15, -20);
-    QTest::newRow("below one step") << 1.0f << QPointF(4.9, -4.9) << QPointF(0, 0);
-    QTest::newRow("scale 0.5") << 0.5f << QPointF(7.4, 2.4) << QPointF(5, 0);
-    QTest::newRow("drop at 13, 27") << 1.0f << QPointF(13, 27) << QPointF(10, 25);
-    QTest::newRow("no size keeps the point") << 0.0f << QPointF(13.7, -7.2) << QPointF(13.7, -7.2);
-    QTest::newRow("negative size keeps the point") << -1.0f << QPointF(3, 4) << QPointF(3, 4);
-    QTest::newRow("not finite becomes 0") << 1.0f << QPointF(nan, inf) << QPointF(0, 0);
+    QTest::addColumn<QPointF>("placed");
+    // A held point: the nearest line, either way.
+    QTest::newRow("held, scale 1, either way") << 1.0f << held << QPointF(13.7, -7.2) << QPointF(15, -5);
+    QTest::newRow("held, below half a step") << 1.0f << held << QPointF(2.4, -2.4) << QPointF(0, 0);
+    QTest::newRow("held, past half a step") << 1.0f << held << QPointF(2.6, -2.6) << QPointF(5, -5);
+    QTest::newRow("held, on the grid") << 1.0f << held << QPointF(15, -20) << QPointF(15, -20);
+    QTest::newRow("held, scale 2") << 2.0f << held << QPointF(16, -24) << QPointF(20, -20);
+    QTest::newRow("held, fractional step") << 1.286f << held << QPointF(10, 4) << QPointF(12.86, 6.43);
+    QTest::newRow("held, no size keeps the point") << 0.0f << held << QPointF(13.7, -7.2) << QPointF(13.7, -7.2);
+    QTest::newRow("held, negative size keeps the point") << -1.0f << held << QPointF(3, 4) << QPointF(3, 4);
+    QTest::newRow("held, not finite becomes 0") << 1.0f << held << QPointF(nan, inf) << QPointF(0, 0);
+    // A dropped corner: the line at or before it (towards zero), at whole units.
+    QTest::newRow("corner, negative y towards zero") << 1.0f << corner << QPointF(13.7, -7.2) << QPointF(10, -5);
+    QTest::newRow("corner, scale 2") << 2.0f << corner << QPointF(13.7, 27) << QPointF(10, 20);
+    QTest::newRow("corner, on the grid") << 1.0f << corner << QPointF(15, -20) << QPointF(15, -20);
+    QTest::newRow("corner, below one step") << 1.0f << corner << QPointF(4.9, -4.9) << QPointF(0, 0);
+    QTest::newRow("corner, scale 0.5") << 0.5f << corner << QPointF(7.4, 2.4) << QPointF(5, 0);
+    QTest::newRow("corner, drop at 13, 27") << 1.0f << corner << QPointF(13, 27) << QPointF(10, 25);
+    QTest::newRow("corner, fractional step at whole units") << 1.286f << corner << QPointF(13, 27) << QPointF(13, 26);
+    QTest::newRow("corner, no size: whole units") << 0.0f << corner << QPointF(13.7, -7.2) << QPointF(14, -7);
+    QTest::newRow("corner, not finite becomes 0") << 1.0f << corner << QPointF(nan, inf) << QPointF(0, 0);
 }
 
-void TestVGrid::snapTruncatesTowardsZero()
+void TestVGrid::placeByWhatThePointerHolds()
 {
-    compareRounding(&VGrid::snap);
-}
-
-void TestVGrid::nearestRoundsToTheClosestStep_data()
-{
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
-    QTest::addColumn<float>("scale");
-    QTest::addColumn<QPointF>("point");
-    QTest::addColumn<QPointF>("rounded");
-    QTest::newRow("scale 1, either way") << 1.0f << QPointF(13.7, -7.2) << QPointF(15, -5);
-    QTest::newRow("below half a step") << 1.0f << QPointF(2.4, -2.4) << QPointF(0, 0);
-    QTest::newRow("past half a step") << 1.0f << QPointF(2.6, -2.6) << QPointF(5, -5);
-    QTest::newRow("on the grid") << 1.0f << QPointF(15, -20) << QPointF(15, -20);
-    QTest::newRow("scale 2") << 2.0f << QPointF(16, -24) << QPointF(20, -20);
-    QTest::newRow("no size keeps the point") << 0.0f << QPointF(13.7, -7.2) << QPointF(13.7, -7.2);
-    QTest::newRow("not finite becomes 0") << 1.0f << QPointF(nan, inf) << QPointF(0, 0);
-}
-
-void TestVGrid::nearestRoundsToTheClosestStep()
-{
-    compareRounding(&VGrid::nearest);
+    QFETCH(float, scale);
+    QFETCH(int, held);
+    QFETCH(QPointF, point);
+    QFETCH(QPointF, placed);
+    const QPointF result = VGrid(scale).place(point, held);
+    // Compared as the float step gives them, to a hair.
+    QVERIFY2(qAbs(result.x() - placed.x()) < 1e-4 && qAbs(result.y() - placed.y()) < 1e-4,
+             qPrintable(QStringLiteral("%1, %2").arg(result.x()).arg(result.y())));
 }
 
 void TestVGrid::nudgeVectorPerKey_data()

@@ -1,18 +1,39 @@
+#include "commands/BToolSelectCommand.h"
+#include "controllers/ActionId.h"
+#include "controllers/KMainController.h"
+#include "dialogs/DCanvasDialog.h"
+#include "dialogs/DModalDialog.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "support/DesignFixture.h"
+#include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextInk.h"
 #include "widgets/WWidget.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFont>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMap>
+#include <QQmlContext>
+#include <QQmlFile>
+#include <QtQml/qqml.h>
 #include <QQuickItem>
 #include <QQuickStyle>
+#include <QQuickView>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -99,6 +120,132 @@ qreal contrast(const QColor &a, const QColor &b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
+
+// A piece of ink of one colour in a grab: its pixels that touch (across
+// corners too), and for each of its rows the leftmost and rightmost.
+struct InkPiece
+{
+    QRect box;
+    QMap<int, QPair<int, int>> rows;
+    int pixels = 0;
+};
+
+// The pieces of the level buttons' signs, drawn in the accent, inside a
+// rectangle of the grab: the accent is blue, where the texts and the canvas
+// are grey or white.
+QList<InkPiece> signPieces(const QImage &image, const QRect &rect)
+{
+    const auto isSign = [&image](const QPoint &p) {
+        const QRgb pixel = image.pixel(p);
+        return qBlue(pixel) - qRed(pixel) > 50;
+    };
+    QList<InkPiece> pieces;
+    QSet<QPair<int, int>> seen;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (seen.contains({x, y}) || !isSign(QPoint(x, y)))
+                continue;
+            InkPiece piece;
+            QList<QPoint> todo{QPoint(x, y)};
+            seen.insert({x, y});
+            while (!todo.isEmpty()) {
+                const QPoint p = todo.takeLast();
+                ++piece.pixels;
+                piece.box |= QRect(p, QSize(1, 1));
+                auto row = piece.rows.find(p.y());
+                if (row == piece.rows.end())
+                    piece.rows.insert(p.y(), {p.x(), p.x()});
+                else
+                    *row = {qMin(row->first, p.x()), qMax(row->second, p.x())};
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint next = p + QPoint(dx, dy);
+                        if (rect.contains(next) && !seen.contains({next.x(), next.y()}) && isSign(next)) {
+                            seen.insert({next.x(), next.y()});
+                            todo.append(next);
+                        }
+                    }
+                }
+            }
+            pieces.append(piece);
+        }
+    }
+    return pieces;
+}
+
+// Why the piece does not read as a triangle pointing up (or down): its rows
+// widen from the tip to the base, the tip row at most half the widest, which
+// lies on the base's half (the round corners make the last rows a little
+// narrower again).
+QString notATriangle(const InkPiece &piece, bool up)
+{
+    QList<int> widths;
+    for (auto it = piece.rows.cbegin(); it != piece.rows.cend(); ++it)
+        widths.append(it->second - it->first + 1);
+    if (!up)
+        std::reverse(widths.begin(), widths.end());
+    QStringList texts;
+    for (int width : std::as_const(widths))
+        texts << QString::number(width);
+    const QString why = QStringLiteral("%1 rows %2 at %3").arg(up ? "up" : "down", texts.join(QLatin1Char(' ')),
+                                                              TestSupport::rectText(piece.box));
+    if (widths.size() < 2)
+        return why;
+    const auto widest = std::max_element(widths.cbegin(), widths.cend());
+    const int slack = qMax(2, *widest / 10);
+    if (widths.first() * 2 > *widest || (widest - widths.cbegin()) * 2 < widths.size() - 1)
+        return why;
+    for (int i = 1; i < widths.size(); ++i) {
+        if (widths.at(i) < widths.at(i - 1) - slack)
+            return why;
+    }
+    return QString();
+}
+
+
+// The letters of a logo in its file: the columns of each (runs of columns
+// with ink) and the rows the letters take, above the line under them, which
+// runs across the whole width.
+struct LogoLetters
+{
+    QList<QPair<int, int>> columns;
+    int top = -1;
+    int bottom = -1;
+};
+
+LogoLetters logoLetters(const QImage &logo)
+{
+    const auto inked = [&logo](int x, int y) { return qAlpha(logo.pixel(x, y)) > 128; };
+    int textRows = logo.height();
+    for (int y = 0; y < logo.height(); ++y) {
+        int across = 0;
+        for (int x = 0; x < logo.width(); ++x)
+            across += inked(x, y) ? 1 : 0;
+        if (across > logo.width() * 8 / 10) {
+            textRows = y;
+            break;
+        }
+    }
+    LogoLetters letters;
+    for (int x = 0; x < logo.width(); ++x) {
+        bool column = false;
+        for (int y = 0; y < textRows; ++y) {
+            if (!inked(x, y))
+                continue;
+            column = true;
+            letters.top = letters.top < 0 ? y : qMin(letters.top, y);
+            letters.bottom = qMax(letters.bottom, y);
+        }
+        if (!column)
+            continue;
+        if (!letters.columns.isEmpty() && letters.columns.last().second == x - 1)
+            letters.columns.last().second = x;
+        else
+            letters.columns.append({x, x});
+    }
+    return letters;
+}
+
 } // namespace
 
 // What the controls draw on the editor's canvas, placed as a user places
@@ -118,6 +265,9 @@ private slots:
     void faderTextsReadOnTheirFrame();
     void meterScaleIsReadableOrLeftOut_data();
     void meterScaleIsReadableOrLeftOut();
+    void levelButtonsKeepTwoTriangles_data();
+    void levelButtonsKeepTwoTriangles();
+    void headerLogoKeepsEveryLetter();
 };
 
 void TestControlDrawing::initTestCase()
@@ -272,6 +422,167 @@ void TestControlDrawing::faderTextsReadOnTheirFrame()
                      qPrintable(QStringLiteral("%1: %2 on %3").arg(QLatin1String(type), ink.name(), ground.name())));
         }
     }
+}
+
+void TestControlDrawing::levelButtonsKeepTwoTriangles_data()
+{
+    QTest::addColumn<QString>("typed"); // on the level buttons' page, as the user types it
+    QTest::addColumn<QSizeF>("size");   // what the control then measures; empty: as placed
+    const qreal least = CControl::DefaultMinimumSize;
+    QTest::newRow("as placed") << QString() << QSizeF();
+    QTest::newRow("lowest") << "type m_pWidthEdit 80; type m_pHeightEdit 1" << QSizeF(80, least);
+    QTest::newRow("narrowest") << "type m_pWidthEdit 1; type m_pHeightEdit 200" << QSizeF(least, 200);
+    QTest::newRow("smallest") << "type m_pWidthEdit 1; type m_pHeightEdit 1" << QSizeF(least, least);
+}
+
+// Level buttons made as small as their page lets the user type them still
+// draw a triangle up in their top third and one down in the bottom third,
+// apart: not a cross where the two run into each other, nor two bars.
+void TestControlDrawing::levelButtonsKeepTwoTriangles()
+{
+    QFETCH(QString, typed);
+    QFETCH(QSizeF, size);
+    EditorFixture editor({{QStringLiteral("Level"), QStringLiteral("button")}});
+    QVERIFY(editor.isReady());
+    const QPointer<CControl> pControl = editor.dropFromDesign(QStringLiteral("Lobby Gain/Level"), 60, 60, rangedDesign());
+    QVERIFY(pControl);
+    if (!typed.isEmpty()) {
+        EditorSteps user(&editor, rangedDesign());
+        QVERIFY(user.run(QStringLiteral("select 0; ") + typed));
+        QCOMPARE(pControl->bounds().size(), size);
+    }
+    // Nothing selected: the frame is drawn in the same accent.
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    editor.click(pArea->mapToScene(QPointF(pArea->width() - 5, pArea->height() - 5)).toPoint());
+    QVERIFY(editor.model()->selectTool()->selection().isEmpty());
+    const WWidget *pWidget = pControl->findWidget(QStringLiteral("levelbutton"));
+    QVERIFY(pWidget);
+    auto *pItem = qobject_cast<QQuickItem *>(pWidget->widget());
+    QVERIFY(pItem);
+    QVERIFY(TestSupport::waitForFrame(pItem));
+
+    const QImage shown = TextInk::grab(editor.view());
+    const QRectF scene = pItem->mapRectToScene(QRectF(0, 0, pItem->width(), pItem->height()));
+    QList<InkPiece> pieces = signPieces(shown, TextInk::devicePixels(shown, scene));
+    // Stray corners of anti-aliasing are no shape.
+    pieces.removeIf([](const InkPiece &piece) { return piece.pixels < 3; });
+    QStringList boxes;
+    for (const InkPiece &piece : std::as_const(pieces))
+        boxes << TestSupport::rectText(piece.box);
+    QVERIFY2(pieces.size() == 2, qPrintable(TestSupport::rectText(scene) + QStringLiteral(": ") + boxes.join(QStringLiteral(", "))));
+    std::sort(pieces.begin(), pieces.end(), [](const InkPiece &a, const InkPiece &b) { return a.box.top() < b.box.top(); });
+    QVERIFY2(pieces.at(0).box.bottom() < pieces.at(1).box.top(), qPrintable(boxes.join(QStringLiteral(", "))));
+    const QString up = notATriangle(pieces.at(0), true);
+    QVERIFY2(up.isEmpty(), qPrintable(up));
+    const QString down = notATriangle(pieces.at(1), false);
+    QVERIFY2(down.isEmpty(), qPrintable(down));
+}
+
+// Every device of Tools › Canvas…, each way round, and the user's own at the
+// least and the most size: the logo in the top row keeps each letter, each
+// standing as high as the letters do.
+void TestControlDrawing::headerLogoKeepsEveryLetter()
+{
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    struct Canvas
+    {
+        int device; // in the dialog's list; -1: the user's own at that size
+        QString inches;
+        QString side;
+    };
+    QList<Canvas> canvases;
+    for (const char *side : {"Portrait", "Landscape"}) {
+        canvases.append({-1, QString::number(DCanvasDialog::MinDiagonal), QLatin1String(side)});
+        canvases.append({-1, QString::number(DCanvasDialog::MaxDiagonal), QLatin1String(side)});
+    }
+    int devices = 0;
+    QStringList faults;
+    for (int i = 0; i < canvases.size(); ++i) {
+        const Canvas canvas = canvases.at(i);
+        QString device;
+        {
+            const ModalAnswer answer([&](DModalDialog *pDialog) {
+                auto *pDevice = pDialog->findChild<QComboBox *>(QStringLiteral("m_pDeviceBox"));
+                auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
+                auto *pSide = pDialog->findChild<QComboBox *>(QStringLiteral("m_pOrientBox"));
+                auto *pBox = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
+                if (!pDevice || !pSize || !pSide || !pBox)
+                    return int(QDialog::Rejected);
+                devices = pDevice->count();
+                pDevice->setCurrentIndex(qMax(0, canvas.device));
+                if (canvas.device < 0) {
+                    pSize->selectAll();
+                    QTest::keyClicks(pSize, canvas.inches);
+                }
+                pSide->setCurrentText(canvas.side);
+                device = pDevice->currentText() + QLatin1Char(' ') + pSize->text() + QLatin1Char(' ') + canvas.side;
+                QTest::mouseClick(pBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                return pDialog->result();
+            });
+            editor.main()->action(ActionId::CanvasSetup)->trigger();
+        }
+        QVERIFY2(devices > 1, qPrintable(device));
+        // The list's own devices follow the user's own (entry 0).
+        if (i == 3) {
+            for (int index = 1; index < devices; ++index) {
+                for (const char *side : {"Portrait", "Landscape"})
+                    canvases.append({index, QString(), QLatin1String(side)});
+            }
+        }
+
+        auto *pLogo = TestSupport::findItem(editor.view()->rootObject(), QStringLiteral("headerLogo"));
+        QVERIFY(pLogo);
+        QVERIFY(TestSupport::waitForFrame(pLogo));
+        QTRY_COMPARE(pLogo->property("status").toInt(), 1); // Image.Ready
+        const QUrl source = qmlContext(pLogo)->resolvedUrl(pLogo->property("source").toUrl());
+        const QImage file(QQmlFile::urlToLocalFileOrQrc(source));
+        QVERIFY2(!file.isNull(), qPrintable(source.toString()));
+        const LogoLetters letters = logoLetters(file);
+        QCOMPARE(letters.columns.size(), 5);
+
+        // Where the logo is drawn, and the ground around it.
+        const QSizeF painted(pLogo->property("paintedWidth").toReal(), pLogo->property("paintedHeight").toReal());
+        const QPointF corner((pLogo->width() - painted.width()) / 2, (pLogo->height() - painted.height()) / 2);
+        const QImage shown = TextInk::grab(editor.view());
+        const QRect drawn = TextInk::devicePixels(shown, pLogo->mapRectToScene(QRectF(corner, painted)));
+        const QRect around = TextInk::devicePixels(shown, pLogo->mapRectToScene(QRectF(corner - QPointF(2, 2), QSizeF(1, 1))));
+        const int ground = qGray(shown.pixel(around.topLeft()));
+        const auto ink = [&](int x, int y) { return qAbs(qGray(shown.pixel(x, y)) - ground); };
+        int peak = 0;
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+            for (int x = drawn.left(); x <= drawn.right(); ++x)
+                peak = qMax(peak, ink(x, y));
+        }
+        // Each letter stands as high as the letters do, give or take a pixel
+        // each way: a letter that lost its strokes keeps a bar or nothing.
+        const qreal scale = qreal(drawn.width()) / file.width();
+        const int top = drawn.top() + int(letters.top * scale);
+        const int bottom = drawn.top() + int(std::ceil((letters.bottom + 1) * scale)) - 1;
+        const int tall = bottom - top + 1;
+        QStringList heights;
+        bool lost = false;
+        for (const auto &letter : letters.columns) {
+            const int from = drawn.left() + int(letter.first * scale);
+            const int to = drawn.left() + int(std::ceil((letter.second + 1) * scale)) - 1;
+            int rows = 0;
+            for (int y = top - 1; y <= bottom + 1; ++y) {
+                int darkest = 0;
+                for (int x = from; x <= to; ++x)
+                    darkest = qMax(darkest, ink(x, y));
+                rows += darkest * 3 >= peak ? 1 : 0;
+            }
+            heights << QString::number(rows);
+            lost = lost || rows * 2 <= tall;
+        }
+        if (lost)
+            faults << QStringLiteral("%1: %2 px, letters %3 of %4 rows high")
+                          .arg(device)
+                          .arg(drawn.width())
+                          .arg(heights.join(QLatin1Char(' ')))
+                          .arg(tall);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 VVB_TEST_MAIN(TestControlDrawing)

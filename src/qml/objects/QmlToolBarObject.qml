@@ -33,11 +33,17 @@ Rectangle {
 
         Image {
             id: logo
+            objectName: "headerLogo"
             anchors.centerIn: parent
             source: intrf.harloLogo
             height: Math.max(1, toolBar.height * intrf.logoProportion)
             width: height * 2
             fillMode: Image.PreserveAspectFit
+            // Read from its file at the size it is drawn: scaled down by the
+            // renderer instead, a stroke narrower than the step it samples
+            // at is lost, and with it a letter on a small canvas.
+            sourceSize.width: Math.ceil(width)
+            sourceSize.height: Math.ceil(height)
         }
     }
 
