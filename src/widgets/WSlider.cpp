@@ -426,10 +426,21 @@ void WSlider::refresh()
 
 void WSlider::pairCaptionAndValue()
 {
-    const WWidget *pLabel = m_pControl ? m_pControl->findWidget(QStringLiteral("label")) : nullptr;
-    WWidget *pText = m_pControl ? m_pControl->findWidget(QStringLiteral("textedit")) : nullptr;
-    if (pLabel && pText && pText->widget())
-        pText->widget()->setProperty("caption", QVariant::fromValue(qobject_cast<QQuickItem *>(pLabel->widget())));
+    QObject *pLayout = m_pWidget && m_pControl ? m_pWidget->property("layout").value<QObject *>() : nullptr;
+    if (!pLayout)
+        return;
+    const struct
+    {
+        const char *type;
+        const char *role;
+    } companions[] = {{"label", "caption"}, {"textedit", "value"}};
+    for (const auto &companion : companions) {
+        const WWidget *pCompanion = m_pControl->findWidget(QLatin1String(companion.type));
+        auto *pItem = pCompanion ? qobject_cast<QQuickItem *>(pCompanion->widget()) : nullptr;
+        pLayout->setProperty(companion.role, QVariant::fromValue(pItem));
+        if (pItem)
+            pItem->setProperty("layout", QVariant::fromValue(pLayout));
+    }
 }
 
 bool WSlider::hasChannelNode() const
