@@ -4,8 +4,8 @@ import wtextfit
 // A vertical bar of three coloured bands over grey, with a level marker, a
 // peak line and a scale of ticks and numbers at its left. A gauge narrower
 // than the scale is drawn for shrinks bar and ticks with it, so that nothing
-// lies outside the gauge at any width a meter may have. The numbers share
-// one size, the canvas's text size or less where the widest of them or the
+// lies outside the gauge at any width a meter may have. The numbers are
+// drawn and measured in the captions' family and share one size, the canvas's text size or less where the widest of them or the
 // room between two ticks needs it; below a readable size every other one is
 // left out, at last all but the ends, rather than shrunk or cut.
 Item {
@@ -62,7 +62,7 @@ Item {
         var numbers = []
         for (var i = 0; i < majorCount; ++i)
             numbers.push(gauge.numberText(i))
-        var family = Qt.application.font.family
+        var family = CaptionFont.family
         var ends = [numbers[0], numbers[majorCount - 1]]
         var last = Math.max(1, majorCount - 1)
         var ticks = [24 * fit, 16 * fit]
@@ -169,6 +169,7 @@ Item {
                     y: -implicitHeight / 2
                     visible: gauge.numberLayout.every > 0 && index % gauge.numberLayout.every === 0
                     horizontalAlignment: Text.AlignRight
+                    font.family: CaptionFont.family
                     font.pixelSize: Math.max(1, gauge.numberLayout.pixels)
                     color: gauge.textColor
                     text: gauge.numberText(index)

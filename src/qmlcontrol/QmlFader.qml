@@ -23,6 +23,9 @@ Item {
     property bool selEnable: false
     property real oldXPos: 0
     property real oldYPos: 0
+    // How the control's caption and value share the frame; the widget gives
+    // it to them.
+    readonly property FaderLayout layout: FaderLayout {}
 
     x: 0
     y: 0

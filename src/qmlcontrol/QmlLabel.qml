@@ -43,8 +43,10 @@ Label {
     // aligned side; the paddings take the shift back, so that the first lines
     // and the short ones keep their places and letters.
     clip: fit.overflows
-    // A fader's caption keeps off the frame's side borders.
-    readonly property real sideMargin: sliderLabel ? 3 : 0
+    // A fader's caption is laid out with its value by the fader's layout,
+    // given by the fader: its margin, and whether it gives way to the value.
+    property FaderLayout layout: null
+    readonly property real sideMargin: layout !== null ? layout.captionMargin : 0
     leftPadding: sideMargin + fit.overhangWidth * (horizontalAlignment === Text.AlignHCenter ? 0.5
                                                    : horizontalAlignment === Text.AlignRight ? 1 : 0)
     rightPadding: 2 * sideMargin - leftPadding
@@ -53,12 +55,10 @@ Label {
     bottomPadding: -topPadding
     font.family: CaptionFont.family
     color: textColor
-    // A fader's caption gives way to the value when the value needs its room.
-    property bool givesWay: false
     // Its width tells apart, so that a new width does not ask the fit before the
     // new height has come too (a fit is made once, for the frame).
     readonly property bool wideEnough: width - leftPadding - rightPadding >= fit.floorLeastWidth
-    opacity: wideEnough && !givesWay && fit.holdsALine ? 1 : 0
+    opacity: wideEnough && !(layout !== null && layout.captionGivesWay) && fit.holdsALine ? 1 : 0
     rotation: 0
     visible: false
 

@@ -38,7 +38,7 @@ Item {
     readonly property real textHeight: Math.max(meter.height * 0.06, readableLine.lineHeight)
     readonly property real textPixels: Math.max(readablePixels, textHeight * 0.7)
     readonly property real unitsMargin: meter.height * 0.01
-    readonly property bool showsUnits: meter.height >= 2 * textHeight + unitsMargin
+    readonly property bool showsUnits: readableLine.holdsLines(CaptionFont.font, 2, meter.height - unitsMargin)
 
     ReadableLine {
         id: readableLine

@@ -426,10 +426,21 @@ void WSlider::refresh()
 
 void WSlider::pairCaptionAndValue()
 {
-    const WWidget *pLabel = m_pControl ? m_pControl->findWidget(QStringLiteral("label")) : nullptr;
-    WWidget *pText = m_pControl ? m_pControl->findWidget(QStringLiteral("textedit")) : nullptr;
-    if (pLabel && pText && pText->widget())
-        pText->widget()->setProperty("caption", QVariant::fromValue(qobject_cast<QQuickItem *>(pLabel->widget())));
+    QObject *pLayout = m_pWidget && m_pControl ? m_pWidget->property("layout").value<QObject *>() : nullptr;
+    if (!pLayout)
+        return;
+    const struct
+    {
+        const char *type;
+        const char *role;
+    } companions[] = {{"label", "caption"}, {"textedit", "value"}};
+    for (const auto &companion : companions) {
+        const WWidget *pCompanion = m_pControl->findWidget(QLatin1String(companion.type));
+        auto *pItem = pCompanion ? qobject_cast<QQuickItem *>(pCompanion->widget()) : nullptr;
+        pLayout->setProperty(companion.role, QVariant::fromValue(pItem));
+        if (pItem)
+            pItem->setProperty("layout", QVariant::fromValue(pLayout));
+    }
 }
 
 bool WSlider::hasChannelNode() const
@@ -613,6 +624,9 @@ void WSlider::editRotation(const QVariant &value)
 
 // Turns the control about its frame's centre: the frame swaps its sides and
 // the fader, value text and caption take their places for the orientation.
+// They are placed by the fractions they are given, as every later resize
+// places them, so that a fader sized before its turn is drawn as one sized
+// after it, and as it is once saved and opened again.
 void WSlider::layoutCompanions()
 {
     if (!m_pControl)
@@ -624,34 +638,29 @@ void WSlider::layoutCompanions()
     if (!pLabel || !pFader || !pText || !pFrame)
         return;
     const QRectF frame = pFrame->widgetRect();
-    const QRectF label = pLabel->widgetRect();
     const qreal nx = frame.x() + frame.width() / 2 - frame.height() / 2;
     const qreal ny = frame.y() + frame.height() / 2 - frame.width() / 2;
-    const qreal cx = frame.x() + frame.width() / 2;
     const qreal sw = pFader->widgetRect().width();
     const qreal sh = pFader->widgetRect().height();
     const qreal tw = pText->widgetRect().width();
     const qreal th = pText->widgetRect().height();
-    const qreal lw = label.width();
-    const qreal lh = label.height();
-    pFrame->setWidgetRect(QRectF(nx, ny, frame.height(), frame.width()));
+    const qreal lw = pLabel->widgetRect().width();
+    const qreal lh = pLabel->widgetRect().height();
+    QRectF turned;
     if (m_fRotation != 0.0f) {
-        pFader->setWidgetRect(QRectF(nx, ny + lh, sh, sw));
-        pText->setWidgetRect(QRectF(nx + sh, ny + lh + sw / 2 - th / 2, sh / 9, th));
-        pLabel->setWidgetRect(QRectF(label.x(), ny + lh - sw, lw, lh));
-        pFrame->setWidgetRect(QRectF(nx, ny + lh - sw, tw + sh, 1.2 * (lh + sw)));
+        turned = QRectF(nx, ny + lh - sw, tw + sh, 1.2 * (lh + sw));
         m_pControl->setHorizontal(true);
         pFader->setFractions(0, 0.5, 0.9, 0.5);
         pText->setFractions(0.9, 0.476, 0.1, 0.465);
         pLabel->setFractions(0.4, 0, 0.2, 0.5);
     } else {
-        pFader->setWidgetRect(QRectF(cx - sh / 2, ny + lh + th, sh, sw));
-        pText->setWidgetRect(QRectF(cx - tw / 2, ny + lh, tw, th));
-        pLabel->setWidgetRect(QRectF(cx - lw / 2, ny, lw, lh));
-        pFrame->setWidgetRect(QRectF(nx, ny, qMax(lw, qMax(tw, sh)), lh + th + 1.07 * sw));
+        turned = QRectF(nx, ny, qMax(lw, qMax(tw, sh)), lh + th + 1.07 * sw);
         m_pControl->setHorizontal(false);
         pFader->setFractions(0.25, 0.16, 0.5, 0.8);
         pText->setFractions(0.1, 0.08, 0.8, 0.08);
         pLabel->setFractions(0, 0, 1, 0.08);
     }
+    pFrame->setWidgetRect(turned);
+    for (WWidget *pCompanion : {pFader, pText, pLabel})
+        pCompanion->fitToRect(turned);
 }

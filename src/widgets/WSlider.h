@@ -83,8 +83,8 @@ protected:
     CAttributes *binding() const;
     // Writes a position into QML, rounded and kept within the range.
     void setPosition(float position);
-    // The value text may show in the caption's room when its own is too small
-    // for it: it is told where the caption lies.
+    // The caption and the value text are laid out together by the fader's
+    // layout (its QML's), which they are given and which is told of both.
     void pairCaptionAndValue();
     void fillLabelPlaceholders();
     // Whether the bound node names its channels (link blocks), and the label of

@@ -25,6 +25,7 @@
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -930,22 +931,48 @@ void TestCaptionFit::faderValueAtItsSmallest()
 void TestCaptionFit::faderKeepsItsValueWhenSmall_data()
 {
     QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("shownCaption"); // shown beside the value too; none where its row may be too low
+    QTest::addColumn<bool>("reopened"); // File › Save As, then File › Open
     const QString fader = QStringLiteral("design Digital Outs/Level 40 60; select 0; type m_pLabelEdit East Output");
+    const QString lobby = QStringLiteral("design Lobby Gain/Level 40 60; select 0");
     const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
-    QTest::newRow("25x114") << fader + sized.arg(25).arg(114);
-    QTest::newRow("turned, 111x25") << fader + QStringLiteral("; tick m_pHorizontalRadioButton") + sized.arg(111).arg(25);
-    QTest::newRow("38x169") << fader + sized.arg(38).arg(169);
+    const QString turned = QStringLiteral("; tick m_pHorizontalRadioButton");
+    const QString mics = QStringLiteral("; type m_pLabelEdit Mics 1-4");
+    const QString smaller = QStringLiteral("canvas 7.5 Landscape; ");
+    for (const bool reopened : {false, true}) {
+        const char *opened = reopened ? ", opened again" : "";
+        QTest::addRow("25x114%s", opened) << fader + sized.arg(25).arg(114) << QString() << reopened;
+        QTest::addRow("turned, 111x25%s", opened)
+            << fader + turned + sized.arg(111).arg(25) << QString() << reopened;
+        QTest::addRow("38x169%s", opened) << fader + sized.arg(38).arg(169) << QString() << reopened;
+        // Sized upright, then turned: the turn lays the rows out from the upright ones.
+        QTest::addRow("25x114 turned to 111x25%s", opened)
+            << lobby + sized.arg(25).arg(114) + turned << QString() << reopened;
+        QTest::addRow("7.5 inch landscape, 37x166 turned to 162x38%s", opened)
+            << smaller + lobby + mics + sized.arg(37).arg(166) + turned << "Mics 1-4" << reopened;
+        QTest::addRow("7.5 inch landscape, turned, 162x38%s", opened)
+            << smaller + lobby + mics + turned + sized.arg(162).arg(38) << "Mics 1-4" << reopened;
+    }
 }
 
 // A fader made small keeps its value, whole and readable, wherever a line of
-// it fits the rooms of its caption and value: the caption gives way first. A
-// caption still shown keeps off the frame's side borders and off the value.
+// it fits the rooms of its caption and value, in either orientation: the
+// caption gives way first. A caption still shown keeps off the frame's side
+// borders and off the value. What the user saved is drawn alike when opened.
 void TestCaptionFit::faderKeepsItsValueWhenSmall()
 {
     QFETCH(QString, steps);
+    QFETCH(QString, shownCaption);
+    QFETCH(bool, reopened);
     EditorFixture editor;
     QVERIFY(editor.isReady());
     QVERIFY(EditorSteps(&editor, stageDesign()).run(steps));
+    if (reopened) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fader.cpz"));
+        QVERIFY(editor.saveProjectAs(path));
+        QVERIFY(editor.openProject(path));
+    }
     QVERIFY(frameDrawn(editor));
     const CControl *pFader = editor.panel()->children().first();
     const QString where = TestSupport::rectText(pFader->bounds());
@@ -959,8 +986,11 @@ void TestCaptionFit::faderKeepsItsValueWhenSmall()
     const QStringList faults = misdrawnTexts(pFader, editor);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QQuickItem *pCaption = captionOf(pFader, QStringLiteral("label"));
+    QVERIFY2(pCaption || shownCaption.isEmpty(), qPrintable(QStringLiteral("no caption on the fader at ") + where));
     if (!pCaption)
         return;
+    if (!shownCaption.isEmpty())
+        QVERIFY2(pCaption->property("text").toString() == shownCaption && !isElided(pCaption), qPrintable(described(pCaption)));
     // Its lines lie whole in its row: none is cut in half over the value.
     QVERIFY2(pCaption->property("contentHeight").toReal() <= pCaption->height() + 0.5, qPrintable(described(pCaption)));
     // What a text draws: its lines, as far as its box when it is clipped.

@@ -14,7 +14,10 @@
 #include "widgets/WMeter.h"
 
 #include <QColor>
+#include <QFont>
+#include <QGuiApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -579,22 +582,33 @@ void placeMeter(EditorFixture &editor, const QString &steps, const CControl **pp
 void TestWMeter::narrowMeterKeepsAReadableScale_data()
 {
     QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("desktopFamily"); // the application's font family; none keeps it
     const QString meter = QStringLiteral("design Mic Inputs/Meter 40 60; select 0; type m_pLabelEdit Stage Box");
     const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
-    QTest::newRow("as dropped") << meter;
-    QTest::newRow("typed 28x320") << meter + sized.arg(28).arg(320);
-    QTest::newRow("typed 28x200") << meter + sized.arg(28).arg(200);
-    QTest::newRow("typed 28x94") << meter + sized.arg(28).arg(94);
+    QTest::newRow("as dropped") << meter << QString();
+    QTest::newRow("typed 28x320") << meter + sized.arg(28).arg(320) << QString();
+    QTest::newRow("typed 28x200") << meter + sized.arg(28).arg(200) << QString();
+    QTest::newRow("typed 28x94") << meter + sized.arg(28).arg(94) << QString();
     QTest::newRow("60x320, then a smaller canvas")
         << "canvas 10 Portrait; " + meter + sized.arg(60).arg(320)
-               + "; design Mic Inputs/Meter 40 420; canvas 7.5 Landscape";
+               + "; design Mic Inputs/Meter 40 420; canvas 7.5 Landscape"
+        << QString();
+    // A desktop whose font is another than the captions' draws the scale as any other.
+    QTest::newRow("as dropped, another desktop font") << meter << "Monospace";
+    QTest::newRow("typed 28x94, another desktop font") << meter + sized.arg(28).arg(94) << "Monospace";
 }
 
 // A meter made narrow or short shows fewer numbers on its scale, at a
 // readable size and whole, rather than none; its ticks never run together.
+// The numbers are drawn in the captions' font, which they are measured in.
 void TestWMeter::narrowMeterKeepsAReadableScale()
 {
     QFETCH(QString, steps);
+    QFETCH(QString, desktopFamily);
+    const QFont desktop = QGuiApplication::font();
+    const auto restored = qScopeGuard([&]() { QGuiApplication::setFont(desktop); });
+    if (!desktopFamily.isEmpty())
+        QGuiApplication::setFont(QFont(desktopFamily));
     EditorFixture editor;
     const CControl *pMeter = nullptr;
     placeMeter(editor, steps, &pMeter);
@@ -602,12 +616,20 @@ void TestWMeter::narrowMeterKeepsAReadableScale()
         return;
     const QString size = TestSupport::rectText(pMeter->bounds());
     QStringList numbers;
+    const QQuickItem *pCaption = nullptr;
     for (const QQuickItem *pText : DrawnCaptions::shownTexts(pMeter)) {
         bool number = false;
         pText->property("text").toString().toDouble(&number);
         if (number)
             numbers << pText->property("text").toString();
+        else if (pText->property("text").toString() == QLatin1String("Stage Box"))
+            pCaption = pText;
     }
+    QVERIFY(pCaption);
+    const QString captionFamily = pCaption->property("font").value<QFont>().family();
+    for (const QQuickItem *pText : DrawnCaptions::shownTexts(pMeter))
+        QVERIFY2(pText->property("font").value<QFont>().family() == captionFamily,
+                 qPrintable(DrawnCaptions::described(pText) + QStringLiteral(" not in ") + captionFamily));
     QVERIFY2(numbers.size() >= 2, qPrintable(size + QLatin1Char(' ') + numbers.join(QLatin1Char(' '))));
     const QStringList faults = DrawnCaptions::unreadTexts(pMeter, editor);
     QVERIFY2(faults.isEmpty(), qPrintable(size + QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));

@@ -579,8 +579,13 @@ void TestWSlider::turningLaysOutTheCompanions()
     QCOMPARE(f.fader->widgetProperty("rotation").toReal(), 90.0);
     QVERIFY(f.control->isHorizontal());
     // Frame 80 x 360 at the origin: turned about its centre (40, 180).
-    QVERIFY(near(f.fader->widgetRect(), QRectF(-140, 140 + 28.8, 288, 40)));
-    QVERIFY(near(pFrame->widgetRect(), QRectF(-140, 140 + 28.8 - 40, 64 + 288, 1.2 * (28.8 + 40))));
+    const QRectF frame(-140, 140 + 28.8 - 40, 64 + 288, 1.2 * (28.8 + 40));
+    QVERIFY(near(pFrame->widgetRect(), frame));
+    // Where its fractions place it in the turned frame, as any later resize does.
+    QVERIFY(near(f.fader->widgetRect(),
+                 QRectF(frame.x(), frame.y() + 0.5 * frame.height(), 0.9 * frame.width(), 0.5 * frame.height())));
+    QVERIFY(near(f.text->widgetRect(), QRectF(frame.x() + 0.9 * frame.width(), frame.y() + 0.476 * frame.height(),
+                                              0.1 * frame.width(), 0.465 * frame.height())));
     QCOMPARE(f.fader->xFract(), 0.0);
     QCOMPARE(f.fader->yFract(), 0.5);
     QCOMPARE(f.fader->widthFract(), 0.9);
