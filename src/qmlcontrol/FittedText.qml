@@ -5,6 +5,11 @@ import wtextfit
 Text {
     id: fitted
 
+    // What the owner shows: drawn as fitted, a word too wide for its line
+    // elided there and the words after it on the lines that follow. An owner
+    // that sets the text itself instead has that drawn, a word too wide
+    // ending it.
+    property alias caption: fit.caption
     property alias pixels: fit.pixels
     property alias texts: fit.texts
     // Whether its box holds a line at the readable size.
@@ -25,6 +30,7 @@ Text {
     wrapMode: fit.wrapMode
     maximumLineCount: fit.maximumLineCount
     elide: Text.ElideRight
+    text: fit.shownText
 
     TextFit {
         id: fit

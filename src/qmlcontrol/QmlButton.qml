@@ -136,7 +136,7 @@ Item {
             height: parent.height
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: button.besideImage ? Text.AlignLeft : Text.AlignHCenter
-            text: button.shownText
+            caption: button.shownText
             // Fitted for every text the button can show, so that it keeps its
             // size when it switches between them.
             texts: button.isTristateButton ? [button.onText, button.offText, button.partialText]

@@ -52,7 +52,7 @@ Item {
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            text: cmdButton.text
+            caption: cmdButton.text
             color: intrf.textColor
             pixels: cmdButton.text.length > 1 ? cmdButton.textSize * 0.625 : cmdButton.textSize
             visible: cmdButton.hasText

@@ -36,7 +36,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: 0.25 * dropList.height
         anchors.rightMargin: arrow.width + 0.3 * dropList.height
-        text: dropList.currentText
+        caption: dropList.currentText
         color: intrf.accentColor
         pixels: dropList.textSize
         verticalAlignment: Text.AlignVCenter

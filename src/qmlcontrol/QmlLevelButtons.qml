@@ -194,7 +194,9 @@ Item {
     // with, at the sizes they are drawn at. The value always shows whole at the
     // size it has beside a short caption while a line of it fits; the caption
     // gives way first: it keeps to its line, shrunk down to the readable size,
-    // then elided, and is left out when the room holds only one line.
+    // then elided, and is left out when the room holds only one line. A caption
+    // of lines of its own keeps them, as many as the room above the value holds,
+    // each shrunk and elided alike.
     readonly property real textWidth: width
     readonly property real textHeight: height / 3
     readonly property int wantedPixels: Math.max(1, Math.round(textHeight * 0.4))
@@ -204,8 +206,12 @@ Item {
     // The largest size at which the value fits its line and the lines the room.
     readonly property int valuePixels: Math.min(measure.largestInWidth(CaptionFont.font, valueText, textWidth, wantedPixels),
                                                 measure.largestForLines(CaptionFont.font, lines, textHeight, wantedPixels))
-    readonly property int captionPixels: captionShown ? measure.largestInWidth(CaptionFont.font, text, textWidth, valuePixels)
+    readonly property string captionLines: measure.plainLines(text)
+    readonly property int captionPixels: captionShown ? measure.largestInWidth(CaptionFont.font, captionLines, textWidth,
+                                                                               valuePixels)
                                                       : valuePixels
+    readonly property int captionLineCount: Math.max(1, Math.floor((textHeight - measure.lineHeightAt(CaptionFont.font, valuePixels))
+                                                                   / measure.lineHeightAt(CaptionFont.font, captionPixels)))
 
     TextFit {
         id: measure
@@ -226,12 +232,12 @@ Item {
             objectName: "caption"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: sliderButton.text
+            text: measure.elidedLines(CaptionFont.font, sliderButton.captionLines, width, sliderButton.captionPixels,
+                                      sliderButton.captionLineCount)
+            textFormat: Text.PlainText
             color: intrf.textColor
             font.family: CaptionFont.family
             font.pixelSize: sliderButton.captionPixels
-            maximumLineCount: 1
-            elide: Text.ElideRight
             visible: sliderButton.captionShown
         }
         Text {

@@ -30,7 +30,7 @@ Item {
             width: parent.width
             height: meterImage.height * 0.1 + 10
             horizontalAlignment: Text.AlignHCenter
-            text: meterImage.text
+            caption: meterImage.text
             color: intrf.textColor
             // Never below the readable size; the caption's room always holds a line of it.
             pixels: Math.max(WTextFit.ReadablePixels, meterImage.height * 0.2)

@@ -61,7 +61,7 @@ Item {
                 anchors.fill: parent
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                text: panelLink.text
+                caption: panelLink.text
                 textFormat: panelLink.textFormat
                 color: intrf.textColor
                 pixels: panelLink.textSize

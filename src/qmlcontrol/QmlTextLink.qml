@@ -71,7 +71,7 @@ Item {
                 anchors.fill: parent
                 horizontalAlignment: contentWidth > width ? Text.AlignLeft : Text.AlignHCenter
                 verticalAlignment: contentHeight > height ? Text.AlignTop : Text.AlignVCenter
-                text: link.text
+                caption: link.text
                 color: link.selected ? intrf.accentColor : intrf.linkInActive
                 pixels: link.textSize
                 visible: link.hasText && width >= floorLeastWidth

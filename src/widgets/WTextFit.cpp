@@ -153,6 +153,60 @@ int largestFitting(int low, int high, const std::function<bool(int)> &fits)
     return best;
 }
 
+// A text's lines as a layout of that width breaks them, with the width of each.
+QList<QPair<QString, qreal>> brokenLines(const QString &text, const QFont &font, qreal width, bool designMetrics)
+{
+    ++measures;
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, font);
+    layout.setTextOption(textOption(true, designMetrics));
+    QList<QPair<QString, qreal>> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString part = shown.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
+            part.chop(1);
+        lines.append({part, line.naturalTextWidth()});
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// The line cut short with the mark to the width, its start kept as far as
+// it fits; the mark alone where not even a letter does.
+QString elidedLine(const QString &line, const QFont &font, qreal width, bool designMetrics)
+{
+    const QChar mark(0x2026);
+    const auto fits = [&](int length) {
+        return length == 0
+               || measurePlain(line.left(length) + mark, font, false, 1e6, 1e6, designMetrics).width <= width;
+    };
+    int low = 0;
+    int high = int(line.size()) - 1;
+    while (low < high) {
+        const int length = (low + high + 1) / 2;
+        if (fits(length))
+            low = length;
+        else
+            high = length - 1;
+    }
+    return line.left(low).trimmed() + mark;
+}
+
+// The text's lines at the floor, broken at blanks, a word wider than its line
+// elided on its own: what the Text draws where that word would end the text.
+QString withLongWordsElided(const WTextFit::Box &box, int pixelSize)
+{
+    QFont font = box.font;
+    font.setPixelSize(pixelSize);
+    QStringList shown;
+    for (const auto &line : brokenLines(box.shown, font, box.width, box.designMetrics))
+        shown << (line.second > box.width ? elidedLine(line.first, font, box.width, box.designMetrics) : line.first);
+    return shown.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 // Below the window's content item, drawing nothing: its polish, which the
@@ -217,7 +271,7 @@ bool WTextFit::Box::operator==(const Box &other) const
 {
     return shown == other.shown && texts == other.texts && font == other.font && width == other.width
            && height == other.height && wantedPixels == other.wantedPixels && markup == other.markup
-           && elides == other.elides && designMetrics == other.designMetrics;
+           && elides == other.elides && designMetrics == other.designMetrics && ownCaption == other.ownCaption;
 }
 
 QString WTextFit::family()
@@ -300,6 +354,16 @@ void WTextFit::setPixels(qreal pixels)
     refit();
 }
 
+void WTextFit::setCaption(const QString &caption)
+{
+    m_bOwnCaption = true;
+    if (m_caption == caption)
+        return;
+    m_caption = caption;
+    emit captionChanged();
+    refit();
+}
+
 void WTextFit::setTexts(const QStringList &texts)
 {
     if (m_texts == texts)
@@ -379,7 +443,9 @@ WTextFit::Box WTextFit::readBox() const
 {
     const auto read = [this](int which) { return m_targetProperties.value(which).read(m_pTarget); };
     Box box;
-    box.shown = read(TextProperty).toString();
+    // A caption given here is what the Text draws, fitted: the Text's own text is its outcome.
+    box.shown = m_bOwnCaption ? m_caption : read(TextProperty).toString();
+    box.ownCaption = m_bOwnCaption;
     box.texts = m_texts;
     box.font = read(FontProperty).value<QFont>();
     // Every measure sets its own size: the Text taking the fitted one is no change.
@@ -477,6 +543,7 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
 {
     Fit result;
     result.pixelSize = std::max(1, box.wantedPixels);
+    result.text = box.shown;
     QStringList texts = box.texts.isEmpty() ? QStringList{box.shown} : box.texts;
     texts.removeAll(QString());
     if (texts.isEmpty() || box.width <= 0 || box.height <= 0)
@@ -530,7 +597,9 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
         return result;
     }
     int lines = std::max(1, m.linesInHeight);
-    if (m.overWide >= 0) {
+    if (m.overWide >= 0 && box.ownCaption) {
+        result.text = withLongWordsElided(box, floor);
+    } else if (m.overWide >= 0) {
         // The Text elides a line only when text follows it, or when it is the
         // only one: a last line too wide ends the caption at the line before.
         const bool last = m.overWide == m.lines - 1;
@@ -571,6 +640,34 @@ void WTextFit::measureFloorWord(const Box &box)
                             : std::min(widthOf(shownWords.first()), widthOf(shownWords.first().left(1) + QChar(0x2026)));
     m_rFloorWordWidth = widest;
     m_rFloorLeastWidth = least;
+}
+
+QString WTextFit::plainLines(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    QString plain = document.toPlainText();
+    plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return plain;
+}
+
+QString WTextFit::elidedLines(const QFont &font, const QString &text, qreal width, int pixelSize, int lines)
+{
+    QFont sized = font;
+    sized.setPixelSize(std::max(1, pixelSize));
+    QStringList own = text.split(QLatin1Char('\n'));
+    if (lines >= 1 && own.size() > lines) {
+        const QStringList left = own.mid(lines - 1);
+        own = own.mid(0, lines - 1);
+        own << left.join(QLatin1Char(' '));
+    }
+    for (QString &line : own) {
+        if (measurePlain(line, sized, false, 1e6, 1e6, true).width > width)
+            line = elidedLine(line, sized, width, true);
+    }
+    return own.join(QLatin1Char('\n'));
 }
 
 bool WTextFit::holdsMarkup(const QString &text)

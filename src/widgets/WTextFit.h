@@ -15,8 +15,13 @@
 // at `pixels` while it fits; else shrunk until every line fits the box in
 // width and height, but not below a readable floor; else broken at blanks at
 // the largest size, down to that floor, whose lines fit; at the floor, a word
-// still wider than its line ends what is shown and is elided, as is a last
-// line the box has no room under. A word is never split.
+// still wider than its line is elided on a line of its own, the words after it
+// taking the lines that follow, and a last line the box has no room under is
+// elided. A word is never split.
+// The Text cannot elide a line that others follow: an owner that gives the
+// fit its `caption` has the Text draw `shownText`, the caption's lines with
+// such a word elided. Given only the Text's own text, a word wider than its
+// line ends what is shown.
 // The target (a Text) is measured with the layout it draws with, not with
 // copies of it: its text, font, box (inside its paddings), text format and
 // render type are read from it when one of them has changed, and the Text
@@ -49,6 +54,9 @@ class WTextFit : public QObject, public QQmlParserStatus
     Q_PROPERTY(QQuickItem *target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(qreal pixels READ pixels WRITE setPixels NOTIFY pixelsChanged)
     Q_PROPERTY(QStringList texts READ texts WRITE setTexts NOTIFY textsChanged)
+    Q_PROPERTY(QString caption READ caption WRITE setCaption NOTIFY captionChanged)
+    // The caption as the Text draws it: its own while every word fits its line.
+    Q_PROPERTY(QString shownText READ shownText NOTIFY fitChanged)
     Q_PROPERTY(int pixelSize READ pixelSize NOTIFY fitChanged)
     Q_PROPERTY(int wrapMode READ wrapMode NOTIFY fitChanged)
     Q_PROPERTY(int maximumLineCount READ maximumLineCount NOTIFY fitChanged)
@@ -100,6 +108,8 @@ public:
     void setPixels(qreal pixels);
     QStringList texts() const { return m_texts; }
     void setTexts(const QStringList &texts);
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
 
     int wantedPixels() const;
     int floorPixels() const;
@@ -110,6 +120,7 @@ public:
     bool holdsALine() const { return fitted().m_fit.holdsALine; }
     qreal overhangWidth() const { return fitted().m_fit.overhangWidth; }
     qreal overhangHeight() const { return fitted().m_fit.overhangHeight; }
+    QString shownText() const { return fitted().m_fit.text; }
 
     // What a layout of single lines, not given to a target, asks of the font it
     // draws with, never below the readable floor: the height of one line at a
@@ -123,6 +134,12 @@ public:
     Q_INVOKABLE static bool holdsWhole(const QFont &font, const QString &text, qreal width, qreal height);
     Q_INVOKABLE static int largestInWidth(const QFont &font, const QString &text, qreal width, int pixels);
     Q_INVOKABLE static int largestForLines(const QFont &font, int lines, qreal height, int pixels);
+    // The lines a user reads in a text, markup read as a Text reads it, one a line.
+    Q_INVOKABLE static QString plainLines(const QString &text);
+    // A text's own lines at a size, each elided to the width, as many as
+    // `lines`; the last takes the words of those left out, elided.
+    Q_INVOKABLE static QString elidedLines(const QFont &font, const QString &text, qreal width, int pixelSize,
+                                           int lines);
 
     // Nothing is measured while the QML around it is made: only its end state counts.
     void classBegin() override;
@@ -152,9 +169,10 @@ public:
         bool holdsALine = true;
         qreal overhangWidth = 0;
         qreal overhangHeight = 0;
+        QString text; // what the Text draws, where the owner gave the caption
         bool operator==(const Fit &other) const
         {
-            return pixelSize == other.pixelSize && wrapMode == other.wrapMode
+            return pixelSize == other.pixelSize && wrapMode == other.wrapMode && text == other.text
                    && maximumLineCount == other.maximumLineCount && overflows == other.overflows
                    && holdsALine == other.holdsALine
                    && overhangWidth == other.overhangWidth && overhangHeight == other.overhangHeight;
@@ -174,6 +192,7 @@ public:
         bool markup = false; // laid out as a document: rich or styled text
         bool elides = true; // false for rich text, which the Text does not elide
         bool designMetrics = true;
+        bool ownCaption = false; // the owner gave the caption: a line may be elided before others
         bool operator==(const Box &other) const;
         bool operator!=(const Box &other) const { return !(*this == other); }
     };
@@ -186,6 +205,7 @@ signals:
     void targetChanged();
     void pixelsChanged();
     void textsChanged();
+    void captionChanged();
     void fitChanged();
     void floorWordWidthChanged();
 
@@ -215,6 +235,8 @@ private:
     QList<QMetaProperty> m_targetProperties; // of the target, as TargetProperties names them
     qreal m_rPixels = 12;
     QStringList m_texts;
+    QString m_caption;
+    bool m_bOwnCaption = false;
     // What the last fit was made of, so that a change that leaves it (the
     // Text's own font taking the fitted size) costs no measuring.
     Box m_box;

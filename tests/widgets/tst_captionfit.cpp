@@ -21,12 +21,14 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QCheckBox>
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <memory>
 
@@ -58,9 +60,15 @@ QQuickItem *namedText(const QList<QQuickItem *> &texts, const QString &name)
     return nullptr;
 }
 
+// The lines a text was given: one for a line without breaks.
+int linesGiven(const QQuickItem *pText)
+{
+    return int(pText->property("text").toString().count(QLatin1Char('\n'))) + 1;
+}
+
 // What a user cannot read whole in what the control draws: texts elided or
 // wider than their box, and level buttons whose caption and value do not
-// both show, a line each.
+// both show, a line each (the caption a line for each of its own).
 QStringList unreadTexts(const CControl *pControl)
 {
     QStringList faults;
@@ -83,7 +91,7 @@ QStringList unreadTexts(const CControl *pControl)
                 const QQuickItem *pText = namedText(texts, name);
                 if (!pText)
                     faults << where + name + QLatin1String(" not shown");
-                else if (pText->property("lineCount").toInt() != 1)
+                else if (pText->property("lineCount").toInt() != linesGiven(pText))
                     faults << where + described(pText);
             }
         }
@@ -235,7 +243,7 @@ QStringList misdrawnTexts(const QList<const CControl *> &controls, QQuickWindow 
                 const bool valueWhole = pValue && pValue->property("text").toString() == value
                                         && pValue->property("lineCount").toInt() == 1
                                         && !pValue->property("truncated").toBool();
-                if (!valueWhole || pText->property("lineCount").toInt() != 1)
+                if (!valueWhole || pText->property("lineCount").toInt() != linesGiven(pText))
                     wrong << QStringLiteral("value \"%1\" not whole on its own line").arg(value);
             }
             if (!wrong.isEmpty())
@@ -378,6 +386,18 @@ QList<QRectF> boundsOf(EditorFixture &editor)
     return bounds;
 }
 
+// The words a user reads in a shown text, in order: its markup read as the
+// Text lays it out, a word the Text cut short with its mark included.
+QStringList wordsRead(const QQuickItem *pText)
+{
+    QString text = pText->property("text").toString();
+    const int format = pText->property("textFormat").toInt();
+    if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text)))
+        text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.split(blanks, Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 // The texts the controls draw on the canvas are whole and readable inside
@@ -406,6 +426,8 @@ private slots:
     void faderValueAtItsSmallest();
     void faderKeepsItsValueWhenSmall_data();
     void faderKeepsItsValueWhenSmall();
+    void everyWordAfterALongOneIsRead_data();
+    void everyWordAfterALongOneIsRead();
 };
 
 void TestCaptionFit::initTestCase()
@@ -1005,6 +1027,78 @@ void TestCaptionFit::faderKeepsItsValueWhenSmall()
     // The frame's side borders lie at the control's sides.
     const QRectF frame = editor.model()->qmlRootItem()->mapRectToScene(pFader->bounds());
     QCOMPARE(TextInk::outside(editor.view(), {{pCaption, frame.adjusted(3, -frame.height(), -3, frame.height())}}).first(), 0);
+}
+
+void TestCaptionFit::everyWordAfterALongOneIsRead_data()
+{
+    QTest::addColumn<QString>("steps"); // the control placed, its caption and size typed
+    QTest::addColumn<QString>("type"); // the widget that draws the caption
+    QTest::addColumn<QStringList>("whole"); // words read whole, in this order, on lines of their own
+    const QString longFirst = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
+    const QString broken = QStringLiteral("Saal<br>Nord Ebene 3");
+    const QStringList after{"Saal", "Nord", "Ebene", "3"};
+    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    const auto mute = [](const QString &text) {
+        return QStringLiteral("design Mic Inputs/Mute 40 60; select 0; type m_pTextOffEdit %1; type m_pTextOnEdit %1")
+            .arg(text);
+    };
+    const QString setup = QStringLiteral("graphic Setup Button 40 60; select 0; pick m_pModeEdit Text+Image; "
+                                         "type m_pTextOffEdit ");
+    QTest::newRow("text and image button 98x48") << mute(longFirst) + sized.arg(98).arg(48) << "button" << after;
+    QTest::newRow("setup button 100x50") << setup + longFirst + sized.arg(100).arg(50) << "button" << after;
+    QTest::newRow("text button 60x60") << mute(longFirst) + "; pick m_pModeEdit Text" + sized.arg(60).arg(60)
+                                       << "button" << after;
+    QTest::newRow("panel link 60x60")
+        << "link COLLECTION1/Home 40 60; select 0; type m_pTextEdit " + longFirst + sized.arg(60).arg(60) << "panellink"
+        << after;
+    // A line break typed into the caption is kept by every kind.
+    QTest::newRow("level buttons 80x200, a line break")
+        << "level &Button; design Stage EQ/Level 1 40 60; select 0; type m_pLabelEdit " + broken + sized.arg(80).arg(200)
+        << "levelbutton" << after;
+    QTest::newRow("fader, a line break")
+        << "design Digital Outs/Level 40 60; select 0; type m_pLabelEdit " + broken << "label" << after;
+    QTest::newRow("text button, a line break") << mute(broken) + "; pick m_pModeEdit Text" << "button" << after;
+}
+
+// A caption whose first word is too wide for its control at the readable
+// size: that word is elided on its own line and the words after it take the
+// lines that follow, as many as the control holds; a line break in the
+// caption starts a new line. What the user reads: each word whole or cut
+// short with the mark, none lost without one, at a readable size, inside the
+// control.
+void TestCaptionFit::everyWordAfterALongOneIsRead()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, type);
+    QFETCH(QStringList, whole);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor, stageDesign()).run(steps));
+    QVERIFY(frameDrawn(editor));
+    const CControl *pControl = editor.panel()->children().first();
+    const WWidget *pWidget = pControl->findWidget(type);
+    QVERIFY(pWidget);
+    const QList<QQuickItem *> texts = shownTexts(pWidget);
+    QVERIFY2(!texts.isEmpty(), qPrintable(TestSupport::rectText(pControl->bounds())));
+    QQuickItem *pCaption = type == QLatin1String("levelbutton") ? namedText(texts, QStringLiteral("caption"))
+                                                                 : texts.first();
+    QVERIFY2(pCaption, qPrintable(described(texts.first())));
+    const QByteArray what = described(pCaption).toUtf8();
+    // Nothing dropped by the Text at its last line: every word it was given is drawn.
+    QVERIFY2(!pCaption->property("truncated").toBool(), what);
+    const QStringList read = wordsRead(pCaption);
+    QVERIFY2(read.mid(read.size() - whole.size()) == whole, what);
+    // The words before them are the caption's first, whole or cut short with the mark.
+    for (const QString &word : read.mid(0, read.size() - whole.size()))
+        QVERIFY2(word.endsWith(QChar(0x2026)) || word == QLatin1String("Konferenzraumbeschallung"), what);
+    // On two lines at least: narrower than the words read on one line.
+    QFont font = pCaption->property("font").value<QFont>();
+    font.setPixelSize(TestSupport::drawnPixels(pCaption));
+    QVERIFY2(pCaption->property("contentWidth").toReal()
+                 < QFontMetricsF(font).horizontalAdvance(read.join(QLatin1Char(' '))) - 1,
+             what);
+    const QStringList faults = misdrawnTexts(pControl, editor, type);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 VVB_TEST_MAIN(TestCaptionFit)

@@ -4,6 +4,7 @@
 #include "support/DrawnCaptions.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
+#include "support/ProjectFiles.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "support/WidgetFixture.h"
@@ -12,6 +13,7 @@
 #include "xml/XmlWriter.h"
 
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +94,7 @@ private slots:
     // drawing
     void captionTooLongIsElidedNotCut_data();
     void captionTooLongIsElidedNotCut();
+    void captionTooNarrowForALetterIsLeftOut();
 };
 
 void TestWPanelLink::targetGivesPathAndText()
@@ -361,6 +364,41 @@ void TestWPanelLink::captionTooLongIsElidedNotCut()
     QVERIFY2(texts.first()->property("truncated").toBool(), qPrintable(DrawnCaptions::described(texts.first())));
     const QStringList faults = DrawnCaptions::unreadTexts(pLink, editor);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// A link stored narrower than the first letter of its caption and the mark
+// at the readable size, opened: the caption is left out, not drawn as a
+// mark alone or as letters cut at the link's edge.
+void TestWPanelLink::captionTooNarrowForALetterIsLeftOut()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor).run(QStringLiteral("link COLLECTION1/Home 40 60; select 0; type m_pTextEdit Wandlautsprecher; "
+                                                    "type m_pWidthEdit 15; type m_pHeightEdit 30")));
+    const QString saved = dir.filePath(QStringLiteral("saved/show.cpz"));
+    QVERIFY(editor.saveProjectAs(saved));
+    QString project = ProjectFiles::projectIn(saved);
+    const QRegularExpressionMatch block =
+        ProjectFiles::controlBlock(project, editor.panel()->children().first()->name());
+    QVERIFY(block.hasMatch());
+    QString narrowed = block.captured();
+    static const QRegularExpression width(QStringLiteral("<width>15(\\.0*)?</width>"));
+    QVERIFY2(narrowed.contains(width), qPrintable(narrowed));
+    narrowed.replace(width, QStringLiteral("<width>10</width>"));
+    project.replace(block.capturedStart(), block.capturedLength(), narrowed);
+    const QString opened = dir.filePath(QStringLiteral("narrow/show.cpz"));
+    QVERIFY(ProjectFiles::pack(opened, project));
+    QVERIFY(editor.openProject(opened));
+
+    const CControl *pLink = editor.panel()->children().first();
+    QVERIFY2(qRound(pLink->bounds().width()) == 10, qPrintable(TestSupport::rectText(pLink->bounds())));
+    const QStringList faults = DrawnCaptions::unreadTexts(pLink, editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    static const QRegularExpression letter(QStringLiteral("\\w"));
+    for (const QQuickItem *pText : DrawnCaptions::shownTexts(pLink))
+        QVERIFY2(pText->property("text").toString().contains(letter), qPrintable(DrawnCaptions::described(pText)));
 }
 
 VVB_TEST_MAIN(TestWPanelLink)

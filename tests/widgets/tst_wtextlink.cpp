@@ -315,8 +315,8 @@ void TestWTextLink::longCaptionShowsWholeLettersAndWords_data()
 }
 
 // A parameter set dragged from the project tree onto the canvas makes a text
-// link; a caption typed on its page that does not fit at the readable size
-// ends in the mark after whole letters, inside the link; one that fits at the
+// link; a caption typed on its page whose first word does not fit at the
+// readable size shows it as whole letters and the mark, inside the link; one that fits at the
 // readable size is drawn whole, in whole words and whole lines.
 void TestWTextLink::longCaptionShowsWholeLettersAndWords()
 {
@@ -334,8 +334,12 @@ void TestWTextLink::longCaptionShowsWholeLettersAndWords()
     QCOMPARE(pText->property("truncated").toBool(), !shown.isEmpty());
     if (shown.isEmpty())
         return;
-    // The one line drawn is as wide as those letters and the mark in its font.
-    QCOMPARE(pText->property("lineCount").toInt(), 1);
+    // The first line drawn is those letters and the mark; the words after
+    // the long one take the lines below, as many as the link holds.
+    QCOMPARE(pText->property("text").toString().section(QLatin1Char('\n'), 0, 0), shown);
+    if (pText->property("lineCount").toInt() > 1)
+        return;
+    // A line alone is as wide as those letters and the mark in its font.
     const QFontMetricsF metrics(pText->property("font").value<QFont>());
     QVERIFY2(qAbs(pText->property("contentWidth").toReal() - metrics.horizontalAdvance(shown)) < 0.5,
              qPrintable(described + QLatin1String(" is not ") + shown));
