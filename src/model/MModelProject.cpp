@@ -196,10 +196,12 @@ void carryOwnWidgets(CControl *pControl, qint32 previous, qint32 fresh)
     }
 }
 
-// Each control after the first of its id gets an id no element or widget
-// of the document has. What named the id reached that first control and
-// still does; a place that held a later one holds it under its new id, and
-// the control's own widgets that carried the id carry the new one.
+// Each control after the first of its id, and each whose id was none a
+// control can have, gets an id no element or widget of the document has.
+// What named the id reached that first control and still does; a place that
+// held a later one holds it under its new id, and the control's own widgets
+// that carried the id carry the new one. An unusable id was read as 0, which
+// names nothing: there is nothing to carry.
 void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
 {
     QSet<qint32> taken;
@@ -207,14 +209,16 @@ void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
     QSet<qint32> seen;
     pElement->forEachControl([&](CControl *pControl) {
         const qint32 id = pControl->id();
-        if (!seen.contains(id)) {
+        const bool unusable = damage.hasUnusableId(pControl);
+        if (!unusable && !seen.contains(id)) {
             seen.insert(id);
             return;
         }
         const qint32 fresh = freeId(taken);
         seen.insert(fresh);
         pControl->setId(fresh);
-        carryOwnWidgets(pControl, id, fresh);
+        if (!unusable)
+            carryOwnWidgets(pControl, id, fresh);
         if (CControl *pSite = pControl->dropSite()) {
             for (const QPointer<WWidget> &pWidget : pSite->widgets()) {
                 if (pWidget && pWidget->childControl() == pControl)
