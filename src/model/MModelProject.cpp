@@ -593,9 +593,18 @@ bool MModel::saveProject(const QString &path)
     missing += m_pArchive->dropUnreadableFiles();
     // The stamp comes from the bytes as written: reading a large archive back costs as much as the save.
     UFileDigest archiveDigest;
-    if (missing.contains(projectFile) || !m_pArchive->write(&archiveDigest)) {
-        showWarning(tr("The project could not be saved to %1; nothing there was changed.")
-                        .arg(archivePath));
+    const bool projectListed = !missing.contains(projectFile);
+    if (!projectListed || !m_pArchive->write(&archiveDigest)) {
+        // Written whole, the project file is left out only when the archive cannot hold it.
+        const QString why = projectListed ? m_pArchive->errorString()
+                                          : tr("the project file would take %1 MB, more than the %2 MB an "
+                                               "archive holds for it")
+                                                .arg(UArchive::megabytes(QFileInfo(projectFile).size()))
+                                                .arg(UArchive::megabytes(UArchive::MaxEntrySize));
+        QString text = tr("The project could not be saved to %1; nothing there was changed.").arg(archivePath);
+        if (!why.isEmpty())
+            text += QStringLiteral("\n\n") + tr("Reason: %1.").arg(why);
+        showWarning(text);
         return false;
     }
     if (!missing.isEmpty())

@@ -7,6 +7,7 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "model/MProject.h"
 #include "transforms/TTransform.h"
 #include "views/MainWindow.h"
 #include "support/DialogDriver.h"
@@ -76,6 +77,8 @@ private slots:
     void unusableSizeTakesTheDefault();
     void outOfReachComesBackWhole_data();
     void outOfReachComesBackWhole();
+    void aProjectThatOpensCanBeSaved_data();
+    void aProjectThatOpensCanBeSaved();
 
 private:
     // The project file that saving the open project under folder/again writes; empty on failure.
@@ -722,6 +725,56 @@ void TestDamagedProjects::outOfReachComesBackWhole()
              qPrintable(TestSupport::rectText(bounds) + QStringLiteral(" on ")
                         + TestSupport::rectText(QRectF(QPointF(), canvas))));
     QVERIFY(bounds.width() >= pFrame->minWidth() && bounds.height() >= pFrame->minHeight());
+}
+
+void TestDamagedProjects::aProjectThatOpensCanBeSaved_data()
+{
+    QTest::addColumn<QString>("comment"); // the project information's first comment
+    QTest::addColumn<bool>("opens");
+    // Written out, each '"' takes five characters ("&#34;"), two bytes each:
+    // this comment alone would pass what an archive holds for a project file.
+    QTest::newRow("a comment too long to be saved again") << QString(27'000'000, QLatin1Char('"')) << false;
+    QTest::newRow("a long comment") << QString(1'000'000, QLatin1Char('"')) << true;
+}
+
+// A project opens only when it can be saved again: one whose project file
+// would be larger than an archive holds is refused on open, with why, and
+// the project on show stays; one that opens is saved whole.
+void TestDamagedProjects::aProjectThatOpensCanBeSaved()
+{
+    QFETCH(QString, comment);
+    QFETCH(bool, opens);
+    const QString folder = QStringLiteral("long/")
+                           + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString shown = packed(folder + QStringLiteral("/shown"), m_sSaved);
+    QVERIFY(m_pEditor->openProject(shown));
+    QString project = m_sSaved;
+    const QRegularExpression first(QStringLiteral("<comment1>[^<]*</comment1>"));
+    QVERIFY(project.count(first) == 1);
+    project.replace(first, QStringLiteral("<comment1>%1</comment1>").arg(comment));
+    const QString path = packed(folder, project);
+    QVERIFY(!path.isEmpty());
+    project.clear();
+    QStringList boxes;
+    DialogDriver::answerBoxesWithKey(Qt::Key_Return, &boxes);
+
+    QCOMPARE(m_pEditor->openProject(path), opens);
+
+    MModel *pModel = m_pEditor->model();
+    if (!opens) {
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(path) && boxes.first().contains(QLatin1String("was not opened"))
+                     && boxes.first().contains(QLatin1String("256 MB")),
+                 qPrintable(boxes.first()));
+        QCOMPARE(pModel->projectPath(), shown);
+        QVERIFY(!pModel->isModified());
+        QCOMPARE(pModel->project()->comment(1), QString());
+        return;
+    }
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+    const QString again = savedAs(folder + QStringLiteral("/again"));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+    QCOMPARE(again.count(QLatin1String("&#34;")), comment.size());
 }
 
 VVB_TEST_MAIN(TestDamagedProjects)
