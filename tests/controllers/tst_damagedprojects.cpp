@@ -593,13 +593,18 @@ void TestDamagedProjects::unusableSizeTakesTheDefault_data()
     QTest::addColumn<QString>("item"); // a graphic, or "Parent/Text" of the design's tree
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
-    QTest::newRow("negative") << "Label" << "-200" << "-40";
-    QTest::newRow("absurd width") << "Label" << "999999999" << "30";
-    QTest::newRow("negative width") << "Label" << "-200" << "30";
-    QTest::newRow("negative height") << "Label" << "160" << "-40";
-    QTest::newRow("fader, not a number") << "Lobby Gain/Level" << "nan" << "nan";
+    QTest::addColumn<QString>("named"); // the name the file gives it; empty: the name of the drop
+    QTest::newRow("negative") << "Label" << "-200" << "-40" << "";
+    QTest::newRow("absurd width") << "Label" << "999999999" << "30" << "";
+    QTest::newRow("negative width") << "Label" << "-200" << "30" << "";
+    QTest::newRow("negative height") << "Label" << "160" << "-40" << "";
+    QTest::newRow("fader, not a number") << "Lobby Gain/Level" << "nan" << "nan" << "";
     // A button whose template is no processor's: its size is not the first button's found.
-    QTest::newRow("setup button, negative") << "Setup Button" << "-60" << "-60";
+    QTest::newRow("setup button, negative") << "Setup Button" << "-60" << "-60" << "";
+    // A label the user named: no template holds a control of its name, its graphic does.
+    QTest::newRow("label named Title, width not a number") << "Label" << "nan" << "30" << "Title";
+    QTest::newRow("label named Title, negative width") << "Label" << "-200" << "30" << "Title";
+    QTest::newRow("label named Title, absurd width") << "Label" << "999999999" << "30" << "Title";
 }
 
 // A control whose size no editor writes comes back at the size a drop gives
@@ -610,6 +615,7 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
     QFETCH(QString, item);
     QFETCH(QString, width);
     QFETCH(QString, height);
+    QFETCH(QString, named);
     const bool label = item == QLatin1String("Label");
     const QString folder = QStringLiteral("default_")
                            + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -620,13 +626,15 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
         graphic ? m_pEditor->drop(item, 60, 60) : m_pEditor->dropFromDesign(item, 60, 60);
     QVERIFY(pDropped);
     const QSizeF dropped = pDropped->bounds().size();
-    const QString name = pDropped->name();
+    const QString dropName = pDropped->name();
+    const QString name = named.isEmpty() ? dropName : named;
     QString project = savedAs(folder + QStringLiteral("/saved"));
     QVERIFY(!project.isEmpty());
-    const qsizetype start = project.lastIndexOf(QStringLiteral("<Control name=\"%1\"").arg(name));
+    const QString startTag = QStringLiteral("<Control name=\"%1\"");
+    const qsizetype start = project.lastIndexOf(startTag.arg(dropName));
     const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);
     QVERIFY(start > 0 && end > start);
-    QString block = project.mid(start, end - start);
+    QString block = project.mid(start, end - start).replace(0, startTag.arg(dropName).size(), startTag.arg(name));
     const auto setting = [&block](const QString &element, const QString &value) {
         block.replace(QRegularExpression(QStringLiteral("<%1>[^<]*</%1>").arg(element)),
                       QStringLiteral("<%1>%2</%1>").arg(element, value));
