@@ -4,12 +4,12 @@
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DModalDialog.h"
 #include "model/MModel.h"
+#include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QMessageBox>
@@ -70,13 +70,8 @@ void TestStrayReturn::answerWithKey(Qt::Key key)
 {
     DMessageBox::setBoxResponder([this, key](QMessageBox *pBox) {
         m_asked << pBox->text();
-        if (!QTest::qWaitForWindowActive(pBox))
+        if (!DialogDriver::pressKey(pBox, key))
             return;
-        // Where the window system sends the key: the box's focus widget.
-        QWidget *pFocus = QApplication::focusWidget();
-        if (!pFocus || pFocus->window() != pBox)
-            pFocus = pBox->focusWidget();
-        QTest::keyClick(pFocus ? pFocus : pBox, key);
         if (pBox->isVisible()) {
             m_leftOpen << pBox->text();
             QTest::keyClick(pBox, Qt::Key_Escape);

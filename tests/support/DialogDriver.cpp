@@ -73,6 +73,17 @@ QStringList rows(const QListWidget *pList)
     return texts;
 }
 
+bool pressKey(QWidget *pBox, Qt::Key key)
+{
+    if (!QTest::qWaitForWindowActive(pBox))
+        return false;
+    QWidget *pFocus = QApplication::focusWidget();
+    if (!pFocus || pFocus->window() != pBox)
+        pFocus = pBox->focusWidget();
+    QTest::keyClick(pFocus ? pFocus : pBox, key);
+    return true;
+}
+
 void answerBoxesWithKey(Qt::Key key, QStringList *pTexts)
 {
     DMessageBox::setBoxResponder([key, pTexts](QMessageBox *pBox) {
@@ -81,13 +92,7 @@ void answerBoxesWithKey(Qt::Key key, QStringList *pTexts)
             return;
         }
         *pTexts << pBox->text();
-        if (!QTest::qWaitForWindowActive(pBox))
-            return;
-        QWidget *pFocus = QApplication::focusWidget();
-        if (!pFocus || pFocus->window() != pBox)
-            pFocus = pBox->focusWidget();
-        QTest::keyClick(pFocus ? pFocus : pBox, key);
-        if (pBox->isVisible()) {
+        if (pressKey(pBox, key) && pBox->isVisible()) {
             *pTexts << QStringLiteral("left open: ") + pBox->text();
             QTest::keyClick(pBox, Qt::Key_Escape);
         }
