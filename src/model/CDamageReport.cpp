@@ -63,7 +63,8 @@ bool CDamageReport::isEmpty() const
 {
     return m_foreignPictures.isEmpty() && m_unreadablePictures.isEmpty() && m_noWidgets.isEmpty()
            && m_moved.isEmpty() && m_emptyCollections.isEmpty() && !m_bPanelAdded
-           && !m_bReadIncompletely && !m_bCanvasRepaired && m_renumbered.isEmpty();
+           && !m_bReadIncompletely && !m_bCanvasRepaired && m_renumbered.isEmpty()
+           && m_unusableIds.isEmpty();
 }
 
 QString CDamageReport::text(const QString &path) const
@@ -89,6 +90,9 @@ QString CDamageReport::text(const QString &path) const
     if (!m_renumbered.isEmpty())
         parts << tr("These controls had the id of another control and were given a new one:")
                      + listed(m_renumbered, QT_TR_N_NOOP("%1 (%n controls)"));
+    if (!m_unusableIds.isEmpty())
+        parts << tr("These controls had an id no control can have and were given a new one:")
+                     + listed(m_unusableIds, QT_TR_N_NOOP("%1 (%n controls)"));
     if (!m_emptyCollections.isEmpty())
         parts << tr("These collections held no panel and were given a first one:")
                      + listed(m_emptyCollections, QT_TR_N_NOOP("%1 (%n collections)"));

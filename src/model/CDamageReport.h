@@ -40,8 +40,16 @@ public:
     void addCollectionWithoutPanel(const QString &name) { m_emptyCollections << name; }
     // The file's canvas had a size or aspect no device has: the default device took its place.
     void setCanvasRepaired() { m_bCanvasRepaired = true; }
-    // A control that had the id of a control before it and was given a new one.
-    void addRenumberedControl(const CControl *pControl) { m_renumbered << placeOf(pControl); }
+    // A control whose id in the file was none a control can have (not a
+    // number, negative, or beyond 32 bits); it is given a new one.
+    void addUnusableId(const CControl *pControl) { mark(m_unusableId, pControl); }
+    bool hasUnusableId(const CControl *pControl) const { return isMarked(m_unusableId, pControl); }
+    // A control that had the id of a control before it, or an unusable one,
+    // and was given a new one; told with the reason that applies.
+    void addRenumberedControl(const CControl *pControl)
+    {
+        (hasUnusableId(pControl) ? m_unusableIds : m_renumbered) << placeOf(pControl);
+    }
 
     bool isEmpty() const;
     // The text told to the user about the project at `path`.
@@ -67,9 +75,11 @@ private:
     QStringList m_moved;
     QStringList m_emptyCollections;
     QStringList m_renumbered;
+    QStringList m_unusableIds;
     Marks m_unreadGeometry;
     Marks m_unusableSize;
     Marks m_movedControls;
+    Marks m_unusableId;
     bool m_bPanelAdded = false;
     bool m_bReadIncompletely = false;
     bool m_bCanvasRepaired = false;

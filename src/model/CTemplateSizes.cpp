@@ -52,16 +52,53 @@ QStringList allTemplates()
     return paths;
 }
 
-QSizeF readTemplateSize(const QString &type, const QString &name, const HNode *pNode)
+// The template's answer, read once: two templates may give one type and
+// name different sizes. An empty answer is not kept: it may come from a
+// build that cannot make the widgets yet.
+QSizeF keptControlSize(const QString &path, const QString &type, const QString &name)
 {
+    static QHash<QString, QSizeF> known;
+    const QString key = path + QLatin1Char('\n') + type + QLatin1Char('\n') + name;
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return *found;
+    const QSizeF size = templateControlSize(path, type, name);
+    if (!size.isEmpty())
+        known.insert(key, size);
+    return size;
+}
+
+// The first template of all to hold a control of that type and name, found
+// once; empty when none does.
+QString templateHolding(const QString &type, const QString &name)
+{
+    static QHash<QString, QString> holders;
+    const QString key = type + QLatin1Char('\n') + name;
+    const auto found = holders.constFind(key);
+    if (found != holders.constEnd())
+        return *found;
+    for (const QString &path : allTemplates()) {
+        if (!keptControlSize(path, type, name).isEmpty()) {
+            holders.insert(key, path);
+            return path;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+QSizeF CTemplateSizes::sizeOf(const QString &type, const QString &name, const HNode *pNode)
+{
+    const QString graphics = QStringLiteral(":/data/Graphics/");
     QStringList candidates;
     if (pNode) {
         const QString path = pNode->parameterFilePath(name);
         candidates << path << HNode::twinFilePath(path);
     }
-    candidates << QStringLiteral(":/data/Graphics/") + name + QStringLiteral(".xml");
+    candidates << graphics + name + QStringLiteral(".xml");
     for (const QString &path : std::as_const(candidates)) {
-        const QSizeF size = templateControlSize(path, type, name);
+        const QSizeF size = keptControlSize(path, type, name);
         if (!size.isEmpty())
             return size;
     }
@@ -69,28 +106,9 @@ QSizeF readTemplateSize(const QString &type, const QString &name, const HNode *p
     // the reader would build every control of every file.
     if (name.isEmpty())
         return {};
-    for (const QString &path : allTemplates()) {
-        if (candidates.contains(path))
-            continue;
-        const QSizeF size = templateControlSize(path, type, name);
-        if (!size.isEmpty())
-            return size;
-    }
-    return {};
-}
-
-} // namespace
-
-QSizeF CTemplateSizes::sizeOf(const QString &type, const QString &name, const HNode *pNode)
-{
-    static QHash<QString, QSizeF> known;
-    const QString key = type + QLatin1Char('\n') + name;
-    const auto found = known.constFind(key);
-    if (found != known.constEnd())
-        return *found;
-    const QSizeF size = readTemplateSize(type, name, pNode);
-    // An empty answer may come from a build that cannot make the widgets yet.
-    if (!size.isEmpty())
-        known.insert(key, size);
-    return size;
+    const QString holder = templateHolding(type, name);
+    if (!holder.isEmpty())
+        return keptControlSize(holder, type, name);
+    // A graphic is named after its type until the user names it otherwise.
+    return keptControlSize(graphics + type + QStringLiteral(".xml"), type, type);
 }

@@ -196,10 +196,12 @@ void carryOwnWidgets(CControl *pControl, qint32 previous, qint32 fresh)
     }
 }
 
-// Each control after the first of its id gets an id no element or widget
-// of the document has. What named the id reached that first control and
-// still does; a place that held a later one holds it under its new id, and
-// the control's own widgets that carried the id carry the new one.
+// Each control after the first of its id, and each whose id was none a
+// control can have, gets an id no element or widget of the document has.
+// What named the id reached that first control and still does; a place that
+// held a later one holds it under its new id, and the control's own widgets
+// that carried the id carry the new one. An unusable id was read as 0, which
+// names nothing: there is nothing to carry.
 void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
 {
     QSet<qint32> taken;
@@ -207,14 +209,16 @@ void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
     QSet<qint32> seen;
     pElement->forEachControl([&](CControl *pControl) {
         const qint32 id = pControl->id();
-        if (!seen.contains(id)) {
+        const bool unusable = damage.hasUnusableId(pControl);
+        if (!unusable && !seen.contains(id)) {
             seen.insert(id);
             return;
         }
         const qint32 fresh = freeId(taken);
         seen.insert(fresh);
         pControl->setId(fresh);
-        carryOwnWidgets(pControl, id, fresh);
+        if (!unusable)
+            carryOwnWidgets(pControl, id, fresh);
         if (CControl *pSite = pControl->dropSite()) {
             for (const QPointer<WWidget> &pWidget : pSite->widgets()) {
                 if (pWidget && pWidget->childControl() == pControl)
@@ -589,9 +593,18 @@ bool MModel::saveProject(const QString &path)
     missing += m_pArchive->dropUnreadableFiles();
     // The stamp comes from the bytes as written: reading a large archive back costs as much as the save.
     UFileDigest archiveDigest;
-    if (missing.contains(projectFile) || !m_pArchive->write(&archiveDigest)) {
-        showWarning(tr("The project could not be saved to %1; nothing there was changed.")
-                        .arg(archivePath));
+    const bool projectListed = !missing.contains(projectFile);
+    if (!projectListed || !m_pArchive->write(&archiveDigest)) {
+        // Written whole, the project file is left out only when the archive cannot hold it.
+        const QString why = projectListed ? m_pArchive->errorString()
+                                          : tr("the project file would take %1 MB, more than the %2 MB an "
+                                               "archive holds for it")
+                                                .arg(UArchive::megabytes(QFileInfo(projectFile).size()))
+                                                .arg(UArchive::megabytes(UArchive::MaxEntrySize));
+        QString text = tr("The project could not be saved to %1; nothing there was changed.").arg(archivePath);
+        if (!why.isEmpty())
+            text += QStringLiteral("\n\n") + tr("Reason: %1.").arg(why);
+        showWarning(text);
         return false;
     }
     if (!missing.isEmpty())

@@ -149,27 +149,42 @@ QString UArchive::addFile(const QString &localPath, const QString &folder)
 
 bool UArchive::write(UFileDigest *pWritten)
 {
+    m_sError.clear();
     if (m_sPath.isEmpty())
         return false;
     // Written beside the target and moved over it only when complete, so a
     // failed save keeps the previous archive.
     QSaveFile file(m_sPath);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto failed = [this, &file] {
+        if (m_sError.isEmpty())
+            m_sError = failureText(file);
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
     // The table comes first in the file but is known last: a blank one holds its place.
     const QByteArray blankTable(m_header.byteSize(), '\0');
     if (file.write(blankTable) != blankTable.size())
-        return false;
+        return failed();
     if (pWritten)
         pWritten->write(0, blankTable);
     if (!writeStoredFiles(file, pWritten) || !file.seek(0))
-        return false;
+        return failed();
     const QByteArray table = m_header.toBytes();
     if (file.write(table) != table.size())
-        return false;
+        return failed();
     if (pWritten)
         pWritten->write(0, table);
-    return file.commit();
+    return file.commit() || failed();
+}
+
+QString UArchive::failureText(const QSaveFile &file)
+{
+    // Qt's own text where the system gave one.
+    const QString system = file.errorString();
+    return system != QCoreApplication::translate("QIODevice", "Unknown error")
+               ? system
+               : tr("the archive could not be written there");
 }
 
 QStringList UArchive::dropUnreadableFiles()
@@ -224,10 +239,16 @@ bool UArchive::appendStoredFile(QFileDevice &archive, UFileDigest *pWritten, UAr
 {
     if (!bRead) {
         qCWarning(lcUtility) << "cannot read" << pRecord->localPath();
+        m_sError = tr("%1 could not be read").arg(QDir::toNativeSeparators(sourcePath(pRecord->localPath())));
         return false;
     }
     const qint64 offset = archive.pos();
-    if (offset + stored.size() > s_nMaxArchiveSize || archive.write(stored) != stored.size()) {
+    if (offset + stored.size() > s_nMaxArchiveSize) {
+        qCWarning(lcUtility) << "cannot store" << pRecord->localPath() << "in" << m_sPath;
+        m_sError = tr("the archive would be larger than the 4 GB it can hold");
+        return false;
+    }
+    if (archive.write(stored) != stored.size()) {
         qCWarning(lcUtility) << "cannot store" << pRecord->localPath() << "in" << m_sPath;
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "utility/UArchiveHeader.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,7 @@
 
 class QFile;
 class QFileDevice;
+class QSaveFile;
 class UArchiveHeaderRecord;
 class UFileDigest;
 
@@ -17,10 +19,14 @@ class UFileDigest;
 // each stored as qCompress output behind a table of records.
 class UArchive
 {
+    Q_DECLARE_TR_FUNCTIONS(UArchive)
+
 public:
     // Largest content a stored file may have; larger files are neither packed
     // nor unpacked.
     static constexpr quint32 MaxEntrySize = 256u * 1024u * 1024u;
+    // A size as the user is told it: whole megabytes, rounded up.
+    static constexpr qint64 megabytes(qint64 bytes) { return (bytes + (1 << 20) - 1) >> 20; }
     // Marks an extraction folder this program made, the only kind it removes.
     static const QLatin1String MarkerFileName;
 
@@ -44,6 +50,8 @@ public:
     QString addFile(const QString &localPath, const QString &folder = QString());
     // Writes the archive; pWritten, when given, follows the bytes written.
     bool write(UFileDigest *pWritten = nullptr);
+    // Why the last write failed, for the user; empty after one that succeeded.
+    const QString &errorString() const { return m_sError; }
     // Takes every listed file that cannot be read (or is too large to store)
     // off the list; their local paths.
     QStringList dropUnreadableFiles();
@@ -91,6 +99,8 @@ private:
     bool setAside(const QString &folder);
     // Waits for the removal of the previous content set aside.
     void finishRemoving();
+    // Why writing the archive through the file failed, for the user.
+    static QString failureText(const QSaveFile &file);
     bool writeStoredFiles(QFileDevice &archive, UFileDigest *pWritten);
     bool appendStoredFile(QFileDevice &archive, UFileDigest *pWritten, UArchiveHeaderRecord *pRecord, bool bRead,
                           const QByteArray &stored);
@@ -102,6 +112,7 @@ private:
     static UArchive *s_pInstance;
 
     QString m_sPath;
+    QString m_sError;
     UArchiveHeader m_header;
     // What unpack unpacked, the archive it came from and the folder it goes to.
     UArchiveHeader m_unpacked;

@@ -318,8 +318,14 @@ void XControlHandler::handleControlField(const QString &element, const QString &
     } else if (element == QLatin1String("nodeCategory")) {
         m_sNodeCategory = text;
     } else if (element == QLatin1String("id")) {
+        // Written unsigned: a sign, a number beyond 32 bits or none at all
+        // names no control; the open gives such a control an id of its own.
+        bool ok = false;
+        const quint32 id = text.toUInt(&ok);
         if (m_pActiveControl)
-            m_pActiveControl->setId(qint32(text.toUInt()));
+            m_pActiveControl->setId(qint32(id));
+        if (m_pActiveControl && m_pDamage && !ok)
+            m_pDamage->addUnusableId(m_pActiveControl);
     } else if (element == QLatin1String("connection")) {
         resolveNode(text);
     }

@@ -1,5 +1,6 @@
 #include "xml/XProjectCheck.h"
 
+#include "utility/UArchive.h"
 #include "xml/XRecordedDocument.h"
 
 XProjectCheck::XProjectCheck(const QString &shownPath)
@@ -46,6 +47,9 @@ bool XProjectCheck::startDocument()
 {
     XmlHandler::startDocument();
     m_bSection = false;
+    // The byte-order mark and the declaration.
+    m_nWrittenUnits = 40;
+    m_open.clear();
     return true;
 }
 
@@ -54,11 +58,18 @@ bool XProjectCheck::endDocument()
     return true;
 }
 
-bool XProjectCheck::startElement(const QString &, const QString &localName, const QString &,
-                                 const QXmlAttributes &)
+bool XProjectCheck::startElement(const QString &, const QString &localName, const QString &qName,
+                                 const QXmlAttributes &attributes)
 {
     pushElement(localName);
     const int level = depth();
+    if (!m_open.empty())
+        m_open.back().parent = true;
+    m_open.emplace_back();
+    // Indent, "<name", each ' name="value"', ">".
+    m_nWrittenUnits += level - 1 + 2 + qName.size();
+    for (int i = 0; i < attributes.count(); ++i)
+        m_nWrittenUnits += 4 + attributes.qName(i).size() + escapedLength(attributes.value(i));
     if (level == 1 && localName != QLatin1String("VMD"))
         return refuse(notAProjectText());
     if (level == 2 && (localName == QLatin1String("Version") || localName == QLatin1String("Connections")
@@ -73,10 +84,38 @@ bool XProjectCheck::startElement(const QString &, const QString &localName, cons
     return true;
 }
 
-bool XProjectCheck::endElement(const QString &, const QString &, const QString &)
+bool XProjectCheck::endElement(const QString &, const QString &, const QString &qName)
 {
+    const OpenElement closed = m_open.empty() ? OpenElement() : m_open.back();
+    if (!m_open.empty())
+        m_open.pop_back();
+    // "</name>" and the line's end; a parent's end tag on a line of its own, indented.
+    m_nWrittenUnits += 4 + qName.size() + (closed.parent ? depth() : closed.textUnits);
     popElement();
+    if (m_nWrittenUnits * 2 > qint64(UArchive::MaxEntrySize))
+        return refuse(tr("The project file %1 was not opened: it holds more than the editor can save again. "
+                         "Written out it would take more than %2 MB, the most a project archive holds for it.")
+                          .arg(m_sShownPath)
+                          .arg(UArchive::megabytes(UArchive::MaxEntrySize)));
     return true;
+}
+
+bool XProjectCheck::characters(const QString &text)
+{
+    if (!m_open.empty())
+        m_open.back().textUnits += escapedLength(text);
+    return true;
+}
+
+qint64 XProjectCheck::escapedLength(const QString &text)
+{
+    qint64 length = text.size();
+    for (const QChar c : text) {
+        // "&#38;" and the like in place of one character.
+        if (c == u'&' || c == u'<' || c == u'>' || c == u'"')
+            length += 4;
+    }
+    return length;
 }
 
 QString XProjectCheck::malformedText(const QXmlParseException &exception) const

@@ -23,6 +23,8 @@ vvb_add_test(tst_reachablecontrols tst_reachablecontrols.cpp)
 vvb_add_test(tst_layoutdialog tst_layoutdialog.cpp)
 vvb_add_test(tst_canvasclicks tst_canvasclicks.cpp)
 vvb_add_test(tst_damagedprojects tst_damagedprojects.cpp)
+# A repaired label's text is read as drawn.
+vvb_test_draws_texts(tst_damagedprojects ROWS unusableSizeTakesTheDefault)
 vvb_add_test(tst_canvasboxtexts tst_canvasboxtexts.cpp)
 vvb_add_test(tst_focusreturn tst_focusreturn.cpp)
 vvb_add_test(tst_onlinetruth tst_onlinetruth.cpp PARTS 2)

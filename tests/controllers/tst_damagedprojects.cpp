@@ -7,6 +7,7 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "model/MProject.h"
 #include "transforms/TTransform.h"
 #include "views/MainWindow.h"
 #include "support/DialogDriver.h"
@@ -76,6 +77,8 @@ private slots:
     void unusableSizeTakesTheDefault();
     void outOfReachComesBackWhole_data();
     void outOfReachComesBackWhole();
+    void aProjectThatOpensCanBeSaved_data();
+    void aProjectThatOpensCanBeSaved();
 
 private:
     // The project file that saving the open project under folder/again writes; empty on failure.
@@ -590,13 +593,18 @@ void TestDamagedProjects::unusableSizeTakesTheDefault_data()
     QTest::addColumn<QString>("item"); // a graphic, or "Parent/Text" of the design's tree
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
-    QTest::newRow("negative") << "Label" << "-200" << "-40";
-    QTest::newRow("absurd width") << "Label" << "999999999" << "30";
-    QTest::newRow("negative width") << "Label" << "-200" << "30";
-    QTest::newRow("negative height") << "Label" << "160" << "-40";
-    QTest::newRow("fader, not a number") << "Lobby Gain/Level" << "nan" << "nan";
+    QTest::addColumn<QString>("named"); // the name the file gives it; empty: the name of the drop
+    QTest::newRow("negative") << "Label" << "-200" << "-40" << "";
+    QTest::newRow("absurd width") << "Label" << "999999999" << "30" << "";
+    QTest::newRow("negative width") << "Label" << "-200" << "30" << "";
+    QTest::newRow("negative height") << "Label" << "160" << "-40" << "";
+    QTest::newRow("fader, not a number") << "Lobby Gain/Level" << "nan" << "nan" << "";
     // A button whose template is no processor's: its size is not the first button's found.
-    QTest::newRow("setup button, negative") << "Setup Button" << "-60" << "-60";
+    QTest::newRow("setup button, negative") << "Setup Button" << "-60" << "-60" << "";
+    // A label the user named: no template holds a control of its name, its graphic does.
+    QTest::newRow("label named Title, width not a number") << "Label" << "nan" << "30" << "Title";
+    QTest::newRow("label named Title, negative width") << "Label" << "-200" << "30" << "Title";
+    QTest::newRow("label named Title, absurd width") << "Label" << "999999999" << "30" << "Title";
 }
 
 // A control whose size no editor writes comes back at the size a drop gives
@@ -607,6 +615,7 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
     QFETCH(QString, item);
     QFETCH(QString, width);
     QFETCH(QString, height);
+    QFETCH(QString, named);
     const bool label = item == QLatin1String("Label");
     const QString folder = QStringLiteral("default_")
                            + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -617,13 +626,15 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
         graphic ? m_pEditor->drop(item, 60, 60) : m_pEditor->dropFromDesign(item, 60, 60);
     QVERIFY(pDropped);
     const QSizeF dropped = pDropped->bounds().size();
-    const QString name = pDropped->name();
+    const QString dropName = pDropped->name();
+    const QString name = named.isEmpty() ? dropName : named;
     QString project = savedAs(folder + QStringLiteral("/saved"));
     QVERIFY(!project.isEmpty());
-    const qsizetype start = project.lastIndexOf(QStringLiteral("<Control name=\"%1\"").arg(name));
+    const QString startTag = QStringLiteral("<Control name=\"%1\"");
+    const qsizetype start = project.lastIndexOf(startTag.arg(dropName));
     const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);
     QVERIFY(start > 0 && end > start);
-    QString block = project.mid(start, end - start);
+    QString block = project.mid(start, end - start).replace(0, startTag.arg(dropName).size(), startTag.arg(name));
     const auto setting = [&block](const QString &element, const QString &value) {
         block.replace(QRegularExpression(QStringLiteral("<%1>[^<]*</%1>").arg(element)),
                       QStringLiteral("<%1>%2</%1>").arg(element, value));
@@ -722,6 +733,56 @@ void TestDamagedProjects::outOfReachComesBackWhole()
              qPrintable(TestSupport::rectText(bounds) + QStringLiteral(" on ")
                         + TestSupport::rectText(QRectF(QPointF(), canvas))));
     QVERIFY(bounds.width() >= pFrame->minWidth() && bounds.height() >= pFrame->minHeight());
+}
+
+void TestDamagedProjects::aProjectThatOpensCanBeSaved_data()
+{
+    QTest::addColumn<QString>("comment"); // the project information's first comment
+    QTest::addColumn<bool>("opens");
+    // Written out, each '"' takes five characters ("&#34;"), two bytes each:
+    // this comment alone would pass what an archive holds for a project file.
+    QTest::newRow("a comment too long to be saved again") << QString(27'000'000, QLatin1Char('"')) << false;
+    QTest::newRow("a long comment") << QString(1'000'000, QLatin1Char('"')) << true;
+}
+
+// A project opens only when it can be saved again: one whose project file
+// would be larger than an archive holds is refused on open, with why, and
+// the project on show stays; one that opens is saved whole.
+void TestDamagedProjects::aProjectThatOpensCanBeSaved()
+{
+    QFETCH(QString, comment);
+    QFETCH(bool, opens);
+    const QString folder = QStringLiteral("long/")
+                           + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString shown = packed(folder + QStringLiteral("/shown"), m_sSaved);
+    QVERIFY(m_pEditor->openProject(shown));
+    QString project = m_sSaved;
+    const QRegularExpression first(QStringLiteral("<comment1>[^<]*</comment1>"));
+    QVERIFY(project.count(first) == 1);
+    project.replace(first, QStringLiteral("<comment1>%1</comment1>").arg(comment));
+    const QString path = packed(folder, project);
+    QVERIFY(!path.isEmpty());
+    project.clear();
+    QStringList boxes;
+    DialogDriver::answerBoxesWithKey(Qt::Key_Return, &boxes);
+
+    QCOMPARE(m_pEditor->openProject(path), opens);
+
+    MModel *pModel = m_pEditor->model();
+    if (!opens) {
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(path) && boxes.first().contains(QLatin1String("was not opened"))
+                     && boxes.first().contains(QLatin1String("256 MB")),
+                 qPrintable(boxes.first()));
+        QCOMPARE(pModel->projectPath(), shown);
+        QVERIFY(!pModel->isModified());
+        QCOMPARE(pModel->project()->comment(1), QString());
+        return;
+    }
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+    const QString again = savedAs(folder + QStringLiteral("/again"));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+    QCOMPARE(again.count(QLatin1String("&#34;")), comment.size());
 }
 
 VVB_TEST_MAIN(TestDamagedProjects)

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QQuickStyle>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +40,8 @@ private slots:
     void cleanupTestCase();
     void aRenumberedControlTakesItsWidgets_data();
     void aRenumberedControlTakesItsWidgets();
+    void unusableIdsAreReplaced_data();
+    void unusableIdsAreReplaced();
     void theCanvasDialogShowsAndKeepsTheCanvas_data();
     void theCanvasDialogShowsAndKeepsTheCanvas();
 
@@ -53,6 +56,8 @@ private:
     QStringList reaches() const;
     // For each widget of the control with a link: "widget type -> control/type of the widget it is linked to".
     static QStringList links(const CControl *pControl);
+    // The ids of the open project's controls, depth first.
+    QList<qint32> controlIds() const;
 
     std::unique_ptr<EditorFixture> m_pEditor;
     QTemporaryDir m_dir;
@@ -203,6 +208,81 @@ void TestOpenedAsItWas::aRenumberedControlTakesItsWidgets()
     QCOMPARE(links(pReopened), linkedBefore);
     const QByteArray second = savedAs(folder + QStringLiteral("twice"));
     QCOMPARE(second, first);
+}
+
+QList<qint32> TestOpenedAsItWas::controlIds() const
+{
+    QList<qint32> ids;
+    for (const CControl *pControl : ProjectFiles::controlsIn(m_pEditor->model()->scenes()))
+        ids << pControl->id();
+    return ids;
+}
+
+void TestOpenedAsItWas::unusableIdsAreReplaced_data()
+{
+    QTest::addColumn<QString>("labelId"); // the label's own id as the file gives it; empty: as saved
+    QTest::addColumn<QString>("faderId");
+    QTest::addColumn<QStringList>("told"); // the controls the box names as given a new id
+    QTest::newRow("negative") << "-7" << "" << QStringList{"Label"};
+    QTest::newRow("beyond 32 bits") << "99999999999" << "" << QStringList{"Label"};
+    QTest::newRow("beyond 32 bits, on two controls")
+        << "99999999999" << "99999999999" << QStringList{"Label", "Level"};
+    QTest::newRow("one past 32 bits") << "4294967296" << "" << QStringList{"Label"};
+    QTest::newRow("the largest 32-bit id, kept") << "4294967295" << "" << QStringList();
+}
+
+// An id no control can have is not read as 0: the control is given an id of
+// its own, which no other control has, and the one box names it with that
+// reason. Saved and opened again, nothing is put right and the ids stay.
+void TestOpenedAsItWas::unusableIdsAreReplaced()
+{
+    QFETCH(QString, labelId);
+    QFETCH(QString, faderId);
+    QFETCH(QStringList, told);
+    QString project = m_sSaved;
+    for (const auto &[name, id] :
+         {std::pair{QStringLiteral("Label"), labelId}, std::pair{QStringLiteral("Level"), faderId}}) {
+        if (id.isEmpty())
+            continue;
+        const QRegularExpressionMatch match = ProjectFiles::controlBlock(project, name);
+        QVERIFY(match.hasMatch());
+        const QString block = ProjectFiles::withOwnId(match.captured(), id);
+        QVERIFY2(!block.isEmpty(), qPrintable(match.captured()));
+        project.replace(match.capturedStart(), match.capturedLength(), block);
+    }
+    const QString folder = QStringLiteral("unusable/") + QString(QTest::currentDataTag()).replace(' ', '_');
+    QStringList boxes;
+    DialogDriver::answerBoxesWithKey(Qt::Key_Return, &boxes);
+
+    QVERIFY(openPacked(folder, project));
+
+    QCOMPARE(boxes.size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty()) {
+        const QString text = boxes.first();
+        QVERIFY2(text.contains(QLatin1String("These controls had an id no control can have and were given a new "
+                                             "one:\n")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("the id of another control")), qPrintable(text));
+        for (const QString &name : std::as_const(told))
+            QVERIFY2(text.contains(name + QStringLiteral(" on panel")), qPrintable(text));
+    }
+    QCOMPARE(m_pEditor->model()->isModified(), !told.isEmpty());
+    const QList<qint32> ids = controlIds();
+    QVERIFY(!ids.isEmpty());
+    QStringList idTexts;
+    for (const qint32 id : ids)
+        idTexts << QString::number(quint32(id));
+    QVERIFY2(!ids.contains(0) && QSet<qint32>(ids.begin(), ids.end()).size() == ids.size(),
+             qPrintable(idTexts.join(QLatin1Char(' '))));
+
+    QVERIFY(!savedAs(folder + QStringLiteral("/again")).isEmpty());
+    if (!labelId.isEmpty() && told.isEmpty())
+        QVERIFY(projectIn(folder + QStringLiteral("/again")).contains(QStringLiteral("<id>%1</id>").arg(labelId)));
+    boxes.clear();
+    QVERIFY(m_pEditor->openProject(m_dir.filePath(folder + QStringLiteral("/again/show.cpz"))));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QVERIFY(!m_pEditor->model()->isModified());
+    QCOMPARE(controlIds(), ids);
 }
 
 void TestOpenedAsItWas::theCanvasDialogShowsAndKeepsTheCanvas_data()

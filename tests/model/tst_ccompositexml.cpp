@@ -3,6 +3,7 @@
 #include "hardware/HChassis.h"
 #include "hardware/HComposite.h"
 #include "model/CCanvas.h"
+#include "model/CTemplateSizes.h"
 #include "model/MModel.h"
 #include "model/MProject.h"
 #include "support/QmlCanvasFixture.h"
@@ -103,6 +104,7 @@ private slots:
     void createControlForNode();
     void droppedControlLandsAtThePosition();
     void refusedOrMissingNodeReadsNothing();
+    void templateSizeIsTheNodesTemplates();
 
     // graphics templates and panel links
     void graphicsTemplates_data();
@@ -219,6 +221,30 @@ void TestCCompositeXml::createControlForNode()
     QCOMPARE(pControl->node(), builder.pNode);
     QCOMPARE(pControl->model(), &builder.model);
     QVERIFY(!pControl->widgets().isEmpty());
+}
+
+// Two templates may give a control of one type and name different sizes:
+// each node's control takes the size of its own template, whichever was
+// asked first.
+void TestCCompositeXml::templateSizeIsTheNodesTemplates()
+{
+    QTemporaryDir dir;
+    const QByteArray sized = frameControl("Sized Alike");
+    const QString narrow = writeFile(dir, QStringLiteral("Narrow_0.xml"), clipboard(sized));
+    const QString wide = writeFile(dir, QStringLiteral("Wide_0.xml"),
+                                   clipboard(QByteArray(sized).replace("<width>80</width>", "<width>140</width>")));
+    QVERIFY(!narrow.isEmpty() && !wide.isEmpty());
+    Builder builder;
+    FakeNode narrowNode;
+    narrowNode.setTemplatePath(narrow);
+    FakeNode wideNode;
+    wideNode.setTemplatePath(wide);
+    const QString type = QStringLiteral("Frame");
+    const QString name = QStringLiteral("Sized Alike");
+
+    QCOMPARE(CTemplateSizes::sizeOf(type, name, &narrowNode), QSizeF(80, 60));
+    QCOMPARE(CTemplateSizes::sizeOf(type, name, &wideNode), QSizeF(140, 60));
+    QCOMPARE(CTemplateSizes::sizeOf(type, name, &narrowNode), QSizeF(80, 60));
 }
 
 void TestCCompositeXml::droppedControlLandsAtThePosition()

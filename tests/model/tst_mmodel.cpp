@@ -567,9 +567,10 @@ private slots:
     void saveFailureKeepsTheProject_data()
     {
         QTest::addColumn<QString>("blocked");
-        QTest::newRow("project file cannot be created") << "folder";
-        QTest::newRow("archive cannot be written") << "archive";
-        QTest::newRow("archive there cannot be replaced") << "replaced";
+        QTest::addColumn<QString>("why"); // what the box says after the archive's name
+        QTest::newRow("project file cannot be created") << "folder" << "Reason: Not a directory.";
+        QTest::newRow("archive cannot be written") << "archive" << "Reason: Filename refers to a directory.";
+        QTest::newRow("archive there cannot be replaced") << "replaced" << "Reason: the archive could not be written there.";
     }
 
     // A save that fails leaves the project unsaved and every file as it was:
@@ -577,6 +578,7 @@ private slots:
     void saveFailureKeepsTheProject()
     {
         QFETCH(QString, blocked);
+        QFETCH(QString, why);
         QTemporaryDir dir;
         ModelFixture f;
         populate(f);
@@ -606,6 +608,7 @@ private slots:
         QVERIFY(!f.model->saveProject(target));
         QCOMPARE(f.boxes.size(), 1);
         QVERIFY(f.boxes.first().startsWith(QLatin1String("Warning|")));
+        QVERIFY2(f.boxes.first().endsWith(why), qPrintable(f.boxes.first()));
         QVERIFY(f.model->isModified());
         QCOMPARE(f.model->projectPath(), first);
         QCOMPARE(f.model->scenes()->name(), QStringLiteral("first.cpz"));

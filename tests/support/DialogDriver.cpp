@@ -1,7 +1,11 @@
 #include "support/DialogDriver.h"
 
+#include "dialogs/DMessageBox.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -67,6 +71,32 @@ QStringList rows(const QListWidget *pList)
     for (int row = 0; pList && row < pList->count(); ++row)
         texts.append(pList->item(row)->text());
     return texts;
+}
+
+bool pressKey(QWidget *pBox, Qt::Key key)
+{
+    if (!QTest::qWaitForWindowActive(pBox))
+        return false;
+    QWidget *pFocus = QApplication::focusWidget();
+    if (!pFocus || pFocus->window() != pBox)
+        pFocus = pBox->focusWidget();
+    QTest::keyClick(pFocus ? pFocus : pBox, key);
+    return true;
+}
+
+void answerBoxesWithKey(Qt::Key key, QStringList *pTexts)
+{
+    DMessageBox::setBoxResponder([key, pTexts](QMessageBox *pBox) {
+        if (pBox->text() == QLatin1String("There are unsaved changes. Would you like to save?")) {
+            QTest::mouseClick(pBox->button(QMessageBox::No), Qt::LeftButton);
+            return;
+        }
+        *pTexts << pBox->text();
+        if (pressKey(pBox, key) && pBox->isVisible()) {
+            *pTexts << QStringLiteral("left open: ") + pBox->text();
+            QTest::keyClick(pBox, Qt::Key_Escape);
+        }
+    });
 }
 
 } // namespace DialogDriver

@@ -81,11 +81,16 @@ QRegularExpressionMatch controlBlock(const QString &project, const QString &name
 
 QString withOwnId(const QString &block, qint32 id)
 {
+    return withOwnId(block, QString::number(quint32(id)));
+}
+
+QString withOwnId(const QString &block, const QString &idText)
+{
     static const QRegularExpression ownId(QStringLiteral("^(<Control [^>]*>(?:(?!<Property).)*?)<id>[^<]*</id>"),
                                           QRegularExpression::DotMatchesEverythingOption);
     if (!block.contains(ownId))
         return QString();
-    return QString(block).replace(ownId, QStringLiteral("\\1<id>%1</id>").arg(quint32(id)));
+    return QString(block).replace(ownId, QStringLiteral("\\1<id>%1</id>").arg(idText));
 }
 
 QList<CControl *> controlsIn(const CControl *pElement)

@@ -29,6 +29,8 @@ bool pack(const QString &archivePath, const QString &project, const QString &ima
 QRegularExpressionMatch controlBlock(const QString &project, const QString &name);
 // The control's block with its own id (not a widget's) set to id; empty when it has none.
 QString withOwnId(const QString &block, qint32 id);
+// The same with the id's text as the file gives it, whatever it holds.
+QString withOwnId(const QString &block, const QString &idText);
 
 // Every control of every panel below pElement, depth first.
 QList<CControl *> controlsIn(const CControl *pElement);
