@@ -1,9 +1,9 @@
 #include "support/DialogDriver.h"
 
 #include "dialogs/DMessageBox.h"
+#include "support/KeyAnswer.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -73,17 +73,6 @@ QStringList rows(const QListWidget *pList)
     return texts;
 }
 
-bool pressKey(QWidget *pBox, Qt::Key key)
-{
-    if (!QTest::qWaitForWindowActive(pBox))
-        return false;
-    QWidget *pFocus = QApplication::focusWidget();
-    if (!pFocus || pFocus->window() != pBox)
-        pFocus = pBox->focusWidget();
-    QTest::keyClick(pFocus ? pFocus : pBox, key);
-    return true;
-}
-
 void answerBoxesWithKey(Qt::Key key, QStringList *pTexts)
 {
     DMessageBox::setBoxResponder([key, pTexts](QMessageBox *pBox) {
@@ -92,7 +81,7 @@ void answerBoxesWithKey(Qt::Key key, QStringList *pTexts)
             return;
         }
         *pTexts << pBox->text();
-        if (pressKey(pBox, key) && pBox->isVisible()) {
+        if (KeyAnswer::type(pBox, key).leftOpen) {
             *pTexts << QStringLiteral("left open: ") + pBox->text();
             QTest::keyClick(pBox, Qt::Key_Escape);
         }

@@ -28,12 +28,9 @@ bool clickIndex(QAbstractItemView *pView, const QModelIndex &index);
 bool doubleClickIndex(QAbstractItemView *pView, const QModelIndex &index);
 // The texts of a list's rows, in order.
 QStringList rows(const QListWidget *pList);
-// Presses the key on a shown box, once it is active, where the window
-// system sends it: the box's focus widget. False when it never became active.
-bool pressKey(QWidget *pBox, Qt::Key key);
 // Answers every later message box as the user does, once it is active: the
 // unsaved-changes question with a click on No, any other with the key,
-// pressed where the window system sends it, its text added to pTexts. A box
+// typed as KeyAnswer types it, its text added to pTexts. A box
 // the key leaves open is closed with Escape, its text added once more with
 // "left open: " before it. DMessageBox::setResponder({}) ends it.
 void answerBoxesWithKey(Qt::Key key, QStringList *pTexts);
