@@ -70,7 +70,9 @@ void KMainController::canvasSetup()
     const bool accepted = m_canvas.runSetupDialog();
     applyCanvas();
     m_pModel->setModified(true);
-    if (accepted)
+    // An OK on nothing changed leaves every control where it is, though the
+    // file may have left some off this canvas.
+    if (accepted && pKeep->canvasChanged())
         keepControlsOnCanvas(std::move(pKeep));
 }
 
