@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -50,6 +51,9 @@ private slots:
 private:
     // The project text packed as folder/show.cpz and opened with File › Open.
     bool openPacked(const QString &folder, const QString &project);
+    // Tools › Canvas…, the dialog touched, then its OK clicked (a touch that
+    // fails cancels it); how many dialogs were shown.
+    int canvasDialogOk(const std::function<bool(DModalDialog *)> &touch);
     // The project text with these settings of its canvas in place of its own.
     static QString withCanvas(QString project, const QList<std::pair<QString, QString>> &settings);
     // Saves with File › Save As as folder/show.cpz; the archive's bytes, empty on failure.
@@ -112,6 +116,21 @@ QString TestOpenedAsItWas::withCanvas(QString project, const QList<std::pair<QSt
         project.replace(setting, QStringLiteral("<%1>%2</%1>").arg(name, value));
     }
     return project;
+}
+
+int TestOpenedAsItWas::canvasDialogOk(const std::function<bool(DModalDialog *)> &touch)
+{
+    int dialogs = 0;
+    const ModalAnswer answer([&](DModalDialog *pDialog) {
+        ++dialogs;
+        auto *pButtons = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
+        if (!touch(pDialog) || !pButtons)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(pButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return pDialog->result();
+    });
+    m_pEditor->main()->action(ActionId::CanvasSetup)->trigger();
+    return dialogs;
 }
 
 QByteArray TestOpenedAsItWas::savedAs(const QString &folder)
@@ -262,27 +281,19 @@ void TestOpenedAsItWas::theCanvasDialogShowsAndKeepsTheCanvas()
 
     QStringList shown;
     QString skin;
-    int dialogs = 0;
-    {
-        const ModalAnswer answer([&](DModalDialog *pDialog) {
-            ++dialogs;
-            auto *pAspect = pDialog->findChild<QComboBox *>(QStringLiteral("m_pAspectBox"));
-            auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
-            auto *pSkin = pDialog->findChild<QComboBox *>(QStringLiteral("m_pSkinBox"));
-            if (!pAspect || !pSize || !pSkin || pSkin->count() < 2)
-                return int(QDialog::Rejected);
-            shown << pSize->text() << pAspect->currentText();
-            pSkin->setCurrentIndex(pSkin->currentIndex() == 0 ? 1 : 0);
-            skin = pSkin->currentText();
-            if (!picked.isEmpty())
-                pAspect->setCurrentIndex(pAspect->findText(picked));
-            auto *pButtons = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
-            if (pButtons)
-                QTest::mouseClick(pButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            return pDialog->result();
-        });
-        m_pEditor->main()->action(ActionId::CanvasSetup)->trigger();
-    }
+    const int dialogs = canvasDialogOk([&](DModalDialog *pDialog) {
+        auto *pAspect = pDialog->findChild<QComboBox *>(QStringLiteral("m_pAspectBox"));
+        auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
+        auto *pSkin = pDialog->findChild<QComboBox *>(QStringLiteral("m_pSkinBox"));
+        if (!pAspect || !pSize || !pSkin || pSkin->count() < 2)
+            return false;
+        shown << pSize->text() << pAspect->currentText();
+        pSkin->setCurrentIndex(pSkin->currentIndex() == 0 ? 1 : 0);
+        skin = pSkin->currentText();
+        if (!picked.isEmpty())
+            pAspect->setCurrentIndex(pAspect->findText(picked));
+        return true;
+    });
     QCOMPARE(dialogs, 1);
     QCOMPARE(shown, (QStringList{shownSize, shownAspect}));
     const CCanvas *pCanvas = m_pEditor->model()->canvas();
@@ -346,19 +357,8 @@ void TestOpenedAsItWas::anUntouchedCanvasDialogChangesNothing()
              hangsOff);
     m_boxes.clear();
 
-    int dialogs = 0;
-    {
-        const ModalAnswer answer([&](DModalDialog *pDialog) {
-            ++dialogs;
-            auto *pButtons = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
-            if (pButtons)
-                QTest::mouseClick(pButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            return pDialog->result();
-        });
-        m_pEditor->main()->action(ActionId::CanvasSetup)->trigger();
-    }
+    QCOMPARE(canvasDialogOk([](DModalDialog *) { return true; }), 1);
 
-    QCOMPARE(dialogs, 1);
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
     QCOMPARE(pCanvas->size(), size.toFloat());
     QCOMPARE(pCanvas->aspect(), aspect.toFloat());
