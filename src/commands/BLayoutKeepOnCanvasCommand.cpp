@@ -88,7 +88,7 @@ bool BLayoutKeepOnCanvasCommand::gather()
         return false;
     // A panel the fit changes may stand off centre after it.
     QList<CComposite *> panels = model()->panelsOffCentre();
-    for (CComposite *pPanel : model()->panels()) {
+    for (CComposite *pPanel : m_bFitting ? model()->panels() : QList<CComposite *>()) {
         const QList<CControl::CanvasPlace> places = pPanel->fitPlaces(m_canvas);
         if (places.isEmpty())
             continue;

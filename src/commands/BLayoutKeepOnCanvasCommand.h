@@ -34,6 +34,8 @@ public:
     // Whether the model's canvas now differs from the one kept before in
     // what the panels are drawn on (its name aside).
     bool canvasChanged() const;
+    // Whether the panels are fitted onto the canvas, or only centred.
+    void setFitting(bool fitting) { m_bFitting = fitting; }
     // Puts a canvas put back by undo or redo in force in the view and window.
     void setCanvasApplier(const std::function<void()> &apply) { m_applyCanvas = apply; }
 
@@ -80,6 +82,7 @@ private:
     QList<Span> m_spansBefore;
     int m_nFollowers = 0;
     int m_nResized = 0;
+    bool m_bFitting = true;
     QSizeF m_canvas;
     CanvasState m_canvasBefore;
     CanvasState m_canvasAfter;

@@ -323,7 +323,8 @@ void TestOpenedAsItWas::anUntouchedCanvasDialogChangesNothing_data()
 }
 
 // A project whose canvas the editor opens as it is, though the controls
-// hang off it; Tools › Canvas… and OK with nothing touched: no box, the
+// hang off it, with no centring asked for; Tools › Canvas… and OK with
+// nothing touched: no box, the
 // canvas and every control as they were, and the next save writes the same
 // bytes as a save before.
 void TestOpenedAsItWas::anUntouchedCanvasDialogChangesNothing()
@@ -336,7 +337,8 @@ void TestOpenedAsItWas::anUntouchedCanvasDialogChangesNothing()
     const QString project = withCanvas(m_sSaved, {{QStringLiteral("device"), QStringLiteral("User Defined")},
                                                   {QStringLiteral("size"), size},
                                                   {QStringLiteral("aspect"), aspect},
-                                                  {QStringLiteral("accent"), accent}});
+                                                  {QStringLiteral("accent"), accent},
+                                                  {QStringLiteral("horizcenter"), QStringLiteral("0")}});
     QVERIFY(!project.isEmpty());
     TestSupport::appSettings()->setValue(QStringLiteral("UnitsType"), units);
     const QString folder = QStringLiteral("untouched/") + QString(QTest::currentDataTag()).replace(' ', '_');
