@@ -324,9 +324,8 @@ void TestOpenedAsItWas::anUntouchedCanvasDialogChangesNothing_data()
 
 // A project whose canvas the editor opens as it is, though the controls
 // hang off it, with no centring asked for; Tools › Canvas… and OK with
-// nothing touched: no box, the
-// canvas and every control as they were, and the next save writes the same
-// bytes as a save before.
+// nothing touched: no box, the canvas and every control as they were, and
+// the next save writes the same bytes as a save before.
 void TestOpenedAsItWas::anUntouchedCanvasDialogChangesNothing()
 {
     QFETCH(QString, size);
