@@ -70,6 +70,9 @@ void KMainController::canvasSetup()
     const bool accepted = m_canvas.runSetupDialog();
     applyCanvas();
     m_pModel->setModified(true);
+    // An OK on nothing changed fits nothing, though the file may have left
+    // controls off this canvas; the centring the dialog announces still holds.
+    pKeep->setFitting(pKeep->canvasChanged());
     if (accepted)
         keepControlsOnCanvas(std::move(pKeep));
 }

@@ -13,12 +13,16 @@
 #include <QFile>
 #include <QLocale>
 #include <QPalette>
+#include <QScreen>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QtNumeric>
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -173,6 +177,7 @@ void DCanvasDialog::initialize()
 
     loadUnits();
     loadDevices();
+    fitDeviceBox();
 
     m_pInchesValidator = new QDoubleValidator(MinDiagonal, MaxDiagonal, InchDecimals, this);
     m_pCmValidator = new QDoubleValidator(MinDiagonal, MaxDiagonal, CmDecimals, this);
@@ -199,6 +204,10 @@ void DCanvasDialog::initialize()
 
     m_pUi->m_pCenter->setChecked(canvas.isHorizCenter());
     m_pUi->m_pCenteringWillBeAppliedLabel->setVisible(canvas.isHorizCenter());
+    m_shown = {m_pUi->m_pSizeEdit->text(), m_bMetric,
+               m_pUi->m_pOrientBox->currentIndex(), m_pUi->m_pTopSlotBox->currentIndex(),
+               m_pUi->m_pBottomSlotBox->currentIndex(), m_pUi->m_pSkinBox->currentIndex(),
+               m_pUi->m_pAccentBox->currentIndex()};
 
     // Connected last, so no slot runs while the fields are filled.
     connect(m_pUi->m_pButtonBox, &QDialogButtonBox::accepted, this, &DCanvasDialog::qualify);
@@ -270,6 +279,34 @@ void DCanvasDialog::loadDevices()
         }
     }
     m_pUi->m_pDeviceBox->setCurrentIndex(m_nDeviceIndex);
+}
+
+void DCanvasDialog::fitDeviceBox()
+{
+    QComboBox *pBox = m_pUi->m_pDeviceBox;
+    int widest = 0;
+    for (int i = 0; i < pBox->count(); ++i)
+        widest = qMax(widest, pBox->fontMetrics().horizontalAdvance(pBox->itemText(i)));
+    // The text in the box's frame beside its arrow, as the style lays them out.
+    QStyleOptionComboBox option;
+    option.initFrom(pBox);
+    option.editable = pBox->isEditable();
+    option.frame = pBox->hasFrame();
+    const QSize text(widest, pBox->fontMetrics().height());
+    int grow = pBox->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, pBox).width() - pBox->width();
+    // A custom device's name may be of any length: the window stays on the screen.
+    if (const QScreen *pScreen = screen())
+        grow = qMin(grow, pScreen->availableGeometry().width() - width());
+    if (grow <= 0)
+        return;
+    pBox->resize(pBox->width() + grow, pBox->height());
+    // The column at the right moves over; the fields below keep their places.
+    for (QWidget *pRight : std::initializer_list<QWidget *>{m_pUi->m_pButtonBox, m_pUi->groupBox,
+                                                           m_pUi->m_pCustomizeDeviceListButton})
+        pRight->move(pRight->x() + grow, pRight->y());
+    setMinimumWidth(minimumWidth() + grow);
+    setMaximumWidth(maximumWidth() + grow);
+    resize(width() + grow, height());
 }
 
 void DCanvasDialog::loadCustomDevices()
@@ -492,7 +529,8 @@ void DCanvasDialog::finalize()
 {
     if (!m_pCanvas)
         return;
-    const float size = QLocale().toFloat(sizeTextInInches());
+    const bool sizeKept = m_pUi->m_pSizeEdit->text() == m_shown.sizeText && m_bMetric == m_shown.metric;
+    const float size = sizeKept ? m_pCanvas->size() : QLocale().toFloat(sizeTextInInches());
     m_pCanvas->setSize(std::clamp(qIsFinite(size) ? size : 0.0f, float(MinDiagonal), float(MaxDiagonal)));
 
     // A ratio the list rounds, or lists not at all, stays as it is.
@@ -500,16 +538,20 @@ void DCanvasDialog::finalize()
         m_pCanvas->setAspect(m_pCanvas->aspect());
     else if (m_pUi->m_pAspectBox->currentIndex() >= 0)
         m_pCanvas->setAspect(m_pUi->m_pAspectBox->currentData().toFloat());
-    if (m_pUi->m_pOrientBox->currentIndex() >= 0)
-        m_pCanvas->setOrientation(m_pUi->m_pOrientBox->currentData().toUInt());
-    if (m_pUi->m_pTopSlotBox->currentIndex() >= 0)
-        m_pCanvas->setQmlProperty(QStringLiteral("topRow"), m_pUi->m_pTopSlotBox->currentData());
-    if (m_pUi->m_pBottomSlotBox->currentIndex() >= 0)
-        m_pCanvas->setQmlProperty(QStringLiteral("bottomRow"), m_pUi->m_pBottomSlotBox->currentData());
-    if (m_pUi->m_pSkinBox->currentIndex() >= 0)
-        m_pCanvas->loadSkinList(m_pUi->m_pSkinBox->currentData().toString());
-    if (m_pUi->m_pAccentBox->currentIndex() >= 0)
-        m_pCanvas->setAccent(m_pUi->m_pAccentBox->currentData().toString());
+    // A box's item, when the user picked one other than shown at opening.
+    const auto picked = [](const QComboBox *pBox, int shown) {
+        return pBox->currentIndex() >= 0 && pBox->currentIndex() != shown ? pBox->currentData() : QVariant();
+    };
+    if (const QVariant side = picked(m_pUi->m_pOrientBox, m_shown.orientation); side.isValid())
+        m_pCanvas->setOrientation(side.toUInt());
+    if (const QVariant row = picked(m_pUi->m_pTopSlotBox, m_shown.topSlot); row.isValid())
+        m_pCanvas->setQmlProperty(QStringLiteral("topRow"), row);
+    if (const QVariant row = picked(m_pUi->m_pBottomSlotBox, m_shown.bottomSlot); row.isValid())
+        m_pCanvas->setQmlProperty(QStringLiteral("bottomRow"), row);
+    if (const QVariant skin = picked(m_pUi->m_pSkinBox, m_shown.skin); skin.isValid())
+        m_pCanvas->loadSkinList(skin.toString());
+    if (const QVariant accent = picked(m_pUi->m_pAccentBox, m_shown.accent); accent.isValid())
+        m_pCanvas->setAccent(accent.toString());
     m_pCanvas->setHorizCenter(m_pUi->m_pCenter->isChecked());
     const int device = m_pUi->m_pDeviceBox->currentIndex();
     if (device >= 0 && device < m_deviceList.size())
@@ -529,6 +571,7 @@ void DCanvasDialog::onCustomDeviceListButtonPressed()
     m_nCanvasAspectItem = -1;
     loadDevices();
     loadCustomAspects();
+    fitDeviceBox();
     if (m_pCanvas)
         selectCanvasAspect(m_pCanvas->aspect(), m_nDeviceIndex == 0);
     m_bAspectPicked = picked;

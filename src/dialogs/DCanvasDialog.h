@@ -86,6 +86,9 @@ private:
     void loadDevices();
     void loadCustomDevices();
     void loadCustomAspects();
+    // Widens the device box to its widest entry in the font in use, the
+    // column at its right and the window with it.
+    void fitDeviceBox();
     void selectAspect(float aspect, bool enabled);
     // Selects the canvas's own ratio, shown as it is: one that no item lists
     // gets an item of its own, offered until another device is picked.
@@ -111,4 +114,19 @@ private:
     bool m_bAspectPicked;
     // The item added for the canvas's own ratio; -1 for none.
     int m_nCanvasAspectItem;
+    // What the fields showed at opening. A field the user leaves as it was
+    // keeps the canvas's own value, which it may show only rounded (the
+    // size) or not at all (an accent, orientation or slot the lists do not
+    // hold): OK then changes nothing it was not asked to.
+    struct Shown
+    {
+        QString sizeText;
+        bool metric = false;
+        int orientation = -1;
+        int topSlot = -1;
+        int bottomSlot = -1;
+        int skin = -1;
+        int accent = -1;
+    };
+    Shown m_shown;
 };

@@ -40,6 +40,12 @@ float settingFloat(const QSettings &settings, const QString &key, float fallback
 
 } // namespace
 
+bool CCanvas::Settings::sameCanvas(const Settings &other) const
+{
+    return size == other.size && aspect == other.aspect && orientation == other.orientation
+           && horizCenter == other.horizCenter && skin == other.skin && accent == other.accent && text == other.text;
+}
+
 CCanvas::CCanvas()
     : m_nWidth(200)
     , m_nHeight(300)
@@ -240,12 +246,21 @@ void CCanvas::emitReloadCanvas()
 
 bool CCanvas::runSetupDialog()
 {
+    const Settings before = m_settings;
+    const QString topRow = qmlProperty(QStringLiteral("topRow"));
+    const QString bottomRow = qmlProperty(QStringLiteral("bottomRow"));
     DCanvasDialog dialog;
     dialog.setCanvas(this);
     dialog.initialize();
     if (!dialog.runModal())
         return false;
-    updateScaleFlag();
+    // The setters keep what they replaced, and the scale flag would follow:
+    // written to the project, they would change it for an OK on nothing.
+    if (m_settings.sameCanvas(before) && m_settings.deviceName == before.deviceName
+        && qmlProperty(QStringLiteral("topRow")) == topRow && qmlProperty(QStringLiteral("bottomRow")) == bottomRow)
+        m_settings = before;
+    else
+        updateScaleFlag();
     apply();
     return true;
 }

@@ -37,6 +37,9 @@ public:
         float savedAspect = DefaultAspect;
         bool multiplyScaleFactor = true;
         bool listedDevice = false;
+        // The same size, ratio, orientation, centring, frame and text: what
+        // the panels are drawn on, whatever the device is called.
+        bool sameCanvas(const Settings &other) const;
     };
 
     CCanvas();
@@ -89,6 +92,7 @@ public:
     void emitReloadCanvas();
 
     // Runs the setup dialog; when accepted, applies and remembers the device.
+    // An OK that changed no choice leaves the settings exactly as they were.
     bool runSetupDialog();
     // Puts the settings in force: the rows, the pixel size and the skin; the
     // device is remembered for new projects.

@@ -454,6 +454,12 @@ void CControl::growMinimumSize(int width, int height)
     m_minHeight = qMax(m_minHeight, height);
 }
 
+void CControl::setMinimumSize(const QSize &size)
+{
+    m_minWidth = size.width();
+    m_minHeight = size.height();
+}
+
 void CControl::fitToRect(QRectF &rect)
 {
     if (rect.width() < m_minWidth)
@@ -622,7 +628,7 @@ QList<CControl::CanvasPlace> wholeControlPlaces(const QList<CControl *> &group, 
                               std::round(start.y() + size.height() * scale));
             start = QPointF(std::round(start.x()), std::round(start.y()));
             size = QSizeF(end.x() - start.x(), end.y() - start.y())
-                       .expandedTo(QSizeF(pControl->minWidth(), pControl->minHeight()))
+                       .expandedTo(QSizeF(CControl::DefaultMinimumSize, CControl::DefaultMinimumSize))
                        .boundedTo(rect.size());
         }
         size = size.boundedTo(canvas);
@@ -715,6 +721,9 @@ int CControl::takePlaces(const QList<CanvasPlace> &places)
         // Each widget is mapped as the control's box is: the fractions a
         // widget keeps for a resize by hand need not say where it stands.
         const QRectF &to = place.bounds;
+        // Whole units: the place's edges fall on whole pixels.
+        const QSize fitted(qMax(DefaultMinimumSize, int(to.width())), qMax(DefaultMinimumSize, int(to.height())));
+        pControl->setMinimumSize(pControl->minimumSize().boundedTo(fitted));
         const double xScale = rect.width() > 0.0 ? to.width() / rect.width() : 1.0;
         const double yScale = rect.height() > 0.0 ? to.height() / rect.height() : 1.0;
         for (WWidget *pWidget : std::as_const(pControl->m_widgets)) {

@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -127,6 +128,9 @@ public:
     void setPollActive(bool active) { m_bPollActive = active; }
     int minWidth() const { return m_minWidth; }
     int minHeight() const { return m_minHeight; }
+    // Both minimums at once, as an undo step puts them back.
+    QSize minimumSize() const { return QSize(m_minWidth, m_minHeight); }
+    void setMinimumSize(const QSize &size);
     // While set, saveLayout stores nothing (a widget reading its own geometry).
     bool isLayoutLocked() const { return m_bLayoutLocked; }
     void setLayoutLocked(bool locked) { m_bLayoutLocked = locked; }
@@ -203,16 +207,19 @@ public:
     // arrangement is scaled down about the box's top left, positions and
     // sizes alike; then the group moves by the least offset that brings the
     // box inside. The controls keep their places to one another; one whose
-    // minimum size still sticks out is brought in on its own. A control
-    // spanning the panel takes part by its place down the panel and its
-    // height only: its sides follow the panel.
+    // least size (DefaultMinimumSize: a kind's larger minimum would pile it
+    // onto its neighbours) still sticks out is brought in on its own. A
+    // control spanning the panel takes part by its place down the panel and
+    // its height only: its sides follow the panel.
     // CornerInReach: each control on its own, moved only when it lies wholly
     // outside the reach rectangle.
     // WholeThenInReach: WholeControl for each control alone, then
     // CornerInReach on where that put it.
     static QList<CanvasPlace> canvasPlaces(const QList<CControl *> &group, const QSizeF &canvas, CanvasRule rule);
     // Puts each control at its place; the control a resized drop site holds
-    // takes the site's new place. How many were resized.
+    // takes the site's new place. A control made smaller than its minimum
+    // takes that size as its minimum, so that a resize by hand does not
+    // make it jump back over its neighbours. How many were resized.
     static int takePlaces(const QList<CanvasPlace> &places);
     // The places of the rule, taken; how many controls moved.
     static int placeOnCanvas(const QList<CControl *> &group, const QSizeF &canvas, CanvasRule rule);

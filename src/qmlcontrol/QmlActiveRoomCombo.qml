@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import wactivecombo
+import wtextfit
 
 // A strip naming the rooms combined with the bound room.
 Rectangle {
@@ -13,7 +14,12 @@ Rectangle {
     property bool enableEdit: false
     property bool selEnable: true
     property bool autoSize: true
-    property real textSize: 0.4 * roomList.height
+    // A share of the strip's height, but never below the readable size: a
+    // smaller canvas makes the strip lower with the rest of the panel.
+    property real textSize: Math.max(WTextFit.ReadablePixels, 0.4 * roomList.height)
+    // A strip too low for a line at the readable size shows no text rather
+    // than letters cut at its edge.
+    readonly property bool holdsALine: height >= readableLine.lineHeight
     // Without a border and, offline, without names the strip would be
     // invisible yet take presses: in edit mode it shows where it lies. The
     // stored border width stays as it is.
@@ -36,19 +42,24 @@ Rectangle {
 
     onHeightChanged: {
         scrollView.ScrollBar.horizontal.policy = ScrollBar.AlwaysOn
-        textSize = Math.min(0.8 * roomList.height, 0.4 * scrollView.height)
+        textSize = Math.max(WTextFit.ReadablePixels, Math.min(0.8 * roomList.height, 0.4 * scrollView.height))
         scrollView.ScrollBar.horizontal.policy = ScrollBar.AsNeeded
+    }
+
+    ReadableLine {
+        id: readableLine
     }
 
     ScrollView {
         id: scrollView
 
         anchors.fill: parent
-        anchors.topMargin: 5
+        // The margin above gives way to a readable line in a low strip.
+        anchors.topMargin: Math.max(0, Math.min(5, roomCombo.height - readableLine.lineHeight))
         anchors.leftMargin: 5
         anchors.rightMargin: 5
         // With no names it draws nothing and takes no press from what lies below.
-        visible: wwidget.count > 0
+        visible: wwidget.count > 0 && roomCombo.holdsALine
         clip: true
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOn
 
@@ -63,7 +74,8 @@ Rectangle {
 
                 height: roomList.height
                 color: roomCombo.textColor
-                font.pixelSize: Math.max(1, roomCombo.textSize)
+                font.family: CaptionFont.family
+                font.pixelSize: roomCombo.textSize
                 text: (index === 0 ? qsTr("Combined w/ ") : "") + modelData
                       + (index < wwidget.count - 1 ? wwidget.separator : "")
             }
@@ -73,11 +85,12 @@ Rectangle {
     Text {
         objectName: "placeholder"
         anchors.fill: scrollView
-        visible: roomCombo.placeholder && wwidget.count === 0
+        visible: roomCombo.placeholder && wwidget.count === 0 && roomCombo.holdsALine
         verticalAlignment: Text.AlignVCenter
         color: roomCombo.textColor
         opacity: 0.5
-        font.pixelSize: Math.max(1, roomCombo.textSize)
+        font.family: CaptionFont.family
+        font.pixelSize: roomCombo.textSize
         text: qsTr("Combined w/ ")
     }
 

@@ -23,11 +23,9 @@ Rectangle {
     anchors.right: parent ? parent.right : undefined
     anchors.leftMargin: wwidget.sideMargins
     anchors.rightMargin: wwidget.sideMargins
-
-    onHeightChanged: {
-        if (height < 35)
-            height = 35
-    }
+    // Drawn at the height it is given, the one stored: a taller strip would
+    // lie over the controls a smaller canvas fitted beneath it. Drops and
+    // resizes by hand keep to the control's minimum.
 
     MouseArea {
         anchors.fill: parent

@@ -21,10 +21,14 @@
 #include <QQuickStyle>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 // Projects whose file holds what the editor can keep as it is, or must put
 // right, opened with File › Open: what the editor keeps or repairs stays so
@@ -44,10 +48,17 @@ private slots:
     void unusableIdsAreReplaced();
     void theCanvasDialogShowsAndKeepsTheCanvas_data();
     void theCanvasDialogShowsAndKeepsTheCanvas();
+    void anUntouchedCanvasDialogChangesNothing_data();
+    void anUntouchedCanvasDialogChangesNothing();
 
 private:
     // The project text packed as folder/show.cpz and opened with File › Open.
     bool openPacked(const QString &folder, const QString &project);
+    // Tools › Canvas…, the dialog touched, then its OK clicked (a touch that
+    // fails cancels it); how many dialogs were shown.
+    int canvasDialogOk(const std::function<bool(DModalDialog *)> &touch);
+    // The project text with these settings of its canvas in place of its own.
+    static QString withCanvas(QString project, const QList<std::pair<QString, QString>> &settings);
     // Saves with File › Save As as folder/show.cpz; the archive's bytes, empty on failure.
     QByteArray savedAs(const QString &folder);
     // The project file packed in the archive of that folder.
@@ -80,6 +91,7 @@ void TestOpenedAsItWas::initTestCase()
 
 void TestOpenedAsItWas::init()
 {
+    TestSupport::appSettings()->remove(QStringLiteral("UnitsType"));
     m_boxes.clear();
     DMessageBox::setResponder([this](const QString &, const QString &text) {
         if (text == QLatin1String("There are unsaved changes. Would you like to save?"))
@@ -98,6 +110,32 @@ bool TestOpenedAsItWas::openPacked(const QString &folder, const QString &project
 {
     const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
     return ProjectFiles::pack(path, project) && m_pEditor->openProject(path);
+}
+
+QString TestOpenedAsItWas::withCanvas(QString project, const QList<std::pair<QString, QString>> &settings)
+{
+    for (const auto &[name, value] : settings) {
+        const QRegularExpression setting(QStringLiteral("<%1>[^<]*</%1>").arg(name));
+        if (project.count(setting) != 1)
+            return QString();
+        project.replace(setting, QStringLiteral("<%1>%2</%1>").arg(name, value));
+    }
+    return project;
+}
+
+int TestOpenedAsItWas::canvasDialogOk(const std::function<bool(DModalDialog *)> &touch)
+{
+    int dialogs = 0;
+    const ModalAnswer answer([&](DModalDialog *pDialog) {
+        ++dialogs;
+        auto *pButtons = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
+        if (!touch(pDialog) || !pButtons)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(pButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return pDialog->result();
+    });
+    m_pEditor->main()->action(ActionId::CanvasSetup)->trigger();
+    return dialogs;
 }
 
 QByteArray TestOpenedAsItWas::savedAs(const QString &folder)
@@ -311,14 +349,10 @@ void TestOpenedAsItWas::theCanvasDialogShowsAndKeepsTheCanvas()
     QFETCH(QString, shownAspect);
     QFETCH(QString, picked);
     QFETCH(float, kept);
-    QString project = m_sSaved;
-    for (const auto &[name, value] :
-         {std::pair{QStringLiteral("device"), QStringLiteral("User Defined")}, std::pair{QStringLiteral("size"), size},
-          std::pair{QStringLiteral("aspect"), aspect}}) {
-        const QRegularExpression setting(QStringLiteral("<%1>[^<]*</%1>").arg(name));
-        QVERIFY2(project.count(setting) == 1, qPrintable(name));
-        project.replace(setting, QStringLiteral("<%1>%2</%1>").arg(name, value));
-    }
+    const QString project = withCanvas(m_sSaved, {{QStringLiteral("device"), QStringLiteral("User Defined")},
+                                                  {QStringLiteral("size"), size},
+                                                  {QStringLiteral("aspect"), aspect}});
+    QVERIFY(!project.isEmpty());
     const QString folder = QStringLiteral("canvas/") + QString(QTest::currentDataTag()).replace(' ', '_');
     QVERIFY(openPacked(folder, project));
     // The controls may not fit a small canvas; the canvas itself is not put right.
@@ -327,27 +361,19 @@ void TestOpenedAsItWas::theCanvasDialogShowsAndKeepsTheCanvas()
 
     QStringList shown;
     QString skin;
-    int dialogs = 0;
-    {
-        const ModalAnswer answer([&](DModalDialog *pDialog) {
-            ++dialogs;
-            auto *pAspect = pDialog->findChild<QComboBox *>(QStringLiteral("m_pAspectBox"));
-            auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
-            auto *pSkin = pDialog->findChild<QComboBox *>(QStringLiteral("m_pSkinBox"));
-            if (!pAspect || !pSize || !pSkin || pSkin->count() < 2)
-                return int(QDialog::Rejected);
-            shown << pSize->text() << pAspect->currentText();
-            pSkin->setCurrentIndex(pSkin->currentIndex() == 0 ? 1 : 0);
-            skin = pSkin->currentText();
-            if (!picked.isEmpty())
-                pAspect->setCurrentIndex(pAspect->findText(picked));
-            auto *pButtons = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
-            if (pButtons)
-                QTest::mouseClick(pButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            return pDialog->result();
-        });
-        m_pEditor->main()->action(ActionId::CanvasSetup)->trigger();
-    }
+    const int dialogs = canvasDialogOk([&](DModalDialog *pDialog) {
+        auto *pAspect = pDialog->findChild<QComboBox *>(QStringLiteral("m_pAspectBox"));
+        auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
+        auto *pSkin = pDialog->findChild<QComboBox *>(QStringLiteral("m_pSkinBox"));
+        if (!pAspect || !pSize || !pSkin || pSkin->count() < 2)
+            return false;
+        shown << pSize->text() << pAspect->currentText();
+        pSkin->setCurrentIndex(pSkin->currentIndex() == 0 ? 1 : 0);
+        skin = pSkin->currentText();
+        if (!picked.isEmpty())
+            pAspect->setCurrentIndex(pAspect->findText(picked));
+        return true;
+    });
     QCOMPARE(dialogs, 1);
     QCOMPARE(shown, (QStringList{shownSize, shownAspect}));
     const CCanvas *pCanvas = m_pEditor->model()->canvas();
@@ -360,6 +386,70 @@ void TestOpenedAsItWas::theCanvasDialogShowsAndKeepsTheCanvas()
     const QRegularExpressionMatch written = QRegularExpression(QStringLiteral("<aspect>([^<]*)</aspect>")).match(again);
     QVERIFY(written.hasMatch());
     QCOMPARE(written.captured(1).toFloat(), kept);
+}
+
+void TestOpenedAsItWas::anUntouchedCanvasDialogChangesNothing_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("aspect");
+    QTest::addColumn<QString>("accent");
+    QTest::addColumn<QString>("units"); // "UnitsType": the unit the size is shown in
+    QTest::addColumn<bool>("hangsOff"); // a control does not lie wholly on the canvas
+    QTest::newRow("2.5 inches at 1:1") << "2.5" << "1" << "Blue" << "Imperial" << true;
+    QTest::newRow("2.5 inches at 1:1, in centimetres") << "2.5" << "1" << "Blue" << "Metric" << true;
+    QTest::newRow("more decimals than the field shows") << "7.12345" << "1.5" << "Blue" << "Imperial" << false;
+    QTest::newRow("inches that centimetres round") << "3.333" << "1.7777" << "Blue" << "Metric" << true;
+    QTest::newRow("an accent the list does not hold") << "6" << "1.7777778" << "Teal" << "Imperial" << false;
+}
+
+// A project whose canvas the editor opens as it is, though the controls
+// hang off it, with no centring asked for; Tools › Canvas… and OK with
+// nothing touched: no box, the canvas and every control as they were, and
+// the next save writes the same bytes as a save before.
+void TestOpenedAsItWas::anUntouchedCanvasDialogChangesNothing()
+{
+    QFETCH(QString, size);
+    QFETCH(QString, aspect);
+    QFETCH(QString, accent);
+    QFETCH(QString, units);
+    QFETCH(bool, hangsOff);
+    const QString project = withCanvas(m_sSaved, {{QStringLiteral("device"), QStringLiteral("User Defined")},
+                                                  {QStringLiteral("size"), size},
+                                                  {QStringLiteral("aspect"), aspect},
+                                                  {QStringLiteral("accent"), accent},
+                                                  {QStringLiteral("horizcenter"), QStringLiteral("0")}});
+    QVERIFY(!project.isEmpty());
+    TestSupport::appSettings()->setValue(QStringLiteral("UnitsType"), units);
+    const QString folder = QStringLiteral("untouched/") + QString(QTest::currentDataTag()).replace(' ', '_');
+    QVERIFY(openPacked(folder, project));
+    QVERIFY2(!m_boxes.join('\n').contains(QLatin1String("The canvas had no usable size")), qPrintable(m_boxes.join('\n')));
+    const CCanvas *pCanvas = m_pEditor->model()->canvas();
+    QCOMPARE(pCanvas->size(), size.toFloat());
+    const QByteArray before = savedAs(folder + QStringLiteral("/before"));
+    QVERIFY(!before.isEmpty());
+    const QList<CControl *> controls = ProjectFiles::controlsIn(m_pEditor->model()->scenes());
+    QList<QRectF> placed;
+    for (const CControl *pControl : controls)
+        placed << pControl->bounds();
+    // A control that does not lie on the canvas is what an OK would fit.
+    const QSizeF area = m_pEditor->model()->controlAreaSize();
+    QCOMPARE(std::any_of(placed.cbegin(), placed.cend(),
+                         [&area](const QRectF &rect) { return !QRectF(QPointF(), area).contains(rect); }),
+             hangsOff);
+    m_boxes.clear();
+
+    QCOMPARE(canvasDialogOk([](DModalDialog *) { return true; }), 1);
+
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
+    QCOMPARE(pCanvas->size(), size.toFloat());
+    QCOMPARE(pCanvas->aspect(), aspect.toFloat());
+    QCOMPARE(pCanvas->accent(), accent);
+    QCOMPARE(m_pEditor->model()->controlAreaSize(), area);
+    QList<QRectF> kept;
+    for (const CControl *pControl : controls)
+        kept << pControl->bounds();
+    QCOMPARE(kept, placed);
+    QCOMPARE(savedAs(folder + QStringLiteral("/after")), before);
 }
 
 VVB_TEST_MAIN(TestOpenedAsItWas)

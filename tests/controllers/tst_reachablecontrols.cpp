@@ -8,6 +8,7 @@
 #include "model/MModel.h"
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DPropDialog.h"
+#include "support/ArrangementChecks.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
@@ -149,72 +150,18 @@ bool TestReachableControls::liesOnCanvas(const CControl *pControl) const
            && rect.bottom() < area.height() + 0.01;
 }
 
+using ArrangementChecks::boundsOf;
+using ArrangementChecks::lostSide;
+using ArrangementChecks::sidesClear;
+using ArrangementChecks::toldDuring;
+
 namespace {
-
-// For each ordered pair of rectangles, the sides of the second on which the
-// first stands clear of it: controls piled onto an edge lose theirs.
-QList<Qt::Edges> sidesClear(const QList<QRectF> &rects)
-{
-    constexpr double slack = 0.01;
-    QList<Qt::Edges> sides;
-    for (const QRectF &a : rects) {
-        for (const QRectF &b : rects) {
-            Qt::Edges clear;
-            if (a.right() <= b.left() + slack)
-                clear |= Qt::LeftEdge;
-            if (a.left() >= b.right() - slack)
-                clear |= Qt::RightEdge;
-            if (a.bottom() <= b.top() + slack)
-                clear |= Qt::TopEdge;
-            if (a.top() >= b.bottom() - slack)
-                clear |= Qt::BottomEdge;
-            sides << clear;
-        }
-    }
-    return sides;
-}
-
-// The first pair of rectangles that stood clear of each other on a side in
-// before and no longer does in after; empty when every pair still does.
-QString lostSide(const QList<QRectF> &before, const QList<QRectF> &after)
-{
-    const QList<Qt::Edges> clearBefore = sidesClear(before);
-    const QList<Qt::Edges> clearAfter = sidesClear(after);
-    const int count = int(before.size());
-    for (int i = 0; i < clearBefore.size(); ++i) {
-        if ((clearAfter.at(i) & clearBefore.at(i)) != clearBefore.at(i))
-            return TestSupport::rectText(after.at(i / count)) + QStringLiteral(" against ")
-                   + TestSupport::rectText(after.at(i % count));
-    }
-    return QString();
-}
 
 QList<QRectF> widgetRects(const CControl *pControl)
 {
     QList<QRectF> rects;
     for (const WWidget *pWidget : pControl->widgets())
         rects << (pWidget ? pWidget->geometry() : QRectF());
-    return rects;
-}
-
-// The texts of the message boxes the step shows, each answered with answer.
-QStringList toldDuring(const std::function<void()> &step, int answer = 0)
-{
-    QStringList told;
-    DMessageBox::setResponder([&told, answer](const QString &, const QString &text) {
-        told << text;
-        return answer;
-    });
-    step();
-    DMessageBox::setResponder({});
-    return told;
-}
-
-QList<QRectF> boundsOf(const QList<QPointer<CControl>> &controls)
-{
-    QList<QRectF> rects;
-    for (const CControl *pControl : controls)
-        rects << (pControl ? pControl->bounds() : QRectF());
     return rects;
 }
 

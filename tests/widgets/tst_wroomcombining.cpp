@@ -501,7 +501,8 @@ void TestWRoomCombining::comboSelectorUnbound()
     pSelector->selectorClicked(3);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(pSelector->selectedIndex(), 0);
-    QCOMPARE(qobject_cast<QQuickItem *>(pSelector->widget())->height(), 35.0);
+    // Drawn at the height stored, not taller over what lies below it.
+    QCOMPARE(qobject_cast<QQuickItem *>(pSelector->widget())->height(), 20.0);
 }
 
 void TestWRoomCombining::sideMargins_data()
