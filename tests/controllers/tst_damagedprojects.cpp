@@ -770,7 +770,7 @@ void TestDamagedProjects::aProjectThatOpensCanBeSaved()
 
     MModel *pModel = m_pEditor->model();
     if (!opens) {
-        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join(QLatin1Char('|'))));
         QVERIFY2(boxes.first().contains(path) && boxes.first().contains(QLatin1String("was not opened"))
                      && boxes.first().contains(QLatin1String("256 MB")),
                  qPrintable(boxes.first()));

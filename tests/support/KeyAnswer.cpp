@@ -39,10 +39,16 @@ bool drawnPlain(QPushButton *pButton)
 KeyAnswer KeyAnswer::type(QDialog *pDialog, int key)
 {
     KeyAnswer answer;
-    // The key comes once the dialog has the keyboard, as the user's does.
-    answer.active = QTest::qWaitForWindowActive(pDialog) && QTest::qWaitFor([pDialog] {
+    // The key comes once the dialog has the keyboard, as the user's does. A
+    // window manager gives a modal dialog the keyboard when it maps it; the
+    // headless platform's activation on show can lose to a request of the
+    // main window's still queued, so it is asked for again, as a manager would.
+    const auto hasKeyboard = [pDialog] {
         return QApplication::focusWidget() && QApplication::focusWidget()->window() == pDialog;
-    });
+    };
+    if (!QTest::qWaitFor(hasKeyboard, 1000) && pDialog->isVisible())
+        pDialog->activateWindow();
+    answer.active = QTest::qWaitForWindowActive(pDialog) && QTest::qWaitFor(hasKeyboard);
     if (!answer.active) {
         answer.leftOpen = pDialog->isVisible();
         return answer;
