@@ -746,7 +746,9 @@ void TestOnlineTruth::dragAfterADropSetsOnce()
     e.mainRack.dropConnections();
     QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_red.png"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
-    QCOMPARE(e.mainRack.acceptedCount(), 2);
+    // Green once the connection is made; the rack, on this thread, takes it
+    // from its queue only when its own turn comes.
+    QTRY_COMPARE_WITH_TIMEOUT(e.mainRack.acceptedCount(), 2, 10000);
     if (late) {
         // The drag comes while the new connection's probe waits for its answer.
         QTRY_VERIFY_WITH_TIMEOUT(e.mainRack.heldCount() > 0, 10000);
