@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #ifdef Q_OS_UNIX
+#include <poll.h>
 #include <sys/socket.h>
 #endif
 
@@ -28,6 +29,18 @@ void shutWritingSide(QTcpSocket *socket)
     ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
 #else
     socket->disconnectFromHost();
+#endif
+}
+
+// Whether the system holds bytes for the socket that it has not read yet.
+bool hasUnreadBytes(QTcpSocket *socket)
+{
+#ifdef Q_OS_UNIX
+    pollfd descriptor{int(socket->socketDescriptor()), POLLIN, 0};
+    return ::poll(&descriptor, 1, 0) > 0 && (descriptor.revents & POLLIN);
+#else
+    Q_UNUSED(socket);
+    return false;
 #endif
 }
 
@@ -60,6 +73,8 @@ ITcpClient::ITcpClient(QObject *parent)
     connect(m_pDispatcher, &ITcpClientThread::sendMessage, this, &ITcpClient::onSendMessage,
             Qt::DirectConnection);
     connect(m_pDispatcher, &ITcpClientThread::messageError, this, &ITcpClient::onMessageSendError,
+            Qt::DirectConnection);
+    connect(m_pDispatcher, &ITcpClientThread::replyOverdue, this, &ITcpClient::onReplyOverdue,
             Qt::DirectConnection);
     m_pDispatcher->start();
 
@@ -370,17 +385,34 @@ void ITcpClient::retry()
 
 void ITcpClient::dataReady()
 {
+    if (takeReplies())
+        emit replyReady();
+}
+
+// Reads what the socket holds into the reply queue; true when pieces were queued.
+bool ITcpClient::takeReplies()
+{
     if (!m_pSocket)
-        return;
+        return false;
     const QByteArray bytes = m_pSocket->readAll();
     if (bytes.isEmpty())
-        return;
+        return false;
     const QList<QByteArray> pieces = m_replyBuffer.take(bytes);
     if (pieces.isEmpty())
-        return;
+        return false;
     queueReplies(pieces);
-    emit replyReady();
     m_pHostStatusTimer->stop();
+    return true;
+}
+
+void ITcpClient::onReplyOverdue()
+{
+    // The socket reads only when the event loop reports new bytes; a loop that was held up
+    // has not reported them yet. Read without waiting, only when there is something: a read
+    // that finds nothing reports a time-out error of its own.
+    if (isSocketConnected() && hasUnreadBytes(m_pSocket))
+        m_pSocket->waitForReadyRead(0);
+    takeReplies();
 }
 
 void ITcpClient::queueReplies(const QList<QByteArray> &pieces)

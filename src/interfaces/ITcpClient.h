@@ -86,6 +86,7 @@ public slots:
     void stateChanged(QAbstractSocket::SocketState socketState);
     void onMessageSendError(QByteArray bytes);
     void onSendMessage(QByteArray bytes, int *bytesWritten);
+    void onReplyOverdue();
     void onHostStatusTimerTimesout();
     void onPingFinished(const QString &text);
 
@@ -99,6 +100,7 @@ private:
     void goUp();
     void goDown();
     void enterReconnecting();
+    bool takeReplies();
     void queueReplies(const QList<QByteArray> &pieces);
     void queueMessage(const TcpMessage &message);
     bool isSocketConnected() const;

@@ -4,6 +4,7 @@
 #include "utility/LogCategories.h"
 
 #include <QDebug>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -65,7 +66,8 @@ void ITcpClientThread::onQuitMessageProcessing()
 
 void ITcpClientThread::onReplyReady()
 {
-    if (m_eState != AwaitingReply)
+    // A step that asked for the overdue reply looks at the queue itself.
+    if (m_eState != AwaitingReply || m_bStepping)
         return;
     m_pStepTimer->stop();
     if (m_bRunning)
@@ -82,6 +84,7 @@ void ITcpClientThread::step()
 {
     if (!m_pSendQueue || !m_pReplyQueue)
         return;
+    const QScopedValueRollback<bool> stepping(m_bStepping, true);
     if (m_eState == AwaitingReply) {
         if (!handleReplies() && m_bSubscriptionMode && !m_pSendQueue->isEmpty())
             takeNextMessage();
@@ -135,6 +138,32 @@ bool ITcpClientThread::handleReplies()
 {
     if (m_eState != AwaitingReply && !m_bSubscriptionMode)
         return false;
+    Check outcome = examineQueue();
+    // A starved event loop runs the timers before it reads the socket again: a reply
+    // that has arrived by then is not one that timed out.
+    if (outcome == Skip && isReplyOverdue()) {
+        emit replyOverdue();
+        outcome = examineQueue();
+    }
+    if (outcome != Skip) {
+        if (outcome == Answer)
+            finishCurrent();
+        else if (m_eState == AwaitingReply)
+            failCurrent();
+        return true;
+    }
+    if (!isReplyOverdue())
+        return false;
+    failCurrent();
+    if (m_pProtocol)
+        m_pProtocol->onReplyTimeout(QString::fromUtf8(m_currentMessage.m_baReplyPrefix));
+    return false;
+}
+
+// Answer when a piece answered the current message, Wrong when pieces were examined and none
+// did, Skip when none was examined.
+ITcpClientThread::Check ITcpClientThread::examineQueue()
+{
     bool bExamined = false;
     bool bAnswered = false;
     while (!m_pReplyQueue->isEmpty()) {
@@ -146,19 +175,14 @@ bool ITcpClientThread::handleReplies()
         bExamined = true;
         bAnswered = bAnswered || check == Answer;
     }
-    if (bExamined) {
-        if (bAnswered)
-            finishCurrent();
-        else if (m_eState == AwaitingReply)
-            failCurrent();
-        return true;
-    }
-    if (m_eState != AwaitingReply || m_pReplyTimer->isActive())
-        return false;
-    failCurrent();
-    if (m_pProtocol)
-        m_pProtocol->onReplyTimeout(QString::fromUtf8(m_currentMessage.m_baReplyPrefix));
-    return false;
+    if (!bExamined)
+        return Skip;
+    return bAnswered ? Answer : Wrong;
+}
+
+bool ITcpClientThread::isReplyOverdue() const
+{
+    return m_eState == AwaitingReply && !m_pReplyTimer->isActive();
 }
 
 ITcpClientThread::Check ITcpClientThread::examineFront()

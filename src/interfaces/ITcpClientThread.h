@@ -39,6 +39,9 @@ public:
 signals:
     void sendMessage(QByteArray bytes, int *bytesWritten);
     void messageError(QByteArray bytes);
+    // The reply's time has run out with nothing queued: the client queues what its socket
+    // already holds before the reply is taken for lost.
+    void replyOverdue();
 
 public slots:
     void onStartMessageProcessing();
@@ -59,6 +62,8 @@ private:
     void takeNextMessage();
     void writeCurrent();
     bool handleReplies();
+    Check examineQueue();
+    bool isReplyOverdue() const;
     Check examineFront();
     Check ackCheck();
     Check replyCheck();
@@ -70,6 +75,7 @@ private:
     QList<TcpMessage> *m_pSendQueue = nullptr;
     QList<QByteArray> *m_pReplyQueue = nullptr;
     bool m_bRunning = false;
+    bool m_bStepping = false;
     TcpMessage m_currentMessage;
     int m_nRetries = 0;
     DispatchState m_eState = Idle;

@@ -8,6 +8,8 @@
 #include "hardware/HNode.h"
 #include "hardware/HRoot.h"
 #include "interfaces/IInterface.h"
+#include "interfaces/ITcpClient.h"
+#include "interfaces/ITcpClientThread.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
@@ -168,8 +170,11 @@ struct OnlineEditor
             .toPoint();
     }
 
-    // A drag of the fader's knob, upwards, with the real mouse.
-    void dragFader(const CControl *pFader) { editor.drag(knobPoint(pFader), QPoint(0, -40), 8); }
+    // A drag of the fader's knob, upwards (or down), with the real mouse.
+    void dragFader(const CControl *pFader, bool down = false)
+    {
+        editor.drag(knobPoint(pFader), QPoint(0, down ? 40 : -40), 8);
+    }
 
     EditorFixture editor;
     FakeProcessorServer mainRack;
@@ -742,19 +747,45 @@ void TestOnlineTruth::dragAfterADropSetsOnce()
     e.mainRack.setSplitReplies(slow);
     if (slow)
         e.mainRack.setAnswer("GA\"Mic Inputs\">1", "GA\"Mic Inputs\">1=-20.0");
-    e.mainRack.clearCommands();
-    e.mainRack.dropConnections();
-    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_red.png"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
-    QCOMPARE(e.mainRack.acceptedCount(), 2);
+    // The rack drops the connection and takes the next one.
+    const auto reconnect = [&e](int accepted) {
+        e.mainRack.clearCommands();
+        e.mainRack.dropConnections();
+        QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_red.png"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(e.indicator(), QStringLiteral("indicator_grn.png"), 10000);
+        // Green once the connection is made; the rack, on this thread, takes it
+        // from its queue only when its own turn comes.
+        QTRY_COMPARE_WITH_TIMEOUT(e.mainRack.acceptedCount(), accepted, 10000);
+    };
+    reconnect(2);
+    if (QTest::currentTestFailed())
+        return;
     if (late) {
-        // The drag comes while the new connection's probe waits for its answer.
-        QTRY_VERIFY_WITH_TIMEOUT(e.mainRack.heldCount() > 0, 10000);
-        const QString before = pFader->transform()->valueText();
-        e.dragFader(pFader);
-        QTRY_VERIFY_WITH_TIMEOUT(pFader->transform()->valueText() != before, 10000);
-        // Written at most three times: one more would have given it up.
-        QVERIFY2(e.mainRack.commandCount("SUB") < 3, "the probe was given up before the drag");
+        // The drag comes while the new connection's probe waits for its answer. A starved
+        // editor may give the probe up before the drag has queued its set: the rack then
+        // takes a new connection and the drag comes again, until a set waits behind a probe.
+        HChassis *pMain = e.processor(QStringLiteral("Main Rack"));
+        QVERIFY(pMain);
+        const auto *pClient = qobject_cast<const ITcpClient *>(pMain->transport());
+        QVERIFY(pClient);
+        const ITcpClientThread *pDispatcher = pClient->dispatcher();
+        bool bBehind = false;
+        for (int attempt = 0; attempt < 10 && !bBehind; ++attempt) {
+            if (attempt > 0) {
+                e.mainRack.holdAnswers("SUB");
+                reconnect(attempt + 2);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(e.mainRack.commandCount("SUB") > 0, 10000);
+            const QString before = pFader->transform()->valueText();
+            e.dragFader(pFader, attempt % 2 == 1);
+            QTRY_VERIFY_WITH_TIMEOUT(pFader->transform()->valueText() != before, 10000);
+            // The set went out after the probe; a probe still being asked holds it back.
+            bBehind = pDispatcher->currentMessage().m_baReplyPrefix == "SUB"
+                      && pDispatcher->dispatchState() != ITcpClientThread::Idle;
+        }
+        QVERIFY2(bBehind, "the probe was given up before every drag");
         e.mainRack.releaseHeld();
         // The answer switched subscriptions on: the fader's value is
         // subscribed, after any resend of the sets queued before.

@@ -32,13 +32,15 @@ struct Client
         client.setPort(port);
     }
 
-    int poll(const QByteArray &command, const QByteArray &prefix)
+    int poll(const QByteArray &command, const QByteArray &prefix, int timeoutMs = 200)
     {
-        return client.send(command + '\r', command.size() + 1, TcpMessageType::ReplyExpected, prefix, 200);
+        return client.send(command + '\r', command.size() + 1, TcpMessageType::ReplyExpected, prefix,
+                           timeoutMs);
     }
-    int set(const QByteArray &command)
+    int set(const QByteArray &command, int timeoutMs = 200)
     {
-        return client.send(command + '\r', command.size() + 1, TcpMessageType::AckExpected, QByteArray(), 200);
+        return client.send(command + '\r', command.size() + 1, TcpMessageType::AckExpected, QByteArray(),
+                           timeoutMs);
     }
 
     RecordingProtocol protocol;
@@ -269,6 +271,86 @@ private slots:
         QCOMPARE(fake.commands().mid(0, ITcpClientThread::MaxWrites + 1),
                  QList<QByteArray>(ITcpClientThread::MaxWrites, "GS ") << "GN 5");
         QCOMPARE(c.protocol.timeouts().count(QStringLiteral("S ")), ITcpClientThread::MaxWrites);
+    }
+
+    void answerInTheSocketAfterAStallIsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("released");
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("timeouts");
+        QTest::addColumn<QList<QByteArray>>("received");
+
+        const QByteArray set("SA \"Gain 1\">3=-10.5");
+        const QByteArray poll("GA\"Gain 1\">1");
+        const int nMax = ITcpClientThread::MaxWrites;
+        QTest::newRow("acknowledge waiting") << set << QByteArray() << QByteArray() << true << 1 << 0 << 0
+                                             << QList<QByteArray>();
+        // A refusal is a refusal, not a time-out: written again, no time-out reported.
+        QTest::newRow("refusal waiting") << set << QByteArray() << QByteArray(1, 0x15) << true << nMax
+                                         << nMax << 0 << QList<QByteArray>();
+        QTest::newRow("reply line waiting") << poll << QByteArray("GA\"Gain 1\">1=")
+                                            << QByteArray("GA\"Gain 1\">1=-12.0") << true << 1 << 0 << 0
+                                            << QList<QByteArray>{"GA\"Gain 1\">1=-12.0"};
+        QTest::newRow("nothing came") << set << QByteArray() << QByteArray() << false << nMax << nMax
+                                      << nMax << QList<QByteArray>();
+    }
+
+    // The editor's thread starved past the reply's time-out: the answer reaches the socket in
+    // the very pass of the event loop whose timers find the time-out over, before the loop has
+    // looked at the socket again. Only an answer that never came is written again.
+    void answerInTheSocketAfterAStallIsTheAnswer()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(QByteArray, prefix);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, released);
+        QFETCH(int, writes);
+        QFETCH(int, failures);
+        QFETCH(int, timeouts);
+        QFETCH(QList<QByteArray>, received);
+        // Long enough that the wait for the fake to take the command never reaches it under load.
+        const int nTimeoutMs = 1000;
+
+        FakeProcessorServer fake;
+        QVERIFY(fake.listen());
+        if (!answer.isEmpty())
+            fake.setAnswer(command, answer);
+        fake.holdAnswers(command);
+        Client c(fake.port());
+        QVERIFY(c.client.open());
+        if (prefix.isEmpty())
+            c.set(command, nTimeoutMs);
+        else
+            c.poll(command, prefix, nTimeoutMs);
+        QTRY_COMPARE(fake.heldCount(), 1);
+
+        // Past the time-out, then one pass: the reply timer runs out while the dispatch step,
+        // due earlier, still finds it running.
+        QThread::msleep(nTimeoutMs * 6 / 5);
+        QCoreApplication::processEvents();
+        QCOMPARE(c.client.dispatcher()->dispatchState(), ITcpClientThread::AwaitingReply);
+        QCOMPARE(c.client.failures(), 0);
+        // The fake's answer is written in the next pass, just before the dispatch step runs.
+        if (released)
+            fake.releaseHeld();
+        QThread::msleep(ITcpClientThread::StepMs * 5);
+        for (int i = 0; answer.startsWith(0x15) && i < failures; ++i)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("RECEIVED NAK, not ACK$"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(fake.commandCount(command), writes, nTimeoutMs * (writes + 2));
+        QTRY_COMPARE_WITH_TIMEOUT(c.client.dispatcher()->dispatchState(), ITcpClientThread::Idle,
+                                  nTimeoutMs * (writes + 2));
+        // Anything written again would reach the fake before this.
+        c.set("SA \"x\">1=2");
+        QTRY_COMPARE(fake.commandCount("SA \"x\">1=2"), 1);
+        QCOMPARE(fake.commands(), QList<QByteArray>(writes, command) << "SA \"x\">1=2");
+        QCOMPARE(c.protocol.timeouts().size(), timeouts);
+        QCOMPARE(c.protocol.received(), received);
+        QCOMPARE(c.client.failures(), failures);
     }
 
     void splitRepliesArriveWhole()

@@ -425,12 +425,16 @@ private slots:
     void sendTellsWhatWentWrong_data()
     {
         QTest::addColumn<int>("size");
-        QTest::addColumn<int>("deviceTakes"); // bytes before the device drops; -2: nothing listens
+        // Bytes before the device drops; -2: nothing listens; -3: the device answers no connection.
+        QTest::addColumn<int>("deviceTakes");
         QTest::addColumn<QString>("box");
         const QString refused = QStringLiteral("Connection|Could not connect to: 127.0.0.1");
         const QString broken = QStringLiteral("Connection|The project was not sent completely to: 127.0.0.1");
         QTest::newRow("nothing listens, one piece") << 0 << -2 << refused;
         QTest::newRow("nothing listens, many pieces") << 20 * 4096 << -2 << refused;
+        // Not refused: the attempt is dropped unanswered and times out, as it does where a
+        // network cannot be reached.
+        QTest::newRow("device answers no connection") << 20 * 4096 << -3 << refused;
         QTest::newRow("device drops after a piece") << 200 * 4096 << 4096 << broken;
     }
 
@@ -447,6 +451,9 @@ private slots:
             FakeMobileDevice gone;
             QVERIFY(gone.listen());
             t.f.model->setTransferPort(gone.port());
+        } else if (deviceTakes == -3) {
+            QVERIFY(device.listenWithoutRoom());
+            t.f.model->setTransferPort(device.port());
         } else {
             device.setReceiveLimit(deviceTakes);
             QVERIFY(device.listen());
@@ -461,7 +468,7 @@ private slots:
 
         QVERIFY(!t.f.model->sendToMobileDevice());
         QCOMPARE(t.f.boxes, QStringList{box});
-        if (deviceTakes == -2)
+        if (deviceTakes < 0)
             QVERIFY(!progressShown);
         else
             QVERIFY(device.acceptedCount() == 1);

@@ -31,6 +31,18 @@ bool FakeMobileDevice::listen(quint16 port)
     return true;
 }
 
+bool FakeMobileDevice::listenWithoutRoom()
+{
+    // Room for one waiting connection, which the device never accepts.
+    m_pServer->setListenBacklogSize(0);
+    if (!listen())
+        return false;
+    m_pServer->pauseAccepting();
+    m_pQueued = new QTcpSocket(this);
+    m_pQueued->connectToHost(address(), m_nPort);
+    return m_pQueued->waitForConnected(5000);
+}
+
 void FakeMobileDevice::onNewConnection()
 {
     while (QTcpSocket *socket = m_pServer->nextPendingConnection()) {

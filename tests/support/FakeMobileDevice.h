@@ -28,6 +28,10 @@ public:
     ~FakeMobileDevice() override;
 
     bool listen(quint16 port = 0);
+    // Listens but takes no connection, as a device that does not answer: the one place in its
+    // queue holds a connection it never accepts, so the system drops every further attempt
+    // unanswered, and an attempt ends unconnected once its wait is over.
+    bool listenWithoutRoom();
     quint16 port() const { return m_nPort; }
     QHostAddress address() const { return QHostAddress(QHostAddress::LocalHost); }
     // -1: take everything.
@@ -70,6 +74,7 @@ private:
     QTcpServer *m_pServer = nullptr;
     QPointer<QTcpSocket> m_pReceiveSocket;
     QPointer<QTcpSocket> m_pSendSocket;
+    QTcpSocket *m_pQueued = nullptr;
     quint16 m_nPort = 0;
     qint64 m_nReceiveLimit = -1;
     QByteArray m_baReceived;
