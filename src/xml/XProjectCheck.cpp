@@ -2,6 +2,7 @@
 
 #include "utility/UArchive.h"
 #include "xml/XRecordedDocument.h"
+#include "xml/XmlWriter.h"
 
 XProjectCheck::XProjectCheck(const QString &shownPath)
     : m_sShownPath(shownPath)
@@ -69,7 +70,7 @@ bool XProjectCheck::startElement(const QString &, const QString &localName, cons
     // Indent, "<name", each ' name="value"', ">".
     m_nWrittenUnits += level - 1 + 2 + qName.size();
     for (int i = 0; i < attributes.count(); ++i)
-        m_nWrittenUnits += 4 + attributes.qName(i).size() + escapedLength(attributes.value(i));
+        m_nWrittenUnits += 4 + attributes.qName(i).size() + XmlWriter::escapedLength(attributes.value(i));
     if (level == 1 && localName != QLatin1String("VMD"))
         return refuse(notAProjectText());
     if (level == 2 && (localName == QLatin1String("Version") || localName == QLatin1String("Connections")
@@ -103,19 +104,8 @@ bool XProjectCheck::endElement(const QString &, const QString &, const QString &
 bool XProjectCheck::characters(const QString &text)
 {
     if (!m_open.empty())
-        m_open.back().textUnits += escapedLength(text);
+        m_open.back().textUnits += XmlWriter::escapedLength(text);
     return true;
-}
-
-qint64 XProjectCheck::escapedLength(const QString &text)
-{
-    qint64 length = text.size();
-    for (const QChar c : text) {
-        // "&#38;" and the like in place of one character.
-        if (c == u'&' || c == u'<' || c == u'>' || c == u'"')
-            length += 4;
-    }
-    return length;
 }
 
 QString XProjectCheck::malformedText(const QXmlParseException &exception) const

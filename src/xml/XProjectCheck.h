@@ -44,8 +44,6 @@ private:
     explicit XProjectCheck(const QString &shownPath);
 
     QString notAProjectText() const;
-    // The text's length once the writer has escaped it.
-    static qint64 escapedLength(const QString &text);
 
     QString m_sShownPath;
     // A section only a project file has was seen below the root.

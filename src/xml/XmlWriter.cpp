@@ -208,6 +208,16 @@ bool XmlWriter::flush()
     return !device || device->isOpen();
 }
 
+qint64 XmlWriter::escapedLength(const QString &text)
+{
+    qint64 length = text.size();
+    for (const QChar c : text) {
+        if (c == u'&' || c == u'<' || c == u'>' || c == u'"')
+            length += 4;
+    }
+    return length;
+}
+
 QString XmlWriter::escape(const QString &text)
 {
     QString out;

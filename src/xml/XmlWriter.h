@@ -41,6 +41,8 @@ public:
     bool flush();
 
     static QString escape(const QString &text);
+    // How many characters escape(text) gives, without building it: each of & < > " takes five.
+    static qint64 escapedLength(const QString &text);
     // A float as the writer puts it in a file: widened to double, at most six significant digits.
     static QString floatText(float value);
 
