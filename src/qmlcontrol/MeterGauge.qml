@@ -62,18 +62,17 @@ Item {
         var numbers = []
         for (var i = 0; i < majorCount; ++i)
             numbers.push(gauge.numberText(i))
-        var family = CaptionFont.family
         var ends = [numbers[0], numbers[majorCount - 1]]
         var last = Math.max(1, majorCount - 1)
         var ticks = [24 * fit, 16 * fit]
         for (var t = 0; t < ticks.length; ++t) {
             var room = Math.max(0, scaleRoom - ticks[t])
             // Too wide even alone: more room between them cannot help.
-            if (numberFit.wholeSize(ends, family, room, height, numberBasePixels) === 0)
+            if (numberFit.wholeSize(ends, room, height, numberBasePixels) === 0)
                 continue
             for (var every = 1; every <= last; ++every) {
                 var shown = numbers.filter(function (number, index) { return index % every === 0 })
-                var pixels = numberFit.wholeSize(shown, family, room, tickSpacing * every, numberBasePixels)
+                var pixels = numberFit.wholeSize(shown, room, tickSpacing * every, numberBasePixels)
                 if (pixels > 0)
                     return {"every": every, "pixels": pixels, "tick": ticks[t]}
             }
@@ -91,6 +90,8 @@ Item {
 
     function clamp01(x) { return Math.max(0, Math.min(1, x)) }
 
+    // The numbers' size is worked out before their Texts are made, for all
+    // of them: measured as a plain Text in the captions' family, as each is.
     TextFit {
         id: numberFit
     }

@@ -48,6 +48,7 @@ Rectangle {
 
     ReadableLine {
         id: readableLine
+        target: placeholderText
     }
 
     ScrollView {
@@ -83,6 +84,7 @@ Rectangle {
     }
 
     Text {
+        id: placeholderText
         objectName: "placeholder"
         anchors.fill: scrollView
         visible: roomCombo.placeholder && wwidget.count === 0 && roomCombo.holdsALine

@@ -190,8 +190,8 @@ Item {
     }
 
     // The caption and the value between the buttons, one line each, never
-    // below the readable size, measured by the fit in the font they are drawn
-    // with, at the sizes they are drawn at. The value always shows whole at the
+    // below the readable size, each measured by the fit of the Text that draws
+    // it, at the sizes they are drawn at. The value always shows whole at the
     // size it has beside a short caption while a line of it fits; the caption
     // gives way first: it keeps to its line, shrunk down to the readable size,
     // then elided, and is left out when the room holds only one line. A caption
@@ -200,21 +200,26 @@ Item {
     readonly property real textWidth: width
     readonly property real textHeight: height / 3
     readonly property int wantedPixels: Math.max(1, Math.round(textHeight * 0.4))
-    readonly property bool valueShown: measure.holdsWhole(CaptionFont.font, valueText, textWidth, textHeight)
-    readonly property bool captionShown: valueShown && measure.holdsLines(CaptionFont.font, 2, textHeight)
+    readonly property bool valueShown: valueMeasure.holdsWhole(valueText, textWidth, textHeight)
+    readonly property bool captionShown: valueShown && valueMeasure.holdsLines(2, textHeight)
     readonly property int lines: captionShown ? 2 : 1
     // The largest size at which the value fits its line and the lines the room.
-    readonly property int valuePixels: Math.min(measure.largestInWidth(CaptionFont.font, valueText, textWidth, wantedPixels),
-                                                measure.largestForLines(CaptionFont.font, lines, textHeight, wantedPixels))
-    readonly property string captionLines: measure.plainLines(text)
-    readonly property int captionPixels: captionShown ? measure.largestInWidth(CaptionFont.font, captionLines, textWidth,
-                                                                               valuePixels)
+    readonly property int valuePixels: Math.min(valueMeasure.largestInWidth(valueText, textWidth, wantedPixels),
+                                                valueMeasure.largestForLines(lines, textHeight, wantedPixels))
+    readonly property string captionLines: captionMeasure.plainLines(text)
+    readonly property int captionPixels: captionShown ? captionMeasure.largestInWidth(captionLines, textWidth,
+                                                                                      valuePixels)
                                                       : valuePixels
-    readonly property int captionLineCount: Math.max(1, Math.floor((textHeight - measure.lineHeightAt(CaptionFont.font, valuePixels))
-                                                                   / measure.lineHeightAt(CaptionFont.font, captionPixels)))
+    readonly property int captionLineCount: Math.max(1, Math.floor((textHeight - valueMeasure.lineHeightAt(valuePixels))
+                                                                   / captionMeasure.lineHeightAt(captionPixels)))
 
     TextFit {
-        id: measure
+        id: captionMeasure
+        target: captionLine
+    }
+    TextFit {
+        id: valueMeasure
+        target: valueLine
     }
 
     // The pair centred in the middle third, the caption above the value.
@@ -232,8 +237,8 @@ Item {
             objectName: "caption"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: measure.elidedLines(CaptionFont.font, sliderButton.captionLines, width, sliderButton.captionPixels,
-                                      sliderButton.captionLineCount)
+            text: captionMeasure.elidedLines(sliderButton.captionLines, width, sliderButton.captionPixels,
+                                             sliderButton.captionLineCount)
             textFormat: Text.PlainText
             color: intrf.textColor
             font.family: CaptionFont.family

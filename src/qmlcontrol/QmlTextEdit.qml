@@ -16,6 +16,8 @@ Rectangle {
     // the fader's layout, given by the fader.
     property FaderLayout layout: null
     readonly property rect room: layout !== null ? layout.valueRoom : Qt.rect(0, 0, width, height)
+    // The fit of the Text that draws the value: what the layout measures its lines with.
+    readonly property TextFit measure: value.fit
 
     x: 0
     y: 0

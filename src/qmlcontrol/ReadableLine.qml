@@ -1,8 +1,8 @@
 import QtQuick
 import wtextfit
 
-// A caption's line at the readable size: as high as a Text lays it out in the
-// captions' family, measured by the fit.
+// A line at the readable size: as high as the owner's Text, its target,
+// lays it out, measured by the fit.
 TextFit {
-    readonly property real lineHeight: lineHeightAt(CaptionFont.font, WTextFit.ReadablePixels)
+    readonly property real lineHeight: target, lineHeightAt(WTextFit.ReadablePixels)
 }

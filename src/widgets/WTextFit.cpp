@@ -90,6 +90,44 @@ Measure measurePlain(const QString &text, const QFont &font, bool wrap, qreal wi
     return m;
 }
 
+// A line measured: the whole font, not its key, which leaves out some of what
+// changes the layout (its hinting among them).
+struct LineKey
+{
+    QFont font;
+    bool designMetrics = true;
+    QString text;
+    bool operator==(const LineKey &other) const
+    {
+        return designMetrics == other.designMetrics && text == other.text && font == other.font;
+    }
+};
+
+size_t qHash(const LineKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.designMetrics, key.text);
+}
+
+// One line of the text (a line each of its own) in that font, render type and
+// size, as a Text lays it out inside its paddings: the one measure of a single
+// line, for every fit and every owner.
+QSizeF lineWidthAndHeight(const QFont &font, bool designMetrics, const QString &text, int pixelSize)
+{
+    LineKey key{font, designMetrics, text};
+    key.font.setPixelSize(std::max(1, pixelSize));
+    // Shared by every fit: the faders of a panel show texts alike. A value's text changes with
+    // every step: only the recent ones are kept.
+    static QHash<LineKey, QSizeF> lines;
+    auto found = lines.constFind(key);
+    if (found == lines.constEnd()) {
+        if (lines.size() >= 1024)
+            lines.clear();
+        const Measure m = measurePlain(text, key.font, false, 1e6, 1e6, designMetrics);
+        found = lines.insert(key, QSizeF(m.width, m.height));
+    }
+    return *found;
+}
+
 // Rich or styled text, laid out as the Text lays out a document.
 Measure measureMarkup(const QString &text, const QFont &font, bool wrap, qreal width, qreal height,
                       bool designMetrics)
@@ -181,7 +219,7 @@ QString elidedLine(const QString &line, const QFont &font, qreal width, bool des
     const QChar mark(0x2026);
     const auto fits = [&](int length) {
         return length == 0
-               || measurePlain(line.left(length) + mark, font, false, 1e6, 1e6, designMetrics).width <= width;
+               || lineWidthAndHeight(font, designMetrics, line.left(length) + mark, font.pixelSize()).width() <= width;
     };
     int low = 0;
     int high = int(line.size()) - 1;
@@ -287,8 +325,6 @@ void WTextFit::registerQmlTypes()
     qmlRegisterSingletonType("wtextfit", 1, 0, "CaptionFont", [](QQmlEngine *, QJSEngine *pEngine) {
         QJSValue caption = pEngine->newObject();
         caption.setProperty(QStringLiteral("family"), family());
-        // The font a caption is drawn with, at no size of its own: what the single lines are measured in.
-        caption.setProperty(QStringLiteral("font"), pEngine->toScriptValue(QFont(family())));
         return caption;
     });
 }
@@ -402,6 +438,11 @@ void WTextFit::refit()
     if (!m_bComplete || !m_pTarget)
         return;
     m_bStale = true;
+    // A fit nobody follows, as one that only measures lines for its owner, is fitted when read.
+    static const QMetaMethod fitSignal = QMetaMethod::fromSignal(&WTextFit::fitChanged);
+    static const QMetaMethod floorSignal = QMetaMethod::fromSignal(&WTextFit::floorWordWidthChanged);
+    if (!isSignalConnected(fitSignal) && !isSignalConnected(floorSignal))
+        return;
     QQuickWindow *pWindow = m_pTarget->window();
     if (!pWindow || !pWindow->isVisible()) {
         fitAndNotify();
@@ -439,26 +480,43 @@ void WTextFit::fitAndNotify()
     }
 }
 
+WTextFit::Look WTextFit::look() const
+{
+    Look look;
+    if (!m_pTarget) {
+        look.font = QFont(family());
+        return look;
+    }
+    const auto read = [this](int which) { return m_targetProperties.value(which).read(m_pTarget); };
+    look.font = read(FontProperty).value<QFont>();
+    look.designMetrics = read(RenderTypeProperty).toInt() != NativeRendering;
+    look.paddings = QMarginsF(read(LeftPaddingProperty).toReal(), read(TopPaddingProperty).toReal(),
+                              read(RightPaddingProperty).toReal(), read(BottomPaddingProperty).toReal());
+    return look;
+}
+
 WTextFit::Box WTextFit::readBox() const
 {
     const auto read = [this](int which) { return m_targetProperties.value(which).read(m_pTarget); };
+    const Look drawn = look();
     Box box;
     // A caption given here is what the Text draws, fitted: the Text's own text is its outcome.
     box.shown = m_bOwnCaption ? m_caption : read(TextProperty).toString();
     box.ownCaption = m_bOwnCaption;
     box.texts = m_texts;
-    box.font = read(FontProperty).value<QFont>();
+    box.font = drawn.font;
     // Every measure sets its own size: the Text taking the fitted one is no change.
     box.font.setPixelSize(1);
     // The Text lays its lines out inside its paddings.
-    box.width = m_pTarget->width() - read(LeftPaddingProperty).toReal() - read(RightPaddingProperty).toReal();
-    box.height = m_pTarget->height() - read(TopPaddingProperty).toReal() - read(BottomPaddingProperty).toReal();
+    const QSizeF room = drawn.inside(m_pTarget->width(), m_pTarget->height());
+    box.width = room.width();
+    box.height = room.height();
     box.wantedPixels = wantedPixels();
     const int format = read(FormatProperty).toInt();
     box.elides = format != RichTextFormat;
     const auto marked = [format](const QString &text) { return isMarkedUp(format, text); };
     box.markup = marked(box.shown) || std::any_of(box.texts.cbegin(), box.texts.cend(), marked);
-    box.designMetrics = read(RenderTypeProperty).toInt() != NativeRendering;
+    box.designMetrics = drawn.designMetrics;
     return box;
 }
 
@@ -490,53 +548,56 @@ void WTextFit::fitNow()
     measureFloorWord(m_box);
 }
 
-qreal WTextFit::lineHeightAt(const QFont &font, int pixelSize)
+QSizeF WTextFit::Look::line(const QString &text, int pixelSize) const
 {
-    return lineWidthAndHeight(font, QString(), pixelSize).height();
+    return lineWidthAndHeight(font, designMetrics, text, pixelSize);
 }
 
-bool WTextFit::holdsLines(const QFont &font, int lines, qreal height)
+QSizeF WTextFit::Look::inside(qreal width, qreal height) const
 {
-    return lines * lineHeightAt(font, ReadablePixels) <= height;
+    return QSizeF(width - paddings.left() - paddings.right(), height - paddings.top() - paddings.bottom());
 }
 
-bool WTextFit::holdsWhole(const QFont &font, const QString &text, qreal width, qreal height)
+bool WTextFit::Look::holds(const QString &text, int pixelSize, qreal width, qreal height) const
 {
-    const QSizeF line = lineWidthAndHeight(font, text, ReadablePixels);
-    return line.width() <= width && line.height() <= height;
+    const QSizeF size = line(text, pixelSize);
+    const QSizeF room = inside(width, height);
+    return size.width() <= room.width() && size.height() <= room.height();
 }
 
-int WTextFit::largestInWidth(const QFont &font, const QString &text, qreal width, int pixels)
+qreal WTextFit::lineHeightAt(int pixelSize) const
 {
-    const int size = largestFitting(ReadablePixels, pixels, [&](int size) {
-        return lineWidthAndHeight(font, text, size).width() <= width;
-    });
-    return size < 0 ? int(ReadablePixels) : size;
+    const Look drawn = look();
+    return drawn.line(QString(), pixelSize).height() + drawn.paddings.top() + drawn.paddings.bottom();
 }
 
-int WTextFit::largestForLines(const QFont &font, int lines, qreal height, int pixels)
+bool WTextFit::holdsLines(int lines, qreal height) const
 {
+    const Look drawn = look();
+    return lines * drawn.line(QString(), ReadablePixels).height() <= drawn.inside(0, height).height();
+}
+
+bool WTextFit::holdsWhole(const QString &text, qreal width, qreal height) const
+{
+    return look().holds(text, ReadablePixels, width, height);
+}
+
+int WTextFit::largestInWidth(const QString &text, qreal width, int pixels) const
+{
+    const Look drawn = look();
+    const qreal room = drawn.inside(width, 0).width();
     const int size = largestFitting(ReadablePixels, pixels,
-                                    [&](int size) { return lines * lineHeightAt(font, size) <= height; });
+                                    [&](int size) { return drawn.line(text, size).width() <= room; });
     return size < 0 ? int(ReadablePixels) : size;
 }
 
-QSizeF WTextFit::lineWidthAndHeight(const QFont &font, const QString &text, int pixelSize)
+int WTextFit::largestForLines(int lines, qreal height, int pixels) const
 {
-    QFont sized = font;
-    sized.setPixelSize(std::max(1, pixelSize));
-    const QString key = sized.key() + QChar::Null + text;
-    // Shared by every fit: the faders of a panel show texts alike. A value's text changes with
-    // every step: only the recent ones are kept.
-    static QHash<QString, QSizeF> lines;
-    auto found = lines.constFind(key);
-    if (found == lines.constEnd()) {
-        if (lines.size() >= 1024)
-            lines.clear();
-        const Measure m = measurePlain(text, sized, false, 1e6, 1e6, true);
-        found = lines.insert(key, QSizeF(m.width, m.height));
-    }
-    return *found;
+    const Look drawn = look();
+    const qreal room = drawn.inside(0, height).height();
+    const int size = largestFitting(ReadablePixels, pixels,
+                                    [&](int size) { return lines * drawn.line(QString(), size).height() <= room; });
+    return size < 0 ? int(ReadablePixels) : size;
 }
 
 WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
@@ -558,8 +619,12 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
         if (found == unbroken.constEnd()) {
             QSizeF largest;
             for (const QString &text : std::as_const(texts)) {
-                const Measure m = measure(box, text, size, false);
-                largest = largest.expandedTo(QSizeF(m.width, m.height));
+                if (box.markup) {
+                    const Measure m = measure(box, text, size, false);
+                    largest = largest.expandedTo(QSizeF(m.width, m.height));
+                } else {
+                    largest = largest.expandedTo(lineWidthAndHeight(box.font, box.designMetrics, text, size));
+                }
             }
             found = unbroken.insert(size, largest);
         }
@@ -625,7 +690,7 @@ void WTextFit::measureFloorWord(const Box &box)
     m_floorWordShown = box.shown;
     m_bFloorWordDesignMetrics = box.designMetrics;
     const auto widthOf = [&](const QString &text) {
-        return measurePlain(text, font, false, 0, 0, box.designMetrics).width;
+        return lineWidthAndHeight(font, box.designMetrics, text, font.pixelSize()).width();
     };
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     qreal widest = 0;
@@ -653,9 +718,11 @@ QString WTextFit::plainLines(const QString &text)
     return plain;
 }
 
-QString WTextFit::elidedLines(const QFont &font, const QString &text, qreal width, int pixelSize, int lines)
+QString WTextFit::elidedLines(const QString &text, qreal width, int pixelSize, int lines) const
 {
-    QFont sized = font;
+    const Look drawn = look();
+    const qreal room = drawn.inside(width, 0).width();
+    QFont sized = drawn.font;
     sized.setPixelSize(std::max(1, pixelSize));
     QStringList own = text.split(QLatin1Char('\n'));
     if (lines >= 1 && own.size() > lines) {
@@ -664,8 +731,8 @@ QString WTextFit::elidedLines(const QFont &font, const QString &text, qreal widt
         own << left.join(QLatin1Char(' '));
     }
     for (QString &line : own) {
-        if (measurePlain(line, sized, false, 1e6, 1e6, true).width > width)
-            line = elidedLine(line, sized, width, true);
+        if (drawn.line(line, pixelSize).width() > room)
+            line = elidedLine(line, sized, room, drawn.designMetrics);
     }
     return own.join(QLatin1Char('\n'));
 }
@@ -675,16 +742,15 @@ bool WTextFit::holdsMarkup(const QString &text)
     return isMarkedUp(RichTextFormat, text);
 }
 
-int WTextFit::wholeSize(const QStringList &texts, const QString &family, qreal width, qreal height, int pixels)
+int WTextFit::wholeSize(const QStringList &texts, qreal width, qreal height, int pixels) const
 {
-    if (width <= 0 || height <= 0)
+    const Look drawn = look();
+    const QSizeF room = drawn.inside(width, height);
+    if (room.width() <= 0 || room.height() <= 0)
         return 0;
-    const QFont font(family);
     const auto allWhole = [&](int size) {
-        return std::all_of(texts.cbegin(), texts.cend(), [&](const QString &text) {
-            const QSizeF line = lineWidthAndHeight(font, text, size);
-            return line.width() <= width && line.height() <= height;
-        });
+        return std::all_of(texts.cbegin(), texts.cend(),
+                           [&](const QString &text) { return drawn.holds(text, size, width, height); });
     };
     return std::max(0, largestFitting(ReadablePixels, pixels, allWhole));
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QMarginsF>
 #include <QMetaProperty>
 #include <QObject>
 #include <QPointer>
@@ -46,7 +47,7 @@
 // lines the same way but may differ by a blank or an entity's width; the
 // overhangs cover what that leaves over.
 // Every caption is drawn in one family, family(), which QML reads as
-// CaptionFont.family (and CaptionFont.font, to measure single lines in).
+// CaptionFont.family.
 class WTextFit : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -122,24 +123,27 @@ public:
     qreal overhangHeight() const { return fitted().m_fit.overhangHeight; }
     QString shownText() const { return fitted().m_fit.text; }
 
-    // What a layout of single lines, not given to a target, asks of the font it
-    // draws with, never below the readable floor: the height of one line at a
-    // size; whether that many lines at the floor fit a height; whether a
-    // text's one line at the floor fits a box; the largest size up to `pixels`
-    // at which a text's line is no wider than `width`, or at which that many
-    // lines are no higher than `height` (the floor where none is: there the
-    // Text elides it, or the owner leaves it out).
-    Q_INVOKABLE static qreal lineHeightAt(const QFont &font, int pixelSize);
-    Q_INVOKABLE static bool holdsLines(const QFont &font, int lines, qreal height);
-    Q_INVOKABLE static bool holdsWhole(const QFont &font, const QString &text, qreal width, qreal height);
-    Q_INVOKABLE static int largestInWidth(const QFont &font, const QString &text, qreal width, int pixels);
-    Q_INVOKABLE static int largestForLines(const QFont &font, int lines, qreal height, int pixels);
+    // What a layout of single lines asks of the Text it draws them in, the
+    // target, never below the readable floor: the height the Text takes for
+    // one line at a size; whether that many lines at the floor fit inside a
+    // height; whether a text's one line at the floor fits a box; the largest
+    // size up to `pixels` at which a text's line fits inside `width`, or at
+    // which that many lines fit inside `height` (the floor where none is:
+    // there the Text elides it, or the owner leaves it out). Widths and
+    // heights are the Text's box: its paddings are taken off. Every line is
+    // measured in the target's font and render type; without a target, in a
+    // plain Text's in the captions' family, for a size worked out before the
+    // Texts it is for exist.
+    Q_INVOKABLE qreal lineHeightAt(int pixelSize) const;
+    Q_INVOKABLE bool holdsLines(int lines, qreal height) const;
+    Q_INVOKABLE bool holdsWhole(const QString &text, qreal width, qreal height) const;
+    Q_INVOKABLE int largestInWidth(const QString &text, qreal width, int pixels) const;
+    Q_INVOKABLE int largestForLines(int lines, qreal height, int pixels) const;
     // The lines a user reads in a text, markup read as a Text reads it, one a line.
     Q_INVOKABLE static QString plainLines(const QString &text);
-    // A text's own lines at a size, each elided to the width, as many as
-    // `lines`; the last takes the words of those left out, elided.
-    Q_INVOKABLE static QString elidedLines(const QFont &font, const QString &text, qreal width, int pixelSize,
-                                           int lines);
+    // A text's own lines at a size, each elided to the room inside the width,
+    // as many as `lines`; the last takes the words of those left out, elided.
+    Q_INVOKABLE QString elidedLines(const QString &text, qreal width, int pixelSize, int lines) const;
 
     // Nothing is measured while the QML around it is made: only its end state counts.
     void classBegin() override;
@@ -153,11 +157,10 @@ public:
     // a text that does not can be drawn as plain text, which the Text elides.
     static bool holdsMarkup(const QString &text);
     // The largest pixel size up to `pixels`, not below the readable floor,
-    // at which every one of the texts fits a box of that size unbroken, in
-    // the font of that family; 0 where none does. For texts drawn apart in
-    // boxes of one size, as a scale's numbers are.
-    Q_INVOKABLE static int wholeSize(const QStringList &texts, const QString &family, qreal width,
-                                     qreal height, int pixels);
+    // at which every one of the texts fits a box of that size unbroken, as
+    // the single lines above are measured; 0 where none does. For texts
+    // drawn apart in boxes of one size, as a scale's numbers are.
+    Q_INVOKABLE int wholeSize(const QStringList &texts, qreal width, qreal height, int pixels) const;
 
     // What a caption is drawn with in a box.
     struct Fit
@@ -226,10 +229,25 @@ private:
     const WTextFit &fitted() const;
     // This fit, its words' room measured if stale.
     const WTextFit &floorMeasured() const;
+    // How the Text lays out its lines: its font, render type and paddings.
+    struct Look
+    {
+        QFont font;
+        bool designMetrics = true;
+        QMarginsF paddings;
+        // One line of the text (a line each of its own) at that size: how
+        // wide and high the Text lays it out inside its paddings. Every single
+        // line, of a fit's texts or an owner's, is measured so, once for every fit.
+        QSizeF line(const QString &text, int pixelSize) const;
+        // The room a box of the Text leaves its lines inside its paddings.
+        QSizeF inside(qreal width, qreal height) const;
+        // Whether the text's line at that size fits inside a box of the Text.
+        bool holds(const QString &text, int pixelSize, qreal width, qreal height) const;
+    };
+    // The target's look, or a plain Text's in the captions' family where there is none.
+    Look look() const;
     // What the Text gives a fit now.
     Box readBox() const;
-    // One line of the text in that font and size, measured once for every fit.
-    static QSizeF lineWidthAndHeight(const QFont &font, const QString &text, int pixelSize);
 
     QPointer<QQuickItem> m_pTarget;
     QList<QMetaProperty> m_targetProperties; // of the target, as TargetProperties names them

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QMarginsF>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -156,6 +157,8 @@ private slots:
     void fitsOncePerUserChange();
     void fitsAtOnceWhereNoFrameComes_data();
     void fitsAtOnceWhereNoFrameComes();
+    void linesMeasuredAsTheirTextDrawsThem_data();
+    void linesMeasuredAsTheirTextDrawsThem();
 };
 
 void TestWTextFit::fitsEveryBox_data()
@@ -681,6 +684,119 @@ void TestWTextFit::fitsAtOnceWhereNoFrameComes()
     fresh.setPixels(16);
     fresh.setTarget(caption.text);
     QCOMPARE(fitted, fresh.pixelSize());
+}
+
+namespace {
+
+// A Text of single lines whose sizes its owner asks of its fit, as the level
+// buttons' caption and value are.
+const QByteArray MeasuredLine = R"(
+import QtQuick
+import wtextfit
+Text {
+    id: drawn
+    font.family: CaptionFont.family
+    wrapMode: Text.NoWrap
+    elide: Text.ElideRight
+    readonly property TextFit measure: TextFit { target: drawn }
+}
+)";
+
+} // namespace
+
+void TestWTextFit::linesMeasuredAsTheirTextDrawsThem_data()
+{
+    QTest::addColumn<int>("renderType"); // Text.QtRendering 0, Text.NativeRendering 1
+    QTest::addColumn<QMarginsF>("paddings");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<qreal>("letterSpacing");
+    QTest::addColumn<int>("hinting"); // QFont::HintingPreference
+    const int hinted = QFont::PreferFullHinting;
+    QTest::newRow("plain") << 0 << QMarginsF() << false << 0.0 << int(QFont::PreferDefaultHinting);
+    QTest::newRow("paddings") << 0 << QMarginsF(5, 3, 8, 4) << false << 0.0 << int(QFont::PreferDefaultHinting);
+    // Native rendering lays glyphs out on whole pixels where the font is hinted.
+    QTest::newRow("native rendering, hinted") << 1 << QMarginsF() << false << 0.0 << hinted;
+    QTest::newRow("native rendering, hinted, paddings") << 1 << QMarginsF(4, 2, 6, 3) << false << 0.0 << hinted;
+    QTest::newRow("hinted, drawn by Qt") << 0 << QMarginsF() << false << 0.0 << hinted;
+    QTest::newRow("bold, spaced letters") << 0 << QMarginsF() << true << 1.5 << int(QFont::PreferDefaultHinting);
+}
+
+// What an owner asks of a Text's fit about single lines holds for that Text
+// as drawn, in its own font, render type and paddings: a line is shown
+// whole at the largest size given for it and elided one pixel larger; a box
+// said to hold a line at the readable size holds it, and a box a little
+// smaller does not; lines elided for a width are drawn whole in it.
+void TestWTextFit::linesMeasuredAsTheirTextDrawsThem()
+{
+    QFETCH(int, renderType);
+    QFETCH(QMarginsF, paddings);
+    QFETCH(bool, bold);
+    QFETCH(qreal, letterSpacing);
+    QFETCH(int, hinting);
+    QmlCanvasFixture canvas;
+    QQmlComponent component(canvas.engine());
+    component.setData(MeasuredLine, QUrl(QStringLiteral("qrc:/qmlcontrol/MeasuredLine.qml")));
+    const std::unique_ptr<QObject> pRoot(component.create(canvas.context()));
+    auto *pText = qobject_cast<QQuickItem *>(pRoot.get());
+    QVERIFY2(pText, qPrintable(component.errorString()));
+    auto *pFit = pText->property("measure").value<WTextFit *>();
+    QVERIFY(pFit);
+    pText->setProperty("renderType", renderType);
+    pText->setProperty("leftPadding", paddings.left());
+    pText->setProperty("topPadding", paddings.top());
+    pText->setProperty("rightPadding", paddings.right());
+    pText->setProperty("bottomPadding", paddings.bottom());
+    QFont font = pText->property("font").value<QFont>();
+    font.setBold(bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    font.setHintingPreference(QFont::HintingPreference(hinting));
+    pText->setProperty("font", font);
+    const auto drawAt = [&](const QString &text, qreal width, int pixels) {
+        QFont sized = pText->property("font").value<QFont>();
+        sized.setPixelSize(pixels);
+        pText->setProperty("font", sized);
+        pText->setProperty("text", text);
+        pText->setWidth(width);
+        return pText->property("truncated").toBool();
+    };
+    const auto described = [&] {
+        return QStringLiteral("\"%1\" %2 px in %3 wide: %4 wide")
+            .arg(pText->property("text").toString())
+            .arg(TestSupport::drawnPixels(pText))
+            .arg(pText->width())
+            .arg(pText->implicitWidth());
+    };
+
+    const QString line = QStringLiteral("Stage Box Input 12");
+    for (const qreal width : {125.0, 150.5, 190.0, 260.0}) {
+        const int pixels = pFit->largestInWidth(line, width, 40);
+        QVERIFY2(pixels > WTextFit::ReadablePixels && pixels < 40, qPrintable(QString::number(pixels)));
+        QVERIFY2(!drawAt(line, width, pixels), qPrintable(described()));
+        QVERIFY2(drawAt(line, width, pixels + 1), qPrintable(described()));
+        // A line at that size is as high as the Text drawing it.
+        drawAt(line, width, pixels);
+        QCOMPARE(pFit->lineHeightAt(pixels), pText->implicitHeight());
+    }
+
+    // The Text's own size for a line at the readable size holds it, a box a pixel smaller does not.
+    const QString longLine = LongText + QLatin1Char(' ') + LongText;
+    drawAt(longLine, 1000, WTextFit::ReadablePixels);
+    const QSizeF whole(pText->implicitWidth(), pText->implicitHeight());
+    QVERIFY2(pFit->holdsWhole(longLine, whole.width(), whole.height()), qPrintable(described()));
+    QVERIFY2(!pFit->holdsWhole(longLine, whole.width() - 1, whole.height()), qPrintable(described()));
+    QVERIFY2(!pFit->holdsWhole(longLine, whole.width(), whole.height() - 1), qPrintable(described()));
+    QVERIFY(pFit->holdsLines(2, 2 * whole.height() - paddings.top() - paddings.bottom()));
+    QVERIFY(!pFit->holdsLines(2, 2 * whole.height() - paddings.top() - paddings.bottom() - 1));
+    QCOMPARE(pFit->wholeSize({line, QStringLiteral("12")}, whole.width(), whole.height(), 20),
+             int(WTextFit::ReadablePixels));
+
+    // Lines elided for a width show whole in a Text of that width.
+    const QString lines = QStringLiteral("Konferenzraumbeschallung\nSaal Nord");
+    const int pixels = 14;
+    const QString elided = pFit->elidedLines(lines, 90, pixels, 2);
+    QVERIFY2(elided.contains(QChar(0x2026)), qPrintable(elided));
+    for (const QString &shown : elided.split(QLatin1Char('\n')))
+        QVERIFY2(!drawAt(shown, 90, pixels), qPrintable(described()));
 }
 
 VVB_TEST_MAIN(TestWTextFit)
