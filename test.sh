@@ -19,17 +19,22 @@ else
   ./scripts/check-fresh-clone.sh
   VVB_BUILD_DIR=$build_dir VVB_SANITIZE=ON ./scripts/build.sh
 fi
+# Freed memory waits in a quarantine of 64 MB, not 256, before it is used again: a use after
+# free is still caught across far more than a test frees between two steps, and every test
+# process no longer touches a quarter of a gigabyte of fresh pages, a third of the suite's
+# system time.
+quarantine=quarantine_size_mb=64
 # Allocation stacks follow frame pointers: Qt's libraries keep none, so a stack ends at the
 # first of Qt's frames, yet every allocation of ours is named by its own frames. The slow
 # unwinder would reach Qt's callers too, at two and a half times the run; nothing the tests
 # leave needs them: the test programs free Qt Quick's image cache before they end, so no
 # leak is suppressed (tests/lsan.supp is for the editor run by hand).
 if grep -qx 'VVB_PURGE_IMAGE_CACHE:INTERNAL=ON' "$build_dir/CMakeCache.txt"; then
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:$quarantine}
 else
   # Where they cannot (tests/CMakeLists.txt says when), the cache's own allocations are
   # suppressed, and only the slow unwinder reaches the frames of Qt's that name them.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0:malloc_context_size=10}
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0:malloc_context_size=10:$quarantine}
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan-image-cache.supp:print_suppressions=0}
 fi
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

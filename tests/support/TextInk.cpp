@@ -75,8 +75,13 @@ QList<int> TextInk::outside(QQuickWindow *pWindow, const QList<Bounded> &texts)
         changed << (hidden.size() == shown.size() ? changedOutside(shown, hidden, inside)
                                                   : QList<QPoint>{QPoint(-1, -1)});
     }
-    const QImage steady = grab(pWindow);
     QList<int> counts;
+    // The last grab only takes changes away: where nothing changed, it is not needed.
+    if (std::all_of(changed.cbegin(), changed.cend(), [](const QList<QPoint> &points) { return points.isEmpty(); })) {
+        counts.fill(0, changed.size());
+        return counts;
+    }
+    const QImage steady = grab(pWindow);
     for (const QList<QPoint> &points : std::as_const(changed)) {
         counts << int(std::count_if(points.cbegin(), points.cend(), [&](const QPoint &point) {
             return !steady.valid(point) || !differs(steady.pixel(point), shown.pixel(point));

@@ -25,8 +25,8 @@ struct Bounded
 // unit of the scene each way, for anti-aliasing and the rounding to pixels; a grab of another
 // size than the first counts as one. The window is grabbed once as shown, once per text with
 // that text transparent, and once more as shown: a pixel that changed from the first grab to
-// the last was something else still animating, and is no text's ink. The texts share one
-// window.
+// the last was something else still animating, and is no text's ink (that grab is left out
+// where no text changed a pixel outside). The texts share one window.
 QList<int> outside(QQuickWindow *pWindow, const QList<Bounded> &texts);
 
 // The window as drawn now, in 32-bit pixels, with the window's ratio of device pixels to
