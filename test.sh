@@ -20,9 +20,8 @@ else
   VVB_BUILD_DIR=$build_dir VVB_SANITIZE=ON ./scripts/build.sh
 fi
 # Freed memory waits in a quarantine of 64 MB, not 256, before it is used again: a use after
-# free is still caught across far more than a test frees between two steps, and every test
-# process no longer touches a quarter of a gigabyte of fresh pages, a third of the suite's
-# system time.
+# free is still caught across far more than a test frees between two steps, and a test of the
+# canvas touches half the fresh pages (each one a fault, most of the suite's system time).
 quarantine=quarantine_size_mb=64
 # Allocation stacks follow frame pointers: Qt's libraries keep none, so a stack ends at the
 # first of Qt's frames, yet every allocation of ours is named by its own frames. The slow
