@@ -5,9 +5,10 @@ import wtextfit
 // peak line and a scale of ticks and numbers at its left. A gauge narrower
 // than the scale is drawn for shrinks bar and ticks with it, so that nothing
 // lies outside the gauge at any width a meter may have. The numbers are
-// drawn and measured in the captions' family and share one size, the canvas's text size or less where the widest of them or the
-// room between two ticks needs it; below a readable size every other one is
-// left out, at last all but the ends, rather than shrunk or cut.
+// drawn and measured in the captions' family and share one size, the
+// canvas's text size or less where the widest of them or the room between
+// two ticks needs it; below a readable size every other one is left out, at
+// last all but the ends, rather than shrunk or cut.
 Item {
     id: gauge
 

@@ -97,9 +97,7 @@ void WSelectionOverlay::decorationChanged()
 
 void WSelectionOverlay::followPlace()
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_placeConnections))
-        disconnect(connection);
-    m_placeConnections.clear();
+    forgetPlace();
     QQuickItem *pLayer = m_pDecoration ? m_pDecoration->parentItem() : nullptr;
     if (pLayer && pLayer != this) {
         for (QQuickItem *pItem = this; pItem && pItem != pLayer->parentItem(); pItem = pItem->parentItem())
@@ -128,11 +126,16 @@ void WSelectionOverlay::placeDecoration()
         pDecoration->setVisible(isVisible());
 }
 
-void WSelectionOverlay::releaseDecoration()
+void WSelectionOverlay::forgetPlace()
 {
     for (const QMetaObject::Connection &connection : std::as_const(m_placeConnections))
         disconnect(connection);
     m_placeConnections.clear();
+}
+
+void WSelectionOverlay::releaseDecoration()
+{
+    forgetPlace();
     QQuickItem *pDecoration = std::exchange(m_pDecoration, nullptr);
     if (pDecoration && m_pBridge)
         m_pBridge->giveBackSelectionFrame(pDecoration);

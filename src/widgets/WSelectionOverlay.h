@@ -99,6 +99,7 @@ private:
     // Follows where the widget is drawn while the frame is on a layer of its
     // own: any item between the overlay and the layer moving moves it.
     void followPlace();
+    void forgetPlace();
     void placeDecoration();
     void decorationChanged();
     void releaseDecoration();

@@ -480,6 +480,11 @@ void WTextFit::fitAndNotify()
     }
 }
 
+QVariant WTextFit::targetValue(int which) const
+{
+    return m_targetProperties.value(which).read(m_pTarget);
+}
+
 WTextFit::Look WTextFit::look() const
 {
     Look look;
@@ -487,21 +492,19 @@ WTextFit::Look WTextFit::look() const
         look.font = QFont(family());
         return look;
     }
-    const auto read = [this](int which) { return m_targetProperties.value(which).read(m_pTarget); };
-    look.font = read(FontProperty).value<QFont>();
-    look.designMetrics = read(RenderTypeProperty).toInt() != NativeRendering;
-    look.paddings = QMarginsF(read(LeftPaddingProperty).toReal(), read(TopPaddingProperty).toReal(),
-                              read(RightPaddingProperty).toReal(), read(BottomPaddingProperty).toReal());
+    look.font = targetValue(FontProperty).value<QFont>();
+    look.designMetrics = targetValue(RenderTypeProperty).toInt() != NativeRendering;
+    look.paddings = QMarginsF(targetValue(LeftPaddingProperty).toReal(), targetValue(TopPaddingProperty).toReal(),
+                              targetValue(RightPaddingProperty).toReal(), targetValue(BottomPaddingProperty).toReal());
     return look;
 }
 
 WTextFit::Box WTextFit::readBox() const
 {
-    const auto read = [this](int which) { return m_targetProperties.value(which).read(m_pTarget); };
     const Look drawn = look();
     Box box;
     // A caption given here is what the Text draws, fitted: the Text's own text is its outcome.
-    box.shown = m_bOwnCaption ? m_caption : read(TextProperty).toString();
+    box.shown = m_bOwnCaption ? m_caption : targetValue(TextProperty).toString();
     box.ownCaption = m_bOwnCaption;
     box.texts = m_texts;
     box.font = drawn.font;
@@ -512,7 +515,7 @@ WTextFit::Box WTextFit::readBox() const
     box.width = room.width();
     box.height = room.height();
     box.wantedPixels = wantedPixels();
-    const int format = read(FormatProperty).toInt();
+    const int format = targetValue(FormatProperty).toInt();
     box.elides = format != RichTextFormat;
     const auto marked = [format](const QString &text) { return isMarkedUp(format, text); };
     box.markup = marked(box.shown) || std::any_of(box.texts.cbegin(), box.texts.cend(), marked);

@@ -244,6 +244,8 @@ private:
         // Whether the text's line at that size fits inside a box of the Text.
         bool holds(const QString &text, int pixelSize, qreal width, qreal height) const;
     };
+    // One of the target's properties, as TargetProperties names them.
+    QVariant targetValue(int which) const;
     // The target's look, or a plain Text's in the captions' family where there is none.
     Look look() const;
     // What the Text gives a fit now.

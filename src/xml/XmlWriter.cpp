@@ -16,6 +16,13 @@ bool isForbiddenInXml(char16_t c)
     return c == 0xFFFE || c == 0xFFFF;
 }
 
+// Characters of XML's markup and the attributes' quote: written as a reference, "&#38;" and
+// the like, five characters each.
+bool isWrittenAsReference(char16_t c)
+{
+    return c == u'&' || c == u'<' || c == u'>' || c == u'"';
+}
+
 void appendReference(QString &out, char16_t c)
 {
     out += QLatin1String("&#");
@@ -212,7 +219,7 @@ qint64 XmlWriter::escapedLength(const QString &text)
 {
     qint64 length = text.size();
     for (const QChar c : text) {
-        if (c == u'&' || c == u'<' || c == u'>' || c == u'"')
+        if (isWrittenAsReference(c.unicode()))
             length += 4;
     }
     return length;
@@ -226,15 +233,9 @@ QString XmlWriter::escape(const QString &text)
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = data[i];
-        switch (c) {
-        case u'&':
-        case u'<':
-        case u'>':
-        case u'"':
+        if (isWrittenAsReference(c)) {
             appendReference(out, c);
             continue;
-        default:
-            break;
         }
         if (QChar::isHighSurrogate(c)) {
             if (i + 1 < size && QChar::isLowSurrogate(data[i + 1])) {
