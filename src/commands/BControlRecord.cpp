@@ -18,7 +18,6 @@ void BControlRecord::add(CControl *pControl, bool held)
     state.pControl = pControl;
     state.attributes = pControl->attributes();
     state.horizontal = pControl->isHorizontal();
-    state.minimum = pControl->minimumSize();
     QList<CControl *> children;
     for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
         if (!pWidget)
@@ -40,7 +39,6 @@ void BControlRecord::restore() const
             continue;
         pControl->attributes() = state.attributes;
         pControl->setHorizontal(state.horizontal);
-        pControl->setMinimumSize(state.minimum);
         for (const WidgetState &widget : state.widgets) {
             if (widget.pWidget && widget.pWidget->placement() != widget.placement)
                 widget.pWidget->setPlacement(widget.placement);

@@ -5,14 +5,12 @@
 
 #include <QList>
 #include <QPointer>
-#include <QSize>
 
 class CControl;
 
 // The stored state of some controls at one moment: each widget's placement
 // (its rectangle, layer, fractions and outline, as the project file writes
-// them), the control's binding attributes, its orientation flag and its
-// minimum size (a canvas change may lower it). A command keeps one from
+// them), the control's binding attributes and its orientation flag. A command keeps one from
 // before and one from after it acted; undo and redo put the numbers back as
 // they were, where undoing the action itself would only compute numbers
 // close to them. A control held by a drop site is kept with the site.
@@ -37,7 +35,6 @@ private:
         QPointer<CControl> pControl;
         CAttributes attributes;
         bool horizontal = false;
-        QSize minimum;
         QList<WidgetState> widgets;
     };
 

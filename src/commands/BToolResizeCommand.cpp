@@ -54,7 +54,9 @@ void BToolResizeCommand::step(const QPointF &offset)
             rect.setWidth(first.width() + offset.x());
         else
             rect.setHeight(first.height() + offset.y());
-        pControl->fitToRect(rect);
+        // From the size at the press: a control the canvas fit made smaller
+        // than its kind's least size keeps it, not the kind's.
+        pControl->fitToRect(rect, pControl->leastSizeFrom(m_oldRects.value(pControl).size()));
     }
 }
 
@@ -89,7 +91,7 @@ void BToolResizeCommand::applyRects(const QHash<CControl *, QRectF> &rects, cons
         if (it == rects.cend())
             continue;
         QRectF rect = it.value();
-        pControl->fitToRect(rect);
+        pControl->fitToRect(rect, rect.size());
     }
 }
 

@@ -454,18 +454,22 @@ void CControl::growMinimumSize(int width, int height)
     m_minHeight = qMax(m_minHeight, height);
 }
 
-void CControl::setMinimumSize(const QSize &size)
+QSizeF CControl::leastSizeFrom(const QSizeF &start) const
 {
-    m_minWidth = size.width();
-    m_minHeight = size.height();
+    return QSizeF(minimumSize()).boundedTo(start);
 }
 
 void CControl::fitToRect(QRectF &rect)
 {
-    if (rect.width() < m_minWidth)
-        rect.setWidth(m_minWidth);
-    if (rect.height() < m_minHeight)
-        rect.setHeight(m_minHeight);
+    fitToRect(rect, leastSizeFrom(bounds().size()));
+}
+
+void CControl::fitToRect(QRectF &rect, const QSizeF &least)
+{
+    if (rect.width() < least.width())
+        rect.setWidth(least.width());
+    if (rect.height() < least.height())
+        rect.setHeight(least.height());
     const QRectF oldBounds = bounds();
     for (WWidget *pWidget : std::as_const(m_widgets)) {
         if (pWidget)
@@ -590,7 +594,8 @@ QPointF topLeftInReach(const QRectF &rect, const QSizeF &canvas)
 }
 
 // A drop, a paste, a turn, a canvas change: see CanvasRule::WholeControl.
-QList<CControl::CanvasPlace> wholeControlPlaces(const QList<CControl *> &group, const QSizeF &canvas)
+QList<CControl::CanvasPlace> wholeControlPlaces(const QList<CControl *> &group, const QSizeF &canvas,
+                                                const CControl::Arrangement &before = {})
 {
     QList<CControl::CanvasPlace> places;
     if (!(canvas.width() > 0.0) || !(canvas.height() > 0.0))
@@ -637,8 +642,9 @@ QList<CControl::CanvasPlace> wholeControlPlaces(const QList<CControl *> &group, 
         // Its sides follow the panel, whatever the arrangement's box.
         if (pControl->spansPanel())
             place = QRectF(rect.x(), place.y(), rect.width(), place.height());
-        if (place != rect)
-            places.append({pControl, place, place.size() != rect.size()});
+        const QRectF stood = before.value(pControl, rect);
+        if (place != stood)
+            places.append({pControl, place, place.size() != stood.size()});
     }
     return places;
 }
@@ -686,11 +692,11 @@ bool CControl::liesOutOfReach(const QSizeF &canvas) const
 }
 
 QList<CControl::CanvasPlace> CControl::canvasPlaces(const QList<CControl *> &group, const QSizeF &canvas,
-                                                    CanvasRule rule)
+                                                    CanvasRule rule, const Arrangement &before)
 {
     switch (rule) {
     case CanvasRule::WholeControl:
-        return wholeControlPlaces(group, canvas);
+        return wholeControlPlaces(group, canvas, before);
     case CanvasRule::CornerInReach:
         return cornerInReachPlaces(group, canvas);
     case CanvasRule::WholeThenInReach:
@@ -721,9 +727,6 @@ int CControl::takePlaces(const QList<CanvasPlace> &places)
         // Each widget is mapped as the control's box is: the fractions a
         // widget keeps for a resize by hand need not say where it stands.
         const QRectF &to = place.bounds;
-        // Whole units: the place's edges fall on whole pixels.
-        const QSize fitted(qMax(DefaultMinimumSize, int(to.width())), qMax(DefaultMinimumSize, int(to.height())));
-        pControl->setMinimumSize(pControl->minimumSize().boundedTo(fitted));
         const double xScale = rect.width() > 0.0 ? to.width() / rect.width() : 1.0;
         const double yScale = rect.height() > 0.0 ? to.height() / rect.height() : 1.0;
         for (WWidget *pWidget : std::as_const(pControl->m_widgets)) {

@@ -3,6 +3,7 @@
 #include "model/CAttributes.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QObject>
@@ -128,9 +129,8 @@ public:
     void setPollActive(bool active) { m_bPollActive = active; }
     int minWidth() const { return m_minWidth; }
     int minHeight() const { return m_minHeight; }
-    // Both minimums at once, as an undo step puts them back.
+    // The kind's least size; a canvas change may leave a control smaller.
     QSize minimumSize() const { return QSize(m_minWidth, m_minHeight); }
-    void setMinimumSize(const QSize &size);
     // While set, saveLayout stores nothing (a widget reading its own geometry).
     bool isLayoutLocked() const { return m_bLayoutLocked; }
     void setLayoutLocked(bool locked) { m_bLayoutLocked = locked; }
@@ -157,7 +157,14 @@ public:
     void addTransformUse();
     void bindWidgets();
     void growMinimumSize(int width, int height);
+    // The control takes the rectangle, made no smaller than least.
+    void fitToRect(QRectF &rect, const QSizeF &least);
+    // The same, no smaller than the kind's least size or than the control
+    // is now, whichever is smaller: a control the canvas fit made smaller
+    // does not jump to its kind's size when it is resized.
     void fitToRect(QRectF &rect);
+    // The least size of a resize that starts at that size.
+    QSizeF leastSizeFrom(const QSizeF &start) const;
     void setWidgetsGeometry(const QRectF &rect);
     void resizeWidgets(const QPointF &point, int index, int state);
     void moveWidgetsBy(const QPointF &offset);
@@ -198,6 +205,8 @@ public:
         QRectF bounds;
         bool resized = false;
     };
+    // Where controls stood, by control.
+    using Arrangement = QHash<const CControl *, QRectF>;
     // The one home of the canvas rules: the places of the controls of the
     // group that the rule changes on a canvas of that size; none when it
     // changes none. Held controls move with their drop site and are left out;
@@ -210,16 +219,19 @@ public:
     // least size (DefaultMinimumSize: a kind's larger minimum would pile it
     // onto its neighbours) still sticks out is brought in on its own. A
     // control spanning the panel takes part by its place down the panel and
-    // its height only: its sides follow the panel.
+    // its height only: its sides follow the panel. With before, where the
+    // controls stood before a canvas change that has already moved some (a
+    // spanning control's sides follow the panel at once): a control is
+    // given a place where it comes to stand elsewhere than there, and is
+    // resized where its size differs from that.
     // CornerInReach: each control on its own, moved only when it lies wholly
     // outside the reach rectangle.
     // WholeThenInReach: WholeControl for each control alone, then
     // CornerInReach on where that put it.
-    static QList<CanvasPlace> canvasPlaces(const QList<CControl *> &group, const QSizeF &canvas, CanvasRule rule);
+    static QList<CanvasPlace> canvasPlaces(const QList<CControl *> &group, const QSizeF &canvas, CanvasRule rule,
+                                           const Arrangement &before = {});
     // Puts each control at its place; the control a resized drop site holds
-    // takes the site's new place. A control made smaller than its minimum
-    // takes that size as its minimum, so that a resize by hand does not
-    // make it jump back over its neighbours. How many were resized.
+    // takes the site's new place. How many were resized.
     static int takePlaces(const QList<CanvasPlace> &places);
     // The places of the rule, taken; how many controls moved.
     static int placeOnCanvas(const QList<CControl *> &group, const QSizeF &canvas, CanvasRule rule);

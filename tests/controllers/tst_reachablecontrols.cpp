@@ -777,7 +777,7 @@ void TestReachableControls::roomCombinationsMoveWithTheArrangement()
                               + QLatin1Char(' ') + TestSupport::rectText(after.at(i + 1));
         QVERIFY2(after.at(i - 1).bottom() <= after.at(i).top() + 0.01, qPrintable(rects));
         QVERIFY2(after.at(i).top() <= after.at(i + 1).top() + 0.01, qPrintable(rects));
-        QVERIFY2(after.at(i).height() <= before.at(i).height() && after.at(i).height() >= pSpanning->minHeight(),
+        QVERIFY2(after.at(i).height() <= before.at(i).height() && after.at(i).height() >= CControl::DefaultMinimumSize,
                  qPrintable(rects));
     }
     QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
