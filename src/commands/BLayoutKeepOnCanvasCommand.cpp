@@ -22,25 +22,11 @@ BLayoutKeepOnCanvasCommand::CanvasState BLayoutKeepOnCanvasCommand::stateOf(cons
 void BLayoutKeepOnCanvasCommand::keepCanvasBefore(const CCanvas &canvas)
 {
     m_canvasBefore = stateOf(canvas);
-    m_spansBefore.clear();
+    m_before.clear();
     if (!model())
         return;
-    for (const CComposite *pPanel : model()->panels()) {
-        for (CControl *pChild : pPanel->children()) {
-            if (pChild && pChild->spansPanel())
-                m_spansBefore.append({pChild, pChild->bounds()});
-        }
-    }
-}
-
-bool BLayoutKeepOnCanvasCommand::canvasChanged() const
-{
-    const CCanvas *pCanvas = model() ? model()->canvas() : nullptr;
-    if (!pCanvas)
-        return false;
-    const CanvasState now = stateOf(*pCanvas);
-    return !now.settings.sameCanvas(m_canvasBefore.settings) || now.topRow != m_canvasBefore.topRow
-           || now.bottomRow != m_canvasBefore.bottomRow;
+    for (const CComposite *pPanel : model()->panels())
+        pPanel->forEachControl([this](CControl *pControl) { m_before.insert(pControl, pControl->bounds()); });
 }
 
 // The processor puts back the controls' state after this: on the canvas
@@ -79,7 +65,6 @@ void BLayoutKeepOnCanvasCommand::undoCommand()
 bool BLayoutKeepOnCanvasCommand::gather()
 {
     m_places.clear();
-    m_nFollowers = 0;
     m_nResized = 0;
     if (!model() || !model()->scenes() || !model()->canvas())
         return false;
@@ -89,14 +74,15 @@ bool BLayoutKeepOnCanvasCommand::gather()
     // A panel the fit changes may stand off centre after it.
     QList<CComposite *> panels = model()->panelsOffCentre();
     for (CComposite *pPanel : m_bFitting ? model()->panels() : QList<CComposite *>()) {
-        const QList<CControl::CanvasPlace> places = pPanel->fitPlaces(m_canvas);
+        const QList<CControl::CanvasPlace> places = pPanel->fitPlaces(m_canvas, m_before);
         if (places.isEmpty())
             continue;
         m_places += places;
         if (!panels.contains(pPanel))
             panels.append(pPanel);
     }
-    countChanges();
+    m_nResized = int(std::count_if(m_places.cbegin(), m_places.cend(),
+                                   [](const CControl::CanvasPlace &place) { return place.resized; }));
     QList<CControl *> changing;
     for (const CComposite *pPanel : std::as_const(panels)) {
         for (CControl *pChild : pPanel->children()) {
@@ -121,31 +107,6 @@ bool BLayoutKeepOnCanvasCommand::act()
     if (model() && model()->canvas())
         m_canvasAfter = stateOf(*model()->canvas());
     return moved;
-}
-
-// The sides of a spanning control follow the panel: the new canvas itself
-// may have narrowed it, whether the fit moves it too or finds nothing to
-// change. Counted only with a fit, as the fit's message tells of them.
-void BLayoutKeepOnCanvasCommand::countChanges()
-{
-    m_nResized = int(std::count_if(m_places.cbegin(), m_places.cend(),
-                                   [](const CControl::CanvasPlace &place) { return place.resized; }));
-    if (m_places.isEmpty())
-        return;
-    for (const Span &span : std::as_const(m_spansBefore)) {
-        const auto same = [&span](const CControl::CanvasPlace &place) { return place.pControl == span.pControl; };
-        const auto placed = std::find_if(m_places.cbegin(), m_places.cend(), same);
-        const QRectF now = span.pControl ? span.pControl->bounds() : QRectF();
-        const bool narrowed = span.pControl && now.width() < span.bounds.width();
-        if (placed != m_places.cend()) {
-            if (narrowed && !placed->resized)
-                ++m_nResized;
-        } else if (span.pControl && now != span.bounds) {
-            ++m_nFollowers;
-            if (narrowed)
-                ++m_nResized;
-        }
-    }
 }
 
 QString BLayoutKeepOnCanvasCommand::name() const

@@ -5,8 +5,6 @@
 #include "model/CControl.h"
 
 #include <QList>
-#include <QPointer>
-#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -29,11 +27,8 @@ public:
     ~BLayoutKeepOnCanvasCommand() override;
 
     // The canvas before the change, with the rows its QML root shows, and
-    // where the controls spanning a panel stood on it (the model set first).
+    // where every control stood on it (the model set first).
     void keepCanvasBefore(const CCanvas &canvas);
-    // Whether the model's canvas now differs from the one kept before in
-    // what the panels are drawn on (its name aside).
-    bool canvasChanged() const;
     // Whether the panels are fitted onto the canvas, or only centred.
     void setFitting(bool fitting) { m_bFitting = fitting; }
     // Puts a canvas put back by undo or redo in force in the view and window.
@@ -48,9 +43,8 @@ public:
     int id() const override;
 
     // How many controls the fit moves, and how many of them it makes
-    // smaller, as gather found them: a control spanning a panel that the
-    // new canvas moved or narrowed counts with them.
-    int fittedCount() const { return int(m_places.size()) + m_nFollowers; }
+    // smaller, as gather found them, from where they stood before the change.
+    int fittedCount() const { return int(m_places.size()); }
     int resizedCount() const { return m_nResized; }
 
 private:
@@ -61,26 +55,16 @@ private:
         QString topRow;
         QString bottomRow;
     };
-    // A control whose sides follow its panel, and its bounds on a canvas.
-    struct Span
-    {
-        QPointer<CControl> pControl;
-        QRectF bounds;
-    };
 
     static CanvasState stateOf(const CCanvas &canvas);
     void putBack(const CanvasState &state) const;
     // The moves; false when nothing moved.
     bool act();
-    void countChanges();
 
-    // Where the fit puts each control it moves, as gather found it.
+    // Where the fit puts each control it changes, as gather found it.
     QList<CControl::CanvasPlace> m_places;
-    // The spanning controls as they stood before the change; how many of
-    // them the new canvas itself changed where the fit leaves them, and how
-    // many controls were made smaller.
-    QList<Span> m_spansBefore;
-    int m_nFollowers = 0;
+    // Where the controls stood before the change.
+    CControl::Arrangement m_before;
     int m_nResized = 0;
     bool m_bFitting = true;
     QSizeF m_canvas;

@@ -785,13 +785,13 @@ QRectF CComposite::contentBounds() const
 
 // A panel drawn to its "bounds" is scaled to the canvas by its own rule
 // (scaleToScreen), which would undo a fit at the next refresh.
-QList<CControl::CanvasPlace> CComposite::fitPlaces(const QSizeF &canvas) const
+QList<CControl::CanvasPlace> CComposite::fitPlaces(const QSizeF &canvas, const Arrangement &before) const
 {
     if (panelBoundsWidget())
         return {};
     QList<CControl *> arrangement;
     forEachControl([&arrangement](CControl *pControl) { arrangement.append(pControl); });
-    return canvasPlaces(arrangement, canvas, CanvasRule::WholeControl);
+    return canvasPlaces(arrangement, canvas, CanvasRule::WholeControl, before);
 }
 
 int CComposite::fitOntoCanvas(const QSizeF &canvas, int *pResized)

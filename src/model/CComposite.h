@@ -172,8 +172,9 @@ public:
     // wide; 0 when it stands centred, is wider than the canvas, or is empty.
     double centringOffset(float canvasWidth) const;
     // Where the panel's controls go to lie wholly on a canvas of that size,
-    // moved as one arrangement (CanvasRule::WholeControl).
-    QList<CanvasPlace> fitPlaces(const QSizeF &canvas) const;
+    // moved as one arrangement (CanvasRule::WholeControl), from where they
+    // stood before a canvas change.
+    QList<CanvasPlace> fitPlaces(const QSizeF &canvas, const Arrangement &before = {}) const;
     // Puts the controls there; how many moved, *pResized how many of them
     // were made smaller.
     int fitOntoCanvas(const QSizeF &canvas, int *pResized = nullptr);

@@ -103,6 +103,8 @@ private slots:
     void centringLeavesWiderContentInPlace();
     void fitPlacesKeepTheArrangement_data();
     void fitPlacesKeepTheArrangement();
+    void fitPlacesStartFromWhereControlsStood_data();
+    void fitPlacesStartFromWhereControlsStood();
     void titleOfASingleChild();
     void treeItems();
     void writeXml();
@@ -805,6 +807,47 @@ void TestCComposite::fitPlacesKeepTheArrangement()
     for (int i = 0; i < placed.size(); ++i)
         QCOMPARE(controls.at(i)->bounds(), fitted.at(i));
     QVERIFY(fx.panel.fitPlaces(canvas).isEmpty());
+}
+
+void TestCComposite::fitPlacesStartFromWhereControlsStood_data()
+{
+    QTest::addColumn<QList<QRectF>>("stood"); // before the canvas changed
+    QTest::addColumn<QList<QRectF>>("placed"); // now, the spanning one narrowed with its panel
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<int>("resized");
+    const QRectF button(10, 100, 50, 50);
+    QTest::newRow("narrowed, and moved up with the rest")
+        << QList<QRectF>{button, QRectF(0, 300, 600, 40)} << QList<QRectF>{button, QRectF(0, 300, 400, 40)} << 2 << 1;
+    QTest::newRow("narrowed, the rest on the canvas")
+        << QList<QRectF>{button, QRectF(0, 200, 600, 40)} << QList<QRectF>{button, QRectF(0, 200, 400, 40)} << 0 << 0;
+    QTest::newRow("as it stood, moved up with the rest")
+        << QList<QRectF>{button, QRectF(0, 300, 400, 40)} << QList<QRectF>{button, QRectF(0, 300, 400, 40)} << 2 << 0;
+}
+
+// A canvas change narrows a control spanning the panel at once: the fit
+// gives it a place, counted as made smaller, from where it stood before,
+// when it fits the panel's controls onto the canvas at all.
+void TestCComposite::fitPlacesStartFromWhereControlsStood()
+{
+    QFETCH(QList<QRectF>, stood);
+    QFETCH(QList<QRectF>, placed);
+    QFETCH(int, changed);
+    QFETCH(int, resized);
+    PanelFixture fx;
+    const QStringList types{QStringLiteral("Button"), QStringLiteral("ComboSelector")};
+    CControl::Arrangement before;
+    for (int i = 0; i < placed.size(); ++i) {
+        CControl *pControl = fx.control(QString::number(i), types.at(i));
+        PanelFixture::widgetAt(pControl, QStringLiteral("slider"), placed.at(i));
+        before.insert(pControl, stood.at(i));
+    }
+
+    const QList<CControl::CanvasPlace> places = fx.panel.fitPlaces(QSizeF(400, 280), before);
+
+    QCOMPARE(int(places.size()), changed);
+    QCOMPARE(int(std::count_if(places.cbegin(), places.cend(),
+                               [](const CControl::CanvasPlace &place) { return place.resized; })),
+             resized);
 }
 
 void TestCComposite::titleOfASingleChild()
