@@ -67,12 +67,15 @@ void KMainController::canvasSetup()
     auto pKeep = std::make_unique<BLayoutKeepOnCanvasCommand>();
     pKeep->setModel(m_pModel);
     pKeep->keepCanvasBefore(m_canvas);
-    const bool accepted = m_canvas.runSetupDialog();
+    bool changed = false;
+    const bool accepted = m_canvas.runSetupDialog(changed);
     applyCanvas();
-    m_pModel->setModified(true);
+    // An OK on nothing changed leaves the project as it was; a Cancel marks it.
+    if (changed || !accepted)
+        m_pModel->setModified(true);
     // An OK on nothing changed fits nothing, though the file may have left
     // controls off this canvas; the centring the dialog announces still holds.
-    pKeep->setFitting(pKeep->canvasChanged());
+    pKeep->setFitting(changed);
     if (accepted)
         keepControlsOnCanvas(std::move(pKeep));
 }

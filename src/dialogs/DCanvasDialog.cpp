@@ -529,33 +529,34 @@ void DCanvasDialog::finalize()
 {
     if (!m_pCanvas)
         return;
+    m_choice = m_pCanvas->choice();
+    CCanvas::Settings &chosen = m_choice.settings;
     const bool sizeKept = m_pUi->m_pSizeEdit->text() == m_shown.sizeText && m_bMetric == m_shown.metric;
     const float size = sizeKept ? m_pCanvas->size() : QLocale().toFloat(sizeTextInInches());
-    m_pCanvas->setSize(std::clamp(qIsFinite(size) ? size : 0.0f, float(MinDiagonal), float(MaxDiagonal)));
+    chosen.size = std::clamp(qIsFinite(size) ? size : 0.0f, float(MinDiagonal), float(MaxDiagonal));
 
     // A ratio the list rounds, or lists not at all, stays as it is.
-    if (!m_bAspectPicked)
-        m_pCanvas->setAspect(m_pCanvas->aspect());
-    else if (m_pUi->m_pAspectBox->currentIndex() >= 0)
-        m_pCanvas->setAspect(m_pUi->m_pAspectBox->currentData().toFloat());
-    // A box's item, when the user picked one other than shown at opening.
+    if (m_bAspectPicked && m_pUi->m_pAspectBox->currentIndex() >= 0)
+        chosen.aspect = m_pUi->m_pAspectBox->currentData().toFloat();
+    // A box's item, when the user picked one other than shown at opening:
+    // the box shows the canvas's own value until then, listed or not.
     const auto picked = [](const QComboBox *pBox, int shown) {
         return pBox->currentIndex() >= 0 && pBox->currentIndex() != shown ? pBox->currentData() : QVariant();
     };
     if (const QVariant side = picked(m_pUi->m_pOrientBox, m_shown.orientation); side.isValid())
-        m_pCanvas->setOrientation(side.toUInt());
+        chosen.orientation = side.toUInt();
     if (const QVariant row = picked(m_pUi->m_pTopSlotBox, m_shown.topSlot); row.isValid())
-        m_pCanvas->setQmlProperty(QStringLiteral("topRow"), row);
+        m_choice.topRow = row.toString();
     if (const QVariant row = picked(m_pUi->m_pBottomSlotBox, m_shown.bottomSlot); row.isValid())
-        m_pCanvas->setQmlProperty(QStringLiteral("bottomRow"), row);
+        m_choice.bottomRow = row.toString();
     if (const QVariant skin = picked(m_pUi->m_pSkinBox, m_shown.skin); skin.isValid())
-        m_pCanvas->loadSkinList(skin.toString());
+        chosen.skin = skin.toString();
     if (const QVariant accent = picked(m_pUi->m_pAccentBox, m_shown.accent); accent.isValid())
-        m_pCanvas->setAccent(accent.toString());
-    m_pCanvas->setHorizCenter(m_pUi->m_pCenter->isChecked());
+        chosen.accent = accent.toString();
+    chosen.horizCenter = m_pUi->m_pCenter->isChecked();
     const int device = m_pUi->m_pDeviceBox->currentIndex();
     if (device >= 0 && device < m_deviceList.size())
-        m_pCanvas->setDeviceName(m_deviceList.at(device).name());
+        chosen.deviceName = m_deviceList.at(device).name();
 }
 
 void DCanvasDialog::onCustomDeviceListButtonPressed()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/DModalDialog.h"
+#include "model/CCanvas.h"
 #include "model/CCanvasRecord.h"
 
 #include <QList>
@@ -8,7 +9,6 @@
 #include <QSettings>
 #include <QString>
 
-class CCanvas;
 class QColor;
 class QComboBox;
 class QWidget;
@@ -19,7 +19,8 @@ class Ui_DCanvasDialog;
 // built-in table sorted by name, then the user's custom devices), its size in
 // inches or centimetres, ratio, orientation, the two slots of the panel frame,
 // skin, accent and horizontal centring. The opener sets the canvas, calls
-// initialize and runs the dialog; the canvas changes only when it is accepted.
+// initialize and runs the dialog; when it is accepted, the opener hands the
+// choice to the canvas, which changes only where it differs.
 // The unit and the user-defined ratio are remembered at once, even on Cancel.
 // The canvas's ratio is shown and kept as it is until another is picked.
 // Numbers in the fields follow the user's locale; settings always use a dot.
@@ -63,13 +64,17 @@ public:
     // The text colour of a field: red marks a value that is refused.
     static void setTextColour(QWidget *pWidget, const QColor &colour);
 
+    // The settings and rows the dialog shows, as OK left them; a field
+    // left as it was stands for the canvas's own value.
+    const CCanvas::Choice &choice() const { return m_choice; }
+
     // The entries offered, in the order of the device box.
     const QList<CCanvasRecord> &deviceList() const { return m_deviceList; }
 
 public slots:
     // OK: warns when neither slot holds a tool bar, then accepts.
     void qualify();
-    // Writes the choices into the canvas.
+    // Reads the choices: what choice() hands back.
     void finalize();
     void updateDevice(int index);
     void onCustomDeviceListButtonPressed();
@@ -129,4 +134,5 @@ private:
         int accent = -1;
     };
     Shown m_shown;
+    CCanvas::Choice m_choice;
 };

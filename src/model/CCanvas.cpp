@@ -244,23 +244,45 @@ void CCanvas::emitReloadCanvas()
     modelReloadCanvas();
 }
 
-bool CCanvas::runSetupDialog()
+CCanvas::Choice CCanvas::choice() const
 {
-    const Settings before = m_settings;
-    const QString topRow = qmlProperty(QStringLiteral("topRow"));
-    const QString bottomRow = qmlProperty(QStringLiteral("bottomRow"));
+    return {m_settings, qmlProperty(QStringLiteral("topRow")), qmlProperty(QStringLiteral("bottomRow"))};
+}
+
+bool CCanvas::take(const Choice &choice)
+{
+    const Choice now = this->choice();
+    const Settings &chosen = choice.settings;
+    if (chosen.sameCanvas(now.settings) && chosen.deviceName == now.settings.deviceName
+        && choice.topRow == now.topRow && choice.bottomRow == now.bottomRow)
+        return false;
+    // The setters keep what they replace: the scale flag compares with it.
+    setSize(chosen.size);
+    setAspect(chosen.aspect);
+    setDeviceName(chosen.deviceName);
+    m_settings.orientation = chosen.orientation;
+    m_settings.horizCenter = chosen.horizCenter;
+    if (chosen.skin != m_settings.skin)
+        loadSkinList(chosen.skin);
+    m_settings.accent = chosen.accent;
+    m_settings.text = chosen.text;
+    if (choice.topRow != now.topRow)
+        setQmlProperty(QStringLiteral("topRow"), choice.topRow);
+    if (choice.bottomRow != now.bottomRow)
+        setQmlProperty(QStringLiteral("bottomRow"), choice.bottomRow);
+    updateScaleFlag();
+    return true;
+}
+
+bool CCanvas::runSetupDialog(bool &changed)
+{
+    changed = false;
     DCanvasDialog dialog;
     dialog.setCanvas(this);
     dialog.initialize();
     if (!dialog.runModal())
         return false;
-    // The setters keep what they replaced, and the scale flag would follow:
-    // written to the project, they would change it for an OK on nothing.
-    if (m_settings.sameCanvas(before) && m_settings.deviceName == before.deviceName
-        && qmlProperty(QStringLiteral("topRow")) == topRow && qmlProperty(QStringLiteral("bottomRow")) == bottomRow)
-        m_settings = before;
-    else
-        updateScaleFlag();
+    changed = take(dialog.choice());
     apply();
     return true;
 }

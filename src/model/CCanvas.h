@@ -42,6 +42,15 @@ public:
         bool sameCanvas(const Settings &other) const;
     };
 
+    // The settings with the rows the QML root shows: what the setup dialog
+    // shows and hands back.
+    struct Choice
+    {
+        Settings settings;
+        QString topRow;
+        QString bottomRow;
+    };
+
     CCanvas();
     virtual ~CCanvas();
 
@@ -91,9 +100,14 @@ public:
     float logicalDpi() const;
     void emitReloadCanvas();
 
-    // Runs the setup dialog; when accepted, applies and remembers the device.
-    // An OK that changed no choice leaves the settings exactly as they were.
-    bool runSetupDialog();
+    // The settings and rows in force.
+    Choice choice() const;
+    // Takes what the setup dialog hands back: the canvas changes only where
+    // it differs, and then decides the scale flag; whether anything changed.
+    bool take(const Choice &choice);
+    // Runs the setup dialog; when accepted, takes its choice, applies it and
+    // remembers the device. changed: whether the choice changed the canvas.
+    bool runSetupDialog(bool &changed);
     // Puts the settings in force: the rows, the pixel size and the skin; the
     // device is remembered for new projects.
     void apply();

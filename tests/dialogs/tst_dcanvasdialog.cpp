@@ -30,6 +30,7 @@ const char kKiosk[] = "Kiosk\t10.100\t1.600\t16.000:10.000\n";
 struct Opened
 {
     explicit Opened(CCanvas *canvas)
+        : pCanvas(canvas)
     {
         dialog.setCanvas(canvas);
         dialog.initialize();
@@ -45,9 +46,12 @@ struct Opened
         QTest::keyClick(size(), Qt::Key_Backspace);
         QTest::keyClicks(size(), text);
     }
+    // The canvas takes what an accepted dialog hands back.
     void pressOk()
     {
         QTest::mouseClick(find<QDialogButtonBox>("m_pButtonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        if (pCanvas && dialog.result() == QDialog::Accepted)
+            pCanvas->take(dialog.choice());
     }
     QStringList items(const char *name)
     {
@@ -58,6 +62,7 @@ struct Opened
     }
     bool sizeIsRed() { return size()->palette().color(QPalette::Text) == QColor(Qt::red); }
 
+    CCanvas *pCanvas;
     DCanvasDialog dialog;
 };
 

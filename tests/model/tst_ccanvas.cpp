@@ -488,14 +488,17 @@ void TestCCanvas::setupDialog()
     // Cancel changes nothing.
     DialogUser user{QStringLiteral("10"), QStringLiteral("16:10"), false};
     DModalDialog::setResponder(std::ref(user));
-    QVERIFY(!canvas.runSetupDialog());
+    bool changed = true;
+    QVERIFY(!canvas.runSetupDialog(changed));
+    QVERIFY(!changed);
     QCOMPARE(user.runs, 1);
     QCOMPARE(canvas.deviceName(), QStringLiteral("Old"));
     QVERIFY(!settings().contains(QStringLiteral("Canvas/device")));
 
     user.pressOk = true;
     canvas.setListedDevice(false);
-    QVERIFY(canvas.runSetupDialog());
+    QVERIFY(canvas.runSetupDialog(changed));
+    QVERIFY(changed);
     QCOMPARE(user.runs, 2);
     QVERIFY(!canvas.isMultiplyScaleFactor()); // a new name that is not listed
     QCOMPARE(settings().value(QStringLiteral("Canvas/device")).toString(), QStringLiteral("User Defined"));
