@@ -39,9 +39,8 @@ void KMainController::layout(const QRect &area)
         canvasLeft = m_paneWidth;
     }
     if (auto *pCanvas = qobject_cast<KQmlController *>(lookupController(ControllerId::Canvas))) {
-        const QSize canvas(m_canvas.width(), m_canvas.height());
-        pCanvas->setCanvasSize(canvas);
-        pCanvas->layout(QRect(QPoint(canvasLeft + m_paneGap, m_margin), shownCanvasSize(area.size() - chromeSize())));
+        pCanvas->layout(QRect(QPoint(canvasLeft + m_paneGap, m_margin), shownCanvasSize(area.size() - chromeSize())),
+                        QSize(m_canvas.width(), m_canvas.height()));
     }
 }
 
@@ -55,17 +54,12 @@ void KMainController::fitWindowToCanvas()
     const QRect screen = windowArea();
     const QSize chrome = chromeSize();
     const QSize size = shownCanvasSize(screen.size() - chrome) + chrome;
-    int width = std::min(std::max(size.width(), kMinimumWindowWidth), screen.width());
-    const int height = size.height();
-    if (m_pMainWindow->size() == QSize(width, height)) {
-        // Always lay the panes out again: by a resize where the screen has room for it.
-        if (width >= screen.width()) {
-            layout(QRect(QPoint(0, 0), m_pMainWindow->size()));
-            return;
-        }
-        ++width;
-    }
-    m_pMainWindow->resize(width, height);
+    const QSize fitted(std::min(std::max(size.width(), kMinimumWindowWidth), screen.width()), size.height());
+    // A window of that size already gets no resize event: the panes take the new canvas here.
+    if (m_pMainWindow->size() == fitted)
+        layout(QRect(QPoint(0, 0), fitted));
+    else
+        m_pMainWindow->resize(fitted);
     keepWindowOnScreen();
 }
 

@@ -57,11 +57,15 @@ void KQmlController::initialize()
 
 void KQmlController::layout(const QRect &area)
 {
+    layout(area, m_pContainer ? m_pContainer->size() : area.size());
+}
+
+void KQmlController::layout(const QRect &area, const QSize &canvas)
+{
     if (!m_pSplitter)
         return;
     m_pSplitter->move(area.topLeft());
     m_pSplitter->resize(area.width(), area.height());
-    const QSize canvas = m_canvasSize.isValid() ? m_canvasSize : area.size();
     if (m_pContent)
         m_pContent->resize(canvas);
     if (m_pContainer)
@@ -165,10 +169,11 @@ void KQmlController::rebuild()
     // The new view takes the old one's place at once: laid out only later,
     // it would draw its first frames at another size and then all again.
     const QRect area = m_pSplitter ? m_pSplitter->geometry() : QRect();
+    const QSize canvas = m_pContainer ? m_pContainer->size() : area.size();
     destroyView();
     createView(false);
     if (area.isValid())
-        layout(area);
+        layout(area, canvas);
     initialize();
     if (m_pModel)
         m_pModel->attachWidgetFactory();

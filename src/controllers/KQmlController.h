@@ -29,11 +29,11 @@ public:
     int controllerId() const override;
     void initialize() override;
     void rebuild() override;
-    // The splitter takes the area; the canvas keeps the size last set, or
-    // the area's without one.
+    // The splitter takes the area, the canvas its size in pixels.
+    void layout(const QRect &area, const QSize &canvasSize);
+    // The splitter takes the area; the canvas keeps its size.
     void layout(const QRect &area) override;
     void notify(int event) override;
-    void setCanvasSize(const QSize &size) { m_canvasSize = size; }
     // The size the splitter needs to show a canvas of that size within the
     // room: the canvas's own along a side that fits, with space for the
     // scroll bar when the other side scrolls; the room's along a side that
@@ -67,7 +67,6 @@ private:
     // where the container's minimum is larger, as the splitter did.
     QPointer<QWidget> m_pContent;
     QPointer<QWidget> m_pContainer;
-    QSize m_canvasSize;
     // A wheel event is being handed to the view first.
     bool m_bOfferingWheel = false;
 };

@@ -130,7 +130,7 @@ private slots:
     void layoutPlacesThePanes();
     void fitWindowToCanvas_data();
     void fitWindowToCanvas();
-    void fittingTwiceWidensByOne();
+    void fittingTwiceKeepsTheSizeAndLaysOutTheCanvas();
     void close_data();
     void close();
     void withoutModelOnlyTheWindow();
@@ -618,7 +618,9 @@ void TestKMainController::fitWindowToCanvas()
     QCOMPARE(expected.width() > 555, widerThanLeast);
 }
 
-void TestKMainController::fittingTwiceWidensByOne()
+// A window already of the fitted size keeps it; its canvas is laid out at
+// the canvas's size all the same, without a resize to bring that about.
+void TestKMainController::fittingTwiceKeepsTheSizeAndLaysOutTheCanvas()
 {
     start();
     MainWindow *pWindow = m_pMain->mainWindow();
@@ -629,11 +631,17 @@ void TestKMainController::fittingTwiceWidensByOne()
     const QSize first = pWindow->size();
     const CCanvas *pCanvas = m_pMain->canvas();
     QCOMPARE(first, QSize(std::max(555, pCanvas->width() + 262), pCanvas->height() + 4 + m_pMain->barsHeight()));
+    auto *pQml = qobject_cast<KQmlController *>(m_pModel->findController(ControllerId::Canvas));
+    QVERIFY(pQml && pQml->container());
+    const QSize canvas(pCanvas->width(), pCanvas->height());
+    QCOMPARE(pQml->container()->size(), canvas);
+    // Anything else the container was given, the fit gives the canvas back.
+    pQml->container()->resize(canvas / 2);
+
     m_pMain->fitWindowToCanvas();
-    QCOMPARE(pWindow->size(), first + QSize(1, 0));
-    // Once more and the fit is the plain size again.
-    m_pMain->fitWindowToCanvas();
+
     QCOMPARE(pWindow->size(), first);
+    QCOMPARE(pQml->container()->size(), canvas);
 }
 
 void TestKMainController::close_data()

@@ -253,7 +253,7 @@ void TestKPaneControllers::canvasLayoutMovesTheSplitter()
 {
     auto *pCanvas = new KQmlController(m_pCentral.get(), m_pModel.get());
     m_pModel->addController(pCanvas);
-    pCanvas->layout(QRect(258, 2, 300, 480));
+    pCanvas->layout(QRect(258, 2, 300, 480), QSize(300, 480));
     QCOMPARE(pCanvas->splitter()->geometry(), QRect(258, 2, 300, 480));
     pCanvas->notify(0); // nothing to do
 }
@@ -283,7 +283,7 @@ void TestKPaneControllers::rebuildMakesANewView()
     QCOMPARE(pCanvas->container()->minimumSize(), QSize(200, 200));
     // One view and one splitter only: the old ones are gone, not piled up.
     QCOMPARE(m_pCentral->findChildren<QSplitter *>().size(), 1);
-    pCanvas->layout(QRect(10, 10, 250, 250));
+    pCanvas->layout(QRect(10, 10, 250, 250), QSize(250, 250));
     QCOMPARE(pCanvas->splitter()->geometry(), QRect(10, 10, 250, 250));
 }
 
@@ -292,7 +292,7 @@ void TestKPaneControllers::rebuiltViewDrawsFirstWhereTheOldOneWas()
     auto *pCanvas = new KQmlController(m_pCentral.get(), m_pModel.get());
     m_pModel->addController(pCanvas);
     const QRect area(258, 2, 300, 480);
-    pCanvas->layout(area);
+    pCanvas->layout(area, area.size());
     m_pCentral->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_pCentral.get()));
 
@@ -327,7 +327,7 @@ void TestKPaneControllers::canvasWithoutParentOrModel()
     KQmlController modelless(m_pCentral.get(), nullptr);
     QVERIFY(!modelless.splitter());
     QVERIFY(!modelless.view());
-    modelless.layout(QRect(0, 0, 5, 5));
+    modelless.layout(QRect(0, 0, 5, 5), QSize(5, 5));
     modelless.rebuild();
     QVERIFY(!modelless.view());
 }
