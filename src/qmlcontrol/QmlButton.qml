@@ -11,7 +11,8 @@ Item {
 
     property string onText: ""
     property string offText: ""
-    property int textSize: intrf.textLinkTextSize
+    // Of the height alone: what it draws follows its size whatever came before.
+    property int textSize: height * 0.5625
     property bool hasText: false
     property real textMargin: 0
     property string onImage: ""
@@ -91,10 +92,7 @@ Item {
     height: 20
     visible: false
 
-    onHeightChanged: {
-        textSize = height * 0.5625
-        updateMargins()
-    }
+    onHeightChanged: updateMargins()
     onWidthChanged: updateMargins()
     onHasTextChanged: updateMargins()
     onHasImageChanged: updateMargins()

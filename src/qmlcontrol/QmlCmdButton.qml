@@ -7,7 +7,8 @@ Item {
     id: cmdButton
 
     property string text: ""
-    property int textSize: intrf.textLinkTextSize
+    // Of the height alone: what it draws follows its size whatever came before.
+    property int textSize: height * 0.5625
     property string image: ""
     property real imageSize: 0.75
     property bool hasText: false
@@ -22,8 +23,6 @@ Item {
     width: 75
     height: 20
     visible: false
-
-    onHeightChanged: textSize = height * 0.5625
 
     Timer {
         id: flashTimer

@@ -8,7 +8,8 @@ Item {
 
     property int currentIndex: -1
     property string currentText: ""
-    property real textSize: intrf.textLinkTextSize
+    // Of the height alone: what it draws follows its size whatever came before.
+    property real textSize: 0.5625 * height
     property bool selEnable: true
     property bool hasBorder: false
     property alias horizontalAlignment: caption.horizontalAlignment
@@ -19,8 +20,6 @@ Item {
     width: 160
     height: 40
     visible: false
-
-    onHeightChanged: textSize = 0.5625 * height
 
     Rectangle {
         anchors.fill: parent

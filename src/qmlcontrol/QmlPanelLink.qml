@@ -7,7 +7,9 @@ Item {
 
     property string text: ""
     property int textFormat: Text.AutoText
-    property int textSize: intrf.textLinkTextSize
+    // Of its height and the canvas's alone: what it draws follows the sizes
+    // whatever came before.
+    property int textSize: Math.floor(Math.min(height * 0.5625, parent ? parent.height / 5 : 100))
     property string imagePath: ""
     property bool imageValid: false
     property real imageSize: 1.0
@@ -15,20 +17,12 @@ Item {
     property bool hasBorder: false
     property bool keepImageInBounds: false
 
-    function updateTextSize() {
-        var limit = parent ? parent.height / 5 : 100
-        textSize = Math.floor(Math.min(height * 0.5625, limit))
-    }
-
     x: 0
     y: 0
     z: 1
     width: 75
     height: 20
     visible: false
-
-    onHeightChanged: updateTextSize()
-    onWidthChanged: updateTextSize()
 
     Rectangle {
         id: frame

@@ -10,7 +10,8 @@ Item {
     property int current: -1
     property bool flash: false
     property string text: ""
-    property int textSize: intrf.textLinkTextSize
+    // Of the height alone: what it draws follows its size whatever came before.
+    property int textSize: height * 0.5625
     property string onImage: ""
     property string offImage: ""
     property bool hasText: false
@@ -22,19 +23,12 @@ Item {
 
     readonly property bool selected: index === current
 
-    function updateTextSize() {
-        textSize = height * 0.5625
-    }
-
     x: 0
     y: 0
     z: 1
     width: 75
     height: 20
     visible: false
-
-    onWidthChanged: updateTextSize()
-    onHeightChanged: updateTextSize()
 
     Timer {
         id: flashTimer
