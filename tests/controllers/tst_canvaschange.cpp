@@ -2,6 +2,7 @@
 #include "controllers/ActionId.h"
 #include "controllers/KMainController.h"
 #include "dialogs/DCanvasDialog.h"
+#include "dialogs/DMessageBox.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
@@ -10,19 +11,27 @@
 #include "support/DialogDriver.h"
 #include "support/DrawnCaptions.h"
 #include "support/EditorFixture.h"
+#include "support/KeyAnswer.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "views/MainWindow.h"
 #include "views/VGrid.h"
+#include "widgets/MQmlInterface.h"
 #include "widgets/WWidget.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QQuickStyle>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -42,6 +51,11 @@ private slots:
     void combinationControlsStayClearOfTheirNeighbours_data();
     void combinationControlsStayClearOfTheirNeighbours();
     void narrowedCombinationControlsAreCounted();
+    void fittedControlKeepsItsSizeUnderAHandle_data();
+    void fittedControlKeepsItsSizeUnderAHandle();
+    void undoGivesBackWhatEveryKindDraws();
+    void untouchedDialogLeavesTheProjectAsItWas_data();
+    void untouchedDialogLeavesTheProjectAsItWas();
     void deviceBoxShowsEveryDeviceWhole_data();
     void deviceBoxShowsEveryDeviceWhole();
 
@@ -49,6 +63,9 @@ private:
     // The item of the design's tree dragged onto the canvas with its top
     // left at that point of the area controls are placed in.
     CControl *dragged(const QString &item, qreal x, qreal y);
+    // Rows of tree items dragged onto a 10" portrait canvas, each row
+    // below all placed before it, a step and a half apart.
+    bool placeRows(const QList<QStringList> &rows);
     // The lowest bottom of the controls placed so far.
     qreal lowest() const;
     // What the Active Combination draws that a user cannot read.
@@ -86,6 +103,29 @@ CControl *TestCanvasChange::dragged(const QString &item, qreal x, qreal y)
     return m_placed.last();
 }
 
+bool TestCanvasChange::placeRows(const QList<QStringList> &rows)
+{
+    EditorFixture &editor = *m_pEditor;
+    // Centring off: only the fit moves the controls.
+    if (!editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait"), false) || !editor.importDesign())
+        return false;
+    // A step and a half apart, so that a drop snapped to the grid still stands clear.
+    const qreal gap = 1.5 * VGrid(editor.model()->viewScale()).size();
+    for (const QStringList &row : rows) {
+        const qreal top = lowest() + gap;
+        qreal left = gap;
+        for (const QString &item : row) {
+            const CControl *pControl = dragged(item, left, top);
+            if (!pControl) {
+                qWarning("%s not placed at %g, %g", qPrintable(item), left, top);
+                return false;
+            }
+            left = pControl->bounds().right() + gap;
+        }
+    }
+    return true;
+}
+
 qreal TestCanvasChange::lowest() const
 {
     qreal bottom = 0;
@@ -111,6 +151,21 @@ void TestCanvasChange::combinationControlsStayClearOfTheirNeighbours_data()
     QTest::newRow("6 in landscape") << "6" << "Landscape";
 }
 
+namespace {
+
+// Rows of controls side by side, a row of its own for each room-combination control.
+QList<QStringList> fourteenControls()
+{
+    return {{"Label", "Lobby Gain/Mute", "Mic Inputs/Mute"},
+            {"Ballroom/Combination Control"},
+            {"Lobby Gain/Level", "Mic Inputs/Mute", "Lobby Gain/Level", "Lobby Gain/Mute"},
+            {"Ballroom/Active Combination"},
+            {"Setup Button", "Lobby Gain/Mute", "Mic Inputs/Mute"},
+            {"Label", "Label"}};
+}
+
+} // namespace
+
 // Fourteen controls on a 10" portrait canvas, rows of them just below each
 // room-combination control, then a smaller canvas: every control stays
 // clear of those it stood clear of, the user is told of every control that
@@ -121,29 +176,8 @@ void TestCanvasChange::combinationControlsStayClearOfTheirNeighbours()
     QFETCH(QString, inches);
     QFETCH(QString, side);
     EditorFixture &editor = *m_pEditor;
-    // Centring off: only the fit moves the controls.
-    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait"), false));
-    QVERIFY(editor.importDesign());
+    QVERIFY(placeRows(fourteenControls()));
     const QSizeF area = editor.model()->controlAreaSize();
-    // A step and a half apart, so that a drop snapped to the grid still stands clear.
-    const qreal gap = 1.5 * VGrid(editor.model()->viewScale()).size();
-    // Rows of controls side by side, each row below all placed before it.
-    const QList<QStringList> rows{
-        {"Label", "Lobby Gain/Mute", "Mic Inputs/Mute"},
-        {"Ballroom/Combination Control"},
-        {"Lobby Gain/Level", "Mic Inputs/Mute", "Lobby Gain/Level", "Lobby Gain/Mute"},
-        {"Ballroom/Active Combination"},
-        {"Setup Button", "Lobby Gain/Mute", "Mic Inputs/Mute"},
-        {"Label", "Label"}};
-    for (const QStringList &row : rows) {
-        const qreal top = lowest() + gap;
-        qreal left = gap;
-        for (const QString &item : row) {
-            const CControl *pControl = dragged(item, left, top);
-            QVERIFY2(pControl, qPrintable(item + QStringLiteral(" at %1, %2").arg(left).arg(top)));
-            left = pControl->bounds().right() + gap;
-        }
-    }
     const int count = int(m_placed.size());
     QCOMPARE(count, 14);
     const CControl *pSelector = m_placed.at(3);
@@ -232,6 +266,183 @@ void TestCanvasChange::narrowedCombinationControlsAreCounted()
     }
     QVERIFY(after.at(1).width() < before.at(1).width() && after.at(3).width() < before.at(3).width());
     QCOMPARE(messages, QStringList{KMainController::canvasFittedText(5, 2)});
+}
+
+void TestCanvasChange::fittedControlKeepsItsSizeUnderAHandle_data()
+{
+    QTest::addColumn<bool>("reopened");
+    QTest::newRow("after the fit") << false;
+    QTest::newRow("after Save As and Open") << true;
+}
+
+// A smaller canvas makes the Active Combination lower than its kind's least
+// height; a drag of its bottom handle one grid step down then lowers or
+// raises it by that step, as it does any control, with the project as
+// fitted or saved and opened again: it does not jump to its kind's height.
+void TestCanvasChange::fittedControlKeepsItsSizeUnderAHandle()
+{
+    QFETCH(bool, reopened);
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(placeRows(fourteenControls()));
+    QCOMPARE(m_placed.size(), 14);
+    const int index = int(editor.panel()->children().indexOf(m_placed.at(8)));
+    QVERIFY(editor.setCanvas(QStringLiteral("6"), QStringLiteral("Landscape"), false));
+    const QTemporaryDir dir;
+    if (reopened) {
+        const QString path = dir.filePath(QStringLiteral("fitted.cpz"));
+        QVERIFY(editor.saveProjectAs(path));
+        QVERIFY(editor.openProject(path));
+        if (!editor.model()->qmlInterface()->property("editModeEnable").toBool())
+            editor.main()->action(ActionId::EditMode)->trigger();
+    }
+    CControl *pActive = editor.panel()->children().value(index);
+    QVERIFY(pActive && pActive->spansPanel());
+    const QRectF fitted = pActive->bounds();
+    QVERIFY2(fitted.height() < pActive->minimumSize().height(), qPrintable(TestSupport::rectText(fitted)));
+    const qreal step = VGrid(editor.model()->viewScale()).size();
+
+    editor.click(editor.controlPoint(pActive, 0.5, 0.5));
+    editor.drag(editor.controlPoint(pActive, 0.5, 1.0), QPoint(0, qRound(step)));
+
+    const QRectF dragged = pActive->bounds();
+    QVERIFY2(dragged.top() == fitted.top() && dragged.height() > fitted.height()
+                 && dragged.height() <= fitted.height() + step + 0.01,
+             qPrintable(TestSupport::rectText(fitted) + QStringLiteral(" to ") + TestSupport::rectText(dragged)));
+}
+
+namespace {
+
+// Each control's part of the window once the drawing has settled: two
+// grabs a frame apart alike, the knob of a fader gone where its value puts it.
+QList<QImage> drawnParts(QQuickWindow *pWindow, const QQuickItem *pArea, const QList<QPointer<CControl>> &controls)
+{
+    QImage window;
+    QImage previous;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        previous = window;
+        pWindow->requestUpdate();
+        TestSupport::waitForFrame(pWindow);
+        window = pWindow->grabWindow();
+    } while (window != previous && waited.elapsed() < 5000);
+    const qreal ratio = window.devicePixelRatio();
+    QList<QImage> parts;
+    for (const CControl *pControl : controls) {
+        const QRectF scene = pArea->mapRectToScene(pControl->bounds());
+        parts << window.copy(QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect());
+    }
+    return parts;
+}
+
+// The text size each widget of the control asks of its caption, which a
+// caption without text does not show in a grab.
+QStringList askedTextSizes(const CControl *pControl)
+{
+    QStringList sizes;
+    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+        const QObject *pItem = pWidget ? pWidget->widget() : nullptr;
+        if (pItem && pItem->property("textSize").isValid())
+            sizes << pItem->property("textSize").toString();
+    }
+    return sizes;
+}
+
+} // namespace
+
+// A control of each kind that draws text or an image, on a 10" portrait
+// canvas; a 6" landscape one makes them smaller, and one Edit › Undo gives
+// back what each draws, pixel for pixel, and the text size each asks for
+// (shown only online where a list has no entry chosen yet).
+void TestCanvasChange::undoGivesBackWhatEveryKindDraws()
+{
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(placeRows({{"Label", "Lobby Gain/Mute", "Daily"},
+                       {"Ballroom/Combination Control"},
+                       {"Lobby Gain/Level", "Mic Inputs/Mute", "Evening", "Setup Button"},
+                       {"Ballroom/Active Combination"},
+                       {"Label", "Lobby Gain/Mute", "Source Pick/Selector"}}));
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY(pArea);
+    // Nothing selected: no handle drawn over a control.
+    const QPoint empty = pArea->mapToScene(QPointF(pArea->width() - 10, pArea->height() - 10)).toPoint();
+    editor.click(empty);
+    const QList<QRectF> placed = ArrangementChecks::boundsOf(m_placed);
+    const QList<QImage> before = drawnParts(editor.view(), pArea, m_placed);
+    QList<QStringList> askedBefore;
+    for (const CControl *pControl : std::as_const(m_placed))
+        askedBefore << askedTextSizes(pControl);
+
+    QVERIFY(editor.setCanvas(QStringLiteral("6"), QStringLiteral("Landscape"), false));
+    QVERIFY(ArrangementChecks::boundsOf(m_placed) != placed);
+    editor.main()->action(ActionId::Undo)->trigger();
+    QCOMPARE(ArrangementChecks::boundsOf(m_placed), placed);
+    editor.click(empty);
+
+    const QList<QImage> after = drawnParts(editor.view(), pArea, m_placed);
+    QStringList changed;
+    for (int i = 0; i < m_placed.size(); ++i) {
+        const QStringList asked = askedTextSizes(m_placed.at(i));
+        if (after.at(i) != before.at(i) || asked != askedBefore.at(i))
+            changed << m_placed.at(i)->type() + QLatin1Char(' ') + TestSupport::rectText(placed.at(i))
+                           + QStringLiteral(" text ") + askedBefore.at(i).join(QLatin1Char(',')) + QStringLiteral(" to ")
+                           + asked.join(QLatin1Char(','));
+    }
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QStringLiteral("; "))));
+}
+
+void TestCanvasChange::untouchedDialogLeavesTheProjectAsItWas_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("OK") << int(QDialogButtonBox::Ok) << false;
+    // As it always was: a cancelled dialog marks the project changed.
+    QTest::newRow("Cancel") << int(QDialogButtonBox::Cancel) << true;
+}
+
+// A saved project, Tools › Canvas… and OK or Cancel with nothing touched:
+// after OK the project is as saved and closing the editor asks nothing.
+void TestCanvasChange::untouchedDialogLeavesTheProjectAsItWas()
+{
+    QFETCH(int, button);
+    QFETCH(bool, modified);
+    EditorFixture &editor = *m_pEditor;
+    // Centring off: an OK would centre the label, a change of its own.
+    QVERIFY(editor.setCanvas(QStringLiteral("7.5"), QStringLiteral("Landscape"), false));
+    QVERIFY(dragged(QStringLiteral("Label"), 20, 20));
+    const QTemporaryDir dir;
+    QVERIFY(editor.saveProjectAs(dir.filePath(QStringLiteral("saved.cpz"))));
+    QVERIFY(!editor.model()->isModified());
+    const QRectF placed = m_placed.first()->bounds();
+    int shown = 0;
+    {
+        const ModalAnswer answer([&](DModalDialog *pDialog) {
+            ++shown;
+            auto *pBox = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
+            if (!pBox)
+                return int(QDialog::Rejected);
+            QTest::mouseClick(pBox->button(QDialogButtonBox::StandardButton(button)), Qt::LeftButton);
+            return pDialog->result();
+        });
+        editor.main()->action(ActionId::CanvasSetup)->trigger();
+    }
+    QCOMPARE(shown, 1);
+    QCOMPARE(m_placed.first()->bounds(), placed);
+    QCOMPARE(editor.model()->isModified(), modified);
+
+    QStringList asked;
+    DMessageBox::setBoxResponder([&asked](QMessageBox *pBox) {
+        asked << pBox->text();
+        // Escape keeps the project open, whatever the box.
+        if (KeyAnswer::type(pBox, Qt::Key_Escape).leftOpen)
+            pBox->reject();
+    });
+    // Closing the window asks what File › Exit asks; Exit itself would end
+    // every later event loop of this program.
+    editor.main()->mainWindow()->close();
+    DMessageBox::setBoxResponder({});
+    const QStringList question{QStringLiteral("There are unsaved changes. Would you like to save?")};
+    QCOMPARE(asked, modified ? question : QStringList());
 }
 
 void TestCanvasChange::deviceBoxShowsEveryDeviceWhole_data()
