@@ -10,10 +10,10 @@ class CControl;
 
 // The stored state of some controls at one moment: each widget's placement
 // (its rectangle, layer, fractions and outline, as the project file writes
-// them), the control's binding attributes and its orientation flag. A command keeps one from
-// before and one from after it acted; undo and redo put the numbers back as
-// they were, where undoing the action itself would only compute numbers
-// close to them. A control held by a drop site is kept with the site.
+// them), the control's binding attributes and its orientation flag. A
+// command keeps one from before and one from after it acted; undo and redo
+// put the numbers back as they were, where undoing the action itself would
+// only compute numbers close to them. A control held by a drop site is kept with the site.
 // Controls and widgets gone since are skipped.
 class BControlRecord
 {
