@@ -523,9 +523,18 @@ private slots:
         QCOMPARE(c.client.connectionState(), ConnectionState::Idle);
     }
 
+    void thirteenFailuresResetTheConnection_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("refused") << int(FakeProcessorServer::Nak);
+        // Each time-out looks at the socket first; finding nothing there is no socket event.
+        QTest::newRow("unanswered") << int(FakeProcessorServer::Silent);
+    }
+
     void thirteenFailuresResetTheConnection()
     {
-        FakeProcessorServer fake(FakeProcessorServer::Nak);
+        QFETCH(int, mode);
+        FakeProcessorServer fake{FakeProcessorServer::Mode(mode)};
         QVERIFY(fake.listen());
         Client c(fake.port());
         QVERIFY(c.client.open());
@@ -535,7 +544,8 @@ private slots:
                 [&events](bool up) { events << (up ? "up" : "down"); });
         for (int i = 0; i < 5; ++i)
             c.set("SA \"x\">1=" + QByteArray::number(i));
-        QTRY_VERIFY_WITH_TIMEOUT(c.client.failures() >= ITcpClient::FailureLimit, 10000);
+        // One failure past the limit: the dispatcher ran on after reaching it.
+        QTRY_VERIFY_WITH_TIMEOUT(c.client.failures() > ITcpClient::FailureLimit, 10000);
         QCOMPARE(c.client.connectionState(), ConnectionState::Running);
         // The next socket event finds the count: Resetting (still flagged connected), then Reconnecting.
         fake.dropConnections();
