@@ -26,9 +26,18 @@ bool isWrittenAsReference(char16_t c)
 void appendReference(QString &out, char16_t c)
 {
     out += QLatin1String("&#");
-    out += QString::number(int(c));
+    // Its decimal digits, most significant first, without a string of their own.
+    char16_t digits[5];
+    int count = 0;
+    for (int value = c; value > 0 || count == 0; value /= 10)
+        digits[count++] = char16_t(u'0' + value % 10);
+    while (count > 0)
+        out += QChar(digits[--count]);
     out += QLatin1Char(';');
 }
+
+// A long text is escaped and written a piece at a time: it is never held escaped whole.
+constexpr qsizetype EscapedPiece = 16 * 1024;
 
 } // namespace
 
@@ -163,7 +172,16 @@ bool XmlWriter::writeTextElement(const QString &name, const QString &text)
 {
     if (!m_pStream)
         return false;
-    *m_pStream << m_sIndent << '<' << name << '>' << escape(text) << "</" << name << ">\n";
+    *m_pStream << m_sIndent << '<' << name << '>';
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype length = qMin(EscapedPiece, text.size() - start);
+        // A surrogate pair stays in one piece.
+        if (start + length < text.size() && text.at(start + length - 1).isHighSurrogate())
+            ++length;
+        *m_pStream << escape(text.mid(start, length));
+        start += length;
+    }
+    *m_pStream << "</" << name << ">\n";
     return true;
 }
 
