@@ -261,7 +261,8 @@ void TestKNewAndDesign::watcherFollowsTheDesignFile()
     int answer = no;
     DMessageBox::setResponder([&](const QString &, const QString &text) {
         questions << text;
-        return answer;
+        // What the reload changed is not saved before New.
+        return text.startsWith(QLatin1String("There are unsaved changes")) ? int(QMessageBox::No) : answer;
     });
     const QString changed = QStringLiteral("Content of the .vmp file is changed. Do you wish to reload it?");
 
