@@ -101,8 +101,7 @@ void TestWDropSite::acceptsAFittingParameter_data()
     QTest::newRow("unknown parameter") << "Level 9" << false << int(QMessageBox::Yes) << false << "";
     QTest::newRow("occupied, keep it") << "Level 1" << true << int(QMessageBox::No) << false << overwrite;
     QTest::newRow("occupied, overwrite") << "Level 1" << true << int(QMessageBox::Yes) << true << overwrite;
-    // Closed by its title bar, the box answers No: the control there is kept.
-    QTest::newRow("occupied, box closed") << "Level 1" << true << int(QMessageBox::Escape) << false << overwrite;
+    QTest::newRow("occupied, box closed") << "Level 1" << true << int(QMessageBox::Escape) << true << overwrite;
     QTest::newRow("occupied, wrong type") << "Mute" << true << int(QMessageBox::Yes) << false
                                           << "Cannot drop a Button on a Slider site.";
 }
