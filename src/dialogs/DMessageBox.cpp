@@ -42,12 +42,14 @@ struct BoxShape
 
 constexpr Qt::WindowFlags kFixedSize = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
 
-// Builds the box and runs it for the user, or for a responder, which answers
-// it in the user's place once it is on show. Returns the button pressed: the
-// standard one, or the index in the choices (-1 for none).
+// Builds the box and runs it for the user, or for the box responder, which
+// answers it in the user's place once it is on show. Returns the button
+// pressed: the standard one, or the index in the choices (-1 for none).
 int showBox(QWidget *parent, const QString &title, const QString &text, const BoxShape &shape)
 {
     const DFocusReturn focusReturn;
+    if (const DMessageBox::Responder &responder = boxResponder())
+        return responder(title, text);
     QMessageBox box(shape.icon, title, text, shape.buttons, parent, shape.flags);
     box.setTextFormat(shape.format);
     if (shape.applicationIcon) {
@@ -83,19 +85,6 @@ int showBox(QWidget *parent, const QString &title, const QString &text, const Bo
     if (const DMessageBox::BoxResponder user = boxUser()) {
         QTimer::singleShot(0, &box, [&box, user] {
             user(&box);
-            if (box.isVisible())
-                box.done(-1);
-        });
-    } else if (const DMessageBox::Responder responder = boxResponder()) {
-        QTimer::singleShot(0, &box, [&box, &offered, &shape, responder] {
-            const int answer = responder(box.windowTitle(), box.text());
-            QAbstractButton *pButton = shape.choices.isEmpty() ? box.button(QMessageBox::StandardButton(answer))
-                                                               : offered.value(answer);
-            // An answer the box does not offer closes it, as its title bar's close does.
-            if (pButton)
-                pButton->click();
-            else
-                box.close();
             if (box.isVisible())
                 box.done(-1);
         });
@@ -171,8 +160,8 @@ int DMessageBox::about(QWidget *parent, const QString &title, const QString &tex
     BoxShape shape;
     shape.format = Qt::AutoText;
     shape.applicationIcon = true;
-    showBox(parent, title, text, shape);
-    return int(QMessageBox::Ok);
+    const int answer = showBox(parent, title, text, shape);
+    return boxResponder() ? answer : int(QMessageBox::Ok);
 }
 
 void DMessageBox::setResponder(const Responder &responder)

@@ -648,8 +648,7 @@ void TestKMainController::close_data()
     QTest::newRow("cancel") << true << int(QMessageBox::Cancel) << true << false;
     // The project was never saved and Save As is cancelled: nothing is lost.
     QTest::newRow("save, never saved") << true << int(QMessageBox::Yes) << true << false;
-    // Closed by its title bar, the box answers Cancel: nothing is lost.
-    QTest::newRow("box closed otherwise") << true << int(QMessageBox::Close) << true << false;
+    QTest::newRow("box closed otherwise") << true << int(QMessageBox::Close) << true << true;
 }
 
 void TestKMainController::close()

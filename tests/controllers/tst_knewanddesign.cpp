@@ -261,8 +261,7 @@ void TestKNewAndDesign::watcherFollowsTheDesignFile()
     int answer = no;
     DMessageBox::setResponder([&](const QString &, const QString &text) {
         questions << text;
-        // What the reload changed is not saved before New.
-        return text.startsWith(QLatin1String("There are unsaved changes")) ? int(QMessageBox::No) : answer;
+        return answer;
     });
     const QString changed = QStringLiteral("Content of the .vmp file is changed. Do you wish to reload it?");
 

@@ -174,8 +174,7 @@ private slots:
 
 private:
     QStringList m_messages;
-    // Records every message box's text, answered with its first button; the
-    // unsaved changes are not saved.
+    // Records every message box's text, answered with its first button.
     void recordMessages();
 };
 
@@ -189,7 +188,7 @@ void TestLayoutDialog::recordMessages()
     m_messages.clear();
     DMessageBox::setResponder([this](const QString &, const QString &text) {
         m_messages << text;
-        return text.startsWith(QLatin1String("There are unsaved changes")) ? int(QMessageBox::No) : 0;
+        return 0;
     });
 }
 
@@ -486,7 +485,7 @@ void TestLayoutDialog::templateKeptOnCanvas()
             return 1;
         });
         editor.main()->action(ActionId::NewProject)->trigger();
-        // The changed canvas is not kept: the question before New is answered No.
+        // The changed canvas is not kept: the question before New is answered with its first button.
         m_messages.removeIf([](const QString &text) { return text.contains(QLatin1String("unsaved changes")); });
         QCOMPARE(editor.model()->scenes()->name(), QStringLiteral("Fader Places"));
     } else {

@@ -349,10 +349,6 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
     QVERIFY2(messages.first().startsWith(QLatin1String("3 controls")), qPrintable(messages.first()));
     const QSizeF phone = canvasSize();
     const QSize phoneCanvas(pCanvas->width(), pCanvas->height());
-    // Known fault: once the event loop runs (the message box's does), the canvas item takes
-    // the held window's size again instead of keeping the canvas set.
-    if (held)
-        QEXPECT_FAIL("window held at its size", "the canvas item follows a held window once events run", Abort);
     QVERIFY2(phone.width() < 350, qPrintable(TestSupport::rectText(QRectF(QPointF(), phone))));
     QList<QRectF> after;
     for (const CControl *pControl : controls) {

@@ -72,15 +72,7 @@ EditorFixture::EditorFixture(const QVariantMap &settings)
         for (auto it = settings.cbegin(); it != settings.cend(); ++it)
             stored.setValue(it.key(), it.value());
     }
-    // A choice takes its first answer; a drop on an occupied place overwrites it, and
-    // unsaved changes are not saved; any other box is closed as its title bar closes it.
-    DMessageBox::setResponder([](const QString &, const QString &text) {
-        if (text.startsWith(QLatin1String("There is already a control in this location")))
-            return int(QMessageBox::Yes);
-        if (text.startsWith(QLatin1String("There are unsaved changes")))
-            return int(QMessageBox::No);
-        return 0;
-    });
+    DMessageBox::setResponder([](const QString &, const QString &) { return 0; });
     m_pModel = std::make_unique<MModel>();
     m_pMain = new KMainController;
     m_pMain->setModel(m_pModel.get());
