@@ -1,18 +1,18 @@
 #include "interfaces/ITcpClient.h"
 
-#include "interfaces/ITcpClientThread.h"
+#include "interfaces/ITcpDispatcher.h"
 #include "protocols/PProtocol.h"
 #include "utility/LogCategories.h"
 #include "utility/UPing.h"
 
 #include <QDebug>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTcpSocket>
 #include <QThreadStorage>
 #include <QTimer>
 
 #ifdef Q_OS_UNIX
-#include <poll.h>
 #include <sys/socket.h>
 #endif
 
@@ -29,18 +29,6 @@ void shutWritingSide(QTcpSocket *socket)
     ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
 #else
     socket->disconnectFromHost();
-#endif
-}
-
-// Whether the system holds bytes for the socket that it has not read yet.
-bool hasUnreadBytes(QTcpSocket *socket)
-{
-#ifdef Q_OS_UNIX
-    pollfd descriptor{int(socket->socketDescriptor()), POLLIN, 0};
-    return ::poll(&descriptor, 1, 0) > 0 && (descriptor.revents & POLLIN);
-#else
-    Q_UNUSED(socket);
-    return false;
 #endif
 }
 
@@ -61,22 +49,21 @@ ITcpClient::ITcpClient(QObject *parent)
     , m_pReconnectTimer(new QTimer(this))
     , m_pHostStatusTimer(new QTimer(this))
     , m_pPing(new UPing(this))
-    , m_pDispatcher(new ITcpClientThread(this))
+    , m_pDispatcher(new ITcpDispatcher(this))
 {
     m_pDispatcher->setQueues(&m_lSendQueue, &m_lReplyQueue);
     connect(this, &ITcpClient::startMessageProcessing, m_pDispatcher,
-            &ITcpClientThread::onStartMessageProcessing, Qt::DirectConnection);
+            &ITcpDispatcher::onStartMessageProcessing, Qt::DirectConnection);
     connect(this, &ITcpClient::quitMessageProcessing, m_pDispatcher,
-            &ITcpClientThread::onQuitMessageProcessing, Qt::DirectConnection);
-    connect(this, &ITcpClient::replyReady, m_pDispatcher, &ITcpClientThread::onReplyReady,
+            &ITcpDispatcher::onQuitMessageProcessing, Qt::DirectConnection);
+    connect(this, &ITcpClient::replyReady, m_pDispatcher, &ITcpDispatcher::onReplyReady,
             Qt::DirectConnection);
-    connect(m_pDispatcher, &ITcpClientThread::sendMessage, this, &ITcpClient::onSendMessage,
+    connect(m_pDispatcher, &ITcpDispatcher::sendMessage, this, &ITcpClient::onSendMessage,
             Qt::DirectConnection);
-    connect(m_pDispatcher, &ITcpClientThread::messageError, this, &ITcpClient::onMessageSendError,
+    connect(m_pDispatcher, &ITcpDispatcher::messageError, this, &ITcpClient::onMessageSendError,
             Qt::DirectConnection);
-    connect(m_pDispatcher, &ITcpClientThread::replyOverdue, this, &ITcpClient::onReplyOverdue,
+    connect(m_pDispatcher, &ITcpDispatcher::replyOverdue, this, &ITcpClient::onReplyOverdue,
             Qt::DirectConnection);
-    m_pDispatcher->start();
 
     m_pReconnectTimer->setInterval(ReconnectMs);
     m_pHostStatusTimer->setSingleShot(true);
@@ -92,10 +79,8 @@ ITcpClient::~ITcpClient()
     m_pHostStatusTimer->stop();
     m_pPing->cancel();
     releaseSocket();
-    // Stop the worker thread and wait until it has ended; it is deleted once, here.
+    // Gone before the queues it reads.
     m_pDispatcher->disconnect(this);
-    m_pDispatcher->quit();
-    m_pDispatcher->wait();
     delete m_pDispatcher;
     m_pDispatcher = nullptr;
 }
@@ -367,6 +352,8 @@ void ITcpClient::onDisconnected()
 
 void ITcpClient::error(QAbstractSocket::SocketError socketError)
 {
+    if (m_bAskingSocket && socketError == QAbstractSocket::SocketTimeoutError)
+        return;
     // Repeats every retry while a processor is unreachable: debug output only.
     qCDebug(lcInterfaces) << "Socket error" << int(socketError);
     m_nLastError = socketError;
@@ -408,10 +395,12 @@ bool ITcpClient::takeReplies()
 void ITcpClient::onReplyOverdue()
 {
     // The socket reads only when the event loop reports new bytes; a loop that was held up
-    // has not reported them yet. Read without waiting, only when there is something: a read
-    // that finds nothing reports a time-out error of its own.
-    if (isSocketConnected() && hasUnreadBytes(m_pSocket))
+    // has not reported them yet. The socket is asked without waiting; finding nothing, it
+    // reports a time-out of its own, which says nothing of the connection.
+    if (isSocketConnected()) {
+        const QScopedValueRollback<bool> asking(m_bAskingSocket, true);
         m_pSocket->waitForReadyRead(0);
+    }
     takeReplies();
 }
 

@@ -7,7 +7,7 @@
 #include <QHostAddress>
 #include <QList>
 
-class ITcpClientThread;
+class ITcpDispatcher;
 class QTcpSocket;
 class QTimer;
 class UPing;
@@ -68,7 +68,7 @@ public:
     bool isHostStatusTimerActive() const;
     int pendingMessageCount() const { return m_lSendQueue.size(); }
     int pendingReplyCount() const { return m_lReplyQueue.size(); }
-    ITcpClientThread *dispatcher() const { return m_pDispatcher; }
+    ITcpDispatcher *dispatcher() const { return m_pDispatcher; }
     QTcpSocket *socket() const { return m_pSocket; }
 
 signals:
@@ -114,11 +114,13 @@ private:
     QTimer *m_pReconnectTimer = nullptr;
     QTimer *m_pHostStatusTimer = nullptr;
     UPing *m_pPing = nullptr;
-    ITcpClientThread *m_pDispatcher = nullptr;
+    ITcpDispatcher *m_pDispatcher = nullptr;
     QList<TcpMessage> m_lSendQueue;
     QList<QByteArray> m_lReplyQueue;
     ITcpReplyBuffer m_replyBuffer;
     bool m_bSubscriptionMode = false;
     bool m_bSubscriptionModeKnown = false;
     bool m_bSendQueueFull = false;
+    // The overdue reply's look at the socket is under way.
+    bool m_bAskingSocket = false;
 };

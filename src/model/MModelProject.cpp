@@ -582,7 +582,7 @@ bool MModel::saveProject(const QString &path)
     else if (!m_designFilePath.isEmpty())
         missing << m_designFilePath;
     writer.setDevice(&file);
-    writer.setEncoding(XmlEncodingUtf16BE);
+    writer.setEncoding(ProjectFileEncoding);
     const bool written = writer.writeDeclaration() && writeProjectXml(writer) && writer.flush();
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {

@@ -1,22 +1,34 @@
 #include "xml/XProjectCheck.h"
 
 #include "utility/UArchive.h"
+#include "xml/XByteCounter.h"
 #include "xml/XRecordedDocument.h"
-#include "xml/XmlWriter.h"
 
 XProjectCheck::XProjectCheck(const QString &shownPath)
     : m_sShownPath(shownPath)
 {
 }
 
+XProjectCheck::~XProjectCheck() = default;
+
 bool XProjectCheck::read(const QString &path, const QString &shownPath, XRecordedDocument *pDocument,
-                         QString *pRefusal)
+                         QString *pRefusal, qint64 *pWrittenSize)
 {
     XProjectCheck check(shownPath);
     const bool read = check.readChecked(path, pDocument);
     if (pRefusal)
         *pRefusal = check.refusal();
+    if (pWrittenSize)
+        *pWrittenSize = check.writtenSize();
     return read;
+}
+
+qint64 XProjectCheck::writtenSize() const
+{
+    if (!m_pWriter)
+        return 0;
+    m_pWriter->flush();
+    return m_pCounter->count();
 }
 
 QString XProjectCheck::cannotOpenText(const QString &reason) const
@@ -48,9 +60,12 @@ bool XProjectCheck::startDocument()
 {
     XmlHandler::startDocument();
     m_bSection = false;
-    // The byte-order mark and the declaration.
-    m_nWrittenUnits = 40;
     m_open.clear();
+    m_pWriter = std::make_unique<XmlWriter>();
+    m_pCounter = std::make_unique<XByteCounter>();
+    m_pWriter->setDevice(m_pCounter.get());
+    m_pWriter->setEncoding(ProjectFileEncoding);
+    m_pWriter->writeDeclaration();
     return true;
 }
 
@@ -59,18 +74,26 @@ bool XProjectCheck::endDocument()
     return true;
 }
 
+void XProjectCheck::startWritten(OpenElement &element)
+{
+    if (element.started)
+        return;
+    m_pWriter->writeStartElementWith(element.qName, element.attributes);
+    element.started = true;
+}
+
 bool XProjectCheck::startElement(const QString &, const QString &localName, const QString &qName,
                                  const QXmlAttributes &attributes)
 {
     pushElement(localName);
     const int level = depth();
     if (!m_open.empty())
-        m_open.back().parent = true;
-    m_open.emplace_back();
-    // Indent, "<name", each ' name="value"', ">".
-    m_nWrittenUnits += level - 1 + 2 + qName.size();
+        startWritten(m_open.back());
+    OpenElement element;
+    element.qName = qName;
     for (int i = 0; i < attributes.count(); ++i)
-        m_nWrittenUnits += 4 + attributes.qName(i).size() + XmlWriter::escapedLength(attributes.value(i));
+        element.attributes.append({attributes.qName(i), attributes.value(i)});
+    m_open.push_back(std::move(element));
     if (level == 1 && localName != QLatin1String("VMD"))
         return refuse(notAProjectText());
     if (level == 2 && (localName == QLatin1String("Version") || localName == QLatin1String("Connections")
@@ -87,13 +110,19 @@ bool XProjectCheck::startElement(const QString &, const QString &localName, cons
 
 bool XProjectCheck::endElement(const QString &, const QString &, const QString &qName)
 {
-    const OpenElement closed = m_open.empty() ? OpenElement() : m_open.back();
-    if (!m_open.empty())
+    if (!m_open.empty()) {
+        OpenElement &closed = m_open.back();
+        // The writer puts attributes only on a start tag of a line of its own.
+        if (!closed.started && closed.attributes.isEmpty()) {
+            m_pWriter->writeTextElement(qName, closed.text);
+        } else {
+            startWritten(closed);
+            m_pWriter->writeEndElement(qName);
+        }
         m_open.pop_back();
-    // "</name>" and the line's end; a parent's end tag on a line of its own, indented.
-    m_nWrittenUnits += 4 + qName.size() + (closed.parent ? depth() : closed.textUnits);
+    }
     popElement();
-    if (m_nWrittenUnits * 2 > qint64(UArchive::MaxEntrySize))
+    if (writtenSize() > qint64(UArchive::MaxEntrySize))
         return refuse(tr("The project file %1 was not opened: it holds more than the editor can save again. "
                          "Written out it would take more than %2 MB, the most a project archive holds for it.")
                           .arg(m_sShownPath)
@@ -103,8 +132,9 @@ bool XProjectCheck::endElement(const QString &, const QString &, const QString &
 
 bool XProjectCheck::characters(const QString &text)
 {
-    if (!m_open.empty())
-        m_open.back().textUnits += XmlWriter::escapedLength(text);
+    // The text between elements is the writer's own.
+    if (!m_open.empty() && !m_open.back().started)
+        m_open.back().text += text;
     return true;
 }
 

@@ -2,11 +2,15 @@
 
 #include "xml/XmlHandler.h"
 
+#include "xml/XmlWriter.h"
+
 #include <QCoreApplication>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+class XByteCounter;
 class XRecordedDocument;
 
 // Decides, in the same pass that records a project file, whether it is one:
@@ -22,9 +26,11 @@ class XProjectCheck : public XmlHandler
 public:
     // Reads the project file into pDocument, checking it on the way; false,
     // with why in *pRefusal, when it is not a project that can be opened.
-    // The texts name `shownPath`, the file the user chose.
+    // The texts name `shownPath`, the file the user chose. *pWrittenSize, when given, is what
+    // saving the elements read would write, in bytes, as far as the file was read.
     static bool read(const QString &path, const QString &shownPath, XRecordedDocument *pDocument,
-                     QString *pRefusal);
+                     QString *pRefusal, qint64 *pWrittenSize = nullptr);
+    ~XProjectCheck() override;
 
     bool startDocument() override;
     bool endDocument() override;
@@ -48,16 +54,21 @@ private:
     QString m_sShownPath;
     // A section only a project file has was seen below the root.
     bool m_bSection = false;
-    // What the editor's writer would write of the elements closed so far, in
-    // UTF-16 code units, each on its line and indented as the writer does.
-    qint64 m_nWrittenUnits = 0;
-    // Of each open element, innermost last: the length of its text and
-    // whether it holds elements (whose text, only whitespace between them,
-    // the writer replaces by its own).
+    // The editor's writer writes the elements read, as a save would, into a counter.
+    std::unique_ptr<XByteCounter> m_pCounter;
+    std::unique_ptr<XmlWriter> m_pWriter;
+    // Of each open element, innermost last: what the writer needs of it once it is known
+    // whether it holds elements (their start tag on its line, the text between them the
+    // writer's own) or a text (on one line with its tags).
     struct OpenElement
     {
-        qint64 textUnits = 0;
-        bool parent = false;
+        QString qName;
+        XmlWriter::Attributes attributes;
+        QString text;
+        bool started = false;
     };
     std::vector<OpenElement> m_open;
+
+    void startWritten(OpenElement &element);
+    qint64 writtenSize() const;
 };

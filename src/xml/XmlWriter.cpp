@@ -26,9 +26,18 @@ bool isWrittenAsReference(char16_t c)
 void appendReference(QString &out, char16_t c)
 {
     out += QLatin1String("&#");
-    out += QString::number(int(c));
+    // Its decimal digits, most significant first, without a string of their own.
+    char16_t digits[5];
+    int count = 0;
+    for (int value = c; value > 0 || count == 0; value /= 10)
+        digits[count++] = char16_t(u'0' + value % 10);
+    while (count > 0)
+        out += QChar(digits[--count]);
     out += QLatin1Char(';');
 }
+
+// A long text is escaped and written a piece at a time: it is never held escaped whole.
+constexpr qsizetype EscapedPiece = 16 * 1024;
 
 } // namespace
 
@@ -44,7 +53,8 @@ XmlWriter::XmlWriter()
 XmlWriter::~XmlWriter()
 {
     delete m_pStream;
-    UArchive::instance()->clear();
+    if (m_bArchiveUsed)
+        UArchive::instance()->clear();
 }
 
 void XmlWriter::setDevice(QIODevice *device)
@@ -112,18 +122,22 @@ void XmlWriter::writeLine(const QString &line)
     *m_pStream << m_sIndent << line << '\n';
 }
 
-bool XmlWriter::writeOpeningTag(const QString &tag, const QString &attributes)
+bool XmlWriter::writeStartElement(const QString &name)
+{
+    return writeStartElementWith(name, Attributes());
+}
+
+bool XmlWriter::writeStartElementWith(const QString &tag, const Attributes &attributes)
 {
     if (!m_pStream || tag.isEmpty())
         return false;
-    writeLine(QLatin1Char('<') + tag + attributes + QLatin1Char('>'));
+    QString line = QLatin1Char('<') + tag;
+    for (const auto &attribute : attributes)
+        line += QLatin1Char(' ') + attribute.first + QLatin1String("=\"") + escape(attribute.second)
+                + QLatin1Char('"');
+    writeLine(line + QLatin1Char('>'));
     m_sIndent += QLatin1Char('\t');
     return true;
-}
-
-bool XmlWriter::writeStartElement(const QString &name)
-{
-    return writeOpeningTag(name, QString());
 }
 
 bool XmlWriter::writeEndElement(const QString &name)
@@ -137,13 +151,12 @@ bool XmlWriter::writeEndElement(const QString &name)
 
 bool XmlWriter::writeStartElementNamed(const QString &tag, const QString &name)
 {
-    return writeOpeningTag(tag, QLatin1String(" name=\"") + escape(name) + QLatin1Char('"'));
+    return writeStartElementWith(tag, {{QStringLiteral("name"), name}});
 }
 
 bool XmlWriter::writeStartElementTyped(const QString &tag, const QString &name, const QString &type)
 {
-    return writeOpeningTag(tag, QLatin1String(" name=\"") + escape(name) + QLatin1String("\" type=\"")
-                                    + escape(type) + QLatin1Char('"'));
+    return writeStartElementWith(tag, {{QStringLiteral("name"), name}, {QStringLiteral("type"), type}});
 }
 
 bool XmlWriter::writeStartElementIndexed(const QString &tag, const QString &text,
@@ -159,7 +172,16 @@ bool XmlWriter::writeTextElement(const QString &name, const QString &text)
 {
     if (!m_pStream)
         return false;
-    *m_pStream << m_sIndent << '<' << name << '>' << escape(text) << "</" << name << ">\n";
+    *m_pStream << m_sIndent << '<' << name << '>';
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype length = qMin(EscapedPiece, text.size() - start);
+        // A surrogate pair stays in one piece.
+        if (start + length < text.size() && text.at(start + length - 1).isHighSurrogate())
+            ++length;
+        *m_pStream << escape(text.mid(start, length));
+        start += length;
+    }
+    *m_pStream << "</" << name << ">\n";
     return true;
 }
 
@@ -215,16 +237,6 @@ bool XmlWriter::flush()
     return !device || device->isOpen();
 }
 
-qint64 XmlWriter::escapedLength(const QString &text)
-{
-    qint64 length = text.size();
-    for (const QChar c : text) {
-        if (isWrittenAsReference(c.unicode()))
-            length += 4;
-    }
-    return length;
-}
-
 QString XmlWriter::escape(const QString &text)
 {
     QString out;
@@ -253,16 +265,19 @@ QString XmlWriter::escape(const QString &text)
 
 void XmlWriter::addArchiveFile(const QString &archiveFilePath)
 {
+    m_bArchiveUsed = true;
     UArchive::instance()->setPath(archiveFilePath);
 }
 
 QString XmlWriter::archiveFilePath(const QString &localFilePath, const QString &folderName)
 {
+    m_bArchiveUsed = true;
     return UArchive::instance()->addFile(localFilePath, folderName);
 }
 
 bool XmlWriter::finalizeArchive()
 {
+    m_bArchiveUsed = true;
     UArchive *archive = UArchive::instance();
     if (!archive->write())
         return false;
@@ -271,5 +286,6 @@ bool XmlWriter::finalizeArchive()
 
 void XmlWriter::clearArchive()
 {
+    m_bArchiveUsed = true;
     UArchive::instance()->clear();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class QByteArray;
 class QIODevice;
@@ -8,6 +11,8 @@ class QTextStream;
 
 // Encodings the writer can produce.
 enum XmlEncoding { XmlEncodingSystem = 0, XmlEncodingUtf8 = 1, XmlEncodingUtf16BE = 2 };
+// The encoding of every project file a save writes.
+constexpr XmlEncoding ProjectFileEncoding = XmlEncodingUtf16BE;
 
 // Indenting XML text writer behind every save and copy: one tab per open
 // element, escaped attribute values and texts, and the hooks through which a
@@ -24,7 +29,11 @@ public:
     bool writeDeclaration();
     void writeByteOrderMark();
 
+    using Attributes = QList<std::pair<QString, QString>>;
+
     bool writeStartElement(const QString &name);
+    // The start tag with the attributes given, names and values, in order.
+    bool writeStartElementWith(const QString &tag, const Attributes &attributes);
     bool writeEndElement(const QString &name);
     bool writeStartElementNamed(const QString &tag, const QString &name);
     bool writeStartElementTyped(const QString &tag, const QString &name, const QString &type);
@@ -41,8 +50,6 @@ public:
     bool flush();
 
     static QString escape(const QString &text);
-    // How many characters escape(text) gives, without building it: each of & < > " takes five.
-    static qint64 escapedLength(const QString &text);
     // A float as the writer puts it in a file: widened to double, at most six significant digits.
     static QString floatText(float value);
 
@@ -57,7 +64,6 @@ public:
 private:
     void applyEncoding();
     void writeLine(const QString &line);
-    bool writeOpeningTag(const QString &tag, const QString &attributes);
 
     QIODevice *m_pDevice;
     QByteArray *m_pByteArray;
@@ -65,4 +71,6 @@ private:
     QString m_sIndent;
     int m_nEncoding;
     QString m_sEncodingName;
+    // The archive's list holds what this writer put there, to be emptied with it.
+    bool m_bArchiveUsed = false;
 };

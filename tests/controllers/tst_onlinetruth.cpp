@@ -9,7 +9,7 @@
 #include "hardware/HRoot.h"
 #include "interfaces/IInterface.h"
 #include "interfaces/ITcpClient.h"
-#include "interfaces/ITcpClientThread.h"
+#include "interfaces/ITcpDispatcher.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
@@ -768,7 +768,7 @@ void TestOnlineTruth::dragAfterADropSetsOnce()
         QVERIFY(pMain);
         const auto *pClient = qobject_cast<const ITcpClient *>(pMain->transport());
         QVERIFY(pClient);
-        const ITcpClientThread *pDispatcher = pClient->dispatcher();
+        const ITcpDispatcher *pDispatcher = pClient->dispatcher();
         bool bBehind = false;
         for (int attempt = 0; attempt < 10 && !bBehind; ++attempt) {
             if (attempt > 0) {
@@ -783,7 +783,7 @@ void TestOnlineTruth::dragAfterADropSetsOnce()
             QTRY_VERIFY_WITH_TIMEOUT(pFader->transform()->valueText() != before, 10000);
             // The set went out after the probe; a probe still being asked holds it back.
             bBehind = pDispatcher->currentMessage().m_baReplyPrefix == "SUB"
-                      && pDispatcher->dispatchState() != ITcpClientThread::Idle;
+                      && pDispatcher->dispatchState() != ITcpDispatcher::Idle;
         }
         QVERIFY2(bBehind, "the probe was given up before every drag");
         e.mainRack.releaseHeld();

@@ -1,5 +1,5 @@
 #include "interfaces/ITcpClient.h"
-#include "interfaces/ITcpClientThread.h"
+#include "interfaces/ITcpDispatcher.h"
 
 #include "support/FakeMobileDevice.h"
 #include "support/FakePing.h"
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(c.client.open());
         c.set("SA \"Gain 1\">3=-10.5");
         QTRY_COMPARE(fake.commandCount("SA \"Gain 1\">3=-10.5"), 1);
-        QTRY_COMPARE(c.client.dispatcher()->dispatchState(), ITcpClientThread::Idle);
+        QTRY_COMPARE(c.client.dispatcher()->dispatchState(), ITcpDispatcher::Idle);
         QCOMPARE(c.client.failures(), 0);
 
         fake.setMode(FakeProcessorServer::Nak);
@@ -231,12 +231,12 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("RECEIVED NAK, not ACK$"));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("RECEIVED NAK, not ACK$"));
         c.set("SA \"Gain 1\">3=-11");
-        QTRY_COMPARE(c.client.failures(), ITcpClientThread::MaxWrites);
+        QTRY_COMPARE(c.client.failures(), ITcpDispatcher::MaxWrites);
         // The next message goes out once the refused one is given up.
         fake.setMode(FakeProcessorServer::Polling);
         c.set("SA \"Gain 1\">3=-12");
         QTRY_COMPARE(fake.commandCount("SA \"Gain 1\">3=-12"), 1);
-        QCOMPARE(fake.commandCount("SA \"Gain 1\">3=-11"), ITcpClientThread::MaxWrites);
+        QCOMPARE(fake.commandCount("SA \"Gain 1\">3=-11"), ITcpDispatcher::MaxWrites);
     }
 
     void replyPrefixMatchAndMismatch()
@@ -251,8 +251,8 @@ private slots:
         QTRY_COMPARE(c.protocol.received(), QList<QByteArray>{"GA\"Gain 1\">1=-12.0"});
 
         c.poll("GN 5", "GN 5");
-        QTRY_COMPARE(fake.commandCount("GN 5"), ITcpClientThread::MaxWrites);
-        QTRY_COMPARE(c.client.failures(), ITcpClientThread::MaxWrites);
+        QTRY_COMPARE(fake.commandCount("GN 5"), ITcpDispatcher::MaxWrites);
+        QTRY_COMPARE(c.client.failures(), ITcpDispatcher::MaxWrites);
         QCOMPARE(c.protocol.received().size(), 1);
     }
 
@@ -263,14 +263,14 @@ private slots:
         Client c(fake.port());
         QVERIFY(c.client.open());
         c.poll("GS ", "S ");
-        QTRY_COMPARE(c.protocol.timeouts().size(), ITcpClientThread::MaxWrites);
+        QTRY_COMPARE(c.protocol.timeouts().size(), ITcpDispatcher::MaxWrites);
         QCOMPARE(c.protocol.timeouts().first(), QStringLiteral("S "));
         // The next poll goes out once the unanswered one is given up.
         c.poll("GN 5", "GG 5");
         QTRY_VERIFY(fake.commandCount("GN 5") >= 1);
-        QCOMPARE(fake.commands().mid(0, ITcpClientThread::MaxWrites + 1),
-                 QList<QByteArray>(ITcpClientThread::MaxWrites, "GS ") << "GN 5");
-        QCOMPARE(c.protocol.timeouts().count(QStringLiteral("S ")), ITcpClientThread::MaxWrites);
+        QCOMPARE(fake.commands().mid(0, ITcpDispatcher::MaxWrites + 1),
+                 QList<QByteArray>(ITcpDispatcher::MaxWrites, "GS ") << "GN 5");
+        QCOMPARE(c.protocol.timeouts().count(QStringLiteral("S ")), ITcpDispatcher::MaxWrites);
     }
 
     void answerInTheSocketAfterAStallIsTheAnswer_data()
@@ -286,7 +286,7 @@ private slots:
 
         const QByteArray set("SA \"Gain 1\">3=-10.5");
         const QByteArray poll("GA\"Gain 1\">1");
-        const int nMax = ITcpClientThread::MaxWrites;
+        const int nMax = ITcpDispatcher::MaxWrites;
         QTest::newRow("acknowledge waiting") << set << QByteArray() << QByteArray() << true << 1 << 0 << 0
                                              << QList<QByteArray>();
         // A refusal is a refusal, not a time-out: written again, no time-out reported.
@@ -332,17 +332,17 @@ private slots:
         // due earlier, still finds it running.
         QThread::msleep(nTimeoutMs * 6 / 5);
         QCoreApplication::processEvents();
-        QCOMPARE(c.client.dispatcher()->dispatchState(), ITcpClientThread::AwaitingReply);
+        QCOMPARE(c.client.dispatcher()->dispatchState(), ITcpDispatcher::AwaitingReply);
         QCOMPARE(c.client.failures(), 0);
         // The fake's answer is written in the next pass, just before the dispatch step runs.
         if (released)
             fake.releaseHeld();
-        QThread::msleep(ITcpClientThread::StepMs * 5);
+        QThread::msleep(ITcpDispatcher::StepMs * 5);
         for (int i = 0; answer.startsWith(0x15) && i < failures; ++i)
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("RECEIVED NAK, not ACK$"));
 
         QTRY_COMPARE_WITH_TIMEOUT(fake.commandCount(command), writes, nTimeoutMs * (writes + 2));
-        QTRY_COMPARE_WITH_TIMEOUT(c.client.dispatcher()->dispatchState(), ITcpClientThread::Idle,
+        QTRY_COMPARE_WITH_TIMEOUT(c.client.dispatcher()->dispatchState(), ITcpDispatcher::Idle,
                                   nTimeoutMs * (writes + 2));
         // Anything written again would reach the fake before this.
         c.set("SA \"x\">1=2");
@@ -523,9 +523,18 @@ private slots:
         QCOMPARE(c.client.connectionState(), ConnectionState::Idle);
     }
 
+    void thirteenFailuresResetTheConnection_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("refused") << int(FakeProcessorServer::Nak);
+        // Each time-out looks at the socket first; finding nothing there is no socket event.
+        QTest::newRow("unanswered") << int(FakeProcessorServer::Silent);
+    }
+
     void thirteenFailuresResetTheConnection()
     {
-        FakeProcessorServer fake(FakeProcessorServer::Nak);
+        QFETCH(int, mode);
+        FakeProcessorServer fake{FakeProcessorServer::Mode(mode)};
         QVERIFY(fake.listen());
         Client c(fake.port());
         QVERIFY(c.client.open());
@@ -535,7 +544,8 @@ private slots:
                 [&events](bool up) { events << (up ? "up" : "down"); });
         for (int i = 0; i < 5; ++i)
             c.set("SA \"x\">1=" + QByteArray::number(i));
-        QTRY_VERIFY_WITH_TIMEOUT(c.client.failures() >= ITcpClient::FailureLimit, 10000);
+        // One failure past the limit: the dispatcher ran on after reaching it.
+        QTRY_VERIFY_WITH_TIMEOUT(c.client.failures() > ITcpClient::FailureLimit, 10000);
         QCOMPARE(c.client.connectionState(), ConnectionState::Running);
         // The next socket event finds the count: Resetting (still flagged connected), then Reconnecting.
         fake.dropConnections();
@@ -782,7 +792,7 @@ private slots:
         client->setPort(fake.port());
         QVERIFY(client->open());
         client->send("GS\r", 3, TcpMessageType::ReplyExpected, "S ", 200);
-        QTRY_VERIFY(client->dispatcher()->isRunning());
+        QTRY_VERIFY(client->dispatcher()->isProcessing());
         delete client.data();
         QTRY_COMPARE(fake.connectedCount(), 0);
         QTest::qWait(50);

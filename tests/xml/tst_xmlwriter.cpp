@@ -85,6 +85,34 @@ private slots:
         QCOMPARE(XmlWriter::escape(text), expected);
     }
 
+    void longTextIsWrittenWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        const QString pair = QStringLiteral("\U0001F3B5");
+        for (int before : {16 * 1024 - 2, 16 * 1024 - 1, 16 * 1024}) {
+            const QString text = QString(before, QLatin1Char('a')) + pair + QStringLiteral("b");
+            QTest::addRow("pair after %d characters", before) << text << text;
+        }
+        QTest::newRow("references across pieces") << QString(40'000, QLatin1Char('"'))
+                                                  << QStringLiteral("&#34;").repeated(40'000);
+    }
+
+    // However long, a text is the same as one escaped whole.
+    void longTextIsWrittenWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QByteArray bytes;
+        {
+            XmlWriter writer;
+            writer.setByteArray(&bytes);
+            QVERIFY(writer.writeTextElement(QStringLiteral("t"), text));
+            QVERIFY(writer.flush());
+        }
+        QCOMPARE(utf8(bytes), QStringLiteral("<t>") + written + QStringLiteral("</t>\n"));
+    }
+
     void layoutIndentsOneTabPerLevel()
     {
         QByteArray bytes;

@@ -1,4 +1,4 @@
-#include "interfaces/ITcpClientThread.h"
+#include "interfaces/ITcpDispatcher.h"
 
 #include "protocols/PProtocol.h"
 #include "utility/LogCategories.h"
@@ -19,8 +19,8 @@ bool holdsOnlyAcks(const QByteArray &piece)
 }
 } // namespace
 
-ITcpClientThread::ITcpClientThread(QObject *parent)
-    : QThread(parent)
+ITcpDispatcher::ITcpDispatcher(QObject *parent)
+    : QObject(parent)
     , m_pReplyTimer(new QTimer(this))
     , m_pStepTimer(new QTimer(this))
 {
@@ -28,35 +28,23 @@ ITcpClientThread::ITcpClientThread(QObject *parent)
     m_pReplyTimer->setInterval(200);
     m_pStepTimer->setSingleShot(true);
     m_pStepTimer->setInterval(StepMs);
-    connect(m_pStepTimer, &QTimer::timeout, this, &ITcpClientThread::onDispatch);
+    connect(m_pStepTimer, &QTimer::timeout, this, &ITcpDispatcher::onDispatch);
 }
 
-ITcpClientThread::~ITcpClientThread()
-{
-    // Never destroy a running thread: its loop only waits for this quit.
-    quit();
-    wait();
-}
-
-void ITcpClientThread::run()
-{
-    exec();
-}
-
-void ITcpClientThread::setQueues(QList<TcpMessage> *sendQueue, QList<QByteArray> *replyQueue)
+void ITcpDispatcher::setQueues(QList<TcpMessage> *sendQueue, QList<QByteArray> *replyQueue)
 {
     m_pSendQueue = sendQueue;
     m_pReplyQueue = replyQueue;
 }
 
-void ITcpClientThread::onStartMessageProcessing()
+void ITcpDispatcher::onStartMessageProcessing()
 {
     emptyQueues();
     m_bRunning = true;
     step();
 }
 
-void ITcpClientThread::onQuitMessageProcessing()
+void ITcpDispatcher::onQuitMessageProcessing()
 {
     m_bRunning = false;
     m_pStepTimer->stop();
@@ -64,7 +52,7 @@ void ITcpClientThread::onQuitMessageProcessing()
     emptyQueues();
 }
 
-void ITcpClientThread::onReplyReady()
+void ITcpDispatcher::onReplyReady()
 {
     // A step that asked for the overdue reply looks at the queue itself.
     if (m_eState != AwaitingReply || m_bStepping)
@@ -74,13 +62,13 @@ void ITcpClientThread::onReplyReady()
         step();
 }
 
-void ITcpClientThread::onDispatch()
+void ITcpDispatcher::onDispatch()
 {
     if (m_bRunning)
         step();
 }
 
-void ITcpClientThread::step()
+void ITcpDispatcher::step()
 {
     if (!m_pSendQueue || !m_pReplyQueue)
         return;
@@ -99,7 +87,7 @@ void ITcpClientThread::step()
         m_pStepTimer->start();
 }
 
-void ITcpClientThread::takeNextMessage()
+void ITcpDispatcher::takeNextMessage()
 {
     // Without subscriptions the processor only speaks when asked: whatever is queued now
     // answers an earlier message and must not be taken for this one's answer.
@@ -110,7 +98,7 @@ void ITcpClientThread::takeNextMessage()
     writeCurrent();
 }
 
-void ITcpClientThread::writeCurrent()
+void ITcpDispatcher::writeCurrent()
 {
     const QByteArray &data = m_currentMessage.m_baData;
     if (data.isEmpty()) {
@@ -134,7 +122,7 @@ void ITcpClientThread::writeCurrent()
         m_pReplyTimer->start(m_currentMessage.m_nTimeoutMs);
 }
 
-bool ITcpClientThread::handleReplies()
+bool ITcpDispatcher::handleReplies()
 {
     if (m_eState != AwaitingReply && !m_bSubscriptionMode)
         return false;
@@ -162,7 +150,7 @@ bool ITcpClientThread::handleReplies()
 
 // Answer when a piece answered the current message, Wrong when pieces were examined and none
 // did, Skip when none was examined.
-ITcpClientThread::Check ITcpClientThread::examineQueue()
+ITcpDispatcher::Check ITcpDispatcher::examineQueue()
 {
     bool bExamined = false;
     bool bAnswered = false;
@@ -180,12 +168,12 @@ ITcpClientThread::Check ITcpClientThread::examineQueue()
     return bAnswered ? Answer : Wrong;
 }
 
-bool ITcpClientThread::isReplyOverdue() const
+bool ITcpDispatcher::isReplyOverdue() const
 {
     return m_eState == AwaitingReply && !m_pReplyTimer->isActive();
 }
 
-ITcpClientThread::Check ITcpClientThread::examineFront()
+ITcpDispatcher::Check ITcpDispatcher::examineFront()
 {
     const TcpMessageType type = m_currentMessage.m_eType;
     if (m_bSubscriptionMode) {
@@ -200,7 +188,7 @@ ITcpClientThread::Check ITcpClientThread::examineFront()
     return Unhandled;
 }
 
-ITcpClientThread::Check ITcpClientThread::ackCheck()
+ITcpDispatcher::Check ITcpDispatcher::ackCheck()
 {
     QByteArray &piece = m_pReplyQueue->first();
     if (piece.isEmpty()) {
@@ -224,7 +212,7 @@ ITcpClientThread::Check ITcpClientThread::ackCheck()
     return Wrong;
 }
 
-ITcpClientThread::Check ITcpClientThread::replyCheck()
+ITcpDispatcher::Check ITcpDispatcher::replyCheck()
 {
     const QByteArray raw = m_pReplyQueue->takeFirst();
     int nStart = 0;
@@ -247,13 +235,13 @@ ITcpClientThread::Check ITcpClientThread::replyCheck()
     return Answer;
 }
 
-void ITcpClientThread::finishCurrent()
+void ITcpDispatcher::finishCurrent()
 {
     m_pReplyTimer->stop();
     m_eState = Idle;
 }
 
-void ITcpClientThread::failCurrent()
+void ITcpDispatcher::failCurrent()
 {
     m_pReplyTimer->stop();
     m_pReplyQueue->clear();
@@ -262,7 +250,7 @@ void ITcpClientThread::failCurrent()
     ++m_nRetries;
 }
 
-void ITcpClientThread::emptyQueues()
+void ITcpDispatcher::emptyQueues()
 {
     if (m_pSendQueue)
         m_pSendQueue->clear();

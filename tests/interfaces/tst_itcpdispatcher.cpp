@@ -1,4 +1,4 @@
-#include "interfaces/ITcpClientThread.h"
+#include "interfaces/ITcpDispatcher.h"
 
 #include "support/RecordingProtocol.h"
 #include "support/TestMain.h"
@@ -30,7 +30,7 @@ struct Harness
     {
         dispatcher.setQueues(&sendQueue, &replyQueue);
         dispatcher.setProtocol(&protocol);
-        QObject::connect(&dispatcher, &ITcpClientThread::sendMessage, &dispatcher,
+        QObject::connect(&dispatcher, &ITcpDispatcher::sendMessage, &dispatcher,
                          [this](const QByteArray &bytes, int *written) {
                              writes.append(bytes);
                              if (!autoAnswer.isEmpty())
@@ -38,7 +38,7 @@ struct Harness
                              *written = shortWrites-- > 0 ? bytes.size() - 1 : bytes.size();
                          },
                          Qt::DirectConnection);
-        QObject::connect(&dispatcher, &ITcpClientThread::messageError, &dispatcher,
+        QObject::connect(&dispatcher, &ITcpDispatcher::messageError, &dispatcher,
                          [this](const QByteArray &bytes) { errors.append(bytes); });
         dispatcher.onStartMessageProcessing();
     }
@@ -52,7 +52,7 @@ struct Harness
 
     QList<TcpMessage> sendQueue;
     QList<QByteArray> replyQueue;
-    ITcpClientThread dispatcher;
+    ITcpDispatcher dispatcher;
     RecordingProtocol protocol;
     QList<QByteArray> writes;
     QList<QByteArray> errors;
@@ -62,7 +62,7 @@ struct Harness
 };
 } // namespace
 
-class TestITcpClientThread : public QObject
+class TestITcpDispatcher : public QObject
 {
     Q_OBJECT
 
@@ -72,9 +72,9 @@ private slots:
         Harness h;
         h.queue(message(TcpMessageType::AckExpected, "SA \"Gain 1\">3=-10.5\r"));
         QTRY_COMPARE(h.writes.size(), 1);
-        QCOMPARE(h.dispatcher.dispatchState(), ITcpClientThread::AwaitingReply);
+        QCOMPARE(h.dispatcher.dispatchState(), ITcpDispatcher::AwaitingReply);
         h.answer(AckReply);
-        QCOMPARE(h.dispatcher.dispatchState(), ITcpClientThread::Idle);
+        QCOMPARE(h.dispatcher.dispatchState(), ITcpDispatcher::Idle);
         QVERIFY(h.replyQueue.isEmpty());
         QVERIFY(h.errors.isEmpty());
     }
@@ -83,16 +83,16 @@ private slots:
     {
         Harness h;
         h.queue(message(TcpMessageType::AckExpected, "SA \"x\">1=1\r"));
-        for (int write = 1; write <= ITcpClientThread::MaxWrites; ++write) {
+        for (int write = 1; write <= ITcpDispatcher::MaxWrites; ++write) {
             QTRY_COMPARE(h.writes.size(), write);
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("RECEIVED NAK, not ACK$"));
             h.answer(Nak);
             QCOMPARE(h.errors.size(), write);
         }
-        QCOMPARE(h.dispatcher.dispatchState(), ITcpClientThread::Idle);
+        QCOMPARE(h.dispatcher.dispatchState(), ITcpDispatcher::Idle);
         // The next message comes after any further write of the dropped one.
         h.queue(message(TcpMessageType::NoReply, "SG 1,5\r"));
-        QTRY_COMPARE(h.writes.size(), ITcpClientThread::MaxWrites + 1);
+        QTRY_COMPARE(h.writes.size(), ITcpDispatcher::MaxWrites + 1);
         QCOMPARE(h.writes.last(), QByteArray("SG 1,5\r"));
     }
 
@@ -104,7 +104,7 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("RECEIVED FIRST BYTE = X, EXPECTED ACK$"));
         h.answer("X");
         QCOMPARE(h.errors.size(), 1);
-        QCOMPARE(h.dispatcher.dispatchState(), ITcpClientThread::Resend);
+        QCOMPARE(h.dispatcher.dispatchState(), ITcpDispatcher::Resend);
     }
 
     // An ACK with text behind it answers once: the ACK is used up, nothing stays queued.
@@ -115,7 +115,7 @@ private slots:
         QTRY_COMPARE(h.writes.size(), 1);
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("EXPECTED ACK$"));
         h.answer(AckReply + "GA\"x\">1=1");
-        QCOMPARE(h.dispatcher.dispatchState(), ITcpClientThread::Idle);
+        QCOMPARE(h.dispatcher.dispatchState(), ITcpDispatcher::Idle);
         QVERIFY(h.errors.isEmpty());
         QVERIFY(h.replyQueue.isEmpty());
     }
@@ -128,10 +128,10 @@ private slots:
         h.answer(QByteArray());
         QVERIFY(h.replyQueue.isEmpty());
         QVERIFY(h.errors.isEmpty());
-        QCOMPARE(h.dispatcher.dispatchState(), ITcpClientThread::AwaitingReply);
+        QCOMPARE(h.dispatcher.dispatchState(), ITcpDispatcher::AwaitingReply);
         h.replyQueue.append(QByteArray());
         h.answer(AckReply);
-        QCOMPARE(h.dispatcher.dispatchState(), ITcpClientThread::Idle);
+        QCOMPARE(h.dispatcher.dispatchState(), ITcpDispatcher::Idle);
         QVERIFY(h.replyQueue.isEmpty());
     }
 
@@ -154,7 +154,7 @@ private slots:
         QTRY_COMPARE(h.writes.size(), 1);
         h.answer(reply);
         QCOMPARE(h.protocol.received(), lines);
-        QCOMPARE(h.dispatcher.dispatchState(), ITcpClientThread::Idle);
+        QCOMPARE(h.dispatcher.dispatchState(), ITcpDispatcher::Idle);
         QVERIFY(h.errors.isEmpty());
     }
 
@@ -166,10 +166,10 @@ private slots:
         QTRY_COMPARE(h.writes.size(), 1);
         h.answer(AckReply);
         QVERIFY(h.errors.isEmpty());
-        QCOMPARE(h.dispatcher.dispatchState(), ITcpClientThread::AwaitingReply);
+        QCOMPARE(h.dispatcher.dispatchState(), ITcpDispatcher::AwaitingReply);
         h.answer("GA\"x\">1=5");
         QCOMPARE(h.protocol.received(), QList<QByteArray>{"GA\"x\">1=5"});
-        QCOMPARE(h.dispatcher.dispatchState(), ITcpClientThread::Idle);
+        QCOMPARE(h.dispatcher.dispatchState(), ITcpDispatcher::Idle);
     }
 
     void prefixMismatchIsResent()
@@ -204,8 +204,8 @@ private slots:
         Harness h;
         h.dispatcher.setSubscriptionMode(true);
         h.queue(message(TcpMessageType::ReplyExpected, "SUB \"GS\"\r", "SUB \"GS\",yes", 5000));
-        QTRY_COMPARE(h.protocol.timeouts().size(), ITcpClientThread::MaxWrites);
-        QCOMPARE(h.writes.size(), ITcpClientThread::MaxWrites);
+        QTRY_COMPARE(h.protocol.timeouts().size(), ITcpDispatcher::MaxWrites);
+        QCOMPARE(h.writes.size(), ITcpDispatcher::MaxWrites);
     }
 
     void setQueuedBeforeSubscriptionsKeepsTheNakRule_data()
@@ -214,7 +214,7 @@ private slots:
         QTest::addColumn<int>("writes");
         QTest::addColumn<int>("errors");
         QTest::newRow("acknowledged") << AckReply << 1 << 0;
-        QTest::newRow("refused") << Nak << int(ITcpClientThread::MaxWrites) << int(ITcpClientThread::MaxWrites);
+        QTest::newRow("refused") << Nak << int(ITcpDispatcher::MaxWrites) << int(ITcpDispatcher::MaxWrites);
     }
 
     // A set sent for its acknowledge, dispatched once the probe's answer has
@@ -230,7 +230,7 @@ private slots:
         h.autoAnswer = answer;
         h.queue(message(TcpMessageType::AckExpected, "SA \"Gain 1\">3=-10.5\r"));
         QTRY_COMPARE(h.writes.size(), writes);
-        QTRY_COMPARE(h.dispatcher.dispatchState(), ITcpClientThread::Idle);
+        QTRY_COMPARE(h.dispatcher.dispatchState(), ITcpDispatcher::Idle);
         // A later message goes out after any write of this one.
         h.autoAnswer = AckReply;
         h.queue(message(TcpMessageType::AckExpected, "SA \"Gain 1\">3=-4\r"));
@@ -253,18 +253,18 @@ private slots:
     void missingReplyTimesOutAtMostThreeWrites()
     {
         Harness h;
-        QSignalSpy errors(&h.dispatcher, &ITcpClientThread::messageError);
+        QSignalSpy errors(&h.dispatcher, &ITcpDispatcher::messageError);
         h.queue(message(TcpMessageType::ReplyExpected, "GS \r", "S ", 30));
-        QTRY_COMPARE(h.protocol.timeouts().size(), ITcpClientThread::MaxWrites);
-        QCOMPARE(h.protocol.timeouts(), QStringList(ITcpClientThread::MaxWrites, QStringLiteral("S ")));
-        QCOMPARE(errors.count(), ITcpClientThread::MaxWrites);
-        QCOMPARE(h.writes, QList<QByteArray>(ITcpClientThread::MaxWrites, "GS \r"));
-        QCOMPARE(h.dispatcher.dispatchState(), ITcpClientThread::Idle);
+        QTRY_COMPARE(h.protocol.timeouts().size(), ITcpDispatcher::MaxWrites);
+        QCOMPARE(h.protocol.timeouts(), QStringList(ITcpDispatcher::MaxWrites, QStringLiteral("S ")));
+        QCOMPARE(errors.count(), ITcpDispatcher::MaxWrites);
+        QCOMPARE(h.writes, QList<QByteArray>(ITcpDispatcher::MaxWrites, "GS \r"));
+        QCOMPARE(h.dispatcher.dispatchState(), ITcpDispatcher::Idle);
         // The next message comes after any further write of the dropped one.
         h.queue(message(TcpMessageType::NoReply, "SG 1,5\r"));
-        QTRY_COMPARE(h.writes.size(), ITcpClientThread::MaxWrites + 1);
+        QTRY_COMPARE(h.writes.size(), ITcpDispatcher::MaxWrites + 1);
         QCOMPARE(h.writes.last(), QByteArray("SG 1,5\r"));
-        QCOMPARE(h.protocol.timeouts().size(), ITcpClientThread::MaxWrites);
+        QCOMPARE(h.protocol.timeouts().size(), ITcpDispatcher::MaxWrites);
     }
 
     void replyBeforeTheTimeOutIsInTime()
@@ -328,5 +328,5 @@ private slots:
     }
 };
 
-VVB_TEST_GUILESS_MAIN(TestITcpClientThread)
-#include "tst_itcpclientthread.moc"
+VVB_TEST_GUILESS_MAIN(TestITcpDispatcher)
+#include "tst_itcpdispatcher.moc"

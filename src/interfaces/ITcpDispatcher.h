@@ -4,15 +4,15 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QThread>
+#include <QObject>
 
 class PProtocol;
 class QTimer;
 
 // Sends a TCP client's queued messages one at a time, checks each acknowledgement or reply, hands
-// reply lines to the protocol and retries failures. The dispatching runs on the GUI thread, paced
-// by a 10 ms step; the thread itself only runs an empty event loop.
-class ITcpClientThread : public QThread
+// reply lines to the protocol and retries failures. It runs on the client's thread, paced by a
+// 10 ms step.
+class ITcpDispatcher : public QObject
 {
     Q_OBJECT
 
@@ -22,8 +22,7 @@ public:
     static constexpr int StepMs = 10;
     static constexpr int MaxWrites = 3;
 
-    explicit ITcpClientThread(QObject *parent = nullptr);
-    ~ITcpClientThread() override;
+    explicit ITcpDispatcher(QObject *parent = nullptr);
 
     // The client's queues; the dispatcher takes from the send queue and the reply queue.
     void setQueues(QList<TcpMessage> *sendQueue, QList<QByteArray> *replyQueue);
@@ -50,9 +49,6 @@ public slots:
 
 private slots:
     void onDispatch();
-
-protected:
-    void run() override;
 
 private:
     // How one reply piece bears on the current message.
