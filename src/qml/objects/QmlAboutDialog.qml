@@ -46,9 +46,15 @@ Item {
         onClicked: Qt.quit()
     }
 
+    QmlShownPart {
+        id: shownPart
+    }
+
     Rectangle {
-        anchors.centerIn: parent
-        width: Math.max(1, Math.min(dialog.width * 0.8, dialog.textPixels * 24))
+        objectName: "aboutBox"
+        x: shownPart.placeX(width)
+        y: shownPart.placeY(height)
+        width: Math.max(1, Math.min(shownPart.width * 0.8, dialog.textPixels * 24))
         height: column.height + 2 * dialog.textPixels
         radius: intrf.controlRadius * intrf.pixelScale
         color: intrf.menuColor

@@ -40,11 +40,17 @@ Item {
         onClicked: popup.listClick(-1)
     }
 
+    QmlShownPart {
+        id: shownPart
+    }
+
     Rectangle {
         id: frame
-        anchors.centerIn: parent
-        width: Math.max(1, popup.width * 0.8)
-        height: Math.min(entries.contentHeight, popup.height * 0.75)
+        objectName: "listFrame"
+        x: shownPart.placeX(width)
+        y: shownPart.placeY(height)
+        width: Math.max(1, shownPart.width * 0.8)
+        height: Math.min(entries.contentHeight, shownPart.height * 0.75)
         radius: intrf.controlRadius * intrf.pixelScale
         color: intrf.menuColor
         border.color: intrf.borderColor
