@@ -88,8 +88,8 @@ private:
     bool opensInView(const QQuickItem *pFrame) const;
     // One wheel notch down over the middle of the part on show.
     void wheelDown();
-    // On the laptop with a 10" portrait canvas, scrolled to its top.
-    bool showTallCanvasAtTop();
+    // On the laptop with a portrait canvas of that size, scrolled to its top.
+    bool showTallCanvasAtTop(const QString &inches = QStringLiteral("10"));
 
     std::unique_ptr<EditorFixture> m_pEditor;
 };
@@ -336,9 +336,9 @@ void TestTallCanvas::wheelDown()
     QCoreApplication::sendEvent(m_pEditor->view(), &wheel);
 }
 
-bool TestTallCanvas::showTallCanvasAtTop()
+bool TestTallCanvas::showTallCanvasAtTop(const QString &inches)
 {
-    if (!moveTo(QStringLiteral("Laptop")) || !m_pEditor->setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")))
+    if (!moveTo(QStringLiteral("Laptop")) || !m_pEditor->setCanvas(inches, QStringLiteral("Portrait")))
         return false;
     QScrollBar *pBar = canvasController()->scrollArea()->verticalScrollBar();
     return QTest::qWaitFor([&]() {
@@ -459,7 +459,7 @@ void TestTallCanvas::boxesOpenInThePartOnShow_data()
     QTest::newRow("exit PIN box") << "Exit" << true << "boxFrame" << "4321";
 }
 
-// On a tall canvas scrolled to its top, the menu of the setup button there
+// On a canvas far taller than the screen, scrolled to its top, the menu of the setup button there
 // and the boxes its entries open lie in the part on show.
 void TestTallCanvas::boxesOpenInThePartOnShow()
 {
@@ -488,7 +488,8 @@ void TestTallCanvas::boxesOpenInThePartOnShow()
         (*found)->trigger();
         QCOMPARE(MProject::exitPin(), pin);
     }
-    QVERIFY(showTallCanvasAtTop());
+    // Far taller than the part on show.
+    QVERIFY(showTallCanvasAtTop(QStringLiteral("14")));
     QQuickView *pView = editor.view();
     VModeManager *pModes = VModeManager::instance();
     const auto modal = [pModes]() { return qobject_cast<QQuickItem *>(pModes->modalObject()); };
