@@ -30,10 +30,10 @@ protected:
     QPointF snappedDropPoint() const;
     // The size last stored for the control's type, at least its minimum,
     // at the control's place; then fitted wholly onto the canvas
-    // (CControl::CanvasRule::WholeControl): moved
-    // the least, and made smaller when it is larger than the canvas. Moved
-    // over controls it was not dropped on, it goes to the nearest place clear
-    // of them, or the user is told that there is none.
+    // (CControl::CanvasRule::WholeControl): moved the least, and made smaller
+    // when it is larger than the canvas. Moved over controls it was not
+    // dropped on, it goes to the nearest place clear of them, or the user is
+    // told that there is none.
     void sizeControl(CControl *pControl) const;
     // The control alone becomes the select tool's selection.
     void selectControl(CControl *pControl) const;

@@ -16,9 +16,11 @@
 #include "utility/UArchiveHeader.h"
 #include "xml/XmlWriter.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -746,13 +748,22 @@ private slots:
         QVERIFY(TestSupport::writeAll(dir.filePath(QStringLiteral("DizoZU_01.xml")), templateText("Twin")));
         ModelFixture f;
         KeyAnswer answer;
-        DMessageBox::setBoxResponder([&](QMessageBox *pBox) { answer = KeyAnswer::type(pBox, key); });
+        QStringList offered;
+        DMessageBox::setBoxResponder([&](QMessageBox *pBox) {
+            QTest::qWaitForWindowExposed(pBox);
+            for (const QAbstractButton *pButton : pBox->buttons()) {
+                if (pButton->isVisible())
+                    offered << pButton->text();
+            }
+            answer = KeyAnswer::type(pBox, key);
+        });
         CComposite *pScene = f.scene(QStringLiteral("S"));
 
         CControl *pPanel = f.model->createPanelForNode(path, pScene, nullptr);
 
         QVERIFY(answer.active);
         QVERIFY(!answer.leftOpen);
+        QCOMPARE(offered, QStringList({QStringLiteral("Slider"), QStringLiteral("LevelButtons")}));
         if (control.isEmpty()) {
             QVERIFY2(!pPanel, qPrintable(answer.pressed));
             QCOMPARE(pScene->childCount(), 0);
