@@ -1,52 +1,11 @@
 #include "commands/BDropCommand.h"
 
 #include "commands/BToolSelectCommand.h"
-#include "dialogs/DMessageBox.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "views/VGrid.h"
 #include "widgets/MQmlInterface.h"
-
-#include <QWidget>
-
-#include <algorithm>
-#include <limits>
-
-namespace {
-
-// The place nearest to the rectangle's own, inside the room, where it covers
-// none of the others: beside or above or below one of them, or at an edge.
-// False when there is none.
-bool nearestClearPlace(const QRectF &rect, const QList<QRectF> &others, const QSizeF &room, QPointF *pPlace)
-{
-    QList<qreal> xs = {rect.x(), 0, room.width() - rect.width()};
-    QList<qreal> ys = {rect.y(), 0, room.height() - rect.height()};
-    for (const QRectF &other : others) {
-        xs << other.right() << other.left() - rect.width();
-        ys << other.bottom() << other.top() - rect.height();
-    }
-    qreal best = std::numeric_limits<qreal>::max();
-    for (const qreal x : std::as_const(xs)) {
-        for (const qreal y : std::as_const(ys)) {
-            const QRectF place(QPointF(x, y), rect.size());
-            if (x < 0 || y < 0 || place.right() > room.width() || place.bottom() > room.height())
-                continue;
-            const auto covered = [&](const QRectF &other) { return place.intersects(other); };
-            if (std::any_of(others.cbegin(), others.cend(), covered))
-                continue;
-            const QPointF by = place.topLeft() - rect.topLeft();
-            const qreal distance = QPointF::dotProduct(by, by);
-            if (distance < best) {
-                best = distance;
-                *pPlace = place.topLeft();
-            }
-        }
-    }
-    return best < std::numeric_limits<qreal>::max();
-}
-
-} // namespace
 
 BDropCommand::BDropCommand(int mode)
     : BCommand(mode)
@@ -76,39 +35,11 @@ void BDropCommand::sizeControl(CControl *pControl) const
     QRectF rect = pControl->bounds();
     pControl->loadLayout(rect);
     pControl->setWidgetsGeometry(rect);
-    if (!model())
-        return;
     // Dropped where it would hang past the canvas, or larger than the canvas,
     // it would be cut by the view and saved so: it comes onto the canvas as
     // a panel's arrangement does, before the drop is filed.
-    const QSizeF room = model()->controlAreaSize();
-    const QRectF dropped = pControl->bounds();
-    CControl::placeOnCanvas({pControl}, room, CControl::CanvasRule::WholeControl);
-    if (pControl->bounds() == dropped)
-        return;
-    // Moved to fit, it may have come over controls it was not dropped on: it
-    // goes to the nearest place clear of them, and the user is told when
-    // there is none.
-    const QRectF fitted = pControl->bounds();
-    const CComposite *pPanel = pControl->parentComposite();
-    QList<QRectF> others;
-    bool covers = false;
-    for (const CControl *pOther : pPanel ? pPanel->children() : QList<CControl *>()) {
-        const QRectF bounds = pOther->bounds();
-        if (pOther == pControl || bounds.isEmpty() || dropped.intersects(bounds))
-            continue;
-        others << bounds;
-        covers = covers || fitted.intersects(bounds);
-    }
-    if (!covers)
-        return;
-    QPointF place;
-    if (nearestClearPlace(fitted, others, room, &place))
-        pControl->moveBy(place - fitted.topLeft());
-    else
-        DMessageBox::warning(qobject_cast<QWidget *>(model()->mainWindow()), tr("Warning"),
-                             tr("There is no free place for the control on the canvas: it was moved to fit and "
-                                "lies over other controls."));
+    if (model())
+        CControl::placeOnCanvas({pControl}, model()->controlAreaSize(), CControl::CanvasRule::WholeControl);
 }
 
 void BDropCommand::selectControl(CControl *pControl) const

@@ -31,9 +31,7 @@ protected:
     // The size last stored for the control's type, at least its minimum,
     // at the control's place; then fitted wholly onto the canvas
     // (CControl::CanvasRule::WholeControl): moved the least, and made smaller
-    // when it is larger than the canvas. Moved over controls it was not
-    // dropped on, it goes to the nearest place clear of them, or the user is
-    // told that there is none.
+    // when it is larger than the canvas.
     void sizeControl(CControl *pControl) const;
     // The control alone becomes the select tool's selection.
     void selectControl(CControl *pControl) const;

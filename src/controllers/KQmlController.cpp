@@ -59,7 +59,6 @@ void KQmlController::initialize()
 {
     if (m_pQmlFrame && m_pModel)
         bindFrame();
-    publishShownArea();
 }
 
 void KQmlController::layout(const QRect &area)
@@ -73,7 +72,6 @@ void KQmlController::layout(const QRect &area)
         m_pContent->resize(canvas);
     if (m_pContainer)
         m_pContainer->resize(canvas);
-    publishShownArea();
 }
 
 QSize KQmlController::shownSize(const QSize &canvas, const QSize &room) const
@@ -112,11 +110,6 @@ void KQmlController::createView(bool first)
     m_pScrollArea->setFocusPolicy(Qt::NoFocus);
     m_pContent = new QWidget;
     m_pScrollArea->setWidget(m_pContent);
-    // A viewport of another size changes the ranges too.
-    for (QScrollBar *pBar : {m_pScrollArea->horizontalScrollBar(), m_pScrollArea->verticalScrollBar()}) {
-        connect(pBar, &QScrollBar::valueChanged, this, &KQmlController::publishShownArea);
-        connect(pBar, &QScrollBar::rangeChanged, this, &KQmlController::publishShownArea);
-    }
     QWidget *pContainer = m_pQmlFrame ? QWidget::createWindowContainer(m_pQmlFrame, m_pContent) : nullptr;
     if (!pContainer)
         return;
@@ -129,7 +122,6 @@ void KQmlController::createView(bool first)
     if (CCanvas *pCanvas = m_pModel->canvas())
         pCanvas->loadDesktop(m_pQmlFrame);
     m_pSplitter->addWidget(m_pScrollArea);
-    publishShownArea();
 }
 
 void KQmlController::destroyView()
@@ -198,20 +190,6 @@ void KQmlController::followDrag(QEvent *pEvent)
     default:
         break;
     }
-}
-
-QRect KQmlController::shownArea() const
-{
-    if (!m_pScrollArea || !m_pContainer)
-        return QRect();
-    const QWidget *pViewport = m_pScrollArea->viewport();
-    return QRect(m_pContainer->mapFrom(pViewport, QPoint(0, 0)), pViewport->size()) & m_pContainer->rect();
-}
-
-void KQmlController::publishShownArea()
-{
-    if (MQmlInterface *pBridge = m_pQmlFrame ? m_pQmlFrame->qmlInterface() : nullptr)
-        pBridge->setProperty("shownArea", QRectF(shownArea()));
 }
 
 void KQmlController::holdDrag(const QPointF &inView, bool mouse)

@@ -11,7 +11,6 @@
 #include "support/ArrangementChecks.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
-#include "support/KeyAnswer.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "views/MainWindow.h"
@@ -58,8 +57,6 @@ private slots:
     void turnedFaderStaysOnTheCanvas();
     void droppedControlLiesOnTheCanvas_data();
     void droppedControlLiesOnTheCanvas();
-    void droppedLowOverOthersLiesClearOrIsTold_data();
-    void droppedLowOverOthersLiesClearOrIsTold();
     void pastedControlLiesOnTheCanvas();
     void typedSizeIsKeptAndAlignmentKeepsInReach_data();
     void typedSizeIsKeptAndAlignmentKeepsInReach();
@@ -621,74 +618,6 @@ void TestReachableControls::droppedControlLiesOnTheCanvas()
     editor.main()->action(ActionId::Redo)->trigger();
     QVERIFY(pControl);
     QCOMPARE(pControl->bounds(), placed);
-}
-
-void TestReachableControls::droppedLowOverOthersLiesClearOrIsTold_data()
-{
-    QTest::addColumn<qreal>("labelTop");   // the label's top and width, in fractions of the area
-    QTest::addColumn<qreal>("labelWidth");
-    QTest::addColumn<bool>("room");        // whether a place clear of the label is left for the fader
-    QTest::newRow("room beside the label") << 0.5 << 0.6 << true;
-    QTest::newRow("no room") << 0.0 << 1.0 << false;
-}
-
-// A fader dropped low, over no control, is moved up to fit the canvas: it
-// does not come to lie on the label there without a word. It goes to the
-// nearest place clear of the label, or the user is told there is none;
-// one Undo takes the drop back either way.
-void TestReachableControls::droppedLowOverOthersLiesClearOrIsTold()
-{
-    QFETCH(qreal, labelTop);
-    QFETCH(qreal, labelWidth);
-    QFETCH(bool, room);
-    EditorFixture &editor = *m_pEditor;
-    QVERIFY(editor.importDesign());
-    const QSizeF area = editor.model()->controlAreaSize();
-    CComposite *pPanel = editor.panel();
-    // A wide label low on the panel, its size and place typed, at the left;
-    // the strip below it is too low for a fader.
-    const QPointer<CControl> pLabel = editor.drop(QStringLiteral("Label"), 10, 10);
-    QVERIFY(pLabel);
-    editor.click(editor.controlPoint(pLabel, 0.5, 0.5));
-    QVERIFY(editor.showPropertiesTab());
-    QTRY_VERIFY(editor.page());
-    const int strip = 60;
-    const int top = qRound(area.height() * labelTop);
-    QVERIFY(editor.typeInto("m_pXPosEdit", QStringLiteral("0")));
-    QVERIFY(editor.typeInto("m_pYPosEdit", QString::number(top)));
-    QVERIFY(editor.typeInto("m_pWidthEdit", QString::number(int(area.width() * labelWidth))));
-    QVERIFY(editor.typeInto("m_pHeightEdit", QString::number(int(area.height()) - strip - top)));
-    const QRectF label = pLabel->bounds();
-    QVERIFY2(label.top() <= top + 0.01 && label.bottom() >= area.height() - strip - 0.01
-                 && label.width() >= int(area.width() * labelWidth) - 0.01,
-             qPrintable(TestSupport::rectText(label)));
-    const int count = pPanel->childCount();
-
-    QStringList told;
-    DMessageBox::setBoxResponder([&](QMessageBox *pBox) {
-        told << pBox->text();
-        KeyAnswer::type(pBox, Qt::Key_Return);
-    });
-    QVERIFY(editor.dragToCanvas(QStringLiteral("Lobby Gain/Level"), areaPoint(0.3, 1.0) - QPoint(0, strip / 2)));
-    DMessageBox::setBoxResponder({});
-
-    QCOMPARE(pPanel->childCount(), count + 1);
-    const QPointer<CControl> pFader = pPanel->children().last();
-    const QRectF placed = pFader->bounds();
-    QVERIFY2(liesOnCanvas(pFader), qPrintable(TestSupport::rectText(placed)));
-    QVERIFY2(placed.height() > strip, qPrintable(TestSupport::rectText(placed)));
-    if (room) {
-        QVERIFY2(!placed.intersects(label), qPrintable(TestSupport::rectText(placed)));
-        QCOMPARE(told, QStringList());
-    } else {
-        QVERIFY2(placed.intersects(label), qPrintable(TestSupport::rectText(placed)));
-        QCOMPARE(told, QStringList({QStringLiteral("There is no free place for the control on the canvas: it was "
-                                                   "moved to fit and lies over other controls.")}));
-    }
-    QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pFader.data()}));
-    editor.main()->action(ActionId::Undo)->trigger();
-    QCOMPARE(pPanel->childCount(), count);
-    QCOMPARE(pLabel->bounds(), label);
 }
 
 // A fader copied on a tall canvas and pasted on a low one lies wholly on it,

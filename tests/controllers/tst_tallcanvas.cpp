@@ -8,24 +8,18 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
-#include "model/MProject.h"
-#include "dialogs/DModalDialog.h"
-#include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "views/MainWindow.h"
-#include "views/VModeManager.h"
 #include "views/VTabBar.h"
 #include "widgets/WWidget.h"
 #include "widgets/MQmlInterface.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
@@ -35,7 +29,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 
@@ -59,8 +52,6 @@ private slots:
     void smallerWindowScrollsInsteadOfCutting();
     void dragHeldAtTheEdgeScrolls_data();
     void dragHeldAtTheEdgeScrolls();
-    void boxesOpenInThePartOnShow_data();
-    void boxesOpenInThePartOnShow();
     void droppedAtTheBottomShowsItsHandle();
 
 private:
@@ -81,15 +72,8 @@ private:
     static QString windowText(const QWidget *pWindow);
     // The window point under a place of the viewport, where the scroll has the canvas now.
     QPoint underViewport(const QPoint &inViewport) const;
-    // Whether the whole of the item is on show.
-    bool showsWhole(const QQuickItem *pItem) const;
-    // Whether a box's frame opened in the part on show: whole where it fits
-    // there, else from its top left on.
-    bool opensInView(const QQuickItem *pFrame) const;
-    // One wheel notch down over the middle of the part on show.
-    void wheelDown();
-    // On the laptop with a portrait canvas of that size, scrolled to its top.
-    bool showTallCanvasAtTop(const QString &inches = QStringLiteral("10"));
+    // On the laptop with a 10" portrait canvas, scrolled to its top.
+    bool showTallCanvasAtTop();
 
     std::unique_ptr<EditorFixture> m_pEditor;
 };
@@ -309,36 +293,9 @@ QPoint TestTallCanvas::underViewport(const QPoint &inViewport) const
     return pCanvas->container()->mapFrom(pCanvas->scrollArea()->viewport(), inViewport);
 }
 
-bool TestTallCanvas::showsWhole(const QQuickItem *pItem) const
+bool TestTallCanvas::showTallCanvasAtTop()
 {
-    const QRectF rect = pItem->mapRectToScene(QRectF(0, 0, pItem->width(), pItem->height()));
-    return pItem->isVisible() && rect.width() >= 1 && rect.height() >= 1 && shows(rect.topLeft().toPoint())
-           && shows(rect.bottomRight().toPoint() - QPoint(1, 1));
-}
-
-bool TestTallCanvas::opensInView(const QQuickItem *pFrame) const
-{
-    const QWidget *pViewport = canvasController()->scrollArea()->viewport();
-    const QRectF rect = pFrame->mapRectToScene(QRectF(0, 0, pFrame->width(), pFrame->height()));
-    if (rect.width() <= pViewport->width() && rect.height() <= pViewport->height())
-        return showsWhole(pFrame);
-    return pFrame->isVisible() && shows(rect.topLeft().toPoint())
-           && shows(rect.topLeft().toPoint() + QPoint(std::min<int>(rect.width(), pViewport->width()) - 1, 0));
-}
-
-void TestTallCanvas::wheelDown()
-{
-    KQmlController *pCanvas = canvasController();
-    const QWidget *pViewport = pCanvas->scrollArea()->viewport();
-    const QPoint at = pCanvas->container()->mapFrom(pViewport, pViewport->rect().center());
-    QWheelEvent wheel(at, m_pEditor->view()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(m_pEditor->view(), &wheel);
-}
-
-bool TestTallCanvas::showTallCanvasAtTop(const QString &inches)
-{
-    if (!moveTo(QStringLiteral("Laptop")) || !m_pEditor->setCanvas(inches, QStringLiteral("Portrait")))
+    if (!moveTo(QStringLiteral("Laptop")) || !m_pEditor->setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")))
         return false;
     QScrollBar *pBar = canvasController()->scrollArea()->verticalScrollBar();
     return QTest::qWaitFor([&]() {
@@ -445,112 +402,6 @@ void TestTallCanvas::dragHeldAtTheEdgeScrolls()
     editor.main()->action(ActionId::Undo)->trigger();
     QTRY_COMPARE(editor.panel()->childCount(), controls);
     QCOMPARE(pLabel->bounds(), before);
-}
-
-void TestTallCanvas::boxesOpenInThePartOnShow_data()
-{
-    QTest::addColumn<QString>("entry"); // of the setup menu; empty: the menu itself
-    QTest::addColumn<bool>("posted");   // the entry posted as a panel's command button does
-    QTest::addColumn<QString>("frame"); // the box's drawn frame
-    QTest::addColumn<QString>("pin");   // the exit PIN set before, with Tools' action
-    QTest::newRow("setup menu") << "" << false << "menuList" << "";
-    QTest::newRow("about box") << "About Velmora Viviza..." << false << "aboutBox" << "";
-    QTest::newRow("network status") << "Network Status..." << false << "dialogBox" << "";
-    QTest::newRow("exit PIN box") << "Exit" << true << "boxFrame" << "4321";
-}
-
-// On a canvas far taller than the screen, scrolled to its top, the menu of the setup button there
-// and the boxes its entries open lie in the part on show.
-void TestTallCanvas::boxesOpenInThePartOnShow()
-{
-    QFETCH(QString, entry);
-    QFETCH(bool, posted);
-    QFETCH(QString, frame);
-    QFETCH(QString, pin);
-    EditorFixture &editor = *m_pEditor;
-    if (!pin.isEmpty()) {
-        const ModalAnswer answer([&](DModalDialog *pDialog) {
-            auto *pEdit = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pExitPinEdit"));
-            if (!pEdit)
-                return 0;
-            pDialog->show();
-            pEdit->setFocus();
-            pEdit->clear();
-            QTest::keyClicks(pEdit, pin);
-            QTest::keyClick(pEdit, Qt::Key_Return);
-            return pDialog->result() == QDialog::Accepted ? 1 : 0;
-        });
-        const QList<QAction *> actions = editor.main()->findChildren<QAction *>();
-        const auto found = std::find_if(actions.cbegin(), actions.cend(), [](const QAction *pAction) {
-            return pAction->text() == QLatin1String("Set E&xit PIN Code...");
-        });
-        QVERIFY(found != actions.cend());
-        (*found)->trigger();
-        QCOMPARE(MProject::exitPin(), pin);
-    }
-    // Far taller than the part on show.
-    QVERIFY(showTallCanvasAtTop(QStringLiteral("14")));
-    QQuickView *pView = editor.view();
-    VModeManager *pModes = VModeManager::instance();
-    const auto modal = [pModes]() { return qobject_cast<QQuickItem *>(pModes->modalObject()); };
-    QQuickItem *pMenu = nullptr;
-    if (!posted) {
-        QQuickItem *pButton = TestSupport::findItem(pView->rootObject(), QStringLiteral("setupButton"));
-        QVERIFY(pButton);
-        // At the top right: on a canvas wider than the part on show too, scrolled to.
-        if (!showsWhole(pButton))
-            QVERIFY(clickToTheEnd(canvasController()->scrollArea()->horizontalScrollBar()));
-        QVERIFY(showsWhole(pButton));
-        QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier,
-                          pButton->mapToScene(QPointF(pButton->width() / 2, pButton->height() / 2)).toPoint());
-        QTRY_VERIFY(modal() && modal()->objectName() == QLatin1String("popupMenu") && modal()->isVisible());
-        pMenu = modal();
-    }
-    if (entry.isEmpty()) {
-        QQuickItem *pList = TestSupport::findItem(pMenu, frame);
-        QVERIFY(pList);
-        QTRY_VERIFY2(opensInView(pList),
-                     qPrintable(TestSupport::rectText(pList->mapRectToScene(pList->boundingRect()))));
-        QTest::keyClick(pView, Qt::Key_Escape);
-        QTRY_VERIFY(!modal());
-        return;
-    }
-
-    // A box that waits in a loop of its own is looked at from there, then closed.
-    bool looked = false;
-    bool inView = false;
-    QString seen;
-    QTimer user;
-    connect(&user, &QTimer::timeout, &user, [&]() {
-        QQuickItem *pBox = modal();
-        QQuickItem *pFrame = pBox && pBox != pMenu && pBox->isVisible() ? TestSupport::findItem(pBox, frame) : nullptr;
-        if (!pFrame || pFrame->height() < 1)
-            return;
-        user.stop();
-        looked = true;
-        inView = opensInView(pFrame);
-        seen = TestSupport::rectText(pFrame->mapRectToScene(pFrame->boundingRect()));
-        pBox->setProperty("cancel", true);
-    });
-    user.start(10);
-    if (posted) {
-        QVERIFY(editor.model()->qmlInterface()->postCommand(QStringLiteral("system"), entry));
-    } else {
-        const qsizetype index = pMenu->property("model").toStringList().indexOf(entry);
-        QVERIFY(index >= 0);
-        QQuickItem *pEntry = TestSupport::findItem(pMenu, QStringLiteral("menuEntry%1").arg(index));
-        QVERIFY(pEntry);
-        QTRY_VERIFY(pEntry->y() > 0 || index == 0);
-        // A menu taller than the part on show is scrolled through to the entry.
-        for (int notch = 0; notch < 50 && !showsWhole(pEntry); ++notch)
-            wheelDown();
-        QVERIFY(showsWhole(pEntry));
-        QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier,
-                          pEntry->mapToScene(QPointF(pEntry->width() / 2, pEntry->height() / 2)).toPoint());
-    }
-    QTRY_VERIFY(looked);
-    QVERIFY2(inView, qPrintable(seen));
-    QTRY_VERIFY(!modal());
 }
 
 // A mute dropped at the very bottom of the scrolled canvas is moved up onto

@@ -46,15 +46,9 @@ Item {
         onClicked: Qt.quit()
     }
 
-    QmlShownPart {
-        id: shownPart
-    }
-
     Rectangle {
-        objectName: "aboutBox"
-        x: shownPart.placeX(width)
-        y: shownPart.placeY(height)
-        width: Math.max(1, Math.min(shownPart.width * 0.8, dialog.textPixels * 24))
+        anchors.centerIn: parent
+        width: Math.max(1, Math.min(dialog.width * 0.8, dialog.textPixels * 24))
         height: column.height + 2 * dialog.textPixels
         radius: intrf.controlRadius * intrf.pixelScale
         color: intrf.menuColor

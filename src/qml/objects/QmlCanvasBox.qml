@@ -65,16 +65,10 @@ Item {
         acceptedButtons: Qt.AllButtons
     }
 
-    QmlShownPart {
-        id: shownPart
-    }
-
     Rectangle {
         id: frame
-        objectName: "boxFrame"
-        x: shownPart.placeX(width)
-        y: shownPart.placeY(height)
-        width: Math.max(1, Math.min(shownPart.width * 0.8, box.textPixels * 24))
+        anchors.centerIn: parent
+        width: Math.max(1, Math.min(box.width * 0.8, box.textPixels * 24))
         height: column.height + 2 * box.textPixels
         radius: intrf.controlRadius * intrf.pixelScale
         color: intrf.menuColor

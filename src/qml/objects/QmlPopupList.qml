@@ -40,17 +40,11 @@ Item {
         onClicked: popup.listClick(-1)
     }
 
-    QmlShownPart {
-        id: shownPart
-    }
-
     Rectangle {
         id: frame
-        objectName: "listFrame"
-        x: shownPart.placeX(width)
-        y: shownPart.placeY(height)
-        width: Math.max(1, shownPart.width * 0.8)
-        height: Math.min(entries.contentHeight, shownPart.height * 0.75)
+        anchors.centerIn: parent
+        width: Math.max(1, popup.width * 0.8)
+        height: Math.min(entries.contentHeight, popup.height * 0.75)
         radius: intrf.controlRadius * intrf.pixelScale
         color: intrf.menuColor
         border.color: intrf.borderColor

@@ -100,16 +100,10 @@ Item {
         onClicked: menu.close()
     }
 
-    QmlShownPart {
-        id: shownPart
-    }
-
     Rectangle {
         id: list
-        objectName: "menuList"
-        x: shownPart.placeX(width)
-        y: shownPart.placeY(height)
-        width: Math.max(1, shownPart.width * 0.8)
+        anchors.centerIn: parent
+        width: Math.max(1, menu.width * 0.8)
         height: Math.min(entries.height, menu.height * 0.75)
         radius: intrf.controlRadius * intrf.pixelScale
         color: intrf.menuColor
