@@ -4,9 +4,13 @@
 #include "model/CCanvas.h"
 #include "model/MModel.h"
 
+#include "widgets/MQmlInterface.h"
 #include "widgets/VQmlFrame.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QScrollArea>
@@ -19,6 +23,8 @@
 KQmlController::KQmlController(QWidget *pParent, MModel *pModel)
     : KController(pParent, pModel)
 {
+    m_autoScroll.setInterval(AutoScrollMs);
+    connect(&m_autoScroll, &QTimer::timeout, this, &KQmlController::onAutoScrollTimeout);
     createView(true);
 }
 
@@ -124,6 +130,7 @@ void KQmlController::createView(bool first)
 
 void KQmlController::destroyView()
 {
+    releaseDrag();
     if (m_pQmlFrame) {
         m_pQmlFrame->hide();
         m_pQmlFrame->setParent(static_cast<QWindow *>(nullptr));
@@ -142,7 +149,114 @@ bool KQmlController::eventFilter(QObject *pWatched, QEvent *pEvent)
     // The type first: the view's own teardown sends it events after it is no longer a VQmlFrame.
     if (pEvent->type() == QEvent::Wheel && !m_bOfferingWheel && pWatched == m_pQmlFrame)
         return scrollByWheel(pEvent);
+    switch (pEvent->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        if (pWatched == m_pQmlFrame)
+            followDrag(pEvent);
+        break;
+    default:
+        break;
+    }
     return KController::eventFilter(pWatched, pEvent);
+}
+
+void KQmlController::followDrag(QEvent *pEvent)
+{
+    switch (pEvent->type()) {
+    case QEvent::MouseMove: {
+        // Controls are dragged in edit mode only; elsewhere a held button moves a fader's knob.
+        const auto *pMouse = static_cast<QMouseEvent *>(pEvent);
+        const MQmlInterface *pBridge = m_pModel ? m_pModel->qmlInterface() : nullptr;
+        if (pMouse->buttons() != Qt::NoButton && pBridge && pBridge->property("editModeEnable").toBool()) {
+            m_heldButtons = pMouse->buttons();
+            m_heldModifiers = pMouse->modifiers();
+            m_pHeldDevice = pMouse->pointingDevice();
+            holdDrag(pMouse->position(), true);
+        } else {
+            releaseDrag();
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        releaseDrag();
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        holdDrag(static_cast<QDropEvent *>(pEvent)->position(), false);
+        break;
+    default:
+        break;
+    }
+}
+
+void KQmlController::holdDrag(const QPointF &inView, bool mouse)
+{
+    if (!m_pScrollArea || !m_pContainer)
+        return;
+    m_heldAt = m_pContainer->mapTo(m_pScrollArea->viewport(), inView.toPoint());
+    m_bMouseHeld = mouse;
+    if (autoScrollStep().isNull())
+        m_autoScroll.stop();
+    else if (!m_autoScroll.isActive())
+        m_autoScroll.start();
+}
+
+void KQmlController::releaseDrag()
+{
+    m_autoScroll.stop();
+    m_bMouseHeld = false;
+}
+
+QPoint KQmlController::autoScrollStep() const
+{
+    if (!m_pScrollArea)
+        return QPoint();
+    const QSize shown = m_pScrollArea->viewport()->size();
+    // Faster the nearer the edge; a small part on show keeps most of itself free of it.
+    const auto along = [](const QScrollBar *pBar, int at, int length) {
+        const int margin = std::max(1, std::min(AutoScrollMarginPx, length / 4));
+        int depth = 0;
+        if (at < margin && pBar->value() > pBar->minimum())
+            depth = at - margin;
+        else if (at >= length - margin && pBar->value() < pBar->maximum())
+            depth = at - (length - margin) + 1;
+        if (depth == 0)
+            return 0;
+        const int step = std::min(AutoScrollStepPx, std::max(1, AutoScrollStepPx * std::abs(depth) / margin));
+        return depth < 0 ? -step : step;
+    };
+    return QPoint(along(m_pScrollArea->horizontalScrollBar(), m_heldAt.x(), shown.width()),
+                  along(m_pScrollArea->verticalScrollBar(), m_heldAt.y(), shown.height()));
+}
+
+// The pointer stays where it is while the canvas moves under it: the view is
+// told of the move, so that what is dragged follows.
+void KQmlController::onAutoScrollTimeout()
+{
+    const QPoint step = autoScrollStep();
+    if (step.isNull() || !m_pScrollArea || !m_pContainer) {
+        m_autoScroll.stop();
+        return;
+    }
+    QScrollBar *pAcross = m_pScrollArea->horizontalScrollBar();
+    QScrollBar *pDown = m_pScrollArea->verticalScrollBar();
+    pAcross->setValue(pAcross->value() + step.x());
+    pDown->setValue(pDown->value() + step.y());
+    if (!m_bMouseHeld || !m_pQmlFrame)
+        return;
+    const QWidget *pViewport = m_pScrollArea->viewport();
+    const QPointF at = m_pContainer->mapFrom(pViewport, m_heldAt);
+    QMouseEvent move(QEvent::MouseMove, at, at, pViewport->mapToGlobal(QPointF(m_heldAt)), Qt::NoButton,
+                     m_heldButtons, m_heldModifiers,
+                     m_pHeldDevice ? m_pHeldDevice : QPointingDevice::primaryPointingDevice());
+    QCoreApplication::sendEvent(m_pQmlFrame, &move);
 }
 
 // The view is a window of its own: a wheel turned over it never reaches the

@@ -2,9 +2,12 @@
 
 #include "controllers/KController.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
+#include <QTimer>
 
+class QPointingDevice;
 class QQmlEngine;
 class QQuickView;
 class QScrollArea;
@@ -14,7 +17,8 @@ class VQmlFrame;
 // Hosts the QML canvas view in a splitter beside the tab pane, lays it out
 // and re-creates it when a project is reset. The view always has the
 // canvas's pixel size, so canvas coordinates never depend on the window;
-// where the splitter is smaller than the canvas, the canvas scrolls.
+// where the splitter is smaller than the canvas, the canvas scrolls, and a
+// drag held near an edge of the part on show scrolls towards that edge.
 class KQmlController : public KController
 {
     Q_OBJECT
@@ -22,6 +26,11 @@ class KQmlController : public KController
 public:
     // The minimum size of the canvas view's container.
     static constexpr int MinimumViewSize = 200;
+    // A drag held this close to an edge of the part on show, or past it,
+    // scrolls towards that edge, by up to AutoScrollStepPx each AutoScrollMs.
+    static constexpr int AutoScrollMarginPx = 32;
+    static constexpr int AutoScrollStepPx = 16;
+    static constexpr int AutoScrollMs = 30;
 
     KQmlController(QWidget *pParent, MModel *pModel);
     ~KQmlController() override;
@@ -56,6 +65,15 @@ private:
     VQmlFrame *createFrame(bool first);
     void bindFrame();
     bool scrollByWheel(QEvent *pEvent);
+    // Follows a drag over the view by the mouse or from the tree.
+    void followDrag(QEvent *pEvent);
+    // Notes where a held drag is, in the scroll area's viewport, and scrolls
+    // while it stays near an edge.
+    void holdDrag(const QPointF &inView, bool mouse);
+    void releaseDrag();
+    // How far to scroll for a drag held there: towards the edges it is near.
+    QPoint autoScrollStep() const;
+    void onAutoScrollTimeout();
 
     // Shared by every view the controller makes: a rebuilt view reuses the
     // compiled QML instead of tearing down and rebuilding the whole engine.
@@ -69,4 +87,15 @@ private:
     QPointer<QWidget> m_pContainer;
     // A wheel event is being handed to the view first.
     bool m_bOfferingWheel = false;
+    // A drag held over the view: where, in the viewport, and whether by the
+    // mouse (whose moves the view is told of as the canvas moves under it)
+    // or by a drop from the tree.
+    QTimer m_autoScroll;
+    QPoint m_heldAt;
+    bool m_bMouseHeld = false;
+    Qt::MouseButtons m_heldButtons;
+    Qt::KeyboardModifiers m_heldModifiers;
+    // The device of the last move, which the moves made for it come from (a
+    // device outlives the drags made with it).
+    const QPointingDevice *m_pHeldDevice = nullptr;
 };

@@ -60,6 +60,14 @@ int showBox(QWidget *parent, const QString &title, const QString &text, const Bo
     for (const QString &choice : shape.choices)
         offered.append(box.addButton(choice, offered.isEmpty() ? QMessageBox::YesRole : QMessageBox::NoRole));
     QAbstractButton *pKeep = shape.choices.isEmpty() ? box.button(shape.keep) : offered.value(shape.keepChoice);
+    if (shape.choices.size() > 1 && !pKeep) {
+        // Qt would take the one choice of the No role for Escape and the
+        // title bar's close: a choice that none of its buttons keeps is
+        // closed by them without an answer.
+        QAbstractButton *pNone = box.addButton(QMessageBox::Cancel);
+        pNone->hide();
+        box.setEscapeButton(pNone);
+    }
     if (pKeep) {
         box.setEscapeButton(pKeep);
         if (shape.keepTakesReturn) {

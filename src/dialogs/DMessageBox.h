@@ -42,7 +42,8 @@ public:
     // the pressed one, -1 when the box was closed without a choice. `keep`,
     // when given, is the index of the button that keeps what the user has
     // where the others remove or replace it: Return and Escape answer it, and
-    // it has the focus.
+    // it has the focus. Without it, Escape closes a box of two buttons or
+    // more without a choice.
     static int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
                       int keep = -1);
 

@@ -288,6 +288,9 @@ CControl *MModel::createPanelForNode(const QString &templatePath, CControl *pSce
         const int choice = DMessageBox::choice(qobject_cast<QWidget *>(m_pMainWindow.data()), QString(),
                                                tr("Choose one of the control type below"),
                                                {tr("Slider"), tr("LevelButtons")});
+        // Closed without a choice: no panel, as the user asked.
+        if (choice < 0)
+            return nullptr;
         // Cut at the last dot: folder names may hold dots too.
         if (choice == 1)
             path = path.left(path.lastIndexOf(QLatin1Char('.'))) + QLatin1String("1.xml");

@@ -77,12 +77,14 @@ Rectangle {
     }
 
     // The frames and handles of the selected controls, over every control and
-    // under the rows and the boxes: a neighbour drawn later neither hides a
-    // handle nor takes the press meant for it.
+    // the rows, under the boxes: a neighbour drawn later neither hides a
+    // handle nor takes the press meant for it, and a control at the bottom
+    // of the panels' area shows its bottom handle whole over the bottom row.
     Item {
         id: selectionLayer
         objectName: "selectionLayer"
         anchors.fill: controlArea
+        z: 11
         Component.onCompleted: intrf.setObject("QmlSelectionLayer", selectionLayer)
     }
 

@@ -13,10 +13,15 @@
 #include "support/TestSupport.h"
 #include "views/MainWindow.h"
 #include "views/VTabBar.h"
+#include "widgets/WWidget.h"
+#include "widgets/MQmlInterface.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickView>
@@ -45,6 +50,9 @@ private slots:
     void windowFitsOrScrolls_data();
     void windowFitsOrScrolls();
     void smallerWindowScrollsInsteadOfCutting();
+    void dragHeldAtTheEdgeScrolls_data();
+    void dragHeldAtTheEdgeScrolls();
+    void droppedAtTheBottomShowsItsHandle();
 
 private:
     MainWindow *window() const { return m_pEditor->main()->mainWindow(); }
@@ -62,6 +70,10 @@ private:
     // Clicks on the far end of the scroll bar until it can go no further.
     static bool clickToTheEnd(QScrollBar *pBar);
     static QString windowText(const QWidget *pWindow);
+    // The window point under a place of the viewport, where the scroll has the canvas now.
+    QPoint underViewport(const QPoint &inViewport) const;
+    // On the laptop with a 10" portrait canvas, scrolled to its top.
+    bool showTallCanvasAtTop();
 
     std::unique_ptr<EditorFixture> m_pEditor;
 };
@@ -273,6 +285,171 @@ void TestTallCanvas::smallerWindowScrollsInsteadOfCutting()
     QVERIFY(clickToTheEnd(pScroll->verticalScrollBar()));
     QVERIFY(shows(corner));
     QVERIFY(shows(corner - QPoint(pScroll->viewport()->width() - 4, pScroll->viewport()->height() - 4)));
+}
+
+QPoint TestTallCanvas::underViewport(const QPoint &inViewport) const
+{
+    KQmlController *pCanvas = canvasController();
+    return pCanvas->container()->mapFrom(pCanvas->scrollArea()->viewport(), inViewport);
+}
+
+bool TestTallCanvas::showTallCanvasAtTop()
+{
+    if (!moveTo(QStringLiteral("Laptop")) || !m_pEditor->setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")))
+        return false;
+    QScrollBar *pBar = canvasController()->scrollArea()->verticalScrollBar();
+    return QTest::qWaitFor([&]() {
+        return m_pEditor->view()->size() == canvasSize() && isOnItsScreen() && pBar->isVisible()
+               && pBar->maximum() > 0 && pBar->value() == 0;
+    });
+}
+
+void TestTallCanvas::dragHeldAtTheEdgeScrolls_data()
+{
+    QTest::addColumn<QString>("held"); // what the pointer holds
+    QTest::newRow("control by its body") << "body";
+    QTest::newRow("bottom handle") << "handle";
+    QTest::newRow("drop from the tree") << "tree";
+}
+
+// A drag held at the bottom edge of the part on show scrolls the canvas to
+// its bottom; let go further down than was on show, it ends under the
+// pointer, and one Undo takes it back.
+void TestTallCanvas::dragHeldAtTheEdgeScrolls()
+{
+    QFETCH(QString, held);
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(showTallCanvasAtTop());
+    KQmlController *pCanvas = canvasController();
+    QScrollBar *pBar = pCanvas->scrollArea()->verticalScrollBar();
+    const QWidget *pViewport = pCanvas->scrollArea()->viewport();
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY(pArea);
+    QQuickView *pView = editor.view();
+
+    // A label near the top, on show.
+    const QPoint placeAt = pArea->mapToScene(QPointF(40, 40)).toPoint();
+    QVERIFY(shows(placeAt));
+    QVERIFY(editor.dragToCanvas(QStringLiteral("Label"), placeAt));
+    QPointer<CControl> pLabel = editor.panel()->children().last();
+    editor.click(editor.controlPoint(pLabel, 0.5, 0.5));
+    QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pLabel.data()}));
+    const QRectF before = pLabel->bounds();
+    const int controls = editor.panel()->childCount();
+
+    // Held just inside the bottom edge, then let go well below what was on
+    // show, above the bottom row.
+    const QPoint edge(pViewport->width() / 3, pViewport->height() - 4);
+    const qreal shownBottom = pArea->mapFromScene(QPointF(underViewport(QPoint(0, pViewport->height())))).y();
+    const QPoint from = held == QLatin1String("body")     ? editor.controlPoint(pLabel, 0.5, 0.5)
+                        : held == QLatin1String("handle") ? editor.controlPoint(pLabel, 0.5, 1.0)
+                                                          : placeAt;
+    const QPoint grip = from - editor.controlPoint(pLabel, 0.0, 0.0);
+    const std::unique_ptr<QMimeData> pData = editor.dragData(QStringLiteral("Label"));
+    QVERIFY(pData);
+    const auto dragOver = [&](const QPoint &point) {
+        QDragMoveEvent move(point, Qt::CopyAction, pData.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pView, &move);
+    };
+    if (held == QLatin1String("tree")) {
+        QDragEnterEvent enter(from, Qt::CopyAction, pData.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pView, &enter);
+        dragOver(underViewport(edge));
+    } else {
+        QTest::mousePress(pView, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 5; ++step)
+            QTest::mouseMove(pView, from + (underViewport(edge) - from) * step / 5);
+    }
+    // Held still: the canvas scrolls on under the pointer to its bottom.
+    QTRY_COMPARE(pBar->value(), pBar->maximum());
+    // Let go low on the panels' area, below what was on show.
+    const QPointF endInArea(pArea->mapFromScene(QPointF(underViewport(edge))).x(), pArea->height() - 50);
+    const QPoint end = pArea->mapToScene(endInArea).toPoint();
+    QVERIFY(shows(end));
+    QVERIFY2(endInArea.y() > shownBottom,
+             qPrintable(QStringLiteral("%1 below %2").arg(endInArea.y()).arg(shownBottom)));
+    if (held == QLatin1String("tree")) {
+        dragOver(end);
+        QDropEvent drop(QPointF(end), Qt::CopyAction, pData.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pView, &drop);
+        QVERIFY(drop.isAccepted());
+    } else {
+        QTest::mouseMove(pView, end);
+        QTest::mouseRelease(pView, Qt::LeftButton, Qt::NoModifier, end);
+    }
+    QVERIFY(TestSupport::waitForFrame(pView));
+    // No longer held: the canvas stays where it is.
+    QCOMPARE(pBar->value(), pBar->maximum());
+
+    // Under the pointer, within the grid's step.
+    CControl *pMoved = held == QLatin1String("tree") ? editor.panel()->children().last() : pLabel.data();
+    const QRectF after = pMoved->bounds();
+    const QString afterText = TestSupport::rectText(after);
+    if (held == QLatin1String("body")) {
+        const QPointF gripped = after.topLeft() + QPointF(grip);
+        QVERIFY2(qAbs(gripped.x() - endInArea.x()) <= 10 && qAbs(gripped.y() - endInArea.y()) <= 10,
+                 qPrintable(afterText));
+        QCOMPARE(after.size(), before.size());
+    } else if (held == QLatin1String("handle")) {
+        QVERIFY2(qAbs(after.bottom() - endInArea.y()) <= 10, qPrintable(afterText));
+        QCOMPARE(after.top(), before.top());
+    } else {
+        QCOMPARE(editor.panel()->childCount(), controls + 1);
+        QVERIFY2(after.contains(endInArea + QPointF(2, 2)), qPrintable(afterText));
+    }
+
+    // One Undo gives back what was before the drag.
+    editor.main()->action(ActionId::Undo)->trigger();
+    QTRY_COMPARE(editor.panel()->childCount(), controls);
+    QCOMPARE(pLabel->bounds(), before);
+}
+
+// A mute dropped at the very bottom of the scrolled canvas is moved up onto
+// it; its bottom handle shows whole over the bottom row and takes the pointer.
+void TestTallCanvas::droppedAtTheBottomShowsItsHandle()
+{
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.importDesign());
+    QVERIFY(showTallCanvasAtTop());
+    QVERIFY(wheelToTheBottom());
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY(pArea);
+    const QPoint dropAt = pArea->mapToScene(QPointF(60, pArea->height() - 6)).toPoint();
+    QVERIFY(shows(dropAt));
+    QVERIFY(editor.dragToCanvas(QStringLiteral("Lobby Gain/Mute"), dropAt));
+    QPointer<CControl> pMute = editor.panel()->children().last();
+    const QRectF placed = pMute->bounds();
+    QVERIFY2(qAbs(placed.bottom() - editor.model()->controlAreaSize().height()) < 0.01,
+             qPrintable(TestSupport::rectText(placed)));
+    QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pMute.data()}));
+
+    // The handle of the widget that has one, in the window.
+    QRectF handle;
+    for (const WWidget *pWidget : pMute->widgets()) {
+        const auto *pOverlay = qobject_cast<const QQuickItem *>(pWidget->selection());
+        const QRectF rect = pOverlay ? pOverlay->property("bottomHandle").toRectF() : QRectF();
+        if (!rect.isEmpty() && pOverlay->isVisible())
+            handle = pOverlay->mapRectToScene(rect);
+    }
+    QVERIFY(!handle.isEmpty());
+    const QPoint lowPart(qRound(handle.center().x()), qRound(handle.bottom() - handle.height() / 4));
+    QVERIFY(shows(lowPart));
+    QVERIFY(TestSupport::waitForFrame(editor.view()));
+    const QImage shown = editor.view()->grabWindow();
+    // The grab is in device pixels, whatever ratio it says it has.
+    const qreal ratio = qreal(shown.width()) / editor.view()->width();
+    const QColor pixel = shown.pixelColor((QPointF(lowPart) * ratio).toPoint());
+    const QColor accent = editor.model()->qmlInterface()->property("accentColor").value<QColor>();
+    QVERIFY2(std::abs(pixel.red() - accent.red()) <= 2 && std::abs(pixel.green() - accent.green()) <= 2
+                 && std::abs(pixel.blue() - accent.blue()) <= 2,
+             qPrintable(pixel.name() + QStringLiteral(" for ") + accent.name() + QStringLiteral(" at ")
+                        + TestSupport::rectText(QRectF(lowPart, QSizeF(1, 1))) + QStringLiteral(" in ")
+                        + TestSupport::rectText(handle)));
+
+    // Taken by its lower part, it makes the mute lower.
+    editor.drag(lowPart, QPoint(0, -30));
+    QVERIFY2(qAbs(pMute->bounds().height() - (placed.height() - 30)) <= 10,
+             qPrintable(TestSupport::rectText(pMute->bounds())));
 }
 
 VVB_TEST_MAIN(TestTallCanvas)

@@ -7,6 +7,7 @@
 #include "hardware/HRoot.h"
 #include "model/MProject.h"
 #include "support/DesignFixture.h"
+#include "support/KeyAnswer.h"
 #include "support/ProjectFiles.h"
 #include "support/RecordingController.h"
 #include "support/TestMain.h"
@@ -15,9 +16,11 @@
 #include "utility/UArchiveHeader.h"
 #include "xml/XmlWriter.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -723,6 +726,51 @@ private slots:
         QCOMPARE(f.boxes, QStringList({"|Choose one of the control type below"}));
         QVERIFY(qobject_cast<CComposite *>(pPanel)->findByName(control));
         QCOMPARE(enable.count(), 1);
+    }
+
+    void layoutChoiceAnsweredByKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("control"); // empty: no panel
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << "";
+        QTest::newRow("Return") << int(Qt::Key_Return) << "Plain";
+    }
+
+    // The slider or level-buttons choice answered with a key on the box the
+    // user sees: Escape makes no panel, Return takes the first choice.
+    void layoutChoiceAnsweredByKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, control);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("DizoZU_0.xml"));
+        QVERIFY(TestSupport::writeAll(path, templateText("Plain")));
+        QVERIFY(TestSupport::writeAll(dir.filePath(QStringLiteral("DizoZU_01.xml")), templateText("Twin")));
+        ModelFixture f;
+        KeyAnswer answer;
+        QStringList offered;
+        DMessageBox::setBoxResponder([&](QMessageBox *pBox) {
+            QTest::qWaitForWindowExposed(pBox);
+            for (const QAbstractButton *pButton : pBox->buttons()) {
+                if (pButton->isVisible())
+                    offered << pButton->text();
+            }
+            answer = KeyAnswer::type(pBox, key);
+        });
+        CComposite *pScene = f.scene(QStringLiteral("S"));
+
+        CControl *pPanel = f.model->createPanelForNode(path, pScene, nullptr);
+
+        QVERIFY(answer.active);
+        QVERIFY(!answer.leftOpen);
+        QCOMPARE(offered, QStringList({QStringLiteral("Slider"), QStringLiteral("LevelButtons")}));
+        if (control.isEmpty()) {
+            QVERIFY2(!pPanel, qPrintable(answer.pressed));
+            QCOMPARE(pScene->childCount(), 0);
+        } else {
+            QVERIFY(pPanel);
+            QVERIFY(qobject_cast<CComposite *>(pPanel)->findByName(control));
+        }
     }
 
     // ---------------------------------------------------------------- round trip

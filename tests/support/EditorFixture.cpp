@@ -258,6 +258,13 @@ bool EditorFixture::dragToCanvas(const QString &text, const QPoint &point)
     return dragToCanvas(designItem(text), point);
 }
 
+std::unique_ptr<QMimeData> EditorFixture::dragData(const QString &text) const
+{
+    QStandardItem *pItem = designItem(text);
+    auto *pItems = pItem ? qobject_cast<VModel *>(pItem->model()) : nullptr;
+    return std::unique_ptr<QMimeData>(pItems ? pItems->mimeData({pItem->index()}) : nullptr);
+}
+
 bool EditorFixture::dragToCanvas(QStandardItem *pItem, const QPoint &point)
 {
     QQuickView *pView = view();

@@ -12,6 +12,7 @@ class DPropDialog;
 class KMainController;
 class KPropertiesController;
 class MModel;
+class QMimeData;
 class QQuickView;
 class QStandardItem;
 class QTemporaryDir;
@@ -73,6 +74,9 @@ public:
     bool dragToCanvas(const QString &text, const QPoint &point);
     // The same for any item of the project tree.
     bool dragToCanvas(QStandardItem *pItem, const QPoint &point);
+    // What the tree's drag of the item of that text ("Parent/Text" as above)
+    // carries, for a drag held over the canvas; null for no such item.
+    std::unique_ptr<QMimeData> dragData(const QString &text) const;
     // The item of that path below the tree's "Links" group ("COLLECTION1/Home")
     // dropped at x, y on the current panel; the new link control.
     CControl *dropLink(const QString &path, int x, int y);
