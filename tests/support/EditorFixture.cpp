@@ -12,6 +12,7 @@
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DPropDialog.h"
 #include "dialogs/DTemplateDialog.h"
+#include "model/CCanvas.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
@@ -68,6 +69,18 @@ void storeSettings(const QVariantMap &settings)
     stored.clear();
     for (auto it = settings.cbegin(); it != settings.cend(); ++it)
         stored.setValue(it.key(), it.value());
+}
+
+// What the canvas is set to, every field, to tell it from another.
+QString canvasSettings(KMainController *pMain)
+{
+    const CCanvas::Settings &settings = pMain->canvas()->settings();
+    return QStringList{settings.deviceName, QString::number(settings.size), QString::number(settings.aspect),
+                       QString::number(settings.orientation), QString::number(settings.horizCenter), settings.skin,
+                       settings.accent, settings.text, settings.savedDeviceName, QString::number(settings.savedSize),
+                       QString::number(settings.savedAspect), QString::number(settings.multiplyScaleFactor),
+                       QString::number(settings.listedDevice)}
+        .join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -128,6 +141,7 @@ bool EditorFixture::startAfresh(const QVariantMap &settings)
             return false;
         m_startCanvas = pArea->size();
         m_startView = view()->size();
+        m_startSettings = canvasSettings(m_pMain);
         const QString path = m_pDir->filePath(QStringLiteral("start/start.cpz"));
         if (!saveProjectAs(path))
             return false;
@@ -151,7 +165,8 @@ bool EditorFixture::startAfresh(const QVariantMap &settings)
     if (!TestSupport::waitForFrame(view()))
         return false;
     return isReady() && panel()->childCount() == 0 && m_pModel->designFilePath().isEmpty()
-           && m_pModel->qmlRootItem()->size() == m_startCanvas && view()->size() == m_startView;
+           && canvasSettings(m_pMain) == m_startSettings && m_pModel->qmlRootItem()->size() == m_startCanvas
+           && view()->size() == m_startView;
 }
 
 QQuickView *EditorFixture::view() const

@@ -40,8 +40,8 @@ public:
     // the settings emptied and given these keys, the start's project opened
     // again (no design, no control, the start's canvas), in edit mode. The
     // first call keeps the project as it stands as the start, so it comes
-    // before any change. False where the canvas or window differ from the
-    // start's, as a new editor would not.
+    // before any change. False where the canvas's settings or size or the
+    // window differ from the start's, as a new editor's would not.
     bool startAfresh(const QVariantMap &settings = {});
 
     MModel *model() const { return m_pModel.get(); }
@@ -123,6 +123,7 @@ private:
     QString m_startPath;
     QSizeF m_startCanvas;
     QSize m_startView;
+    QString m_startSettings;
     std::unique_ptr<MModel> m_pModel;
     KMainController *m_pMain = nullptr;
     bool m_bDesignLoaded = false;
