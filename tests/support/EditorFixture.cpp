@@ -148,6 +148,8 @@ bool EditorFixture::startAfresh(const QVariantMap &settings)
         m_startPath = path;
     }
     storeSettings(settings);
+    // As built: an editor of a row's own took the answers away when it went.
+    DMessageBox::setResponder([](const QString &, const QString &) { return 0; });
     // The menu's choices show what the settings say, as at start-up.
     const bool slider = settings.value(QStringLiteral("Level"), QStringLiteral("slider")) == QLatin1String("slider");
     const bool bar = settings.value(QStringLiteral("Meter"), QStringLiteral("bar")) == QLatin1String("bar");
