@@ -12,6 +12,7 @@
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DPropDialog.h"
 #include "dialogs/DTemplateDialog.h"
+#include "model/CCanvas.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
@@ -61,17 +62,33 @@ QStandardItem *anyItem(QStandardItem *pParent, const QString &text)
     return nullptr;
 }
 
+// The stored settings emptied, then given these keys.
+void storeSettings(const QVariantMap &settings)
+{
+    QSettings stored(QStringLiteral("Harlo"), QStringLiteral("Velmora Viviza builder 3.0"));
+    stored.clear();
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+        stored.setValue(it.key(), it.value());
+}
+
+// What the canvas is set to, every field, to tell it from another.
+QString canvasSettings(KMainController *pMain)
+{
+    const CCanvas::Settings &settings = pMain->canvas()->settings();
+    return QStringList{settings.deviceName, QString::number(settings.size), QString::number(settings.aspect),
+                       QString::number(settings.orientation), QString::number(settings.horizCenter), settings.skin,
+                       settings.accent, settings.text, settings.savedDeviceName, QString::number(settings.savedSize),
+                       QString::number(settings.savedAspect), QString::number(settings.multiplyScaleFactor),
+                       QString::number(settings.listedDevice)}
+        .join(QLatin1Char('|'));
+}
+
 } // namespace
 
 EditorFixture::EditorFixture(const QVariantMap &settings)
     : m_pDir(std::make_unique<QTemporaryDir>())
 {
-    {
-        QSettings stored(QStringLiteral("Harlo"), QStringLiteral("Velmora Viviza builder 3.0"));
-        stored.clear();
-        for (auto it = settings.cbegin(); it != settings.cend(); ++it)
-            stored.setValue(it.key(), it.value());
-    }
+    storeSettings(settings);
     DMessageBox::setResponder([](const QString &, const QString &) { return 0; });
     m_pModel = std::make_unique<MModel>();
     m_pMain = new KMainController;
@@ -111,6 +128,47 @@ bool EditorFixture::isReady() const
 {
     return m_pMain && m_pMain->mainWindow() && m_pMain->mainWindow()->isVisible() && view() && view()->isExposed()
            && panel();
+}
+
+bool EditorFixture::startAfresh(const QVariantMap &settings)
+{
+    const QQuickItem *pArea = m_pModel->qmlRootItem();
+    if (!isReady() || !pArea)
+        return false;
+    if (m_startPath.isEmpty()) {
+        // Kept once only: a second try would keep what the rows changed.
+        if (m_startView.isValid())
+            return false;
+        m_startCanvas = pArea->size();
+        m_startView = view()->size();
+        m_startSettings = canvasSettings(m_pMain);
+        const QString path = m_pDir->filePath(QStringLiteral("start/start.cpz"));
+        if (!saveProjectAs(path))
+            return false;
+        m_startPath = path;
+    }
+    storeSettings(settings);
+    // As built: an editor of a row's own took the answers away when it went.
+    DMessageBox::setResponder([](const QString &, const QString &) { return 0; });
+    // The menu's choices show what the settings say, as at start-up.
+    const bool slider = settings.value(QStringLiteral("Level"), QStringLiteral("slider")) == QLatin1String("slider");
+    const bool bar = settings.value(QStringLiteral("Meter"), QStringLiteral("bar")) == QLatin1String("bar");
+    for (QAction *pAction : m_pMain->findChildren<QAction *>()) {
+        const QString text = pAction->text();
+        if ((text == QLatin1String(slider ? "&Slider" : "&Button") || text == QLatin1String(bar ? "&Meter Bar" : "&Icon"))
+            && !pAction->isChecked())
+            pAction->trigger();
+    }
+    // Opened as Open opens it, without the question about the changes of the row before.
+    if (!m_pMain->openProjectFile(m_startPath))
+        return false;
+    m_bDesignLoaded = false;
+    m_pModel->setEditMode(true);
+    if (!TestSupport::waitForFrame(view()))
+        return false;
+    return isReady() && panel()->childCount() == 0 && m_pModel->designFilePath().isEmpty()
+           && canvasSettings(m_pMain) == m_startSettings && m_pModel->qmlRootItem()->size() == m_startCanvas
+           && view()->size() == m_startView;
 }
 
 QQuickView *EditorFixture::view() const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPoint>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 
@@ -35,6 +37,13 @@ public:
 
     // Shown and exposed, with a first panel.
     bool isReady() const;
+    // The editor as it was built, for another row of a test that shares it:
+    // the settings emptied and given these keys, the start's project opened
+    // again (no design, no control, the start's canvas), in edit mode. The
+    // first call keeps the project as it stands as the start, so it comes
+    // before any change. False where the canvas's settings or size or the
+    // window differ from the start's, as a new editor's would not.
+    bool startAfresh(const QVariantMap &settings = {});
 
     MModel *model() const { return m_pModel.get(); }
     KMainController *main() const { return m_pMain; }
@@ -115,6 +124,10 @@ private:
     bool panelSetup(const QString &button, const QString &templateName);
 
     std::unique_ptr<QTemporaryDir> m_pDir;
+    QString m_startPath;
+    QSizeF m_startCanvas;
+    QSize m_startView;
+    QString m_startSettings;
     std::unique_ptr<MModel> m_pModel;
     KMainController *m_pMain = nullptr;
     bool m_bDesignLoaded = false;

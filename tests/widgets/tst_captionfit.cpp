@@ -8,6 +8,7 @@
 #include "support/DrawnCaptions.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
+#include "support/SharedEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "support/TextInk.h"
@@ -428,12 +429,17 @@ private slots:
     void faderKeepsItsValueWhenSmall();
     void everyWordAfterALongOneIsRead_data();
     void everyWordAfterALongOneIsRead();
+
+private:
+    // Every row works in one editor, started afresh.
+    SharedEditor m_editor;
 };
 
 void TestCaptionFit::initTestCase()
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 }
+
 
 void TestCaptionFit::everyKindDrawsItsTextsWhole_data()
 {
@@ -481,7 +487,7 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
     QFETCH(QString, text);
     QFETCH(bool, smallest);
     QFETCH(QString, then);
-    EditorFixture editor(settings);
+    EditorFixture &editor = m_editor.fresh(settings);
     QVERIFY(editor.isReady());
     EditorSteps steps(&editor, stageDesign());
     if (!canvas.isEmpty())
@@ -592,7 +598,7 @@ void TestCaptionFit::levelButtonsShowCaptionAndValue()
 {
     QFETCH(QString, steps);
     QFETCH(QString, caption);
-    EditorFixture editor({{QStringLiteral("Level"), QStringLiteral("button")}});
+    EditorFixture &editor = m_editor.fresh({{QStringLiteral("Level"), QStringLiteral("button")}});
     QVERIFY(editor.isReady());
     QVERIFY(EditorSteps(&editor, stageDesign()).run(QStringLiteral("design Stage EQ/Level 1 40 40")));
     QVERIFY(EditorSteps(&editor, stageDesign()).run(steps));
@@ -645,7 +651,7 @@ void TestCaptionFit::levelValueKeepsItsSizeWhateverTheCaption()
     for (const QString &typed : {shortCaption, caption}) {
         if (typed == shortCaption && shortPixels > 0)
             continue;
-        EditorFixture editor;
+        EditorFixture &editor = m_editor.fresh();
         QVERIFY(editor.isReady());
         EditorSteps steps(&editor, namedStageDesign());
         QVERIFY(steps.run(QStringLiteral("canvas 10 Portrait")));
@@ -701,7 +707,7 @@ void TestCaptionFit::faderCaptionsFitTheirFader()
 {
     QFETCH(QString, canvas);
     QFETCH(QString, steps);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     EditorSteps placing(&editor, stageDesign());
     if (!canvas.isEmpty())
@@ -733,7 +739,7 @@ void TestCaptionFit::faderCaptionsFitTheirFader()
 // whose share for the caption is lower than a line, the line keeps its room.
 void TestCaptionFit::meterCaptionStaysReadable()
 {
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     EditorSteps steps(&editor, stageDesign());
     QVERIFY(steps.run(QStringLiteral("design Mic Inputs/Meter 40 40; select 0; type m_pLabelEdit Stage Box Input Meter")));
@@ -778,7 +784,7 @@ void TestCaptionFit::smallerControlsKeepTheirTextsReadable()
     QList<QRectF> smaller;
     QStringList changed;
     {
-        EditorFixture editor;
+        EditorFixture &editor = m_editor.fresh();
         QVERIFY(editor.isReady());
         QVERIFY(EditorSteps(&editor, namedStageDesign()).run(QStringLiteral("canvas 10 Portrait")));
         QVERIFY(placeStageControls(editor));
@@ -796,7 +802,7 @@ void TestCaptionFit::smallerControlsKeepTheirTextsReadable()
         changed = drawing(editor);
     }
 
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     QVERIFY(EditorSteps(&editor, namedStageDesign()).run(QStringLiteral("canvas 7.5 Landscape")));
     QVERIFY(placeStageControls(editor, smaller));
@@ -872,7 +878,7 @@ void TestCaptionFit::longCaptionsStayInsideTheirControl()
 {
     QFETCH(QString, steps);
     QFETCH(int, lines);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     QVERIFY(EditorSteps(&editor, stageDesign()).run(steps));
     const QStringList faults = misdrawnTexts(editor);
@@ -911,7 +917,7 @@ void TestCaptionFit::refitsWhenOnlyTheBoxChanges()
     QFETCH(QString, setup);
     QFETCH(QString, steps);
     QFETCH(QString, type);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     EditorSteps run(&editor, stageDesign());
     QVERIFY(run.run(setup));
@@ -940,7 +946,7 @@ void TestCaptionFit::refitsWhenOnlyTheBoxChanges()
 // readable inside its row, or left out where the row cannot hold a line.
 void TestCaptionFit::faderValueAtItsSmallest()
 {
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     QVERIFY(EditorSteps(&editor, stageDesign())
                 .run(QStringLiteral("design Digital Outs/Level 40 60; select 0; right 0 -300; bottom 0 -400")));
@@ -986,7 +992,7 @@ void TestCaptionFit::faderKeepsItsValueWhenSmall()
     QFETCH(QString, steps);
     QFETCH(QString, shownCaption);
     QFETCH(bool, reopened);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     QVERIFY(EditorSteps(&editor, stageDesign()).run(steps));
     if (reopened) {
@@ -1071,7 +1077,7 @@ void TestCaptionFit::everyWordAfterALongOneIsRead()
     QFETCH(QString, steps);
     QFETCH(QString, type);
     QFETCH(QStringList, whole);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     QVERIFY(EditorSteps(&editor, stageDesign()).run(steps));
     QVERIFY(frameDrawn(editor));
