@@ -35,6 +35,10 @@ Item {
     readonly property string shownImage: showsPartial ? (partialImage !== "" ? partialImage : offImage)
                                                       : (checked ? onImage : offImage)
 
+    // How far the caption keeps inside the button: off its border, and off
+    // its round corners, where a line reaching the box's corner would cross it.
+    readonly property real captionInset: WTextFit.BorderMargin + (hasBorder ? frame.border.width : 0)
+                                         + frame.radius * 0.3
     // The image's side as the button asks for it: square, never wider than the button.
     readonly property real askedImageSide: Math.min(height * imageSize * (hasBorder ? 0.8 : 1.0), width)
     // The image shows the button's state or kind, and stays. Beside it a
@@ -42,14 +46,14 @@ Item {
     // would be elided or cut into a narrow column: the image gives way for
     // that room, down to half its side and no further; the caption takes
     // the room left, shrunk, broken at blanks and elided as it must.
-    readonly property real captionRoom: hasText && hasImage ? caption.floorWordWidth : 0
+    readonly property real captionRoom: hasText && hasImage ? caption.floorWordWidth + 2 * captionInset : 0
     readonly property real imageSide: !hasImage ? 0
                                                 : Math.max(askedImageSide / 2,
                                                            Math.min(askedImageSide, width - captionRoom))
     readonly property bool besideImage: hasText && imageSide > 0
 
-    // The caption fits beside the image, so the pair is centred inside the
-    // button and never starts left of it.
+    // The caption fits beside the image inside the insets, so the pair is
+    // centred inside the button and keeps off its border.
     function updateMargins() {
         var imageHeight = image.height
         if (besideImage) {
@@ -130,10 +134,13 @@ Item {
 
         FittedText {
             id: caption
-            // Beside the image, the room the image leaves; alone, the whole button.
-            x: button.besideImage ? button.textMargin : 0
-            width: Math.max(0, button.besideImage ? button.width - image.width : button.width)
-            height: parent.height
+            // Beside the image, the room the image leaves; alone, the whole
+            // button; inside the insets either way.
+            x: button.besideImage ? button.textMargin : button.captionInset
+            y: button.captionInset
+            width: Math.max(0, (button.besideImage ? button.width - image.width : button.width)
+                               - 2 * button.captionInset)
+            height: Math.max(0, parent.height - 2 * button.captionInset)
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: button.besideImage ? Text.AlignLeft : Text.AlignHCenter
             caption: button.shownText

@@ -1,5 +1,6 @@
 import QtQuick
 import wtextlink
+import wtextfit
 
 // The caption of one parameter set in a frame with round ends; a click sends
 // the set's index, and the set the device reports is drawn in the accent.
@@ -21,6 +22,16 @@ Item {
     property bool hasBorder: true
 
     readonly property bool selected: index === current
+    // The caption keeps off the border: a unit off it above and below, and
+    // a margin and more at the round ends, where its lines would reach the
+    // curve. In a link too small for that, the margins give way to a line at
+    // the readable size (a link lower than two leaves it its whole height)
+    // and to its first letter and the elision mark, which the smallest link
+    // still shows.
+    readonly property real captionInsetY: height >= 2 * readableLine.lineHeight ? frame.border.width + 1 : 0
+    readonly property real captionInsetX: Math.max(0, Math.min(frame.border.width + WTextFit.BorderMargin
+                                                            + 0.3 * Math.min(width, height) / 2,
+                                                            (width - caption.floorLeastWidth) / 2 - 0.25))
 
     function updateTextSize() {
         textSize = height * 0.5625
@@ -44,6 +55,7 @@ Item {
     }
 
     Rectangle {
+        id: frame
         anchors.fill: parent
         radius: height * 0.5
         border.width: 2
@@ -65,9 +77,14 @@ Item {
         // over what lies beside it, and its start is what shows.
         Item {
             anchors.fill: parent
+            anchors.leftMargin: link.captionInsetX
+            anchors.rightMargin: link.captionInsetX
+            anchors.topMargin: link.captionInsetY
+            anchors.bottomMargin: link.captionInsetY
             clip: true
 
             FittedText {
+                id: caption
                 anchors.fill: parent
                 horizontalAlignment: contentWidth > width ? Text.AlignLeft : Text.AlignHCenter
                 verticalAlignment: contentHeight > height ? Text.AlignTop : Text.AlignVCenter
@@ -87,6 +104,11 @@ Item {
                 widget.outputClicked()
             }
         }
+    }
+
+    ReadableLine {
+        id: readableLine
+        target: caption
     }
 
     WTextLink {

@@ -68,6 +68,10 @@ class WTextFit : public QObject, public QQmlParserStatus
     // How much wider and higher than the box the lines are, when they overflow it.
     Q_PROPERTY(qreal overhangWidth READ overhangWidth NOTIFY fitChanged)
     Q_PROPERTY(qreal overhangHeight READ overhangHeight NOTIFY fitChanged)
+    // Where lines overflow the box's height, how high the lines from the top
+    // that lie whole inside it are: an owner that clips the rest moves them
+    // down by what is left, so that the clip cuts no line.
+    Q_PROPERTY(qreal wholeLinesHeight READ wholeLinesHeight NOTIFY fitChanged)
 
     // ---- what an owner lays out around its caption
     // The width of the widest word of the texts at the floor, in the
@@ -83,8 +87,10 @@ class WTextFit : public QObject, public QQmlParserStatus
 public:
     // The smallest size a caption is shrunk to before it is broken into
     // lines, in the canvas's own units as the controls' boxes are; every
-    // control's QML reads it from here (WTextFit.ReadablePixels).
-    enum Metric { ReadablePixels = 7 };
+    // control's QML reads it from here (WTextFit.ReadablePixels). A caption
+    // keeps BorderMargin units inside its control's border, besides the
+    // border's own width.
+    enum Metric { ReadablePixels = 7, BorderMargin = 3 };
     Q_ENUM(Metric)
     // Text's wrap modes and its unlimited line count.
     static constexpr int NoWrap = 0;
@@ -121,6 +127,7 @@ public:
     bool holdsALine() const { return fitted().m_fit.holdsALine; }
     qreal overhangWidth() const { return fitted().m_fit.overhangWidth; }
     qreal overhangHeight() const { return fitted().m_fit.overhangHeight; }
+    qreal wholeLinesHeight() const { return fitted().m_fit.wholeLinesHeight; }
     QString shownText() const { return fitted().m_fit.text; }
 
     // What a layout of single lines asks of the Text it draws them in, the
@@ -172,13 +179,15 @@ public:
         bool holdsALine = true;
         qreal overhangWidth = 0;
         qreal overhangHeight = 0;
+        qreal wholeLinesHeight = 0;
         QString text; // what the Text draws, where the owner gave the caption
         bool operator==(const Fit &other) const
         {
             return pixelSize == other.pixelSize && wrapMode == other.wrapMode && text == other.text
                    && maximumLineCount == other.maximumLineCount && overflows == other.overflows
                    && holdsALine == other.holdsALine
-                   && overhangWidth == other.overhangWidth && overhangHeight == other.overhangHeight;
+                   && overhangWidth == other.overhangWidth && overhangHeight == other.overhangHeight
+                   && wholeLinesHeight == other.wholeLinesHeight;
         }
         bool operator!=(const Fit &other) const { return !(*this == other); }
     };
