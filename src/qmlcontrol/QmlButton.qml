@@ -39,6 +39,26 @@ Item {
     // its round corners, where a line reaching the box's corner would cross it.
     readonly property real captionInset: WTextFit.BorderMargin + (hasBorder ? frame.border.width : 0)
                                          + frame.radius * 0.3
+    // Where the room beside the image is too narrow for that, the insets
+    // give way to the caption's widest word at the readable size, after the
+    // image has given way; a word elided all the same keeps them, down to
+    // the room its first letter and the elision mark take. They give way
+    // to a line at the readable size as well.
+    readonly property real readableLine: caption.font.family, caption.fit.lineHeightAt(WTextFit.ReadablePixels)
+    readonly property real captionInsetX: insetBeside(width - imageSide, captionInset, caption.floorWordWidth,
+                                                      caption.floorLeastWidth)
+    readonly property real captionInsetY: Math.max(0, Math.min(captionInset, (height - readableLine) / 2))
+
+    // The inset on either side of a caption in that room, for its widest word and its least shown width.
+    function insetBeside(room, full, word, least) {
+        if (room - 2 * full >= word)
+            return full
+        if (room >= word + 0.5)
+            return (room - word) / 2 - 0.25
+        if (room - 2 * full >= least)
+            return full
+        return Math.max(0, (room - least) / 2 - 0.25)
+    }
     // The image's side as the button asks for it: square, never wider than the button.
     readonly property real askedImageSide: Math.min(height * imageSize * (hasBorder ? 0.8 : 1.0), width)
     // The image shows the button's state or kind, and stays. Beside it a
@@ -136,11 +156,11 @@ Item {
             id: caption
             // Beside the image, the room the image leaves; alone, the whole
             // button; inside the insets either way.
-            x: button.besideImage ? button.textMargin : button.captionInset
-            y: button.captionInset
+            x: button.besideImage ? button.textMargin : button.captionInsetX
+            y: button.captionInsetY
             width: Math.max(0, (button.besideImage ? button.width - image.width : button.width)
-                               - 2 * button.captionInset)
-            height: Math.max(0, parent.height - 2 * button.captionInset)
+                               - 2 * button.captionInsetX)
+            height: Math.max(0, parent.height - 2 * button.captionInsetY)
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: button.besideImage ? Text.AlignLeft : Text.AlignHCenter
             caption: button.shownText

@@ -25,13 +25,21 @@ Item {
     // The caption keeps off the border: a unit off it above and below, and
     // a margin and more at the round ends, where its lines would reach the
     // curve. In a link too small for that, the margins give way to a line at
-    // the readable size (a link lower than two leaves it its whole height)
-    // and to its first letter and the elision mark, which the smallest link
-    // still shows.
+    // the readable size (a link lower than two leaves it its whole height),
+    // to its widest word at the readable size, and, where that is elided
+    // all the same, to its first letter and the elision mark, which the
+    // smallest link still shows.
     readonly property real captionInsetY: height >= 2 * readableLine.lineHeight ? frame.border.width + 1 : 0
-    readonly property real captionInsetX: Math.max(0, Math.min(frame.border.width + WTextFit.BorderMargin
-                                                            + 0.3 * Math.min(width, height) / 2,
-                                                            (width - caption.floorLeastWidth) / 2 - 0.25))
+    readonly property real captionInsetX: {
+        var full = frame.border.width + WTextFit.BorderMargin + 0.3 * Math.min(width, height) / 2
+        if (width - 2 * full >= caption.floorWordWidth)
+            return full
+        if (width >= caption.floorWordWidth + 0.5)
+            return (width - caption.floorWordWidth) / 2 - 0.25
+        if (width - 2 * full >= caption.floorLeastWidth)
+            return full
+        return Math.max(0, (width - caption.floorLeastWidth) / 2 - 0.25)
+    }
 
     function updateTextSize() {
         textSize = height * 0.5625
