@@ -40,14 +40,16 @@ Item {
     readonly property real captionInset: WTextFit.BorderMargin + (hasBorder ? frame.border.width : 0)
                                          + frame.radius * 0.3
     // Where the room beside the image is too narrow for that, the insets
-    // give way to the caption's widest word at the readable size, after the
-    // image has given way; a word elided all the same keeps them, down to
-    // the room its first letter and the elision mark take. They give way
-    // to a line at the readable size as well.
+    // give way to the widest word of the caption shown at the readable size,
+    // after the image has given way; a word elided all the same keeps them,
+    // down to the room its first letter and the elision mark take. They give
+    // way to a line at the readable size as well. Above and below, the
+    // caption keeps a unit off the border: its lines' own leading adds to it.
     readonly property real readableLine: caption.font.family, caption.fit.lineHeightAt(WTextFit.ReadablePixels)
-    readonly property real captionInsetX: insetBeside(width - imageSide, captionInset, caption.floorWordWidth,
+    readonly property real captionInsetX: insetBeside(width - imageSide, captionInset, caption.floorShownWordWidth,
                                                       caption.floorLeastWidth)
-    readonly property real captionInsetY: Math.max(0, Math.min(captionInset, (height - readableLine) / 2))
+    readonly property real captionInsetY: Math.max(0, Math.min((hasBorder ? frame.border.width : 0) + 1,
+                                                               (height - readableLine) / 2))
 
     // The inset on either side of a caption in that room, for its widest word and its least shown width.
     function insetBeside(room, full, word, least) {

@@ -32,10 +32,10 @@ Item {
     readonly property real captionInsetY: height >= 2 * readableLine.lineHeight ? frame.border.width + 1 : 0
     readonly property real captionInsetX: {
         var full = frame.border.width + WTextFit.BorderMargin + 0.3 * Math.min(width, height) / 2
-        if (width - 2 * full >= caption.floorWordWidth)
+        if (width - 2 * full >= caption.floorShownWordWidth)
             return full
-        if (width >= caption.floorWordWidth + 0.5)
-            return (width - caption.floorWordWidth) / 2 - 0.25
+        if (width >= caption.floorShownWordWidth + 0.5)
+            return (width - caption.floorShownWordWidth) / 2 - 0.25
         if (width - 2 * full >= caption.floorLeastWidth)
             return full
         return Math.max(0, (width - caption.floorLeastWidth) / 2 - 0.25)

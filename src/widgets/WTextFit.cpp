@@ -482,9 +482,11 @@ void WTextFit::fitAndNotify()
     }
     // Last: the owner may move the box when it learns the words' room, and
     // fits it anew, from the start, as it does.
-    if (m_rFloorWordWidth != m_rNotifiedFloorWordWidth || m_rFloorLeastWidth != m_rNotifiedFloorLeastWidth) {
+    if (m_rFloorWordWidth != m_rNotifiedFloorWordWidth || m_rFloorLeastWidth != m_rNotifiedFloorLeastWidth
+        || m_rFloorShownWordWidth != m_rNotifiedFloorShownWordWidth) {
         m_rNotifiedFloorWordWidth = m_rFloorWordWidth;
         m_rNotifiedFloorLeastWidth = m_rFloorLeastWidth;
+        m_rNotifiedFloorShownWordWidth = m_rFloorShownWordWidth;
         emit floorWordWidthChanged();
     }
 }
@@ -717,8 +719,12 @@ void WTextFit::measureFloorWord(const Box &box)
     const qreal least = box.markup || shownWords.isEmpty()
                             ? 0
                             : std::min(widthOf(shownWords.first()), widthOf(shownWords.first().left(1) + QChar(0x2026)));
+    qreal shownWidest = 0;
+    for (const QString &word : shownWords)
+        shownWidest = std::max(shownWidest, widthOf(word));
     m_rFloorWordWidth = widest;
     m_rFloorLeastWidth = least;
+    m_rFloorShownWordWidth = shownWidest;
 }
 
 QString WTextFit::plainLines(const QString &text)

@@ -83,6 +83,9 @@ class WTextFit : public QObject, public QQmlParserStatus
     // first word whole, or its first letter and the elision mark. A box
     // narrower cannot show it but cut: the owner leaves it out.
     Q_PROPERTY(qreal floorLeastWidth READ floorLeastWidth NOTIFY floorWordWidthChanged)
+    // The width of the widest word of the text shown now, at the floor: the
+    // room a margin around it gives way to before one of its words is elided.
+    Q_PROPERTY(qreal floorShownWordWidth READ floorShownWordWidth NOTIFY floorWordWidthChanged)
 
 public:
     // The smallest size a caption is shrunk to before it is broken into
@@ -159,6 +162,7 @@ public:
     // ---- what an owner lays out around its caption
     qreal floorWordWidth() const { return floorMeasured().m_rFloorWordWidth; }
     qreal floorLeastWidth() const { return floorMeasured().m_rFloorLeastWidth; }
+    qreal floorShownWordWidth() const { return floorMeasured().m_rFloorShownWordWidth; }
     // Whether the text lays out otherwise as rich text than as plain text (by
     // its tags, entities, or blanks and breaks that markup folds into one):
     // a text that does not can be drawn as plain text, which the Text elides.
@@ -286,6 +290,8 @@ private:
     bool m_bFloorWordDesignMetrics = true;
     qreal m_rFloorWordWidth = 0;
     qreal m_rFloorLeastWidth = 0;
+    qreal m_rFloorShownWordWidth = 0;
     qreal m_rNotifiedFloorWordWidth = 0;
     qreal m_rNotifiedFloorLeastWidth = 0;
+    qreal m_rNotifiedFloorShownWordWidth = 0;
 };
