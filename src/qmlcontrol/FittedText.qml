@@ -18,6 +18,8 @@ Text {
     readonly property alias floorWordWidth: fit.floorWordWidth
     // Narrower, it can show nothing of its text but cut letters.
     readonly property alias floorLeastWidth: fit.floorLeastWidth
+    // The room the widest word of what it shows now needs at the readable size.
+    readonly property alias floorShownWordWidth: fit.floorShownWordWidth
     // Its fit, which measures single lines for its owner too.
     readonly property alias fit: fit
 

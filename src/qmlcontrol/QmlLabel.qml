@@ -41,7 +41,9 @@ Label {
     // lines below its bottom are cut at its edges rather than drawn over what
     // lies beside it. The Text shifts every line by what overhangs on the
     // aligned side; the paddings take the shift back, so that the first lines
-    // and the short ones keep their places and letters.
+    // and the short ones keep their places and letters. Lines below the
+    // bottom are left out whole: those that fit are moved down by the room
+    // they leave, so that the next starts below the label's bottom.
     clip: fit.overflows
     // A fader's caption is laid out with its value by the fader's layout,
     // given by the fader: its margin, and whether it gives way to the value.
@@ -52,6 +54,7 @@ Label {
     rightPadding: 2 * sideMargin - leftPadding
     topPadding: fit.overhangHeight * (verticalAlignment === Text.AlignVCenter ? 0.5
                                       : verticalAlignment === Text.AlignBottom ? 1 : 0)
+                + (fit.overhangHeight > 0 ? Math.max(0, height - fit.wholeLinesHeight) : 0)
     bottomPadding: -topPadding
     font.family: CaptionFont.family
     color: textColor

@@ -1,5 +1,6 @@
 import QtQuick
 import wtextlink
+import wtextfit
 
 // The caption of one parameter set in a frame with round ends; a click sends
 // the set's index, and the set the device reports is drawn in the accent.
@@ -22,6 +23,24 @@ Item {
     property bool hasBorder: true
 
     readonly property bool selected: index === current
+    // The caption keeps off the border: a unit off it above and below, and
+    // a margin and more at the round ends, where its lines would reach the
+    // curve. In a link too small for that, the margins give way to a line at
+    // the readable size (a link lower than two leaves it its whole height),
+    // to its widest word at the readable size, and, where that is elided
+    // all the same, to its first letter and the elision mark, which the
+    // smallest link still shows.
+    readonly property real captionInsetY: height >= 2 * readableLine.lineHeight ? frame.border.width + 1 : 0
+    readonly property real captionInsetX: {
+        var full = frame.border.width + WTextFit.BorderMargin + 0.3 * Math.min(width, height) / 2
+        if (width - 2 * full >= caption.floorShownWordWidth)
+            return full
+        if (width >= caption.floorShownWordWidth + 0.5)
+            return (width - caption.floorShownWordWidth) / 2 - 0.25
+        if (width - 2 * full >= caption.floorLeastWidth)
+            return full
+        return Math.max(0, (width - caption.floorLeastWidth) / 2 - 0.25)
+    }
 
     x: 0
     y: 0
@@ -38,6 +57,7 @@ Item {
     }
 
     Rectangle {
+        id: frame
         anchors.fill: parent
         radius: height * 0.5
         border.width: 2
@@ -59,9 +79,14 @@ Item {
         // over what lies beside it, and its start is what shows.
         Item {
             anchors.fill: parent
+            anchors.leftMargin: link.captionInsetX
+            anchors.rightMargin: link.captionInsetX
+            anchors.topMargin: link.captionInsetY
+            anchors.bottomMargin: link.captionInsetY
             clip: true
 
             FittedText {
+                id: caption
                 anchors.fill: parent
                 horizontalAlignment: contentWidth > width ? Text.AlignLeft : Text.AlignHCenter
                 verticalAlignment: contentHeight > height ? Text.AlignTop : Text.AlignVCenter
@@ -81,6 +106,11 @@ Item {
                 widget.outputClicked()
             }
         }
+    }
+
+    ReadableLine {
+        id: readableLine
+        target: caption
     }
 
     WTextLink {

@@ -53,6 +53,7 @@ struct Measure
     int lines = 0;
     int overWide = -1; // the first line wider than the box, or -1
     int linesInHeight = 0; // the lines whose bottom lies inside the box
+    qreal wholeHeight = 0; // the bottom of the last of them
 };
 
 QTextOption textOption(bool wrap, bool designMetrics)
@@ -82,8 +83,10 @@ Measure measurePlain(const QString &text, const QFont &font, bool wrap, qreal wi
         m.width = std::max(m.width, line.naturalTextWidth());
         if (m.overWide < 0 && line.naturalTextWidth() > width)
             m.overWide = m.lines;
-        if (m.height <= height)
+        if (m.height <= height) {
             ++m.linesInHeight;
+            m.wholeHeight = m.height;
+        }
         ++m.lines;
     }
     layout.endLayout();
@@ -144,11 +147,17 @@ Measure measureMarkup(const QString &text, const QFont &font, bool wrap, qreal w
     m.height = document.size().height();
     if (m.width > width)
         m.overWide = 0;
-    // Only whether the first line has room is asked of a document.
-    const QTextLayout *pFirst = document.firstBlock().layout();
-    if (pFirst && pFirst->lineCount() > 0
-        && pFirst->position().y() + pFirst->lineAt(0).y() + pFirst->lineAt(0).height() <= height)
-        m.linesInHeight = 1;
+    // The lines from the top that lie whole inside the box: an owner that clips the rest shows them only.
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *pLayout = block.layout();
+        for (int i = 0; pLayout && i < pLayout->lineCount(); ++i) {
+            const qreal bottom = pLayout->position().y() + pLayout->lineAt(i).y() + pLayout->lineAt(i).height();
+            if (bottom > height)
+                return m;
+            ++m.linesInHeight;
+            m.wholeHeight = bottom;
+        }
+    }
     return m;
 }
 
@@ -473,9 +482,11 @@ void WTextFit::fitAndNotify()
     }
     // Last: the owner may move the box when it learns the words' room, and
     // fits it anew, from the start, as it does.
-    if (m_rFloorWordWidth != m_rNotifiedFloorWordWidth || m_rFloorLeastWidth != m_rNotifiedFloorLeastWidth) {
+    if (m_rFloorWordWidth != m_rNotifiedFloorWordWidth || m_rFloorLeastWidth != m_rNotifiedFloorLeastWidth
+        || m_rFloorShownWordWidth != m_rNotifiedFloorShownWordWidth) {
         m_rNotifiedFloorWordWidth = m_rFloorWordWidth;
         m_rNotifiedFloorLeastWidth = m_rFloorLeastWidth;
+        m_rNotifiedFloorShownWordWidth = m_rFloorShownWordWidth;
         emit floorWordWidthChanged();
     }
 }
@@ -662,6 +673,8 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
         result.overhangWidth = std::max(0.0, m.width - box.width);
         result.overhangHeight = std::max(0.0, m.height - box.height);
         result.overflows = result.overhangWidth > 0 || result.overhangHeight > 0;
+        if (result.overhangHeight > 0)
+            result.wholeLinesHeight = m.wholeHeight;
         return result;
     }
     int lines = std::max(1, m.linesInHeight);
@@ -706,8 +719,12 @@ void WTextFit::measureFloorWord(const Box &box)
     const qreal least = box.markup || shownWords.isEmpty()
                             ? 0
                             : std::min(widthOf(shownWords.first()), widthOf(shownWords.first().left(1) + QChar(0x2026)));
+    qreal shownWidest = 0;
+    for (const QString &word : shownWords)
+        shownWidest = std::max(shownWidest, widthOf(word));
     m_rFloorWordWidth = widest;
     m_rFloorLeastWidth = least;
+    m_rFloorShownWordWidth = shownWidest;
 }
 
 QString WTextFit::plainLines(const QString &text)

@@ -68,6 +68,10 @@ class WTextFit : public QObject, public QQmlParserStatus
     // How much wider and higher than the box the lines are, when they overflow it.
     Q_PROPERTY(qreal overhangWidth READ overhangWidth NOTIFY fitChanged)
     Q_PROPERTY(qreal overhangHeight READ overhangHeight NOTIFY fitChanged)
+    // Where lines overflow the box's height, how high the lines from the top
+    // that lie whole inside it are: an owner that clips the rest moves them
+    // down by what is left, so that the clip cuts no line.
+    Q_PROPERTY(qreal wholeLinesHeight READ wholeLinesHeight NOTIFY fitChanged)
 
     // ---- what an owner lays out around its caption
     // The width of the widest word of the texts at the floor, in the
@@ -79,12 +83,17 @@ class WTextFit : public QObject, public QQmlParserStatus
     // first word whole, or its first letter and the elision mark. A box
     // narrower cannot show it but cut: the owner leaves it out.
     Q_PROPERTY(qreal floorLeastWidth READ floorLeastWidth NOTIFY floorWordWidthChanged)
+    // The width of the widest word of the text shown now, at the floor: the
+    // room a margin around it gives way to before one of its words is elided.
+    Q_PROPERTY(qreal floorShownWordWidth READ floorShownWordWidth NOTIFY floorWordWidthChanged)
 
 public:
     // The smallest size a caption is shrunk to before it is broken into
     // lines, in the canvas's own units as the controls' boxes are; every
-    // control's QML reads it from here (WTextFit.ReadablePixels).
-    enum Metric { ReadablePixels = 7 };
+    // control's QML reads it from here (WTextFit.ReadablePixels). A caption
+    // keeps BorderMargin units inside its control's border, besides the
+    // border's own width.
+    enum Metric { ReadablePixels = 7, BorderMargin = 3 };
     Q_ENUM(Metric)
     // Text's wrap modes and its unlimited line count.
     static constexpr int NoWrap = 0;
@@ -121,6 +130,7 @@ public:
     bool holdsALine() const { return fitted().m_fit.holdsALine; }
     qreal overhangWidth() const { return fitted().m_fit.overhangWidth; }
     qreal overhangHeight() const { return fitted().m_fit.overhangHeight; }
+    qreal wholeLinesHeight() const { return fitted().m_fit.wholeLinesHeight; }
     QString shownText() const { return fitted().m_fit.text; }
 
     // What a layout of single lines asks of the Text it draws them in, the
@@ -152,6 +162,7 @@ public:
     // ---- what an owner lays out around its caption
     qreal floorWordWidth() const { return floorMeasured().m_rFloorWordWidth; }
     qreal floorLeastWidth() const { return floorMeasured().m_rFloorLeastWidth; }
+    qreal floorShownWordWidth() const { return floorMeasured().m_rFloorShownWordWidth; }
     // Whether the text lays out otherwise as rich text than as plain text (by
     // its tags, entities, or blanks and breaks that markup folds into one):
     // a text that does not can be drawn as plain text, which the Text elides.
@@ -172,13 +183,15 @@ public:
         bool holdsALine = true;
         qreal overhangWidth = 0;
         qreal overhangHeight = 0;
+        qreal wholeLinesHeight = 0;
         QString text; // what the Text draws, where the owner gave the caption
         bool operator==(const Fit &other) const
         {
             return pixelSize == other.pixelSize && wrapMode == other.wrapMode && text == other.text
                    && maximumLineCount == other.maximumLineCount && overflows == other.overflows
                    && holdsALine == other.holdsALine
-                   && overhangWidth == other.overhangWidth && overhangHeight == other.overhangHeight;
+                   && overhangWidth == other.overhangWidth && overhangHeight == other.overhangHeight
+                   && wholeLinesHeight == other.wholeLinesHeight;
         }
         bool operator!=(const Fit &other) const { return !(*this == other); }
     };
@@ -277,6 +290,8 @@ private:
     bool m_bFloorWordDesignMetrics = true;
     qreal m_rFloorWordWidth = 0;
     qreal m_rFloorLeastWidth = 0;
+    qreal m_rFloorShownWordWidth = 0;
     qreal m_rNotifiedFloorWordWidth = 0;
     qreal m_rNotifiedFloorLeastWidth = 0;
+    qreal m_rNotifiedFloorShownWordWidth = 0;
 };

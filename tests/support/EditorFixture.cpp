@@ -201,7 +201,13 @@ bool EditorFixture::typeInto(const char *field, const QString &text) const
         return false;
     QTest::mouseClick(pEdit, Qt::LeftButton);
     QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(pEdit, text);
+    // A letter no key of the keyboard types alone (ß, –) comes as the key's text, as an input method gives it.
+    for (const QChar letter : text) {
+        if (letter.unicode() < 0x80)
+            QTest::keyClicks(pEdit, QString(letter));
+        else
+            QTest::sendKeyEvent(QTest::Click, pEdit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+    }
     QTest::keyClick(pEdit, Qt::Key_Return);
     return true;
 }

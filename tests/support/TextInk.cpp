@@ -23,8 +23,21 @@ bool differs(QRgb a, QRgb b)
                || std::abs(qBlue(a) - qBlue(b)) > 1 || std::abs(qAlpha(a) - qAlpha(b)) > 1);
 }
 
-// The pixels where two grabs of one window differ outside a rectangle of device pixels.
-QList<QPoint> changedOutside(const QImage &shown, const QImage &hidden, const QRect &inside)
+// Whether a device pixel lies in a corner of the rectangle outside the circle that rounds it.
+bool beyondCorner(int x, int y, const QRect &inside, qreal radius)
+{
+    if (radius <= 0)
+        return false;
+    const qreal px = x + 0.5;
+    const qreal py = y + 0.5;
+    const qreal cx = std::clamp(px, inside.left() + radius, inside.right() + 1 - radius);
+    const qreal cy = std::clamp(py, inside.top() + radius, inside.bottom() + 1 - radius);
+    return (px - cx) * (px - cx) + (py - cy) * (py - cy) > radius * radius;
+}
+
+// The pixels where two grabs of one window differ outside a rectangle of device pixels,
+// its corners rounded by a radius of device pixels.
+QList<QPoint> changedOutside(const QImage &shown, const QImage &hidden, const QRect &inside, qreal radius)
 {
     QList<QPoint> changed;
     for (int y = 0; y < shown.height(); ++y) {
@@ -33,7 +46,8 @@ QList<QPoint> changedOutside(const QImage &shown, const QImage &hidden, const QR
         const bool rowInside = y >= inside.top() && y <= inside.bottom();
         for (int x = 0; x < shown.width(); ++x) {
             const bool changes = differs(pShown[x], pHidden[x]);
-            if (changes && !(rowInside && x >= inside.left() && x <= inside.right()))
+            if (changes
+                && (!(rowInside && x >= inside.left() && x <= inside.right()) || beyondCorner(x, y, inside, radius)))
                 changed << QPoint(x, y);
         }
     }
@@ -72,7 +86,8 @@ QList<int> TextInk::outside(QQuickWindow *pWindow, const QList<Bounded> &texts)
         const QImage hidden = grab(pWindow);
         text.pText->setProperty("color", color);
         const QRect inside = devicePixels(shown, text.allowed).adjusted(-margin, -margin, margin, margin);
-        changed << (hidden.size() == shown.size() ? changedOutside(shown, hidden, inside)
+        const qreal radius = text.radius > 0 ? text.radius * shown.devicePixelRatio() + margin : 0;
+        changed << (hidden.size() == shown.size() ? changedOutside(shown, hidden, inside, radius)
                                                   : QList<QPoint>{QPoint(-1, -1)});
     }
     QList<int> counts;

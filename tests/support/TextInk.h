@@ -14,15 +14,17 @@ class QQuickWindow;
 // changes in the window when the text is drawn transparent.
 namespace TextInk {
 
-// A text and the rectangle of the scene its ink must keep inside.
+// A text and the rectangle of the scene its ink must keep inside, its corners
+// rounded by that radius where the shape around the text has round corners.
 struct Bounded
 {
     QQuickItem *pText = nullptr;
     QRectF allowed;
+    qreal radius = 0;
 };
 
-// For each text, in order, the device pixels its ink covers outside its rectangle widened by a
-// unit of the scene each way, for anti-aliasing and the rounding to pixels; a grab of another
+// For each text, in order, the device pixels its ink covers outside its rectangle (and its round
+// corners) widened by a unit of the scene each way, for anti-aliasing and the rounding to pixels; a grab of another
 // size than the first counts as one. The window is grabbed once as shown, once per text with
 // that text transparent, and once more as shown: a pixel that changed from the first grab to
 // the last was something else still animating, and is no text's ink (that grab is left out

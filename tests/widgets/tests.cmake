@@ -41,5 +41,6 @@ vvb_test_at_scale(tst_captionfit 2 PARTS 3 COST 20 ROWS
     faderValueAtItsSmallest
     faderKeepsItsValueWhenSmall)
 vvb_add_test(tst_wtextfit tst_wtextfit.cpp)
+vvb_add_test(tst_textmargins tst_textmargins.cpp)
 vvb_test_draws_texts(tst_captionfit tst_wtextfit tst_controldrawing tst_wlevelbuttons tst_wslider tst_wbutton
-                     tst_wcmdbutton tst_wmeter tst_wlabel tst_wpanellink tst_wtextlink)
+                     tst_wcmdbutton tst_wmeter tst_wlabel tst_wpanellink tst_wtextlink tst_textmargins)

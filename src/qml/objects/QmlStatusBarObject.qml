@@ -40,6 +40,7 @@ Rectangle {
     }
 
     Image {
+        objectName: "footerLogo"
         anchors.right: parent.right
         anchors.rightMargin: statusBar.height * 0.3
         anchors.verticalCenter: parent.verticalCenter
@@ -47,5 +48,9 @@ Rectangle {
         height: Math.max(1, statusBar.height * intrf.logoProportion)
         width: height * 2
         fillMode: Image.PreserveAspectFit
+        // Read from its file at the size it is drawn, as the header's logo is:
+        // scaled down by the renderer, thin strokes are lost on a small canvas.
+        sourceSize.width: Math.ceil(width)
+        sourceSize.height: Math.ceil(height)
     }
 }

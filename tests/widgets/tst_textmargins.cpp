@@ -1,0 +1,224 @@
+#include "model/CComposite.h"
+#include "model/CControl.h"
+#include "model/MModel.h"
+#include "support/DesignFixture.h"
+#include "support/DrawnCaptions.h"
+#include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
+#include "support/TestMain.h"
+#include "support/TestSupport.h"
+#include "support/TextInk.h"
+#include "widgets/WTextFit.h"
+#include "widgets/WWidget.h"
+
+#include <QFont>
+#include <QMarginsF>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QScopeGuard>
+#include <QTest>
+
+namespace {
+
+// The design with the stage blocks: the equaliser's bypass buttons and the
+// automatic mixer's mutes, which show a speaker beside their caption.
+DesignFixture borderDesign()
+{
+    DesignFixture design;
+    design.addLevelRange();
+    design.addStageBlocks();
+    return design;
+}
+
+// How far inside its control's outer edge a text's ink keeps at least: the
+// border's width and two units more. The ink check widens it by a unit for
+// anti-aliasing, so the shape checked lies a unit further in.
+constexpr qreal InkInset = 4;
+
+// A label dropped at the foot of the canvas as it is now, below everything
+// else: a smaller canvas then makes the whole panel smaller.
+QString footLabel(EditorFixture &editor)
+{
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    return QStringLiteral("graphic Label 40 %1").arg(int(pArea->height()) - 30);
+}
+
+// The texts of a control whose ink lies on or beyond its border (that far
+// inside its bounds), or in its round corners (of that share of its height),
+// each with the pixels that do.
+// The selection's frame and handles are hidden while the window is read.
+QStringList textsOnTheBorder(const CControl *pControl, EditorFixture &editor, qreal roundShare,
+                             const QMarginsF &inset = QMarginsF(InkInset, InkInset, InkInset, InkInset))
+{
+    if (!TestSupport::waitForFrame(editor.view()))
+        return {QStringLiteral("no frame drawn")};
+    QList<QPointer<QQuickItem>> overlays;
+    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+        auto *pOverlay = pWidget ? qobject_cast<QQuickItem *>(pWidget->selection()) : nullptr;
+        if (pOverlay && pOverlay->isVisible()) {
+            overlays << pOverlay;
+            pOverlay->setVisible(false);
+        }
+    }
+    const auto shown = qScopeGuard([&]() {
+        for (const QPointer<QQuickItem> &pOverlay : std::as_const(overlays)) {
+            if (pOverlay)
+                pOverlay->setVisible(true);
+        }
+    });
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    const QRectF control = pArea->mapRectToScene(pControl->bounds());
+    const QRectF allowed = control.marginsRemoved(inset);
+    const qreal radius = qMax(0.0, control.height() * roundShare - inset.top());
+    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pControl);
+    QList<TextInk::Bounded> bounded;
+    for (QQuickItem *pText : texts)
+        bounded << TextInk::Bounded{pText, allowed, radius};
+    const QList<int> outside = TextInk::outside(editor.view(), bounded);
+    QStringList faults;
+    for (int i = 0; i < texts.size(); ++i) {
+        if (outside.value(i) > 0)
+            faults << QStringLiteral("%1: %2 pixels on the border of %3")
+                          .arg(DrawnCaptions::described(texts.at(i)))
+                          .arg(outside.value(i))
+                          .arg(TestSupport::rectText(pControl->bounds()));
+    }
+    return faults;
+}
+
+} // namespace
+
+// What the controls draw near their own border: every text keeps a margin
+// inside it, placed and sized as a user does.
+class TestTextMargins : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textsKeepInsideTheBorder_data();
+    void textsKeepInsideTheBorder();
+    void labelLinesAreWholeOrLeftOut_data();
+    void labelLinesAreWholeOrLeftOut();
+};
+
+void TestTextMargins::textsKeepInsideTheBorder_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<qreal>("roundShare"); // the radius of the control's corners, a share of its height
+    QTest::addColumn<bool>("captionShown");
+    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    const QString mute = QStringLiteral("design Panel Mics/Mic 2 Mute 40 60; select 0; "
+                                        "type m_pTextOffEdit STUMMSCHALTUNG GROSSER SAAL; "
+                                        "type m_pTextOnEdit STUMMSCHALTUNG GROSSER SAAL");
+    const qreal button = 0.125;
+    const qreal pill = 0.5;
+    QTest::newRow("mute as dropped") << "design Panel Mics/Mic 2 Mute 40 60" << button << true;
+    QTest::newRow("mute, long caption, 157x104") << mute + sized.arg(157).arg(104) << button << true;
+    QTest::newRow("mute, long caption, 70x40") << mute + sized.arg(70).arg(40) << button << true;
+    // "FOOT": a label at the foot of the 10 inch canvas, so that the change makes the mute smaller.
+    QTest::newRow("mute, smaller canvas")
+        << "canvas 10 Portrait; design Panel Mics/Mic 2 Mute 40 60; FOOT; canvas 7.5 Landscape" << button << true;
+    QTest::newRow("mute, long caption, smaller canvas")
+        << "canvas 10 Portrait; " + mute + sized.arg(157).arg(104) + "; FOOT; canvas 7.5 Landscape" << button << true;
+    QTest::newRow("bypass as dropped") << "design Stage EQ/Bypass 1 40 60" << button << true;
+    // Its on-state's text, drawn at the size both states share.
+    QTest::newRow("bypass, BYPASSED") << "design Stage EQ/Bypass 1 40 60; select 0; type m_pTextOffEdit BYPASSED"
+                                      << button << true;
+    QTest::newRow("text link, three lines, 120x40")
+        << "design ParameterSets/Evening 40 60; select 0; "
+           "type m_pTextEdit Tagesbetrieb Konferenzbereich Erdgeschoss"
+               + sized.arg(120).arg(40)
+        << pill << true;
+    QTest::newRow("text link, 200x30")
+        << "design ParameterSets/Evening 40 60; select 0; type m_pTextEdit Tagesbetrieb" + sized.arg(200).arg(30)
+        << pill << true;
+}
+
+// Every text a control draws keeps off its border and its round corners, and
+// stays readable there: shrunk to the readable size, then elided with the mark.
+void TestTextMargins::textsKeepInsideTheBorder()
+{
+    QFETCH(QString, steps);
+    QFETCH(qreal, roundShare);
+    QFETCH(bool, captionShown);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    EditorSteps user(&editor, borderDesign());
+    for (const QString &step : steps.split(QStringLiteral("; ")))
+        QVERIFY(user.run(step == QLatin1String("FOOT") ? footLabel(editor) : step));
+    const CControl *pControl = editor.panel()->children().first();
+    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pControl);
+    QVERIFY2(!captionShown || !texts.isEmpty(), qPrintable(TestSupport::rectText(pControl->bounds())));
+    const QStringList unread = DrawnCaptions::unreadTexts(pControl, editor);
+    QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
+    const QStringList onBorder = textsOnTheBorder(pControl, editor, roundShare);
+    // An image beside the text gives way to it down to half the side the
+    // button asks for, on a canvas change as on a resize, and no further.
+    const WWidget *pButton = pControl->findWidget(QStringLiteral("button"));
+    if (pButton && pButton->widgetProperty("hasImage").toBool()) {
+        const qreal asked = qMin(pControl->bounds().height() * pButton->widgetProperty("imageSize").toReal()
+                                     * (pButton->widgetProperty("hasBorder").toBool() ? 0.8 : 1.0),
+                                 pControl->bounds().width());
+        const QList<QQuickItem *> images = DrawnCaptions::shownImages(pControl);
+        QCOMPARE(images.size(), 1);
+        const QRectF image = DrawnCaptions::boxOnCanvas(images.first(), editor);
+        QVERIFY2(qMin(image.width(), image.height()) >= asked / 2 - 0.5,
+                 qPrintable(QStringLiteral("image %1 for a side of %2").arg(TestSupport::rectText(image)).arg(asked)));
+    }
+    QVERIFY2(onBorder.isEmpty(), qPrintable(onBorder.join(QLatin1Char('\n'))));
+}
+
+void TestTextMargins::labelLinesAreWholeOrLeftOut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("size"); // typed on the 10 inch portrait canvas
+    const QString plain = QStringLiteral("Willkommen im Großen Saal – Lautstärke 8");
+    const QString rich = QStringLiteral("<b>Willkommen</b> im Großen Saal – Lautstärke 8");
+    for (const QSize size : {QSize(100, 40), QSize(120, 34), QSize(150, 30), QSize(90, 24), QSize(130, 22)}) {
+        QTest::addRow("plain, %dx%d", size.width(), size.height()) << plain << size;
+        QTest::addRow("rich, %dx%d", size.width(), size.height()) << rich << size;
+    }
+}
+
+// A label broken onto lines on a large canvas, made smaller by a change to a
+// smaller canvas: each of its lines is drawn whole or left out, none cut
+// through its letters at the label's bottom.
+void TestTextMargins::labelLinesAreWholeOrLeftOut()
+{
+    QFETCH(QString, text);
+    QFETCH(QSize, size);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    EditorSteps steps(&editor);
+    QVERIFY(steps.run(QStringLiteral("canvas 10 Portrait; graphic Label 40 300; select 0; type m_pLabelEdit %1; "
+                                     "type m_pWidthEdit %2; type m_pHeightEdit %3")
+                          .arg(text)
+                          .arg(size.width())
+                          .arg(size.height())));
+    QVERIFY(steps.run(footLabel(editor)));
+    const CControl *pLabel = editor.panel()->children().first();
+    QStringList faults = DrawnCaptions::unreadTexts(pLabel, editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    const QSizeF before = pLabel->bounds().size();
+    QVERIFY(steps.run(QStringLiteral("canvas 7.5 Landscape")));
+    QVERIFY2(pLabel->bounds().height() < before.height(), qPrintable(TestSupport::rectText(pLabel->bounds())));
+    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pLabel);
+    QCOMPARE(texts.size(), 1);
+    const QQuickItem *pText = texts.first();
+    QVERIFY2(pText->property("font").value<QFont>().pixelSize() >= DrawnCaptions::ReadablePixels,
+             qPrintable(DrawnCaptions::described(pText)));
+    // Plain text is laid out in the lines it shows; markup wider or higher
+    // than the label is laid out whole and clipped at its edges.
+    if (!WTextFit::holdsMarkup(text)) {
+        faults = DrawnCaptions::unreadTexts(pLabel, editor);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+    // A line cut by the label's bottom or top leaves its letters' ink on that
+    // edge; a whole one keeps the blank under its letters there.
+    const QStringList onBorder = textsOnTheBorder(pLabel, editor, 0, QMarginsF(-2, 2, -2, 2));
+    QVERIFY2(onBorder.isEmpty(), qPrintable(onBorder.join(QLatin1Char('\n'))));
+}
+
+VVB_TEST_MAIN(TestTextMargins)
+#include "tst_textmargins.moc"
