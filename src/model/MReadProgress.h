@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+// Shows, once a read has gone on for a while, that it is working, and lets
+// the user cancel it. The reader asks keepReading now and then; between
+// asks nothing is drawn, so the asks keep the window answering.
+class MReadProgress
+{
+    Q_DECLARE_TR_FUNCTIONS(MReadProgress)
+
+public:
+    // A read shorter than this shows nothing.
+    static constexpr qint64 ShowAfterMs = 500;
+    // How often the window is given time to draw and take a click while the read goes on.
+    static constexpr qint64 AnswerEveryMs = 50;
+
+    MReadProgress(QWidget *pParent, const QString &path);
+    ~MReadProgress();
+    MReadProgress(const MReadProgress &) = delete;
+    MReadProgress &operator=(const MReadProgress &) = delete;
+
+    // False once the user has cancelled.
+    bool keepReading();
+
+private:
+    QPointer<QWidget> m_pParent;
+    QString m_sPath;
+    QElapsedTimer m_clock;
+    qint64 m_nAnsweredAt = 0;
+    std::unique_ptr<QProgressDialog> m_pDialog;
+};
