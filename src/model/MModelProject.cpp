@@ -453,6 +453,8 @@ bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDo
         return false;
     }
     projectFile = path;
+    if (refusesBySize(path, refusal))
+        return false;
     if (UArchive::isArchiveFile(path)) {
         projectFile = m_pArchive->unpack(path) ? m_pArchive->findUnpackedPath(QStringLiteral(".cpf")) : QString();
         if (projectFile.isEmpty()) {
@@ -460,13 +462,6 @@ bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDo
             m_pArchive->dropUnpacked();
             return false;
         }
-    } else if (info.size() > qint64(UArchive::MaxEntrySize)) {
-        refusal = tr("The project file %1 was not opened: it takes %2 MB, more than %3 MB, the most a project "
-                     "archive holds for it.")
-                      .arg(path)
-                      .arg(UArchive::megabytes(info.size()))
-                      .arg(UArchive::megabytes(UArchive::MaxEntrySize));
-        return false;
     }
     MReadProgress progress(qobject_cast<QWidget *>(m_pMainWindow.data()), path);
     document.setProgress([&progress] { return progress.keepReading(); });
@@ -478,6 +473,21 @@ bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDo
         m_pArchive->dropUnpacked();
         return false;
     }
+    return true;
+}
+
+// A project file larger than an archive holds for it was never written by
+// the editor, and could never be saved again.
+bool MModel::refusesBySize(const QString &path, QString &refusal)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= qint64(UArchive::MaxEntrySize) || UArchive::isArchiveFile(path))
+        return false;
+    refusal = tr("The project file %1 was not opened: it takes %2 MB, more than %3 MB, the most a project "
+                 "archive holds for it.")
+                  .arg(path)
+                  .arg(UArchive::megabytes(info.size()))
+                  .arg(UArchive::megabytes(UArchive::MaxEntrySize));
     return true;
 }
 
@@ -522,6 +532,12 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
 {
     if (!m_pRootNode || !m_pScenes || !m_pArchive)
         return false;
+    // Before the stamp, which reads the whole file.
+    QString refusal;
+    if (refusesBySize(path, refusal)) {
+        showWarning(refusal);
+        return false;
+    }
     // Taken before the read: a write by someone else while it is read is not missed.
     UFileStamp stamp = UFileStamp::of(path);
     QString projectFile;
