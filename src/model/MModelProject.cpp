@@ -447,8 +447,7 @@ bool MModel::prepareProject(const QString &path, QString &projectFile, XRecorded
 bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDocument &document,
                           QString &refusal)
 {
-    const QFileInfo info(path);
-    if (!info.isFile()) {
+    if (!QFileInfo(path).isFile()) {
         refusal = tr("The project file %1 cannot be opened.").arg(path);
         return false;
     }
@@ -463,7 +462,7 @@ bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDo
             return false;
         }
     }
-    MReadProgress progress(qobject_cast<QWidget *>(m_pMainWindow.data()), path);
+    MReadProgress progress(qobject_cast<QWidget *>(m_pMainWindow.data()), path, QFileInfo(projectFile).size());
     document.setProgress([&progress] { return progress.keepReading(); });
     const bool read = XProjectCheck::read(projectFile, path, &document, &refusal);
     document.setProgress(nullptr);

@@ -4,9 +4,10 @@
 #include <QProgressDialog>
 #include <QWidget>
 
-MReadProgress::MReadProgress(QWidget *pParent, const QString &path)
+MReadProgress::MReadProgress(QWidget *pParent, const QString &path, qint64 bytes)
     : m_pParent(pParent)
     , m_sPath(path)
+    , m_bLarge(bytes >= ShowFromBytes)
 {
     m_clock.start();
 }
@@ -15,6 +16,8 @@ MReadProgress::~MReadProgress() = default;
 
 bool MReadProgress::keepReading()
 {
+    if (!m_bLarge)
+        return true;
     const qint64 elapsed = m_clock.elapsed();
     if (elapsed < ShowAfterMs)
         return true;

@@ -20,10 +20,14 @@ class MReadProgress
 public:
     // A read shorter than this shows nothing.
     static constexpr qint64 ShowAfterMs = 500;
+    // Nor does the read of a smaller file: it is long only on a machine
+    // busy with other work, and a window shown then would only get in the way.
+    static constexpr qint64 ShowFromBytes = 4 * 1024 * 1024;
     // How often the window is given time to draw and take a click while the read goes on.
     static constexpr qint64 AnswerEveryMs = 50;
 
-    MReadProgress(QWidget *pParent, const QString &path);
+    // For the read of the file at path, of that many bytes.
+    MReadProgress(QWidget *pParent, const QString &path, qint64 bytes);
     ~MReadProgress();
     MReadProgress(const MReadProgress &) = delete;
     MReadProgress &operator=(const MReadProgress &) = delete;
@@ -34,6 +38,7 @@ public:
 private:
     QPointer<QWidget> m_pParent;
     QString m_sPath;
+    bool m_bLarge;
     QElapsedTimer m_clock;
     qint64 m_nAnsweredAt = 0;
     std::unique_ptr<QProgressDialog> m_pDialog;
