@@ -64,7 +64,7 @@ bool CDamageReport::isEmpty() const
     return m_foreignPictures.isEmpty() && m_unreadablePictures.isEmpty() && m_noWidgets.isEmpty()
            && m_moved.isEmpty() && m_emptyCollections.isEmpty() && !m_bPanelAdded
            && !m_bReadIncompletely && !m_bCanvasRepaired && m_renumbered.isEmpty()
-           && m_unusableIds.isEmpty();
+           && m_unusableIds.isEmpty() && m_lostWidgetNumbers.isEmpty() && m_fieldsWithMarkup.isEmpty();
 }
 
 QString CDamageReport::text(const QString &path) const
@@ -93,6 +93,13 @@ QString CDamageReport::text(const QString &path) const
     if (!m_unusableIds.isEmpty())
         parts << tr("These controls had an id no control can have and were given a new one:")
                      + listed(m_unusableIds, QT_TR_N_NOOP("%1 (%n controls)"));
+    if (!m_lostWidgetNumbers.isEmpty())
+        parts << tr("These controls had a widget id or link that no control can have; it was set to what the "
+                    "control's other widgets name, or left out where none names one:")
+                     + listed(m_lostWidgetNumbers, QT_TR_N_NOOP("%1 (%n controls)"));
+    if (!m_fieldsWithMarkup.isEmpty())
+        parts << tr("These fields of the project information held markup, which was left out; their text was kept:")
+                     + listed(m_fieldsWithMarkup, QT_TR_N_NOOP("%1 (%n times)"));
     if (!m_emptyCollections.isEmpty())
         parts << tr("These collections held no panel and were given a first one:")
                      + listed(m_emptyCollections, QT_TR_N_NOOP("%1 (%n collections)"));

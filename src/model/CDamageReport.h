@@ -51,6 +51,17 @@ public:
         (hasUnusableId(pControl) ? m_unusableIds : m_renumbered) << placeOf(pControl);
     }
 
+    // A control with a widget id or link that no control can have; it was
+    // set to what the control's other widgets name, where they name one.
+    void addLostWidgetNumber(const CControl *pControl)
+    {
+        if (mark(m_lostWidgetNumber, pControl))
+            m_lostWidgetNumbers << placeOf(pControl);
+    }
+    // A text field of the project information that held elements: their
+    // text was kept, the elements themselves left out.
+    void addFieldWithMarkup(const QString &name) { m_fieldsWithMarkup << name; }
+
     bool isEmpty() const;
     // The text told to the user about the project at `path`.
     QString text(const QString &path) const;
@@ -76,10 +87,13 @@ private:
     QStringList m_emptyCollections;
     QStringList m_renumbered;
     QStringList m_unusableIds;
+    QStringList m_lostWidgetNumbers;
+    QStringList m_fieldsWithMarkup;
     Marks m_unreadGeometry;
     Marks m_unusableSize;
     Marks m_movedControls;
     Marks m_unusableId;
+    Marks m_lostWidgetNumber;
     bool m_bPanelAdded = false;
     bool m_bReadIncompletely = false;
     bool m_bCanvasRepaired = false;

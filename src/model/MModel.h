@@ -383,6 +383,10 @@ private:
     bool prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document);
     // Its checks, told to nobody; what unpacked stays for the adopt.
     bool checkProject(const QString &path, QString &projectFile, XRecordedDocument &document, QString &refusal);
+    // Whether the file at path is refused by its size alone, and why.
+    static bool refusesBySize(const QString &path, QString &refusal);
+    // Why the archive at path did not unpack, as the user is told.
+    QString archiveRefusal(const QString &path) const;
     // The second step: replaces the open project by the one the replay of
     // the document read gives, read from projectFile (the unpacked one of an
     // archive at path, or path itself). Should the replay stop short, the

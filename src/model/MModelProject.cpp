@@ -24,6 +24,7 @@
 #include "model/CControl.h"
 #include "model/CDamageReport.h"
 #include "model/MProject.h"
+#include "model/MReadProgress.h"
 #include "protocols/PProtocol.h"
 #include "utility/LogCategories.h"
 #include "utility/SkinFiles.h"
@@ -429,15 +430,20 @@ void MModel::reloadFromArchive()
 // is a well-formed project. Each refusal is told to the user. An archive is
 // unpacked beside the files of the project on show, which stay as they are.
 // The document is parsed here once, and read from what was recorded.
+// A read the user cancelled is told nothing more.
 bool MModel::prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document)
 {
     QString refusal;
     if (checkProject(path, projectFile, document, refusal))
         return true;
-    showWarning(refusal);
+    if (!refusal.isEmpty())
+        showWarning(refusal);
     return false;
 }
 
+// A file larger than an archive holds for a project file is refused by its
+// size, before anything of it is read. A read that takes long shows that it
+// is working and can be cancelled, which refuses the file without a word.
 bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDocument &document,
                           QString &refusal)
 {
@@ -446,19 +452,62 @@ bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDo
         return false;
     }
     projectFile = path;
+    if (refusesBySize(path, refusal))
+        return false;
     if (UArchive::isArchiveFile(path)) {
         projectFile = m_pArchive->unpack(path) ? m_pArchive->findUnpackedPath(QStringLiteral(".cpf")) : QString();
         if (projectFile.isEmpty()) {
+            refusal = archiveRefusal(path);
             m_pArchive->dropUnpacked();
-            refusal = tr("The project archive %1 is damaged or holds no project file.").arg(path);
             return false;
         }
     }
-    if (!XProjectCheck::read(projectFile, path, &document, &refusal)) {
+    MReadProgress progress(qobject_cast<QWidget *>(m_pMainWindow.data()), path, QFileInfo(projectFile).size());
+    document.setProgress([&progress] { return progress.keepReading(); });
+    const bool read = XProjectCheck::read(projectFile, path, &document, &refusal);
+    document.setProgress(nullptr);
+    if (!read) {
+        if (document.wasCancelled())
+            refusal.clear();
         m_pArchive->dropUnpacked();
         return false;
     }
     return true;
+}
+
+// A project file larger than an archive holds for it was never written by
+// the editor, and could never be saved again.
+bool MModel::refusesBySize(const QString &path, QString &refusal)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= qint64(UArchive::MaxEntrySize) || UArchive::isArchiveFile(path))
+        return false;
+    refusal = tr("The project file %1 was not opened: it takes %2 MB, more than %3 MB, the most a project "
+                 "archive holds for it.")
+                  .arg(path)
+                  .arg(UArchive::megabytes(info.size()))
+                  .arg(UArchive::megabytes(UArchive::MaxEntrySize));
+    return true;
+}
+
+QString MModel::archiveRefusal(const QString &path) const
+{
+    const UArchiveHeader::Oversized &oversized = m_pArchive->oversized();
+    if (oversized.archiveName.isEmpty())
+        return tr("The project archive %1 is damaged or holds no project file.").arg(path);
+    const qint64 size = UArchive::megabytes(oversized.length);
+    const qint64 most = UArchive::megabytes(UArchive::MaxEntrySize);
+    if (oversized.archiveName.endsWith(QLatin1String(".cpf")))
+        return tr("The project archive %1 was not opened: its project file would take %2 MB once unpacked, more "
+                  "than %3 MB, the most a project archive holds for it.")
+            .arg(path)
+            .arg(size)
+            .arg(most);
+    return tr("The project archive %1 was not opened: the file %2 in it would take %3 MB once unpacked, more "
+              "than %4 MB, the most a project archive holds for a file.")
+        .arg(path, oversized.archiveName)
+        .arg(size)
+        .arg(most);
 }
 
 bool MModel::readsAsProject(const QString &path, QString *pRefusal)
@@ -482,6 +531,12 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
 {
     if (!m_pRootNode || !m_pScenes || !m_pArchive)
         return false;
+    // Before the stamp, which reads the whole file.
+    QString refusal;
+    if (refusesBySize(path, refusal)) {
+        showWarning(refusal);
+        return false;
+    }
     // Taken before the read: a write by someone else while it is read is not missed.
     UFileStamp stamp = UFileStamp::of(path);
     QString projectFile;

@@ -164,18 +164,32 @@ bool UArchive::write(UFileDigest *pWritten)
         return failed();
     // The table comes first in the file but is known last: a blank one holds its place.
     const QByteArray blankTable(m_header.byteSize(), '\0');
-    if (file.write(blankTable) != blankTable.size())
+    if (!writeWhole(file, blankTable))
         return failed();
     if (pWritten)
         pWritten->write(0, blankTable);
-    if (!writeStoredFiles(file, pWritten) || !file.seek(0))
+    // Flushed before the seek and the commit, neither of which tells of a
+    // buffered write the disk then refuses.
+    if (!writeStoredFiles(file, pWritten) || !file.flush() || !file.seek(0))
         return failed();
     const QByteArray table = m_header.toBytes();
-    if (file.write(table) != table.size())
+    if (!writeWhole(file, table) || !file.flush())
         return failed();
     if (pWritten)
         pWritten->write(0, table);
     return file.commit() || failed();
+}
+
+bool UArchive::writeWhole(QFileDevice &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
 }
 
 QString UArchive::failureText(const QSaveFile &file)
@@ -248,7 +262,7 @@ bool UArchive::appendStoredFile(QFileDevice &archive, UFileDigest *pWritten, UAr
         m_sError = tr("the archive would be larger than the 4 GB it can hold");
         return false;
     }
-    if (archive.write(stored) != stored.size()) {
+    if (!writeWhole(archive, stored)) {
         qCWarning(lcUtility) << "cannot store" << pRecord->localPath() << "in" << m_sPath;
         return false;
     }
@@ -308,13 +322,14 @@ bool UArchive::read(const QString &path)
 bool UArchive::unpack(const QString &path)
 {
     dropUnpacked();
+    m_oversized = UArchiveHeader::Oversized();
     if (!isArchiveFile(path))
         return false;
     QFile archive(path);
     if (!archive.open(QIODevice::ReadOnly))
         return false;
     UArchiveHeader header;
-    if (!header.readFrom(archive, MaxEntrySize)) {
+    if (!header.readFrom(archive, MaxEntrySize, &m_oversized)) {
         qCWarning(lcUtility) << "not a valid archive:" << path;
         return false;
     }

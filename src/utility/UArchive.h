@@ -69,6 +69,9 @@ public:
     void adoptUnpacked();
     // Removes what unpack unpacked, if anything.
     void dropUnpacked();
+    // After an unpack refused for it alone: the stored file that would unpack
+    // larger than MaxEntrySize, and the size it announced; else empty.
+    const UArchiveHeader::Oversized &oversized() const { return m_oversized; }
     // As findLocalPath, among the files unpack unpacked.
     QString findUnpackedPath(const QString &text) const;
     QString findLocalPath(const QString &text) const;
@@ -101,6 +104,9 @@ private:
     void finishRemoving();
     // Why writing the archive through the file failed, for the user.
     static QString failureText(const QSaveFile &file);
+    // Writes the bytes whole: a write the system cuts short is followed by
+    // the rest, so that the device holds the system's reason when it fails.
+    static bool writeWhole(QFileDevice &file, const QByteArray &bytes);
     bool writeStoredFiles(QFileDevice &archive, UFileDigest *pWritten);
     bool appendStoredFile(QFileDevice &archive, UFileDigest *pWritten, UArchiveHeaderRecord *pRecord, bool bRead,
                           const QByteArray &stored);
@@ -118,5 +124,6 @@ private:
     UArchiveHeader m_unpacked;
     QString m_sUnpackedPath;
     QString m_sUnpackedPlace;
+    UArchiveHeader::Oversized m_oversized;
     std::future<bool> m_removing;
 };

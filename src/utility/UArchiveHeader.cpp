@@ -127,12 +127,14 @@ QByteArray UArchiveHeader::toBytes() const
     return bytes;
 }
 
-bool UArchiveHeader::readFrom(QIODevice &device, quint32 maxEntrySize)
+bool UArchiveHeader::readFrom(QIODevice &device, quint32 maxEntrySize, Oversized *pOversized)
 {
     clear();
+    if (pOversized)
+        *pOversized = Oversized();
     quint32 count = 0;
     const bool bRead = device.seek(4) && readNumber(device, count) && readRecords(device, count)
-                       && storedRangesFit(device.size()) && storedLengthsFit(device, maxEntrySize);
+                       && storedRangesFit(device.size()) && storedLengthsFit(device, maxEntrySize, pOversized);
     if (!bRead)
         clear();
     return bRead;
@@ -218,16 +220,21 @@ bool UArchiveHeader::storedRangesFit(qint64 fileSize) const
     return true;
 }
 
-bool UArchiveHeader::storedLengthsFit(QIODevice &device, quint32 maxEntrySize) const
+bool UArchiveHeader::storedLengthsFit(QIODevice &device, quint32 maxEntrySize, Oversized *pOversized) const
 {
     // A stored file is empty or begins with the big-endian length of its content.
+    Oversized first;
     for (const UArchiveHeaderRecord *pRecord : m_records) {
         if (pRecord->size() == 0)
             continue;
         quint32 length = 0;
-        if (pRecord->size() < 4 || !device.seek(pRecord->offset()) || !readNumber(device, length)
-            || length > maxEntrySize)
+        if (pRecord->size() < 4 || !device.seek(pRecord->offset()) || !readNumber(device, length))
             return false;
+        if (length > maxEntrySize && first.archiveName.isEmpty())
+            first = Oversized{pRecord->archiveName(), length};
     }
-    return true;
+    // Told only of a table sound in every other way.
+    if (pOversized)
+        *pOversized = first;
+    return first.archiveName.isEmpty();
 }

@@ -38,8 +38,15 @@ public:
     // Reads and checks the table of an archive file: every record must be a
     // valid name whose stored bytes lie behind the table and inside the file,
     // without overlapping another, and announce at most maxEntrySize bytes.
-    // On any fault the header is left empty and false is returned.
-    bool readFrom(QIODevice &device, quint32 maxEntrySize);
+    // On any fault the header is left empty and false is returned. When the
+    // table is sound and only some stored file announces more, pOversized,
+    // when given, gets the first such file's name and announced size.
+    struct Oversized
+    {
+        QString archiveName;
+        quint32 length = 0;
+    };
+    bool readFrom(QIODevice &device, quint32 maxEntrySize, Oversized *pOversized = nullptr);
     // Whether the device holds the start of an archive that ends too soon, as
     // a transfer cut short leaves it: the marker, then a table sound as far as
     // it goes, yet the table or a stored file it lists reaches past the end.
@@ -50,7 +57,7 @@ private:
     bool readRecords(QIODevice &device, quint32 count);
     bool readRecord(QIODevice &device);
     bool storedRangesFit(qint64 fileSize) const;
-    bool storedLengthsFit(QIODevice &device, quint32 maxEntrySize) const;
+    bool storedLengthsFit(QIODevice &device, quint32 maxEntrySize, Oversized *pOversized) const;
 
     QList<UArchiveHeaderRecord *> m_records;
     QString m_sExtractFolder;

@@ -10,10 +10,14 @@
 #include "utility/LogCategories.h"
 #include "utility/UArchive.h"
 #include "utility/UNumbers.h"
+#include "widgets/WWidget.h"
 
 #include <QDebug>
 #include <QImageReader>
 #include <QStringList>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -33,6 +37,10 @@ const QString kWidget = QStringLiteral("widget");
 const QString kAttributes = QStringLiteral("attributes");
 const QString kChassis = QStringLiteral("Chassis");
 const QString kKeySeparator = QStringLiteral("|||");
+// A link up to this names a widget of the same control.
+constexpr quint32 kOwnLinkLast = 0x7FFF;
+// Project, its Property, a group, then the field: its depth below the section's element.
+constexpr int kProjectFieldLevel = 3;
 
 bool isLayoutSpace(QChar c)
 {
@@ -74,6 +82,8 @@ bool XControlHandler::startDocument()
     m_sPropertyName.clear();
     m_sText.clear();
     m_bInferPanelType = false;
+    m_lostWidgetNumbers.clear();
+    m_bMarkupInField = false;
     return true;
 }
 
@@ -117,9 +127,14 @@ void XControlHandler::endSection()
 bool XControlHandler::startElement(const QString &, const QString &localName, const QString &,
                                    const QXmlAttributes &attributes)
 {
+    pushElement(localName);
+    // Markup inside a field of the project information: its text stays the field's.
+    if (isInsideProjectField()) {
+        m_bMarkupInField = true;
+        return true;
+    }
     // Text before a child element belongs to no value.
     m_sText.clear();
-    pushElement(localName);
     const QString parent = parentElement();
     if (localName == kControl) {
         if (parent == kControls)
@@ -318,13 +333,14 @@ void XControlHandler::handleControlField(const QString &element, const QString &
     } else if (element == QLatin1String("nodeCategory")) {
         m_sNodeCategory = text;
     } else if (element == QLatin1String("id")) {
-        // Written unsigned: a sign, a number beyond 32 bits or none at all
-        // names no control; the open gives such a control an id of its own.
+        // Written unsigned: a sign, a number beyond 32 bits, 0 (which names
+        // nothing) or none at all names no control; the open gives such a
+        // control an id of its own.
         bool ok = false;
         const quint32 id = text.toUInt(&ok);
         if (m_pActiveControl)
-            m_pActiveControl->setId(qint32(id));
-        if (m_pActiveControl && m_pDamage && !ok)
+            m_pActiveControl->setId(ok ? qint32(id) : 0);
+        if (m_pActiveControl && m_pDamage && (!ok || id == 0))
             m_pDamage->addUnusableId(m_pActiveControl);
     } else if (element == QLatin1String("connection")) {
         resolveNode(text);
@@ -372,7 +388,15 @@ void XControlHandler::processWidget(const QString &text)
             return;
         }
     }
-    m_pActiveControl->createPrototype(widget, name, text);
+    // A widget id or link no control can have is read as none, and put right
+    // once the control's other widgets are read.
+    const bool number = name == u"id" || name == u"link";
+    bool usable = true;
+    if (number)
+        text.toUInt(&usable);
+    const int position = int(m_pActiveControl->widgets().size());
+    if (m_pActiveControl->createPrototype(widget, name, text) && !usable && m_pDamage)
+        m_lostWidgetNumbers.append({position, name == u"link"});
 }
 
 XControlHandler::PictureVerdict XControlHandler::pictureVerdict(const QString &text)
@@ -448,10 +472,21 @@ HNode *XControlHandler::findOrAddNode(HNode *pProcessor)
 
 bool XControlHandler::endElement(const QString &, const QString &localName, const QString &)
 {
+    if (isInsideProjectField()) {
+        popElement();
+        return true;
+    }
+    if (m_bMarkupInField) {
+        m_bMarkupInField = false;
+        if (m_pDamage)
+            m_pDamage->addFieldWithMarkup(localName);
+    }
     if (m_bInSection) {
         const QString text = prepareText(m_sText);
         if (!text.isEmpty())
             handleText(text);
+        else if (isOwnIdOfControl(localName))
+            handleControlField(localName, text);
     }
     m_sText.clear();
     const bool endsSection = m_bInSection && m_nDepth == m_nSectionDepth;
@@ -461,11 +496,67 @@ bool XControlHandler::endElement(const QString &, const QString &localName, cons
     } else if (localName == kPanel && currentElement() == kPanels) {
         endPanel();
     } else if (endsSection) {
+        if (m_sSection == kControl)
+            repairWidgetIds();
         endSection();
     } else if (m_bInSection && currentElement() == kProperty) {
         endPropertyChild(localName);
     }
     return true;
+}
+
+bool XControlHandler::isOwnIdOfControl(const QString &element) const
+{
+    return m_bInSection && m_sSection == kControl && m_nDepth == m_nSectionDepth + 1
+           && element == QLatin1String("id");
+}
+
+bool XControlHandler::isInsideProjectField() const
+{
+    return m_bInSection && m_sSection == kProject && m_nDepth > m_nSectionDepth + kProjectFieldLevel;
+}
+
+// The widgets of a control name each other: a widget whose id was lost
+// takes the one a partner links to and no widget has (or the control's own,
+// which its widgets may carry); one whose link was lost links to the partner
+// that links to it. Lost ids are found first, so a link can then find them.
+// Where no single partner names one, it stays none.
+void XControlHandler::repairWidgetIds()
+{
+    const QList<LostWidgetNumber> lost = std::exchange(m_lostWidgetNumbers, {});
+    if (lost.isEmpty() || !m_pActiveControl)
+        return;
+    const QList<QPointer<WWidget>> &widgets = m_pActiveControl->widgets();
+    const auto isWidgetId = [&widgets](quint32 id) {
+        return std::any_of(widgets.cbegin(), widgets.cend(),
+                           [id](const QPointer<WWidget> &pWidget) { return pWidget && pWidget->widgetId() == id; });
+    };
+    const quint32 ownId = quint32(m_pActiveControl->id());
+    for (const bool link : {false, true}) {
+        for (const LostWidgetNumber &number : lost) {
+            WWidget *pWidget
+                = number.link == link && number.widget < widgets.size() ? widgets.at(number.widget).data() : nullptr;
+            if (!pWidget)
+                continue;
+            QList<quint32> named;
+            for (const QPointer<WWidget> &pOther : widgets) {
+                if (!pOther || pOther == pWidget)
+                    continue;
+                if (!link && pOther->link() != 0 && !isWidgetId(pOther->link())
+                    && (pOther->link() <= kOwnLinkLast || pOther->link() == ownId))
+                    named << pOther->link();
+                else if (link && pWidget->widgetId() != 0 && pOther->link() == pWidget->widgetId()
+                         && pOther->widgetId() != 0)
+                    named << pOther->widgetId();
+            }
+            if (named.size() == 1 && link)
+                pWidget->setLink(named.first());
+            else if (named.size() == 1)
+                pWidget->setId(named.first());
+        }
+    }
+    if (m_pDamage)
+        m_pDamage->addLostWidgetNumber(m_pActiveControl);
 }
 
 void XControlHandler::endPanel()

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 class CCanvas;
@@ -85,6 +86,12 @@ private:
     void handleText(const QString &text);
     void handleAttributeText(const QString &element, const QString &parent, const QString &text);
     void handleControlField(const QString &element, const QString &text);
+    // The element closing is the control's own id, not one of its widgets'.
+    bool isOwnIdOfControl(const QString &element) const;
+    // Inside a field of the project information, below the field itself.
+    bool isInsideProjectField() const;
+    // Called as the control ends, before its widgets are linked.
+    void repairWidgetIds();
     void resolveNode(const QString &connection);
     HNode *findOrAddNode(HNode *pProcessor);
 
@@ -110,6 +117,17 @@ private:
     bool m_bInferPanelType;
     QString m_sFileVersion;
     CDamageReport *m_pDamage = nullptr;
+    // Widget ids and links of the control being read that no control can
+    // have, read as none: the widget's place among the control's widgets and
+    // whether its link (else its id) was lost.
+    struct LostWidgetNumber
+    {
+        int widget;
+        bool link;
+    };
+    QList<LostWidgetNumber> m_lostWidgetNumbers;
+    // The field of the project information being read held elements.
+    bool m_bMarkupInField = false;
     // What each picture named by the file was found to be: many controls share a few pictures.
     QHash<QString, PictureVerdict> m_pictureVerdicts;
 };

@@ -48,10 +48,23 @@ void XRecordedDocument::clear()
     m_openNames.clear();
 }
 
+bool XRecordedDocument::goesOn()
+{
+    // Events come fast: asking for each would cost more than the read.
+    constexpr quint32 EventsBetweenAsks = 1024;
+    if (!m_keepReading || m_nUntilAsked-- > 0)
+        return true;
+    m_nUntilAsked = EventsBetweenAsks;
+    m_bCancelled = !m_keepReading();
+    return !m_bCancelled;
+}
+
 void XRecordedDocument::begin(qint64 expectedBytes, QXmlDefaultHandler *pCheck)
 {
     clear();
     m_pCheck = pCheck;
+    m_nUntilAsked = 0;
+    m_bCancelled = false;
     // Room for what a file of this size usually holds (growing costs more),
     // but no more than an ordinary project needs up front.
     const qint64 expected = qMin(expectedBytes, MaxReservedBytes);
@@ -128,6 +141,8 @@ bool XRecordedDocument::endPrefixMapping(const QString &prefix)
 bool XRecordedDocument::startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                                      const QXmlAttributes &attributes)
 {
+    if (!goesOn())
+        return false;
     const qsizetype first = qsizetype(m_attributes.size());
     const int count = attributes.count();
     bool changed = false;
@@ -177,6 +192,8 @@ bool XRecordedDocument::endElement(const QString &namespaceURI, const QString &l
 
 bool XRecordedDocument::characters(const QString &text)
 {
+    if (!goesOn())
+        return false;
     const qsizetype index = keepText(text);
     if (m_pCheck && !m_pCheck->characters(m_strings[size_t(index)]))
         return false;

@@ -7,6 +7,7 @@
 #include <QXmlDefaultHandler>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 // A document parsed once and kept as compact events, so that it can be
@@ -36,6 +37,11 @@ public:
     // references, are dropped from the texts and values kept from then on;
     // the check is told them as they are kept.
     void setXmlCharactersOnly(bool on) { m_bXmlCharactersOnly = on; }
+    // Asked now and then while a read goes on; false stops it, and the read
+    // fails as cancelled.
+    void setProgress(std::function<bool()> keepReading) { m_keepReading = std::move(keepReading); }
+    // The last read was stopped by the progress.
+    bool wasCancelled() const { return m_bCancelled; }
     // Local name of the root element; empty when nothing was read.
     QString rootName() const;
     // Hands the events to the handler in order. A refused event stops the
@@ -129,6 +135,8 @@ private:
     QString errorString() const override;
 
     void clear();
+    // Whether to go on: asks the progress every so many events.
+    bool goesOn();
     void begin(qint64 expectedBytes, QXmlDefaultHandler *pCheck);
     bool finish(bool parsed);
     qsizetype nameId(const QString &uri, const QString &localName, const QString &qName);
@@ -151,4 +159,7 @@ private:
     std::vector<qsizetype> m_openNames;
     QXmlDefaultHandler *m_pCheck = nullptr;
     bool m_bXmlCharactersOnly = false;
+    std::function<bool()> m_keepReading;
+    quint32 m_nUntilAsked = 0;
+    bool m_bCancelled = false;
 };

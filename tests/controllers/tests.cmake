@@ -41,3 +41,4 @@ vvb_test_at_scale(tst_tallcanvas 2 ROWS bottomControlReachedByScrolling smallerW
                   dragHeldAtTheEdgeScrolls droppedAtTheBottomShowsItsHandle)
 vvb_add_test(tst_canvaschange tst_canvaschange.cpp)
 vvb_test_draws_texts(tst_canvaschange)
+vvb_add_test(tst_refusalreasons tst_refusalreasons.cpp)

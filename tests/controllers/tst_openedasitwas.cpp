@@ -5,6 +5,7 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "model/MProject.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
@@ -46,6 +47,10 @@ private slots:
     void aRenumberedControlTakesItsWidgets();
     void unusableIdsAreReplaced_data();
     void unusableIdsAreReplaced();
+    void aLostWidgetNumberIsRepairedFromItsPartner_data();
+    void aLostWidgetNumberIsRepairedFromItsPartner();
+    void markupInAProjectFieldKeepsItsText_data();
+    void markupInAProjectFieldKeepsItsText();
     void theCanvasDialogShowsAndKeepsTheCanvas_data();
     void theCanvasDialogShowsAndKeepsTheCanvas();
     void anUntouchedCanvasDialogChangesNothing_data();
@@ -258,7 +263,7 @@ QList<qint32> TestOpenedAsItWas::controlIds() const
 
 void TestOpenedAsItWas::unusableIdsAreReplaced_data()
 {
-    QTest::addColumn<QString>("labelId"); // the label's own id as the file gives it; empty: as saved
+    QTest::addColumn<QString>("labelId"); // the label's own id as the file gives it; empty: as saved; "none": <id></id>
     QTest::addColumn<QString>("faderId");
     QTest::addColumn<QStringList>("told"); // the controls the box names as given a new id
     QTest::newRow("negative") << "-7" << "" << QStringList{"Label"};
@@ -267,6 +272,9 @@ void TestOpenedAsItWas::unusableIdsAreReplaced_data()
         << "99999999999" << "99999999999" << QStringList{"Label", "Level"};
     QTest::newRow("one past 32 bits") << "4294967296" << "" << QStringList{"Label"};
     QTest::newRow("the largest 32-bit id, kept") << "4294967295" << "" << QStringList();
+    QTest::newRow("zero") << "0" << "" << QStringList{"Label"};
+    QTest::newRow("none") << "none" << "" << QStringList{"Label"};
+    QTest::newRow("zero and none") << "0" << "none" << QStringList{"Label", "Level"};
 }
 
 // An id no control can have is not read as 0: the control is given an id of
@@ -284,7 +292,9 @@ void TestOpenedAsItWas::unusableIdsAreReplaced()
             continue;
         const QRegularExpressionMatch match = ProjectFiles::controlBlock(project, name);
         QVERIFY(match.hasMatch());
-        const QString block = ProjectFiles::withOwnId(match.captured(), id);
+        // "none": the element is there, with no number in it.
+        const QString block
+            = ProjectFiles::withOwnId(match.captured(), id == QLatin1String("none") ? QString() : id);
         QVERIFY2(!block.isEmpty(), qPrintable(match.captured()));
         project.replace(match.capturedStart(), match.capturedLength(), block);
     }
@@ -453,4 +463,132 @@ void TestOpenedAsItWas::anUntouchedCanvasDialogChangesNothing()
 }
 
 VVB_TEST_MAIN(TestOpenedAsItWas)
+
+void TestOpenedAsItWas::aLostWidgetNumberIsRepairedFromItsPartner_data()
+{
+    QTest::addColumn<QString>("widget"); // of the fader
+    QTest::addColumn<QString>("field");  // "id" or "link"
+    QTest::addColumn<QString>("value");  // as the file gives it
+    QTest::newRow("slider id, negative") << "slider" << "id" << "-7";
+    QTest::newRow("slider id, beyond 32 bits") << "slider" << "id" << "99999999999";
+    QTest::newRow("entry link, negative") << "textedit" << "link" << "-7";
+    QTest::newRow("entry link, beyond 32 bits") << "textedit" << "link" << "99999999999";
+    QTest::newRow("slider link, not a number") << "slider" << "link" << "abc";
+    QTest::newRow("entry id, negative") << "textedit" << "id" << "-7";
+}
+
+// A fader's slider and value entry name each other by their ids. One of
+// those numbers that no control can have is put back to what the other
+// widget names, the one box says so, and the entry reaches its fader again.
+// Saved, the fader is written as the editor wrote it; opened again, nothing
+// is put right, and the next save writes the same bytes.
+void TestOpenedAsItWas::aLostWidgetNumberIsRepairedFromItsPartner()
+{
+    QFETCH(QString, widget);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QString project = m_sSaved;
+    const QRegularExpressionMatch match = ProjectFiles::controlBlock(project, QStringLiteral("Level"));
+    QVERIFY(match.hasMatch());
+    const QString savedFader = match.captured();
+    QString block = savedFader;
+    const QRegularExpression number(QStringLiteral("(<%1>(?:(?!</%1>).)*?<%2>)[^<]*(</%2>)")
+                                        .arg(widget, field),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    QVERIFY2(block.count(number) == 1, qPrintable(block));
+    block.replace(number, QStringLiteral("\\1%1\\2").arg(value));
+    project.replace(match.capturedStart(), match.capturedLength(), block);
+    const QString folder = QStringLiteral("lost/") + QString(QTest::currentDataTag()).replace(' ', '_');
+    QStringList boxes;
+    DialogDriver::answerBoxesWithKey(Qt::Key_Return, &boxes);
+
+    QVERIFY(openPacked(folder, project));
+
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().contains(QLatin1String("These controls had a widget id or link that no control can "
+                                                  "have; it was set to what the control's other widgets name")),
+             qPrintable(boxes.first()));
+    QVERIFY2(boxes.first().contains(QLatin1String("Level on panel")), qPrintable(boxes.first()));
+    QVERIFY(m_pEditor->model()->isModified());
+    const CControl *pFader = m_pEditor->model()->scenes()->findByName(QStringLiteral("Level"));
+    QVERIFY(pFader);
+    const QStringList linked{QStringLiteral("slider -> Level/textedit"), QStringLiteral("textedit -> Level/slider")};
+    QCOMPARE(links(pFader), linked);
+
+    const QByteArray first = savedAs(folder + QStringLiteral("/once"));
+    QVERIFY(!first.isEmpty());
+    // The slider and the entry are written with the numbers the editor gave them.
+    const auto numbers = [](const QString &fader) {
+        QStringList found;
+        static const QRegularExpression widgetNumbers(
+            QStringLiteral("<(slider|textedit)>\\s*(<id>[^<]*</id>)?\\s*(<link>[^<]*</link>)?"));
+        for (QRegularExpressionMatchIterator it = widgetNumbers.globalMatch(fader); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            found << match.captured(1) + match.captured(2) + match.captured(3);
+        }
+        return found;
+    };
+    const QStringList written
+        = numbers(ProjectFiles::controlBlock(projectIn(folder + QStringLiteral("/once")), QStringLiteral("Level"))
+                      .captured());
+    QCOMPARE(written.size(), 2);
+    QCOMPARE(written, numbers(savedFader));
+    boxes.clear();
+    QVERIFY(m_pEditor->openProject(m_dir.filePath(folder + QStringLiteral("/once/show.cpz"))));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QVERIFY(!m_pEditor->model()->isModified());
+    const CControl *pReopened = m_pEditor->model()->scenes()->findByName(QStringLiteral("Level"));
+    QVERIFY(pReopened);
+    QCOMPARE(links(pReopened), linked);
+    QCOMPARE(savedAs(folder + QStringLiteral("/twice")), first);
+}
+
+void TestOpenedAsItWas::markupInAProjectFieldKeepsItsText_data()
+{
+    QTest::addColumn<QString>("content"); // of <comment2>
+    QTest::addColumn<QString>("kept");    // the comment's text after the open
+    QString nested = QStringLiteral("deep text");
+    for (int i = 0; i < 1000; ++i)
+        nested = QStringLiteral("<n>%1</n>").arg(nested);
+    QTest::newRow("1000 nested elements") << nested << "deep text";
+    QTest::newRow("text around an element") << "Call <b>Sam</b> first" << "Call Sam first";
+    QTest::newRow("an empty element") << "Before<br/>after" << "Beforeafter";
+}
+
+// A comment field that holds elements keeps the text they hold, the one
+// box says that their markup was left out, and the next save writes that
+// text; opened again, nothing is put right and a save writes the same bytes.
+void TestOpenedAsItWas::markupInAProjectFieldKeepsItsText()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, kept);
+    QString project = m_sSaved;
+    const QRegularExpression comment(QStringLiteral("<comment2>[^<]*</comment2>|<comment2/>"));
+    QVERIFY2(project.count(comment) == 1, qPrintable(project.left(2000)));
+    project.replace(comment, QStringLiteral("<comment2>%1</comment2>").arg(content));
+    const QString folder = QStringLiteral("markup/") + QString(QTest::currentDataTag()).replace(' ', '_');
+    QStringList boxes;
+    DialogDriver::answerBoxesWithKey(Qt::Key_Return, &boxes);
+
+    QVERIFY(openPacked(folder, project));
+
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().contains(QLatin1String("These fields of the project information held markup, which "
+                                                  "was left out; their text was kept:\n    comment2")),
+             qPrintable(boxes.first()));
+    QCOMPARE(m_pEditor->model()->project()->comment(2), kept);
+    QVERIFY(m_pEditor->model()->isModified());
+
+    const QByteArray first = savedAs(folder + QStringLiteral("/once"));
+    QVERIFY(!first.isEmpty());
+    QVERIFY2(projectIn(folder + QStringLiteral("/once")).contains(QStringLiteral("<comment2>%1</comment2>").arg(kept)),
+             qPrintable(projectIn(folder + QStringLiteral("/once")).left(2000)));
+    boxes.clear();
+    QVERIFY(m_pEditor->openProject(m_dir.filePath(folder + QStringLiteral("/once/show.cpz"))));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QVERIFY(!m_pEditor->model()->isModified());
+    QCOMPARE(m_pEditor->model()->project()->comment(2), kept);
+    QCOMPARE(savedAs(folder + QStringLiteral("/twice")), first);
+}
+
 #include "tst_openedasitwas.moc"

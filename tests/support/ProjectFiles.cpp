@@ -4,6 +4,8 @@
 #include "model/CControl.h"
 #include "support/TestSupport.h"
 #include "utility/UArchive.h"
+#include "utility/UArchiveHeader.h"
+#include "utility/UArchiveHeaderRecord.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +13,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <zlib.h>
 
 namespace {
 
@@ -69,6 +74,49 @@ bool pack(const QString &archivePath, const QString &project, const QString &ima
         archive.addFile(imageFile, QStringLiteral("image"));
     }
     return archive.write();
+}
+
+bool packLarge(const QString &archivePath, const QString &project, qint64 size)
+{
+    const qsizetype end = project.lastIndexOf(QLatin1String("</VMD>"));
+    const QByteArray head = encoded(project.left(end));
+    const QByteArray tail = encoded(QStringLiteral("</VMD>\n")).mid(2);
+    const qint64 padding = size - head.size() - tail.size();
+    if (end < 0 || padding < 0 || padding % 2 != 0 || size > qint64(0xFFFFFFFFu))
+        return false;
+    QByteArray stored(4, '\0');
+    qToBigEndian(quint32(size), stored.data());
+    z_stream stream {};
+    if (deflateInit(&stream, 1) != Z_OK)
+        return false;
+    const QByteArray spaces = encoded(QString(1 << 19, QLatin1Char(' '))).mid(2);
+    QByteArray out(1 << 16, Qt::Uninitialized);
+    bool deflated = true;
+    const auto feed = [&](const QByteArray &bytes, int flush) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+        stream.avail_in = uInt(bytes.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(out.data());
+            stream.avail_out = uInt(out.size());
+            if (deflate(&stream, flush) == Z_STREAM_ERROR)
+                deflated = false;
+            stored.append(out.constData(), out.size() - qsizetype(stream.avail_out));
+        } while (deflated && stream.avail_out == 0);
+    };
+    feed(head, Z_NO_FLUSH);
+    for (qint64 left = padding; deflated && left > 0; left -= spaces.size())
+        feed(left >= spaces.size() ? spaces : spaces.left(qsizetype(left)), Z_NO_FLUSH);
+    feed(tail, Z_FINISH);
+    deflateEnd(&stream);
+    if (!deflated)
+        return false;
+    UArchiveHeader header;
+    auto *pRecord = new UArchiveHeaderRecord(QStringLiteral("/show.cpf"), QStringLiteral("/show.cpf"));
+    header.append(pRecord);
+    pRecord->setOffset(quint32(header.byteSize()));
+    pRecord->setSize(quint32(stored.size()));
+    return QDir().mkpath(QFileInfo(archivePath).path())
+           && TestSupport::writeAll(archivePath, header.toBytes() + stored);
 }
 
 QRegularExpressionMatch controlBlock(const QString &project, const QString &name)

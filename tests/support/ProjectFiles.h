@@ -25,6 +25,12 @@ QString projectIn(const QString &archivePath);
 bool pack(const QString &archivePath, const QString &project, const QString &imageName = QString(),
           const QByteArray &image = QByteArray());
 
+// Packs, as the archive archivePath, one project file "show.cpf" that
+// unpacks to `size` bytes: the project text's start before `</VMD>`, spaces,
+// then `</VMD>`. Compressed a piece at a time: even hundreds of megabytes
+// take little memory and a small archive. Whether it was written.
+bool packLarge(const QString &archivePath, const QString &project, qint64 size);
+
 // The block of the first control of that name, from its start tag to its end tag.
 QRegularExpressionMatch controlBlock(const QString &project, const QString &name);
 // The control's block with its own id (not a widget's) set to id; empty when it has none.

@@ -1,0 +1,275 @@
+#include "controllers/KMainController.h"
+#include "dialogs/DMessageBox.h"
+#include "model/CComposite.h"
+#include "model/MModel.h"
+#include "support/DesignFixture.h"
+#include "support/DialogDriver.h"
+#include "support/EditorFixture.h"
+#include "support/ProjectFiles.h"
+#include "support/TestMain.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QQuickStyle>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <memory>
+
+#include <sys/resource.h>
+
+namespace {
+
+// While alive, no file of this process grows beyond `bytes`: a write past
+// that fails with the system's "file too large", as one onto a full disk
+// fails with "no space left". The signal such a write raises is ignored,
+// so the write returns the error instead of ending the process.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        m_bSet = getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        m_bSet = m_bSet && setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_bSet)
+            setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousSignal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool m_bSet = false;
+    rlimit m_previous {};
+    void (*m_previousSignal)(int) = SIG_DFL;
+};
+
+// Text that compresses no better than packed pictures do.
+QByteArray refusalNoise(int bytes)
+{
+    QByteArray raw(bytes, Qt::Uninitialized);
+    QRandomGenerator generator(67);
+    for (char &byte : raw)
+        byte = char(generator.bounded(256));
+    return raw.toBase64();
+}
+
+} // namespace
+
+// Projects the editor refuses to open, and saves that fail, through File ›
+// Open and File › Save As with the real boxes answered by key: the box names
+// the true reason, at once where the size alone decides, and the project on
+// show stays as it was.
+class TestRefusalReasons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void anOversizedArchiveIsRefusedWithItsReason_data();
+    void anOversizedArchiveIsRefusedWithItsReason();
+    void aHugeLooseFileIsRefusedBeforeItIsRead_data();
+    void aHugeLooseFileIsRefusedBeforeItIsRead();
+    void aLongReadShowsItsWorkAndCanBeCancelled();
+    void aFailedWriteNamesTheSystemsReason();
+
+private:
+    // The project the editor opened first is still the one on show, unchanged.
+    void verifyFirstStaysOnShow() const;
+
+    std::unique_ptr<EditorFixture> m_pEditor;
+    QTemporaryDir m_dir;
+    // A label and a fader bound to a design file that packs to some hundred kilobytes, saved here.
+    QString m_sFirst;
+    QStringList m_boxes;
+};
+
+void TestRefusalReasons::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    m_pEditor = std::make_unique<EditorFixture>();
+    QVERIFY(m_pEditor->isReady());
+    DesignFixture design;
+    design.extra = "<!-- " + refusalNoise(300 * 1024) + " -->\n";
+    QVERIFY(m_pEditor->dropFromDesign(QStringLiteral("Digital Outs/Level"), 200, 90, design));
+    QVERIFY(m_pEditor->drop(QStringLiteral("Label"), 40, 40));
+    m_sFirst = m_dir.filePath(QStringLiteral("first/show.cpz"));
+    QVERIFY(m_pEditor->saveProjectAs(m_sFirst));
+    QVERIFY(!m_pEditor->model()->isModified());
+}
+
+void TestRefusalReasons::init()
+{
+    m_boxes.clear();
+    DialogDriver::answerBoxesWithKey(Qt::Key_Return, &m_boxes);
+}
+
+void TestRefusalReasons::cleanup()
+{
+    DMessageBox::setBoxResponder({});
+}
+
+void TestRefusalReasons::cleanupTestCase()
+{
+    m_pEditor.reset();
+}
+
+void TestRefusalReasons::verifyFirstStaysOnShow() const
+{
+    QCOMPARE(m_pEditor->model()->projectPath(), m_sFirst);
+    QVERIFY(!m_pEditor->model()->isModified());
+    QVERIFY(m_pEditor->model()->scenes()->findByName(QStringLiteral("Level")));
+    QCOMPARE(m_pEditor->model()->scenes()->name(), QStringLiteral("show.cpz"));
+}
+
+void TestRefusalReasons::anOversizedArchiveIsRefusedWithItsReason_data()
+{
+    QTest::addColumn<int>("megabytes"); // the project file's size once unpacked
+    QTest::newRow("270 MB") << 270;
+    QTest::newRow("400 MB") << 400;
+}
+
+// A sound archive whose project file unpacks larger than an archive holds
+// is refused with that reason, not as damaged.
+void TestRefusalReasons::anOversizedArchiveIsRefusedWithItsReason()
+{
+    QFETCH(int, megabytes);
+    const QString path = m_dir.filePath(QStringLiteral("oversized/%1.cpz").arg(megabytes));
+    QVERIFY(ProjectFiles::packLarge(path, ProjectFiles::projectIn(m_sFirst), qint64(megabytes) << 20));
+    QVERIFY(QFileInfo(path).size() < (qint64(megabytes) << 20) / 100);
+
+    QVERIFY(!m_pEditor->openProject(path));
+
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first(),
+             QStringLiteral("The project archive %1 was not opened: its project file would take %2 MB once "
+                            "unpacked, more than 256 MB, the most a project archive holds for it.")
+                 .arg(path)
+                 .arg(megabytes));
+    verifyFirstStaysOnShow();
+}
+
+void TestRefusalReasons::aHugeLooseFileIsRefusedBeforeItIsRead_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("told"); // megabytes, as the box gives them
+    QTest::newRow("270 MB") << (qint64(270) << 20) << 270;
+    QTest::newRow("400 MB") << (qint64(400) << 20) << 400;
+    QTest::newRow("a byte over 256 MB") << (qint64(256) << 20) + 1 << 257;
+}
+
+// A project file larger than an archive holds for it is refused by its size
+// alone: the box says so, and no progress of a read is shown.
+void TestRefusalReasons::aHugeLooseFileIsRefusedBeforeItIsRead()
+{
+    QFETCH(qint64, size);
+    QFETCH(int, told);
+    const QString path = m_dir.filePath(QStringLiteral("huge/%1.cpf").arg(size));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // A project file's start; the rest left to the file system, which gives it without writing it.
+    QVERIFY(file.write(ProjectFiles::encoded(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<VMD>\n")))
+            > 0);
+    QVERIFY(file.resize(size));
+    file.close();
+    bool progress = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&progress] {
+        for (QWidget *pWidget : QApplication::allWidgets())
+            progress = progress || (qobject_cast<QProgressDialog *>(pWidget) && pWidget->isVisible());
+    });
+    watch.start(5);
+
+    QVERIFY(!m_pEditor->openProject(path));
+
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first(),
+             QStringLiteral("The project file %1 was not opened: it takes %2 MB, more than 256 MB, the most a "
+                            "project archive holds for it.")
+                 .arg(path)
+                 .arg(told));
+    QVERIFY(!progress);
+    verifyFirstStaysOnShow();
+}
+
+// A read that goes on shows that it is working; its Cancel stops it, and the
+// project on show stays without another word.
+void TestRefusalReasons::aLongReadShowsItsWorkAndCanBeCancelled()
+{
+    QString project = ProjectFiles::projectIn(m_sFirst);
+    const qsizetype end = project.lastIndexOf(QLatin1String("</VMD>"));
+    QVERIFY(end > 0);
+    project.insert(end, QStringLiteral("<Pad>") + QStringLiteral("<p/>").repeated(1500000) + QStringLiteral("</Pad>\n"));
+    const QString path = m_dir.filePath(QStringLiteral("long/show.cpf"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(TestSupport::writeAll(path, ProjectFiles::encoded(project)));
+    project.clear();
+    QString shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        for (QWidget *pWidget : QApplication::allWidgets()) {
+            auto *pDialog = qobject_cast<QProgressDialog *>(pWidget);
+            auto *pCancel = pDialog ? pDialog->findChild<QPushButton *>() : nullptr;
+            if (!pCancel || !pDialog->isVisible() || !shown.isEmpty())
+                continue;
+            shown = pDialog->labelText();
+            QTest::mouseClick(pCancel, Qt::LeftButton);
+        }
+    });
+    watch.start(5);
+
+    QVERIFY(!m_pEditor->openProject(path));
+
+    QVERIFY2(shown.contains(QDir::toNativeSeparators(path)), qPrintable(shown));
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
+    verifyFirstStaysOnShow();
+}
+
+// A write the system refuses part way names the system's reason, and
+// leaves nothing behind.
+void TestRefusalReasons::aFailedWriteNamesTheSystemsReason()
+{
+    const QString target = m_dir.filePath(QStringLiteral("limited/show.cpz"));
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    const qint64 archiveBytes = QFileInfo(m_sFirst).size();
+    const qint64 projectBytes = ProjectFiles::encoded(ProjectFiles::projectIn(m_sFirst)).size();
+    // Room for the project file the save writes first, not for the archive.
+    QVERIFY2(projectBytes * 2 < archiveBytes, qPrintable(QString::number(projectBytes)));
+    {
+        const FileSizeLimit limit(rlim_t((projectBytes + archiveBytes) / 2));
+        QVERIFY(limit.m_bSet);
+        QVERIFY(!m_pEditor->saveProjectAs(target));
+    }
+
+    QCOMPARE(m_boxes.size(), 1);
+    const QString reason = QStringLiteral("Reason: %1.").arg(QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QVERIFY2(m_boxes.first().startsWith(
+                 QStringLiteral("The project could not be saved to %1; nothing there was changed.").arg(target)),
+             qPrintable(m_boxes.first()));
+    QVERIFY2(m_boxes.first().endsWith(reason), qPrintable(m_boxes.first()));
+    QVERIFY2(QDir(QFileInfo(target).path()).isEmpty(),
+             qPrintable(QDir(QFileInfo(target).path()).entryList().join(' ')));
+    verifyFirstStaysOnShow();
+}
+
+VVB_TEST_MAIN(TestRefusalReasons)
+
+#include "tst_refusalreasons.moc"
