@@ -158,7 +158,7 @@ void TestReimportUndo::undoGivesBackWhatTheReimportRemoved_data()
     QTest::addColumn<QString>("next");     // "combiner": the annex combiner gone; "moved": the gain block under
                                            // the annex rack; "rack": the annex rack gone with its blocks
     QTest::addColumn<bool>("watcher");     // the design saved again, seen by the watcher; else File › Open VMP File…
-    QTest::addColumn<bool>("dropAfter");   // a label dropped after the re-import, undone first
+    QTest::addColumn<QString>("dropAfter"); // dragged from the tree after the re-import, undone first
     QTest::addColumn<QStringList>("drops"); // what is dragged from the tree; the first ones the import removes
     QTest::addColumn<int>("removed");
     const QStringList combiner{QStringLiteral("Annex Combiner/Input Mute"),
@@ -168,13 +168,16 @@ void TestReimportUndo::undoGivesBackWhatTheReimportRemoved_data()
                            QStringLiteral("Mic Inputs/Level")};
     const QStringList rack{QStringLiteral("Dante/Meter 1"), QStringLiteral("Annex Combiner/Input Mute"),
                            QStringLiteral("Lobby Gain/Level")};
-    QTest::newRow("block gone, open") << "combiner" << false << false << combiner << 3;
-    QTest::newRow("block gone, reload") << "combiner" << true << false << combiner << 3;
-    QTest::newRow("block gone, reload, drop after") << "combiner" << true << true << combiner << 3;
-    QTest::newRow("block moved, open") << "moved" << false << false << gain << 2;
-    QTest::newRow("block moved, reload, drop after") << "moved" << true << true << gain << 2;
-    QTest::newRow("processor gone, open, drop after") << "rack" << false << true << rack << 2;
-    QTest::newRow("processor gone, reload") << "rack" << true << false << rack << 2;
+    // The gain block moved: a control of it dropped after the import is bound
+    // to a node the undo removes.
+    QTest::newRow("block gone, open") << "combiner" << false << QString() << combiner << 3;
+    QTest::newRow("block gone, reload") << "combiner" << true << QString() << combiner << 3;
+    QTest::newRow("block gone, reload, label after") << "combiner" << true << "Label" << combiner << 3;
+    QTest::newRow("block moved, open") << "moved" << false << QString() << gain << 2;
+    QTest::newRow("block moved, reload, its level after")
+        << "moved" << true << "Lobby Gain/Level" << gain << 2;
+    QTest::newRow("processor gone, open, mute after") << "rack" << false << "Mic Inputs/Mute" << rack << 2;
+    QTest::newRow("processor gone, reload") << "rack" << true << QString() << rack << 2;
 }
 
 // Save, then a design without the blocks: the reload question answered Yes
@@ -187,7 +190,7 @@ void TestReimportUndo::undoGivesBackWhatTheReimportRemoved()
 {
     QFETCH(QString, next);
     QFETCH(bool, watcher);
-    QFETCH(bool, dropAfter);
+    QFETCH(QString, dropAfter);
     QFETCH(QStringList, drops);
     QFETCH(int, removed);
     const DesignFixture design;
@@ -251,8 +254,8 @@ void TestReimportUndo::undoGivesBackWhatTheReimportRemoved()
         QCOMPARE(onPanel(controls.at(i)), i >= removed);
     QVERIFY(enabled(ActionId::Undo));
     QVERIFY(!enabled(ActionId::Redo));
-    if (dropAfter) {
-        QVERIFY(m_pEditor->dragToCanvas(QStringLiteral("Label"), QPoint(170, 170)));
+    if (!dropAfter.isEmpty()) {
+        QVERIFY(m_pEditor->dragToCanvas(dropAfter, QPoint(170, 170)));
         QVERIFY(triggered(ActionId::Undo));
         QVERIFY(enabled(ActionId::Redo));
     }
@@ -277,7 +280,7 @@ void TestReimportUndo::undoGivesBackWhatTheReimportRemoved()
     for (int i = 0; i < controls.size(); ++i)
         QCOMPARE(onPanel(controls.at(i)), i >= removed);
     QCOMPARE(pModel->designFilePath(), nextPath);
-    // The label dropped after the import was dropped on a tree that was put back since.
+    // What was dropped after the import was dropped on a tree that was put back since.
     QVERIFY(!enabled(ActionId::Redo));
     QVERIFY(enabled(ActionId::Undo));
 
