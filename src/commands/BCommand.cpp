@@ -93,6 +93,11 @@ int BCommand::id() const
     return 0;
 }
 
+bool BCommand::replacesTree() const
+{
+    return false;
+}
+
 QList<CControl *> BCommand::selectedControls() const
 {
     if (!m_pModel)

@@ -58,6 +58,10 @@ public:
     virtual void dump() const;
     virtual QString name() const;
     virtual int id() const;
+    // Whether undoing it puts back another hardware tree: the commands
+    // undone after it may hold controls bound to nodes that are gone, and
+    // are not offered for redo.
+    virtual bool replacesTree() const;
 
     // Hands a command to the process-wide processor, which takes it over.
     static void submit(BCommand *pCommand);

@@ -87,6 +87,8 @@ void BCommandProcessor::undo()
         pCommand->undoCommand();
         pCommand->restoreState(false);
         markModified(pCommand);
+        if (pCommand->replacesTree())
+            deleteAll(m_redoStack);
         pushBounded(m_redoStack, pCommand);
         showValuesInForce(pCommand);
     }

@@ -1,5 +1,7 @@
 #include "controllers/KMainController.h"
 
+#include "commands/BCommandProcessor.h"
+#include "commands/BReimportCommand.h"
 #include "controllers/ActionId.h"
 #include "controllers/ControllerId.h"
 #include "controllers/NotifyEventId.h"
@@ -8,6 +10,7 @@
 #include "dialogs/DTemplateDialog.h"
 #include "dialogs/DVMPReloadWarningDialog.h"
 #include "hardware/HRoot.h"
+#include "model/MKeptDesign.h"
 #include "model/MModel.h"
 #include "model/MProject.h"
 #include "utility/UArchive.h"
@@ -17,6 +20,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <memory>
 
 // ---------------------------------------------------------------- file operations
 
@@ -108,6 +113,13 @@ void KMainController::afterDesignLoad()
     m_pModel->notifyControllers(NotifyEventId::Initialised);
     m_pModel->setModified(true);
     m_pModel->clearUndoStack();
+    // The controls the user let go come back with one Undo.
+    if (std::unique_ptr<MKeptDesign> pBefore = m_pModel->takeKeptDesign()) {
+        auto pCommand = std::make_unique<BReimportCommand>(std::move(pBefore));
+        pCommand->setModel(m_pModel);
+        pCommand->prepare();
+        BCommandProcessor::instance()->execute(std::move(pCommand));
+    }
 }
 
 void KMainController::loadModel(const QString &path)
@@ -156,7 +168,9 @@ bool KMainController::makeWayForDesign(const QStringList &lost)
     if (!lost.isEmpty()) {
         const QString text =
             tr("These controls are bound to blocks that the design no longer holds, or holds under another "
-               "processor; importing it removes them:\n\n%1\n\nDo you want to import it?")
+               "processor; importing it removes them:\n\n%1\n\nUndo gives them back with the design they are "
+               "bound to, but what was done before the import can no longer be undone.\n\n"
+               "Do you want to import it?")
                 .arg(DMessageBox::listed(lost).join(QLatin1Char('\n')));
         if (DMessageBox::ask(m_pMainWindow, QMessageBox::Warning, tr("Open VMP File"), text,
                              QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)

@@ -1098,6 +1098,20 @@ void CControl::setNode(HNode *pNode)
         m_pNode->connectNodeSignals(this);
 }
 
+void CControl::rebindNode(HNode *pNode)
+{
+    setNode(pNode);
+    for (WWidget *pWidget : std::as_const(m_widgets)) {
+        if (pWidget)
+            pWidget->setNode(pNode);
+    }
+    // A transform shared with the controls of the same value: they were bound
+    // to the same node and come back with this one.
+    if (m_pTransform && (!m_pTransform->node() || m_pTransform->attributes() == &m_attributes))
+        m_pTransform->setNode(pNode);
+    bindProtocol();
+}
+
 void CControl::setContextObject(MModel *pModel)
 {
     m_pModel = pModel;

@@ -104,6 +104,9 @@ public:
     virtual void dump() const;
     virtual void setNode(HNode *pNode);
     virtual void setContextObject(MModel *pModel);
+    // Binds the element, its widgets and its transform to the node a design
+    // import made in place of the one it was bound to.
+    void rebindNode(HNode *pNode);
 
     // ---- fields
     HNode *node() const;

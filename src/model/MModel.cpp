@@ -20,6 +20,7 @@
 #include "model/CCanvas.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
+#include "model/MKeptDesign.h"
 #include "model/MProject.h"
 #include "protocols/PProtocol.h"
 #include "utility/LogCategories.h"
@@ -88,6 +89,8 @@ MModel::~MModel()
     if (m_pCommandProcessor)
         --s_nServiceUsers;
     m_pCommandProcessor.reset();
+    // Its controls are on no panel, as those of a command are.
+    m_pKeptDesign.reset();
     m_pCurrentPanel = nullptr;
     if (m_pScenes)
         m_pScenes->clear();

@@ -34,6 +34,7 @@ class KComposite;
 class KController;
 class MProject;
 class MQmlInterface;
+struct MKeptDesign;
 class PFileProtocol;
 class QQuickItem;
 class QStandardItem;
@@ -136,7 +137,20 @@ public:
     // Once the file has been read, and before anything changes, makeWay is
     // given the controls a re-import would remove, each as the user finds
     // it (none on a first import); false from it leaves everything as it was.
+    // The controls a re-import removes leave their panels whole; those the
+    // user let go through makeWay are kept, with the design before, for
+    // takeKeptDesign.
     bool loadDesignFile(const QString &path, const std::function<bool(const QStringList &)> &makeWay = {});
+    // What the last re-import removed, with the design it replaced; null
+    // when it removed no control, or once taken.
+    std::unique_ptr<MKeptDesign> takeKeptDesign();
+    // Puts the kept design back in place of the one the tree holds, merged
+    // over the tree as a re-import is, without asking, and offline: the
+    // controls only the design there binds leave their panels and are kept
+    // in its place with it; the kept ones go back to their places, bound to
+    // the nodes of the design put back. False, and nothing changed, when the
+    // kept design no longer reads (the user is told why).
+    bool swapDesign(std::unique_ptr<MKeptDesign> &pKept);
     void closeDesignFile();
     void resetModel();
     void clearUndoStack();
@@ -409,8 +423,21 @@ private:
     QSet<const HNode *> usedNodes() const;
     void uncheckUnusedNodes(const QList<CControl *> &controls) const;
     void showWarning(const QString &text) const;
-    // The controls a re-import of that design would remove, as told to the user.
-    QStringList controlsLostTo(const XRecordedDocument &document, XVMPQuery *pQuery) const;
+    // The controls an import that removes those nodes removes, as told to the user.
+    QStringList controlsLostTo(const QSet<const HNode *> &lost) const;
+    // Lists in leaving the controls bound to one of the nodes, or standing
+    // on a panel bound to one, and the binding each element bound to such a
+    // node is written with.
+    void keepBoundTo(const QSet<const HNode *> &lost, MKeptDesign &leaving) const;
+    // The re-import of the design read: what it removes leaves first, the
+    // controls incoming holds come back after, and incoming's file becomes
+    // the design. The design there before, with what left; null (nothing
+    // changed) when the import failed.
+    std::unique_ptr<MKeptDesign> adoptDesign(const XRecordedDocument &document, XVMPQuery *pQuery,
+                                             const QSet<const HNode *> &lost, MKeptDesign &incoming);
+    // The kept controls back at their places, bound again where their nodes
+    // went; drawn only on the panel on show.
+    void putBack(MKeptDesign &kept);
     // One box for what going online cannot do: the processors no connection
     // can reach, the controls whose commands they can never receive.
     void reportOnlineFaults() const;
@@ -507,6 +534,8 @@ private:
     ServicePtr<UArchive> m_pArchive;
     std::unique_ptr<BToolSelectCommand> m_pSelectTool;
     std::unique_ptr<KComposite> m_pControllers;
+    // What the last re-import removed, until its undo takes it.
+    std::unique_ptr<MKeptDesign> m_pKeptDesign;
     // Goes in the destructor already: its commands may hold controls.
     ServicePtr<BCommandProcessor> m_pCommandProcessor;
 };

@@ -23,6 +23,7 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/CDamageReport.h"
+#include "model/MKeptDesign.h"
 #include "model/MProject.h"
 #include "model/MReadProgress.h"
 #include "protocols/PProtocol.h"
@@ -698,6 +699,7 @@ bool MModel::writeProjectXml(XmlWriter &writer)
 
 bool MModel::loadDesignFile(const QString &path, const std::function<bool(const QStringList &)> &makeWay)
 {
+    m_pKeptDesign.reset();
     if (!m_pRootNode) {
         m_designFilePath.clear();
         m_pDesignCopy.reset();
@@ -715,27 +717,142 @@ bool MModel::loadDesignFile(const QString &path, const std::function<bool(const 
     if (!HComposite::readDesignFile(source, &document, &query))
         return false;
     const bool reload = !m_designFilePath.isEmpty();
-    if (makeWay && !makeWay(reload ? controlsLostTo(document, &query) : QStringList()))
+    const QSet<const HNode *> lost =
+        reload ? HImportPreview::lostNodes(m_pRootNode.get(), document, &query) : QSet<const HNode *>();
+    if (makeWay && !makeWay(controlsLostTo(lost)))
         return false;
     activateSelectTool();
-    if (!HComposite::importDesign(m_pRootNode.get(), document, &query, reload, m_pProject.get()))
-        return false;
-    m_pRootNode->purgeRemovable();
-    m_designFilePath = path;
-    m_pDesignCopy = std::move(pCopy);
+    if (reload) {
+        MKeptDesign incoming(path, std::move(pCopy));
+        std::unique_ptr<MKeptDesign> pBefore = adoptDesign(document, &query, lost, incoming);
+        if (!pBefore)
+            return false;
+        // What the user let go is kept for the undo of the import.
+        if (makeWay && pBefore->holdsControls())
+            m_pKeptDesign = std::move(pBefore);
+    } else {
+        if (!HComposite::importDesign(m_pRootNode.get(), document, &query, false, m_pProject.get()))
+            return false;
+        m_pRootNode->purgeRemovable();
+        m_designFilePath = path;
+        m_pDesignCopy = std::move(pCopy);
+    }
     // The import may have brought the site's name.
     updateHeaderTitle();
     return true;
 }
 
+std::unique_ptr<MKeptDesign> MModel::takeKeptDesign()
+{
+    return std::move(m_pKeptDesign);
+}
+
+bool MModel::swapDesign(std::unique_ptr<MKeptDesign> &pKept)
+{
+    if (!pKept || !m_pRootNode)
+        return false;
+    XRecordedDocument document;
+    XVMPQuery query;
+    if (!HComposite::readDesignFile(pKept->source(), &document, &query))
+        return false;
+    // Nothing is sent while the tree changes under the controls.
+    if (m_bConnectionEnabled) {
+        setConnectionEnabled(false);
+        if (auto *pMain = qobject_cast<KMainController *>(findController(ControllerId::Main)))
+            pMain->setActionChecked(ActionId::GoOnline, false);
+    }
+    activateSelectTool();
+    const QSet<const HNode *> lost = HImportPreview::lostNodes(m_pRootNode.get(), document, &query);
+    std::unique_ptr<MKeptDesign> pLeaving = adoptDesign(document, &query, lost, *pKept);
+    if (!pLeaving)
+        return false;
+    pKept = std::move(pLeaving);
+    updateHeaderTitle();
+    notifyControllers(NotifyEventId::Initialised);
+    return true;
+}
+
+std::unique_ptr<MKeptDesign> MModel::adoptDesign(const XRecordedDocument &document, XVMPQuery *pQuery,
+                                                 const QSet<const HNode *> &lost, MKeptDesign &incoming)
+{
+    // Taken off before the import: a control whose node goes would destroy itself.
+    auto pLeaving = std::make_unique<MKeptDesign>(m_designFilePath, nullptr);
+    keepBoundTo(lost, *pLeaving);
+    if (pLeaving->holdsControls())
+        deselectControls(pLeaving->pControls.get(), &pLeaving->places);
+    if (!HComposite::importDesign(m_pRootNode.get(), document, pQuery, true, m_pProject.get())) {
+        putBack(*pLeaving);
+        return nullptr;
+    }
+    m_pRootNode->purgeRemovable();
+    putBack(incoming);
+    pLeaving->pCopy = std::move(m_pDesignCopy);
+    m_designFilePath = incoming.path;
+    m_pDesignCopy = std::move(incoming.pCopy);
+    return pLeaving;
+}
+
+void MModel::keepBoundTo(const QSet<const HNode *> &lost, MKeptDesign &leaving) const
+{
+    if (!m_pScenes || lost.isEmpty())
+        return;
+    const auto keepBinding = [&leaving](CControl *pElement) {
+        const HNode *pNode = pElement->node();
+        leaving.bindings.append(
+            {pElement, pNode->chassisKey(), pNode->category(), pNode->nodeId(), pNode->label()});
+    };
+    // Depth first in document order, as the question lists them.
+    const std::function<void(CControl *, bool)> visit = [&](CControl *pElement, bool panelLost) {
+        const bool bound = pElement->node() && lost.contains(pElement->node());
+        if (pElement->isContainer()) {
+            if (bound)
+                keepBinding(pElement);
+            for (CControl *pChild : static_cast<CComposite *>(pElement)->children()) {
+                if (pChild)
+                    visit(pChild, panelLost || bound);
+            }
+        } else if (bound || panelLost) {
+            leaving.pControls->addChild(pElement);
+            if (pElement->node())
+                keepBinding(pElement);
+        }
+    };
+    for (CControl *pChild : m_pScenes->children()) {
+        if (pChild)
+            visit(pChild, false);
+    }
+}
+
+void MModel::putBack(MKeptDesign &kept)
+{
+    for (const MKeptDesign::Binding &binding : std::as_const(kept.bindings)) {
+        CControl *pElement = binding.pElement;
+        // An element whose node the import kept stays bound to it.
+        if (!pElement || pElement->node())
+            continue;
+        HNode *pNode = XControlHandler::boundNode(m_pRootNode.get(), binding.connection, binding.category,
+                                                  binding.nodeId, binding.block);
+        pElement->rebindNode(pNode);
+        if (pNode)
+            pNode->initNode();
+    }
+    kept.bindings.clear();
+    if (!kept.holdsControls())
+        return;
+    selectControls(kept.pControls.get(), &kept.places);
+    for (CControl *pControl : kept.pControls->children()) {
+        if (pControl)
+            pControl->setVisible(pControl->parentComposite() == m_pCurrentPanel);
+    }
+    kept.pControls->clear();
+    kept.places.clear();
+}
+
 // Each control whose node, or whose panel's node, the import would remove.
-QStringList MModel::controlsLostTo(const XRecordedDocument &document, XVMPQuery *pQuery) const
+QStringList MModel::controlsLostTo(const QSet<const HNode *> &lost) const
 {
     QStringList lines;
-    if (!m_pScenes || !m_pRootNode)
-        return lines;
-    const QSet<const HNode *> lost = HImportPreview::lostNodes(m_pRootNode.get(), document, pQuery);
-    if (lost.isEmpty())
+    if (!m_pScenes || lost.isEmpty())
         return lines;
     m_pScenes->forEachControl([&lines, &lost](const CControl *pElement) {
         const HNode *pNode = nullptr;

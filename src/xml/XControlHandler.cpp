@@ -241,12 +241,17 @@ HNode *XControlHandler::addChassis(const QString &name)
 
 HNode *XControlHandler::findChassis(const QString &category, const QString &name) const
 {
-    if (!m_pHardwareRoot)
+    return findChassisIn(m_pHardwareRoot, category, name);
+}
+
+HNode *XControlHandler::findChassisIn(HNode *pRoot, const QString &category, const QString &name)
+{
+    if (!pRoot)
         return nullptr;
     const QStringList parts = name.split(kKeySeparator);
     if (parts.size() == 2 && parts.first() == category)
-        return m_pHardwareRoot->findByCategoryAndId(category, parts.last().toInt());
-    return m_pHardwareRoot->findByCategoryAndAttribute(category, QStringLiteral("label"), name);
+        return pRoot->findByCategoryAndId(category, parts.last().toInt());
+    return pRoot->findByCategoryAndAttribute(category, QStringLiteral("label"), name);
 }
 
 // ---------------------------------------------------------------- text
@@ -436,8 +441,7 @@ void XControlHandler::resolveNode(const QString &connection)
 {
     if (!m_pActiveControl || !m_pHardwareRoot)
         return;
-    HNode *pProcessor = findChassis(kChassis, connection);
-    HNode *pNode = pProcessor ? findOrAddNode(pProcessor) : nullptr;
+    HNode *pNode = boundNode(m_pHardwareRoot, connection, m_sNodeCategory, m_nNodeId, m_sBlockName);
     if (!pNode)
         return;
     // A selector group found by its ID keeps the design's name, even when an
@@ -447,21 +451,28 @@ void XControlHandler::resolveNode(const QString &connection)
     pNode->initNode();
 }
 
+HNode *XControlHandler::boundNode(HNode *pRoot, const QString &connection, const QString &category, int nodeId,
+                                  const QString &block)
+{
+    HNode *pProcessor = findChassisIn(pRoot, kChassis, connection);
+    return pProcessor ? findOrAddNode(pProcessor, category, nodeId, block) : nullptr;
+}
+
 // A block the processor lacks is made for the control, with the ID it was
 // written with, so that the next save writes the control's binding unchanged.
-HNode *XControlHandler::findOrAddNode(HNode *pProcessor)
+HNode *XControlHandler::findOrAddNode(HNode *pProcessor, const QString &category, int nodeId, const QString &block)
 {
     HNode *pNode = nullptr;
-    if (m_nNodeId > 0 && !m_sNodeCategory.isEmpty())
-        pNode = pProcessor->findByCategoryAndId(m_sNodeCategory, m_nNodeId);
+    if (nodeId > 0 && !category.isEmpty())
+        pNode = pProcessor->findByCategoryAndId(category, nodeId);
     if (!pNode)
-        pNode = pProcessor->findByAttribute(QStringLiteral("label"), m_sBlockName);
+        pNode = pProcessor->findByAttribute(QStringLiteral("label"), block);
     if (pNode)
         return pNode;
     auto *pBlock = new HBlock;
-    pBlock->setLabel(m_sBlockName);
-    if (m_nNodeId > 0)
-        pBlock->setNodeId(m_nNodeId);
+    pBlock->setLabel(block);
+    if (nodeId > 0)
+        pBlock->setNodeId(nodeId);
     if (pProcessor->addNode(pBlock))
         return pBlock;
     delete pBlock;

@@ -60,6 +60,12 @@ public:
     // A processor by its key: "Chassis|||7" by category and node ID, any
     // other text by label.
     HNode *findChassis(const QString &category, const QString &name) const;
+    // The node a control written with that binding is bound to when read:
+    // the processor of the connection key, there the block by category and
+    // node ID, or failing those by label; a block the processor lacks is
+    // made for it. Null without that processor.
+    static HNode *boundNode(HNode *pRoot, const QString &connection, const QString &category, int nodeId,
+                            const QString &block);
 
     // Keeps the spaces typed into a value, drops the line breaks and tabs
     // of the layout around it; a blank text gives an empty one.
@@ -93,7 +99,8 @@ private:
     // Called as the control ends, before its widgets are linked.
     void repairWidgetIds();
     void resolveNode(const QString &connection);
-    HNode *findOrAddNode(HNode *pProcessor);
+    static HNode *findChassisIn(HNode *pRoot, const QString &category, const QString &name);
+    static HNode *findOrAddNode(HNode *pProcessor, const QString &category, int nodeId, const QString &block);
 
     HNode *m_pHardwareRoot;
     HNode *m_pTemplateNode;
