@@ -17,6 +17,9 @@ Rectangle {
     // A share of the strip's height, but never below the readable size: a
     // smaller canvas makes the strip lower with the rest of the panel.
     property real textSize: Math.max(WTextFit.ReadablePixels, 0.4 * roomList.height)
+    // What the names are drawn at: their share, fitted to a line of the strip
+    // as every control's caption is, not below the readable size.
+    readonly property int namePixels: readableLine.largestForLines(1, roomList.height, Math.round(textSize))
     // A strip too low for a line at the readable size shows no text rather
     // than letters cut at its edge.
     readonly property bool holdsALine: height >= readableLine.lineHeight
@@ -76,7 +79,7 @@ Rectangle {
                 height: roomList.height
                 color: roomCombo.textColor
                 font.family: CaptionFont.family
-                font.pixelSize: roomCombo.textSize
+                font.pixelSize: roomCombo.namePixels
                 text: (index === 0 ? qsTr("Combined w/ ") : "") + modelData
                       + (index < wwidget.count - 1 ? wwidget.separator : "")
             }
@@ -92,7 +95,7 @@ Rectangle {
         color: roomCombo.textColor
         opacity: 0.5
         font.family: CaptionFont.family
-        font.pixelSize: roomCombo.textSize
+        font.pixelSize: roomCombo.namePixels
         text: qsTr("Combined w/ ")
     }
 

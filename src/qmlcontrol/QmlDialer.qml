@@ -16,8 +16,12 @@ Item {
     property real minimumHeight: 2 * minimumWidth + spacerSize
     property real keyWidth: Math.max(1, (width - 2 * spacerSize) / 3)
     property bool adjusting: false
-    // The display's lines keep the readable size on a small pad, elided where they do not fit.
+    // The display's lines are a share of their row high, shrunk to fit its width
+    // as every control's caption is, not below the readable size, then elided.
     readonly property int readablePixels: WTextFit.ReadablePixels
+    function wantedPixels(share) {
+        return Math.round(Math.max(readablePixels, share))
+    }
 
     // Colour scheme: an unknown name draws and looks up its keys as black.
     readonly property var schemes: ({ "blue": "#1D98D5", "green": "#8BC34A", "pink": "#E91E63",
@@ -114,6 +118,7 @@ Item {
                 }
 
                 Text {
+                    id: firstLine
                     objectName: "firstLine"
                     anchors.left: parent.left
                     anchors.right: parent.right
@@ -124,11 +129,17 @@ Item {
                     elide: widget.idString !== "" ? Text.ElideRight : Text.ElideLeft
                     color: intrf.textColor
                     font.family: CaptionFont.family
-                    font.pixelSize: Math.max(dialer.readablePixels, height * 0.8)
                     verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: firstLineFit.largestInWidth(text, width, dialer.wantedPixels(height * 0.8))
+
+                    TextFit {
+                        id: firstLineFit
+                        target: firstLine
+                    }
                 }
 
                 Text {
+                    id: secondLine
                     objectName: "secondLine"
                     anchors.left: parent.left
                     anchors.right: callTime.visible ? callTime.left : parent.right
@@ -139,8 +150,13 @@ Item {
                     elide: Text.ElideLeft
                     color: intrf.textColor
                     font.family: CaptionFont.family
-                    font.pixelSize: Math.max(dialer.readablePixels, height * 0.7)
                     verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: secondLineFit.largestInWidth(text, width, dialer.wantedPixels(height * 0.7))
+
+                    TextFit {
+                        id: secondLineFit
+                        target: secondLine
+                    }
                 }
 
                 Text {
@@ -156,8 +172,13 @@ Item {
                     horizontalAlignment: Text.AlignRight
                     color: intrf.textColor
                     font.family: CaptionFont.family
-                    font.pixelSize: Math.max(dialer.readablePixels, height * 0.7)
                     verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: callTimeFit.largestInWidth(text, width, dialer.wantedPixels(height * 0.7))
+
+                    TextFit {
+                        id: callTimeFit
+                        target: callTime
+                    }
                 }
             }
 
@@ -292,6 +313,7 @@ Item {
             spacing: dialer.spacerSize
 
             Text {
+                id: callerName
                 width: parent.width
                 height: dialer.keyWidth * 0.5
                 text: widget.idString
@@ -299,10 +321,16 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 color: intrf.textColor
                 font.family: CaptionFont.family
-                font.pixelSize: Math.max(dialer.readablePixels, height * 0.7)
+                font.pixelSize: callerNameFit.largestInWidth(text, width, dialer.wantedPixels(height * 0.7))
+
+                TextFit {
+                    id: callerNameFit
+                    target: callerName
+                }
             }
 
             Text {
+                id: callerNumber
                 width: parent.width
                 height: dialer.keyWidth * 0.5
                 text: widget.displayText
@@ -310,7 +338,12 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 color: intrf.textColor
                 font.family: CaptionFont.family
-                font.pixelSize: Math.max(dialer.readablePixels, height * 0.7)
+                font.pixelSize: callerNumberFit.largestInWidth(text, width, dialer.wantedPixels(height * 0.7))
+
+                TextFit {
+                    id: callerNumberFit
+                    target: callerNumber
+                }
             }
 
             Row {

@@ -43,23 +43,38 @@ Rectangle {
         opacity: 0
     }
 
+    // Each line a share of the key's height, fitted to its width as every
+    // caption is; a line whose share is below the readable size is left out.
     Column {
         anchors.centerIn: parent
         visible: key.textLine1 !== ""
         Text {
+            id: firstLine
             anchors.horizontalCenter: parent.horizontalCenter
             text: key.textLine1
+            visible: key.height * 0.3 >= WTextFit.ReadablePixels
             color: key.textColor
             font.family: CaptionFont.family
-            font.pixelSize: Math.max(1, key.height * 0.3)
+            font.pixelSize: firstLineFit.largestInWidth(text, key.width, Math.round(key.height * 0.3))
+
+            TextFit {
+                id: firstLineFit
+                target: firstLine
+            }
         }
         Text {
+            id: secondLine
             anchors.horizontalCenter: parent.horizontalCenter
             text: key.textLine2
-            visible: text !== ""
+            visible: text !== "" && key.height * 0.15 >= WTextFit.ReadablePixels
             color: key.textColor
             font.family: CaptionFont.family
-            font.pixelSize: Math.max(1, key.height * 0.15)
+            font.pixelSize: secondLineFit.largestInWidth(text, key.width, Math.round(key.height * 0.15))
+
+            TextFit {
+                id: secondLineFit
+                target: secondLine
+            }
         }
     }
 

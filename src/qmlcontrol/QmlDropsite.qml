@@ -35,15 +35,16 @@ Rectangle {
             GradientStop { position: 1.0; color: intrf.canvasColor }
         }
 
-        Text {
+        // Fitted to the site as every control's caption is.
+        FittedText {
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            text: dropSite.label
+            caption: dropSite.label
             textFormat: dropSite.textFormat
             color: intrf.textColor
-            font.family: CaptionFont.family
-            font.pixelSize: Math.max(1, intrf.textSize * dropSite.textScale)
+            pixels: Math.max(1, intrf.textSize * dropSite.textScale)
+            visible: holdsALine && width >= floorLeastWidth
         }
     }
 

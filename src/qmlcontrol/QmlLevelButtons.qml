@@ -189,14 +189,13 @@ Item {
         }
     }
 
-    // The caption and the value between the buttons, one line each, never
-    // below the readable size, each measured by the fit of the Text that draws
-    // it, at the sizes they are drawn at. The value always shows whole at the
-    // size it has beside a short caption while a line of it fits; the caption
-    // gives way first: it keeps to its line, shrunk down to the readable size,
-    // then elided, and is left out when the room holds only one line. A caption
-    // of lines of its own keeps them, as many as the room above the value holds,
-    // each shrunk and elided alike.
+    // The caption and the value between the buttons, never below the readable
+    // size, each measured by the fit of the Text that draws it, at the sizes
+    // they are drawn at. The value always shows whole, on its line, at the size
+    // it has beside a short caption while a line of it fits; the caption gives
+    // way first: it is fitted to the room above the value as every control's
+    // caption is, at most at the value's size, and is left out when the room
+    // holds only one line.
     readonly property real textWidth: width
     readonly property real textHeight: height / 3
     readonly property int wantedPixels: Math.max(1, Math.round(textHeight * 0.4))
@@ -206,49 +205,51 @@ Item {
     // The largest size at which the value fits its line and the lines the room.
     readonly property int valuePixels: Math.min(valueMeasure.largestInWidth(valueText, textWidth, wantedPixels),
                                                 valueMeasure.largestForLines(lines, textHeight, wantedPixels))
-    readonly property string captionLines: captionMeasure.plainLines(text)
-    readonly property int captionPixels: captionShown ? captionMeasure.largestInWidth(captionLines, textWidth,
-                                                                                      valuePixels)
-                                                      : valuePixels
-    readonly property int captionLineCount: Math.max(1, Math.floor((textHeight - valueMeasure.lineHeightAt(valuePixels))
-                                                                   / captionMeasure.lineHeightAt(captionPixels)))
 
-    TextFit {
-        id: captionMeasure
-        target: captionLine
-    }
     TextFit {
         id: valueMeasure
         target: valueLine
     }
 
-    // The pair centred in the middle third, the caption above the value.
-    // Placed by bindings, not a positioner, so that it is in place as soon
-    // as a size changes, not only once the next frame is polished.
+    // The caption's lines and the value below them, centred in the middle
+    // third. Placed by bindings, not a positioner, so that they are in place
+    // as soon as a size changes, not only once the next frame is polished.
     Item {
+        id: pair
+        readonly property real captionHeight: sliderButton.captionShown ? captionLine.contentHeight : 0
         x: 0
         y: sliderButton.height / 3 + (sliderButton.textHeight - height) / 2
         width: sliderButton.textWidth
-        height: (sliderButton.captionShown ? captionLine.height : 0) + valueLine.height
+        height: captionHeight + valueLine.height
         visible: sliderButton.valueShown
 
+        // Its box is the room above the value; its lines stand at its bottom.
         Text {
             id: captionLine
             objectName: "caption"
+            y: pair.captionHeight - height
             width: parent.width
+            height: Math.max(0, sliderButton.textHeight - valueLine.height)
             horizontalAlignment: Text.AlignHCenter
-            text: captionMeasure.elidedLines(sliderButton.captionLines, width, sliderButton.captionPixels,
-                                             sliderButton.captionLineCount)
+            verticalAlignment: Text.AlignBottom
+            text: captionFit.shownLines
             textFormat: Text.PlainText
             color: intrf.textColor
             font.family: CaptionFont.family
-            font.pixelSize: sliderButton.captionPixels
+            font.pixelSize: captionFit.pixelSize
             visible: sliderButton.captionShown
+
+            TextFit {
+                id: captionFit
+                target: captionLine
+                caption: plainLines(sliderButton.text)
+                pixels: sliderButton.valuePixels
+            }
         }
         Text {
             id: valueLine
             objectName: "value"
-            y: sliderButton.captionShown ? captionLine.height : 0
+            y: pair.captionHeight
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: sliderButton.valueText

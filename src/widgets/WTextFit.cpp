@@ -97,27 +97,24 @@ Measure measurePlain(const QString &text, const QFont &font, bool wrap, qreal wi
 // changes the layout (its hinting among them).
 struct LineKey
 {
-    QFont font;
-    bool designMetrics = true;
+    WTextFit::Look look; // at the size measured, without paddings
     QString text;
-    bool operator==(const LineKey &other) const
-    {
-        return designMetrics == other.designMetrics && text == other.text && font == other.font;
-    }
+    bool operator==(const LineKey &other) const { return text == other.text && look == other.look; }
 };
 
 size_t qHash(const LineKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.font, key.designMetrics, key.text);
+    return qHashMulti(seed, key.look.font, key.look.designMetrics, key.text);
 }
 
 // One line of the text (a line each of its own) in that font, render type and
 // size, as a Text lays it out inside its paddings: the one measure of a single
 // line, for every fit and every owner.
-QSizeF lineWidthAndHeight(const QFont &font, bool designMetrics, const QString &text, int pixelSize)
+QSizeF lineWidthAndHeight(const WTextFit::Look &look, const QString &text, int pixelSize)
 {
-    LineKey key{font, designMetrics, text};
-    key.font.setPixelSize(std::max(1, pixelSize));
+    LineKey key{look, text};
+    key.look.font.setPixelSize(std::max(1, pixelSize));
+    key.look.paddings = QMarginsF();
     // Shared by every fit: the faders of a panel show texts alike. A value's text changes with
     // every step: only the recent ones are kept.
     static QHash<LineKey, QSizeF> lines;
@@ -125,7 +122,7 @@ QSizeF lineWidthAndHeight(const QFont &font, bool designMetrics, const QString &
     if (found == lines.constEnd()) {
         if (lines.size() >= 1024)
             lines.clear();
-        const Measure m = measurePlain(text, key.font, false, 1e6, 1e6, designMetrics);
+        const Measure m = measurePlain(text, key.look.font, false, 1e6, 1e6, key.look.designMetrics);
         found = lines.insert(key, QSizeF(m.width, m.height));
     }
     return *found;
@@ -177,10 +174,9 @@ bool isMarkedUp(int format, const QString &text)
 
 Measure measure(const WTextFit::Box &box, const QString &text, int pixelSize, bool wrap)
 {
-    QFont font = box.font;
-    font.setPixelSize(pixelSize);
-    return box.markup ? measureMarkup(text, font, wrap, box.width, box.height, box.designMetrics)
-                      : measurePlain(text, font, wrap, box.width, box.height, box.designMetrics);
+    const QFont font = box.look.sized(pixelSize);
+    return box.markup ? measureMarkup(text, font, wrap, box.width, box.height, box.look.designMetrics)
+                      : measurePlain(text, font, wrap, box.width, box.height, box.look.designMetrics);
 }
 
 // The largest size from `low` to `high` at which `fits` holds, or -1; a
@@ -201,13 +197,13 @@ int largestFitting(int low, int high, const std::function<bool(int)> &fits)
 }
 
 // A text's lines as a layout of that width breaks them, with the width of each.
-QList<QPair<QString, qreal>> brokenLines(const QString &text, const QFont &font, qreal width, bool designMetrics)
+QList<QPair<QString, qreal>> brokenLines(const QString &text, const WTextFit::Look &look, int pixelSize, qreal width)
 {
     ++measures;
     QString shown = text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(shown, font);
-    layout.setTextOption(textOption(true, designMetrics));
+    QTextLayout layout(shown, look.sized(pixelSize));
+    layout.setTextOption(textOption(true, look.designMetrics));
     QList<QPair<QString, qreal>> lines;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -223,12 +219,11 @@ QList<QPair<QString, qreal>> brokenLines(const QString &text, const QFont &font,
 
 // The line cut short with the mark to the width, its start kept as far as
 // it fits; the mark alone where not even a letter does.
-QString elidedLine(const QString &line, const QFont &font, qreal width, bool designMetrics)
+QString elidedLine(const QString &line, const WTextFit::Look &look, int pixelSize, qreal width)
 {
     const QChar mark(0x2026);
     const auto fits = [&](int length) {
-        return length == 0
-               || lineWidthAndHeight(font, designMetrics, line.left(length) + mark, font.pixelSize()).width() <= width;
+        return length == 0 || lineWidthAndHeight(look, line.left(length) + mark, pixelSize).width() <= width;
     };
     int low = 0;
     int high = int(line.size()) - 1;
@@ -246,11 +241,9 @@ QString elidedLine(const QString &line, const QFont &font, qreal width, bool des
 // elided on its own: what the Text draws where that word would end the text.
 QString withLongWordsElided(const WTextFit::Box &box, int pixelSize)
 {
-    QFont font = box.font;
-    font.setPixelSize(pixelSize);
     QStringList shown;
-    for (const auto &line : brokenLines(box.shown, font, box.width, box.designMetrics))
-        shown << (line.second > box.width ? elidedLine(line.first, font, box.width, box.designMetrics) : line.first);
+    for (const auto &line : brokenLines(box.shown, box.look, pixelSize, box.width))
+        shown << (line.second > box.width ? elidedLine(line.first, box.look, pixelSize, box.width) : line.first);
     return shown.join(QLatin1Char('\n'));
 }
 
@@ -316,9 +309,9 @@ private:
 
 bool WTextFit::Box::operator==(const Box &other) const
 {
-    return shown == other.shown && texts == other.texts && font == other.font && width == other.width
+    return shown == other.shown && texts == other.texts && look == other.look && width == other.width
            && height == other.height && wantedPixels == other.wantedPixels && markup == other.markup
-           && elides == other.elides && designMetrics == other.designMetrics && ownCaption == other.ownCaption;
+           && elides == other.elides && ownCaption == other.ownCaption;
 }
 
 QString WTextFit::family()
@@ -450,7 +443,8 @@ void WTextFit::refit()
     // A fit nobody follows, as one that only measures lines for its owner, is fitted when read.
     static const QMetaMethod fitSignal = QMetaMethod::fromSignal(&WTextFit::fitChanged);
     static const QMetaMethod floorSignal = QMetaMethod::fromSignal(&WTextFit::floorWordWidthChanged);
-    if (!isSignalConnected(fitSignal) && !isSignalConnected(floorSignal))
+    static const QMetaMethod linesSignal = QMetaMethod::fromSignal(&WTextFit::shownLinesChanged);
+    if (!isSignalConnected(fitSignal) && !isSignalConnected(floorSignal) && !isSignalConnected(linesSignal))
         return;
     QQuickWindow *pWindow = m_pTarget->window();
     if (!pWindow || !pWindow->isVisible()) {
@@ -479,6 +473,12 @@ void WTextFit::fitAndNotify()
     if (m_fit != m_notifiedFit) {
         m_notifiedFit = m_fit;
         emit fitChanged();
+    }
+    // A new box may break the same fit into other lines: laid out only where they are drawn.
+    static const QMetaMethod linesSignal = QMetaMethod::fromSignal(&WTextFit::shownLinesChanged);
+    if (isSignalConnected(linesSignal) && shownLines() != m_notifiedLines) {
+        m_notifiedLines = shownLines();
+        emit shownLinesChanged();
     }
     // Last: the owner may move the box when it learns the words' room, and
     // fits it anew, from the start, as it does.
@@ -518,9 +518,11 @@ WTextFit::Box WTextFit::readBox() const
     box.shown = m_bOwnCaption ? m_caption : targetValue(TextProperty).toString();
     box.ownCaption = m_bOwnCaption;
     box.texts = m_texts;
-    box.font = drawn.font;
+    box.look = drawn;
     // Every measure sets its own size: the Text taking the fitted one is no change.
-    box.font.setPixelSize(1);
+    box.look.font.setPixelSize(1);
+    // The box is the room inside them.
+    box.look.paddings = QMarginsF();
     // The Text lays its lines out inside its paddings.
     const QSizeF room = drawn.inside(m_pTarget->width(), m_pTarget->height());
     box.width = room.width();
@@ -530,7 +532,6 @@ WTextFit::Box WTextFit::readBox() const
     box.elides = format != RichTextFormat;
     const auto marked = [format](const QString &text) { return isMarkedUp(format, text); };
     box.markup = marked(box.shown) || std::any_of(box.texts.cbegin(), box.texts.cend(), marked);
-    box.designMetrics = drawn.designMetrics;
     return box;
 }
 
@@ -552,24 +553,67 @@ void WTextFit::fitNow()
     if (m_bMeasured && box == m_box)
         return;
     // The unbroken sizes hang on the texts and the font only, not on the box or the wanted size.
-    if (!m_bMeasured || box.texts != m_box.texts || box.font != m_box.font || box.markup != m_box.markup
-        || box.designMetrics != m_box.designMetrics || (box.texts.isEmpty() && box.shown != m_box.shown))
+    if (!m_bMeasured || box.texts != m_box.texts || box.look != m_box.look || box.markup != m_box.markup
+        || (box.texts.isEmpty() && box.shown != m_box.shown))
         m_unbroken.clear();
     m_box = box;
     m_bMeasured = true;
     ++fits;
     m_fit = fit(m_box, &m_unbroken);
+    m_bLinesLaidOut = false;
     measureFloorWord(m_box);
+}
+
+QString WTextFit::shownLines() const
+{
+    const WTextFit &current = fitted();
+    if (!current.m_bLinesLaidOut) {
+        m_lines = m_bMeasured ? lines(m_box, m_fit).join(QLatin1Char('\n')) : QString();
+        m_bLinesLaidOut = true;
+    }
+    return m_lines;
+}
+
+QStringList WTextFit::lines(const Box &box, const Fit &fitted)
+{
+    if (box.markup)
+        return plainLines(fitted.text).split(QLatin1Char('\n'));
+    if (fitted.text.isEmpty())
+        return {};
+    QStringList laidOut;
+    if (fitted.wrapMode == NoWrap) {
+        laidOut = fitted.text.split(QLatin1Char('\n'));
+    } else {
+        for (const auto &line : brokenLines(fitted.text, box.look, fitted.pixelSize, box.width))
+            laidOut << line.first;
+    }
+    if (laidOut.size() > fitted.maximumLineCount) {
+        const QStringList left = laidOut.mid(fitted.maximumLineCount - 1);
+        laidOut = laidOut.mid(0, fitted.maximumLineCount - 1);
+        laidOut << left.join(QLatin1Char(' '));
+    }
+    for (QString &line : laidOut) {
+        if (box.look.line(line, fitted.pixelSize).width() > box.width)
+            line = elidedLine(line, box.look, fitted.pixelSize, box.width);
+    }
+    return laidOut;
 }
 
 QSizeF WTextFit::Look::line(const QString &text, int pixelSize) const
 {
-    return lineWidthAndHeight(font, designMetrics, text, pixelSize);
+    return lineWidthAndHeight(*this, text, pixelSize);
 }
 
 QSizeF WTextFit::Look::inside(qreal width, qreal height) const
 {
     return QSizeF(width - paddings.left() - paddings.right(), height - paddings.top() - paddings.bottom());
+}
+
+QFont WTextFit::Look::sized(int pixelSize) const
+{
+    QFont sized = font;
+    sized.setPixelSize(std::max(1, pixelSize));
+    return sized;
 }
 
 bool WTextFit::Look::holds(const QString &text, int pixelSize, qreal width, qreal height) const
@@ -637,7 +681,7 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
                     const Measure m = measure(box, text, size, false);
                     largest = largest.expandedTo(QSizeF(m.width, m.height));
                 } else {
-                    largest = largest.expandedTo(lineWidthAndHeight(box.font, box.designMetrics, text, size));
+                    largest = largest.expandedTo(box.look.line(text, size));
                 }
             }
             found = unbroken.insert(size, largest);
@@ -695,19 +739,15 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
 
 void WTextFit::measureFloorWord(const Box &box)
 {
-    QFont font = box.font;
-    font.setPixelSize(floorPixels());
+    Look floor = box.look;
+    floor.font.setPixelSize(floorPixels());
     const QStringList texts = box.texts.isEmpty() ? QStringList{box.shown} : box.texts;
-    if (font == m_floorWordFont && texts == m_floorWordTexts && box.shown == m_floorWordShown
-        && box.designMetrics == m_bFloorWordDesignMetrics)
+    if (floor == m_floorWordLook && texts == m_floorWordTexts && box.shown == m_floorWordShown)
         return;
-    m_floorWordFont = font;
+    m_floorWordLook = floor;
     m_floorWordTexts = texts;
     m_floorWordShown = box.shown;
-    m_bFloorWordDesignMetrics = box.designMetrics;
-    const auto widthOf = [&](const QString &text) {
-        return lineWidthAndHeight(font, box.designMetrics, text, font.pixelSize()).width();
-    };
+    const auto widthOf = [&](const QString &text) { return floor.line(text, floorPixels()).width(); };
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     qreal widest = 0;
     for (const QString &text : texts) {
@@ -742,8 +782,6 @@ QString WTextFit::elidedLines(const QString &text, qreal width, int pixelSize, i
 {
     const Look drawn = look();
     const qreal room = drawn.inside(width, 0).width();
-    QFont sized = drawn.font;
-    sized.setPixelSize(std::max(1, pixelSize));
     QStringList own = text.split(QLatin1Char('\n'));
     if (lines >= 1 && own.size() > lines) {
         const QStringList left = own.mid(lines - 1);
@@ -752,7 +790,7 @@ QString WTextFit::elidedLines(const QString &text, qreal width, int pixelSize, i
     }
     for (QString &line : own) {
         if (drawn.line(line, pixelSize).width() > room)
-            line = elidedLine(line, sized, room, drawn.designMetrics);
+            line = elidedLine(line, drawn, pixelSize, room);
     }
     return own.join(QLatin1Char('\n'));
 }

@@ -46,6 +46,10 @@
 // Text's automatic format meeting tags) is measured as rich text, which breaks
 // lines the same way but may differ by a blank or an entity's width; the
 // overhangs cover what that leaves over.
+// Every kind's caption goes through this fit: a Text that wraps draws the
+// fit's text as it is given here; one that draws lines as they stand, as the
+// level buttons' caption above its value, draws `shownLines`, the lines of
+// the caption in its box; a single line is sized by largestInWidth.
 // Every caption is drawn in one family, family(), which QML reads as
 // CaptionFont.family.
 class WTextFit : public QObject, public QQmlParserStatus
@@ -58,6 +62,9 @@ class WTextFit : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString caption READ caption WRITE setCaption NOTIFY captionChanged)
     // The caption as the Text draws it: its own while every word fits its line.
     Q_PROPERTY(QString shownText READ shownText NOTIFY fitChanged)
+    // The lines of the caption in its box, one a line, as the fit lays them
+    // out: for a Text that draws them as they stand, unwrapped.
+    Q_PROPERTY(QString shownLines READ shownLines NOTIFY shownLinesChanged)
     Q_PROPERTY(int pixelSize READ pixelSize NOTIFY fitChanged)
     Q_PROPERTY(int wrapMode READ wrapMode NOTIFY fitChanged)
     Q_PROPERTY(int maximumLineCount READ maximumLineCount NOTIFY fitChanged)
@@ -132,6 +139,7 @@ public:
     qreal overhangHeight() const { return fitted().m_fit.overhangHeight; }
     qreal wholeLinesHeight() const { return fitted().m_fit.wholeLinesHeight; }
     QString shownText() const { return fitted().m_fit.text; }
+    QString shownLines() const;
 
     // What a layout of single lines asks of the Text it draws them in, the
     // target, never below the readable floor: the height the Text takes for
@@ -173,6 +181,29 @@ public:
     // drawn apart in boxes of one size, as a scale's numbers are.
     Q_INVOKABLE int wholeSize(const QStringList &texts, qreal width, qreal height, int pixels) const;
 
+    // How a Text lays out its lines: its font, render type and paddings; what
+    // every measure of a caption reads.
+    struct Look
+    {
+        QFont font;
+        bool designMetrics = true;
+        QMarginsF paddings;
+        // One line of the text (a line each of its own) at that size: how
+        // wide and high the Text lays it out inside its paddings. Every single
+        // line, of a fit's texts or an owner's, is measured so, once for every fit.
+        QSizeF line(const QString &text, int pixelSize) const;
+        // The room a box of the Text leaves its lines inside its paddings.
+        QSizeF inside(qreal width, qreal height) const;
+        // Whether the text's line at that size fits inside a box of the Text.
+        bool holds(const QString &text, int pixelSize, qreal width, qreal height) const;
+        // The font at that size.
+        QFont sized(int pixelSize) const;
+        bool operator==(const Look &other) const
+        {
+            return designMetrics == other.designMetrics && paddings == other.paddings && font == other.font;
+        }
+        bool operator!=(const Look &other) const { return !(*this == other); }
+    };
     // What a caption is drawn with in a box.
     struct Fit
     {
@@ -201,13 +232,12 @@ public:
     {
         QString shown;
         QStringList texts;
-        QFont font;
+        Look look; // no paddings: width and height are the room inside them; each measure sets its size
         qreal width = 0;
         qreal height = 0;
         int wantedPixels = 12;
         bool markup = false; // laid out as a document: rich or styled text
         bool elides = true; // false for rich text, which the Text does not elide
-        bool designMetrics = true;
         bool ownCaption = false; // the owner gave the caption: a line may be elided before others
         bool operator==(const Box &other) const;
         bool operator!=(const Box &other) const { return !(*this == other); }
@@ -216,6 +246,11 @@ public:
     // by pixel size: it does not depend on the box, only on texts and font.
     using UnbrokenSizes = QHash<int, QSizeF>;
     static Fit fit(const Box &box, UnbrokenSizes *pUnbroken = nullptr);
+    // The lines of a caption in a box as fitted: each within the box's width,
+    // a word too wide elided on its own, as many as the box holds, the last
+    // of them taking the words of those left out, elided. Markup's lines are
+    // those a user reads, as the Text breaks them.
+    static QStringList lines(const Box &box, const Fit &fitted);
 
 signals:
     void targetChanged();
@@ -223,6 +258,7 @@ signals:
     void textsChanged();
     void captionChanged();
     void fitChanged();
+    void shownLinesChanged();
     void floorWordWidthChanged();
 
 private slots:
@@ -242,21 +278,6 @@ private:
     const WTextFit &fitted() const;
     // This fit, its words' room measured if stale.
     const WTextFit &floorMeasured() const;
-    // How the Text lays out its lines: its font, render type and paddings.
-    struct Look
-    {
-        QFont font;
-        bool designMetrics = true;
-        QMarginsF paddings;
-        // One line of the text (a line each of its own) at that size: how
-        // wide and high the Text lays it out inside its paddings. Every single
-        // line, of a fit's texts or an owner's, is measured so, once for every fit.
-        QSizeF line(const QString &text, int pixelSize) const;
-        // The room a box of the Text leaves its lines inside its paddings.
-        QSizeF inside(qreal width, qreal height) const;
-        // Whether the text's line at that size fits inside a box of the Text.
-        bool holds(const QString &text, int pixelSize, qreal width, qreal height) const;
-    };
     // One of the target's properties, as TargetProperties names them.
     QVariant targetValue(int which) const;
     // The target's look, or a plain Text's in the captions' family where there is none.
@@ -279,15 +300,18 @@ private:
     bool m_bStale = false;
     Fit m_fit;
     Fit m_notifiedFit; // what the owner was last told
+    // The lines of the last fit, laid out when first read.
+    mutable QString m_lines;
+    mutable bool m_bLinesLaidOut = false;
+    QString m_notifiedLines;
     QPointer<QQuickItem> m_pPolisher; // of the window that fits it before its next frame
 
     // ---- what an owner lays out around its caption
     void measureFloorWord(const Box &box);
-    // What the floor's word width was measured from.
-    QFont m_floorWordFont;
+    // What the floor's word width was measured from: the look at the floor's size.
+    Look m_floorWordLook;
     QStringList m_floorWordTexts;
     QString m_floorWordShown;
-    bool m_bFloorWordDesignMetrics = true;
     qreal m_rFloorWordWidth = 0;
     qreal m_rFloorLeastWidth = 0;
     qreal m_rFloorShownWordWidth = 0;

@@ -429,6 +429,8 @@ private slots:
     void faderKeepsItsValueWhenSmall();
     void everyWordAfterALongOneIsRead_data();
     void everyWordAfterALongOneIsRead();
+    void levelButtonsBreakAfterALongWord_data();
+    void levelButtonsBreakAfterALongWord();
 
 private:
     // Every row works in one editor, started afresh.
@@ -1105,6 +1107,32 @@ void TestCaptionFit::everyWordAfterALongOneIsRead()
              what);
     const QStringList faults = misdrawnTexts(pControl, editor, type);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestCaptionFit::levelButtonsBreakAfterALongWord_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("whole");
+    const QString longFirst = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
+    const QStringList after{"Saal", "Nord", "Ebene", "3"};
+    QTest::newRow("level buttons 80x200")
+        << "level &Button; design Lobby Gain/Level 40 60; select 0; type m_pLabelEdit " + longFirst
+               + "; type m_pWidthEdit 80; type m_pHeightEdit 200"
+        << "levelbutton" << after;
+    QTest::newRow("level buttons 60x200")
+        << "level &Button; design Stage EQ/Level 1 40 60; select 0; type m_pLabelEdit " + longFirst
+               + "; type m_pWidthEdit 60; type m_pHeightEdit 200"
+        << "levelbutton" << after;
+}
+
+// Level buttons captioned with a word too wide for them at the readable size,
+// as every other kind: the word elided on its own line, the words after it
+// on the lines below, as many as the room holds, read as the captions with a
+// long first word are read.
+void TestCaptionFit::levelButtonsBreakAfterALongWord()
+{
+    everyWordAfterALongOneIsRead();
 }
 
 VVB_TEST_MAIN(TestCaptionFit)
