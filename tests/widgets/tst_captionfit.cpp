@@ -6,6 +6,7 @@
 #include "support/DesignFixture.h"
 #include "support/DialogDriver.h"
 #include "support/DrawnCaptions.h"
+#include "support/HiddenSelections.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
 #include "support/SharedEditor.h"
@@ -170,22 +171,7 @@ QStringList misdrawnTexts(const QList<const CControl *> &controls, QQuickWindow 
     if (!TestSupport::waitForFrame(pWindow))
         return {QStringLiteral("no frame drawn")};
     // The selection's frame and handles would hide ink beyond a control.
-    QList<QPointer<QQuickItem>> overlays;
-    for (const CControl *pControl : controls) {
-        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
-            auto *pOverlay = pWidget ? qobject_cast<QQuickItem *>(pWidget->selection()) : nullptr;
-            if (pOverlay && pOverlay->isVisible()) {
-                overlays << pOverlay;
-                pOverlay->setVisible(false);
-            }
-        }
-    }
-    const auto shown = qScopeGuard([&]() {
-        for (const QPointer<QQuickItem> &pOverlay : std::as_const(overlays)) {
-            if (pOverlay)
-                pOverlay->setVisible(true);
-        }
-    });
+    const HiddenSelections hidden(controls);
     // The texts of every widget checked, and their ink outside their boxes, read from the
     // window in one go.
     struct Checked

@@ -3,6 +3,7 @@
 #include "model/MModel.h"
 #include "support/DesignFixture.h"
 #include "support/DrawnCaptions.h"
+#include "support/HiddenSelections.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
 #include "support/TestMain.h"
@@ -53,20 +54,7 @@ QStringList textsOnTheBorder(const CControl *pControl, EditorFixture &editor, qr
 {
     if (!TestSupport::waitForFrame(editor.view()))
         return {QStringLiteral("no frame drawn")};
-    QList<QPointer<QQuickItem>> overlays;
-    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
-        auto *pOverlay = pWidget ? qobject_cast<QQuickItem *>(pWidget->selection()) : nullptr;
-        if (pOverlay && pOverlay->isVisible()) {
-            overlays << pOverlay;
-            pOverlay->setVisible(false);
-        }
-    }
-    const auto shown = qScopeGuard([&]() {
-        for (const QPointer<QQuickItem> &pOverlay : std::as_const(overlays)) {
-            if (pOverlay)
-                pOverlay->setVisible(true);
-        }
-    });
+    const HiddenSelections hidden({pControl});
     const QQuickItem *pArea = editor.model()->qmlRootItem();
     const QRectF control = pArea->mapRectToScene(pControl->bounds());
     const QRectF allowed = control.marginsRemoved(inset);
