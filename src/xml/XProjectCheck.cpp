@@ -61,6 +61,7 @@ bool XProjectCheck::startDocument()
     XmlHandler::startDocument();
     m_bSection = false;
     m_open.clear();
+    m_nUntilMeasured = ElementsBetweenMeasures;
     m_pWriter = std::make_unique<XmlWriter>();
     m_pCounter = std::make_unique<XByteCounter>();
     m_pWriter->setDevice(m_pCounter.get());
@@ -71,6 +72,19 @@ bool XProjectCheck::startDocument()
 
 bool XProjectCheck::endDocument()
 {
+    return fitsAnArchive();
+}
+
+// Asked now and then while the elements are written, and at the end: each
+// ask flushes the writer's buffer, which costs more than the writing.
+bool XProjectCheck::fitsAnArchive()
+{
+    m_nUntilMeasured = ElementsBetweenMeasures;
+    if (writtenSize() > qint64(UArchive::MaxEntrySize))
+        return refuse(tr("The project file %1 was not opened: it holds more than the editor can save again. "
+                         "Written out it would take more than %2 MB, the most a project archive holds for it.")
+                          .arg(m_sShownPath)
+                          .arg(UArchive::megabytes(UArchive::MaxEntrySize)));
     return true;
 }
 
@@ -122,12 +136,7 @@ bool XProjectCheck::endElement(const QString &, const QString &, const QString &
         m_open.pop_back();
     }
     popElement();
-    if (writtenSize() > qint64(UArchive::MaxEntrySize))
-        return refuse(tr("The project file %1 was not opened: it holds more than the editor can save again. "
-                         "Written out it would take more than %2 MB, the most a project archive holds for it.")
-                          .arg(m_sShownPath)
-                          .arg(UArchive::megabytes(UArchive::MaxEntrySize)));
-    return true;
+    return --m_nUntilMeasured > 0 || fitsAnArchive();
 }
 
 bool XProjectCheck::characters(const QString &text)

@@ -68,7 +68,12 @@ private:
         bool started = false;
     };
     std::vector<OpenElement> m_open;
+    // How many elements are written between two measures of the size: a
+    // file beyond what an archive holds is refused that many elements late at most.
+    static constexpr int ElementsBetweenMeasures = 4096;
+    int m_nUntilMeasured = ElementsBetweenMeasures;
 
     void startWritten(OpenElement &element);
     qint64 writtenSize() const;
+    bool fitsAnArchive();
 };
