@@ -31,7 +31,9 @@ protected:
     // The size last stored for the control's type, at least its minimum,
     // at the control's place; then fitted wholly onto the canvas
     // (CControl::CanvasRule::WholeControl): moved the least, and made smaller
-    // when it is larger than the canvas.
+    // when it is larger than the canvas. Moved so over controls it was not
+    // dropped on, it goes to the nearest place clear of them that still holds
+    // the drop point; with none, it stays and the user is told.
     void sizeControl(CControl *pControl) const;
     // The control alone becomes the select tool's selection.
     void selectControl(CControl *pControl) const;

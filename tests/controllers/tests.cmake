@@ -38,7 +38,8 @@ vvb_add_test(tst_strayreturn tst_strayreturn.cpp)
 vvb_add_test(tst_openedasitwas tst_openedasitwas.cpp)
 vvb_add_test(tst_tallcanvas tst_tallcanvas.cpp)
 vvb_test_at_scale(tst_tallcanvas 2 ROWS bottomControlReachedByScrolling smallerWindowScrollsInsteadOfCutting
-                  dragHeldAtTheEdgeScrolls droppedAtTheBottomShowsItsHandle)
+                  dragHeldAtTheEdgeScrolls droppedAtTheBottomShowsItsHandle
+                  droppedLowComesClearOfOthersOrTells)
 vvb_add_test(tst_canvaschange tst_canvaschange.cpp)
 vvb_test_draws_texts(tst_canvaschange)
 vvb_add_test(tst_refusalreasons tst_refusalreasons.cpp)

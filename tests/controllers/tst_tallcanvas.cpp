@@ -1,14 +1,17 @@
+#include "commands/BCommandProcessor.h"
 #include "commands/BToolSelectCommand.h"
 #include "controllers/ActionId.h"
 #include "controllers/ControllerId.h"
 #include "controllers/KMainController.h"
 #include "controllers/KQmlController.h"
 #include "controllers/KTabController.h"
+#include "dialogs/DMessageBox.h"
 #include "model/CCanvas.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "support/EditorFixture.h"
+#include "support/KeyAnswer.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "views/MainWindow.h"
@@ -21,6 +24,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QQuickItem>
@@ -53,6 +57,8 @@ private slots:
     void dragHeldAtTheEdgeScrolls_data();
     void dragHeldAtTheEdgeScrolls();
     void droppedAtTheBottomShowsItsHandle();
+    void droppedLowComesClearOfOthersOrTells_data();
+    void droppedLowComesClearOfOthersOrTells();
 
 private:
     MainWindow *window() const { return m_pEditor->main()->mainWindow(); }
@@ -450,6 +456,99 @@ void TestTallCanvas::droppedAtTheBottomShowsItsHandle()
     editor.drag(lowPart, QPoint(0, -30));
     QVERIFY2(qAbs(pMute->bounds().height() - (placed.height() - 30)) <= 10,
              qPrintable(TestSupport::rectText(pMute->bounds())));
+}
+
+void TestTallCanvas::droppedLowComesClearOfOthersOrTells_data()
+{
+    // The label lies 200 to 300 units above the bottom, as far as the right
+    // edge, from the left edge or from 40 units right of the drop point.
+    QTest::addColumn<bool>("wholeWidth");
+    QTest::addColumn<int>("dropAbove"); // the drop point, in units above the bottom
+    QTest::addColumn<bool>("clear");    // the fader ends clear of the label
+    QTest::addColumn<bool>("told");     // the user is told it lies over others
+    // The label begins halfway across the fader, which fits beside it.
+    QTest::newRow("room beside the label") << false << 60 << true << false;
+    QTest::newRow("no room") << true << 60 << false << true;
+    // Dropped on the label itself: the user's choice, moved up without a word.
+    QTest::newRow("dropped on the label") << true << 250 << false << false;
+}
+
+// A fader dropped low on the scrolled canvas is moved up to fit it. Moved
+// onto a label it was not dropped on, it goes to the nearest place clear of
+// the label that is still under the pointer, or the user is told it lies
+// over others. One Undo takes the drop back.
+void TestTallCanvas::droppedLowComesClearOfOthersOrTells()
+{
+    QFETCH(bool, wholeWidth);
+    QFETCH(int, dropAbove);
+    QFETCH(bool, clear);
+    QFETCH(bool, told);
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.importDesign());
+    QVERIFY(showTallCanvasAtTop());
+    QVERIFY(wheelToTheBottom());
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY(pArea);
+    const QSizeF area = editor.model()->controlAreaSize();
+    const qreal dropX = area.width() * 0.4;
+
+    // The label dropped low, its place and size typed on its page.
+    const QPoint labelAt = pArea->mapToScene(QPointF(40, area.height() - 250)).toPoint();
+    QVERIFY(shows(labelAt));
+    QVERIFY(editor.dragToCanvas(QStringLiteral("Label"), labelAt));
+    const QPointer<CControl> pLabel = editor.panel()->children().last();
+    QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pLabel.data()}));
+    QVERIFY(editor.showPropertiesTab());
+    QTRY_VERIFY(editor.page());
+    const int left = wholeWidth ? 0 : qRound(dropX) + 40;
+    const int top = qRound(area.height()) - 300;
+    QVERIFY(editor.typeInto("m_pXPosEdit", QString::number(left)));
+    QVERIFY(editor.typeInto("m_pYPosEdit", QString::number(top)));
+    QVERIFY(editor.typeInto("m_pWidthEdit", QString::number(int(area.width()) - left)));
+    QVERIFY(editor.typeInto("m_pHeightEdit", QStringLiteral("100")));
+    const QRectF label = pLabel->bounds();
+    QVERIFY2(qAbs(label.left() - left) < 0.01 && qAbs(label.top() - top) < 0.01
+                 && qAbs(label.bottom() - (area.height() - 200)) < 1.0 && label.right() > area.width() - 1.0,
+             qPrintable(TestSupport::rectText(label)));
+    const int controls = editor.panel()->childCount();
+    const int undoBefore = BCommandProcessor::instance()->undoCount();
+
+    QStringList shown;
+    DMessageBox::setBoxResponder([&shown](QMessageBox *pBox) {
+        shown << pBox->text();
+        KeyAnswer::type(pBox, Qt::Key_Return);
+    });
+    const QPointF dropInArea(dropX, area.height() - dropAbove);
+    const QPoint dropAt = pArea->mapToScene(dropInArea).toPoint();
+    QVERIFY(shows(dropAt));
+    const bool dropped = editor.dragToCanvas(QStringLiteral("Lobby Gain/Level"), dropAt);
+    DMessageBox::setBoxResponder({});
+    QVERIFY(dropped);
+
+    QCOMPARE(editor.panel()->childCount(), controls + 1);
+    const QPointer<CControl> pFader = editor.panel()->children().last();
+    const QRectF placed = pFader->bounds();
+    const QString placedText = TestSupport::rectText(placed) + QStringLiteral(" beside ") + TestSupport::rectText(label);
+    // Too tall for the strip below the label, moved up onto the canvas whole.
+    QVERIFY2(placed.height() > 200 && qAbs(placed.bottom() - area.height()) < 0.01 && placed.left() >= 0
+                 && placed.right() <= area.width(),
+             qPrintable(placedText));
+    // Under the pointer, within the grid's step.
+    QVERIFY2(placed.adjusted(-10, -10, 0, 0).contains(dropInArea), qPrintable(placedText));
+    QCOMPARE(!placed.intersects(label), clear);
+    if (clear)
+        QVERIFY2(qAbs(placed.right() - label.left()) < 0.01, qPrintable(placedText));
+    const QStringList expected = told ? QStringList({QStringLiteral(
+                                            "The control was moved to fit on the canvas and lies over other controls: "
+                                            "there is no free place for it where it was dropped.")})
+                                      : QStringList();
+    QCOMPARE(shown, expected);
+    QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pFader.data()}));
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore + 1);
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    QTRY_COMPARE(editor.panel()->childCount(), controls);
+    QCOMPARE(pLabel->bounds(), label);
 }
 
 VVB_TEST_MAIN(TestTallCanvas)
