@@ -324,7 +324,8 @@ void TestTwoEditors::saveOverAnotherEditorsSaveAsks()
     QCOMPARE(asked.size(), 2);
     QVERIFY(!editor.model()->isModified());
     QVERIFY(TestSupport::readAll(site) != theirs);
-    QVERIFY(editor.drop(QStringLiteral("Label"), 300, 300));
+    // Onto the frame, wholly on the canvas: the drop itself asks nothing.
+    QVERIFY(editor.drop(QStringLiteral("Label"), 100, 300));
     editor.main()->action(ActionId::SaveProject)->trigger();
     QCOMPARE(asked.size(), 2);
     QVERIFY(!editor.model()->isModified());
