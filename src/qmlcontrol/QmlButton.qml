@@ -77,7 +77,8 @@ Item {
                                                            Math.min(askedImageSide, width - captionRoom))
     // The insets come out of the image first: where they would make the
     // caption break or shrink, the image gives way by as much of them as
-    // keeps it on its line at its size, down to half its side.
+    // keeps the line and size it has in the room beside the image, down to
+    // half its side.
     readonly property real imageSide: hasText ? sideKeepingTheLine(roomySide, caption.texts, caption.pixels)
                                               : roomySide
     readonly property bool besideImage: hasText && imageSide > 0
@@ -90,16 +91,17 @@ Item {
     }
 
     // The largest side, from that one down by the insets' room and not below
-    // half the asked one, at which the caption keeps the line and size it has
-    // at the smallest. The texts and size are what the caption's fit reads.
+    // half the asked one, at which the caption keeps the size it has unbroken
+    // beside an image of that side, its insets not counted, as far as giving
+    // way keeps it. The texts and size are what the caption's fit reads.
     function sideKeepingTheLine(side, texts, pixels) {
         var least = Math.max(askedImageSide / 2, side - 2 * captionInset)
         if (side <= least)
             return side
-        var kept = unbrokenBeside(least)
+        var kept = Math.min(caption.fit.unbrokenSizeIn(width - side, height), unbrokenBeside(least))
         if (kept === 0 || unbrokenBeside(side) >= kept)
             return side
-        // A smaller image leaves the caption more room: it keeps its size
+        // A smaller image leaves the caption more room: it keeps that size
         // from some side on, found to a quarter unit.
         var high = side
         while (high - least > 0.25) {
