@@ -98,8 +98,12 @@ Item {
         var least = Math.max(askedImageSide / 2, side - 2 * captionInset)
         if (side <= least)
             return side
+        // A caption at its wanted size there has nothing to gain.
+        var here = unbrokenBeside(side)
+        if (here >= Math.round(pixels))
+            return side
         var kept = Math.min(caption.fit.unbrokenSizeIn(width - side, height), unbrokenBeside(least))
-        if (kept === 0 || unbrokenBeside(side) >= kept)
+        if (kept === 0 || here >= kept)
             return side
         // A smaller image leaves the caption more room: it keeps that size
         // from some side on, found to a quarter unit.
