@@ -36,21 +36,90 @@ Item {
     readonly property string shownImage: showsPartial ? (partialImage !== "" ? partialImage : offImage)
                                                       : (checked ? onImage : offImage)
 
+    // How far the caption keeps inside the button: off its border, and off
+    // its round corners, where a line reaching the box's corner would cross it.
+    readonly property real captionInset: WTextFit.BorderMargin + (hasBorder ? frame.border.width : 0)
+                                         + frame.radius * 0.3
+    // Where the room beside the image is too narrow for that, the insets
+    // give way to the widest word of the caption shown at the readable size,
+    // after the image has given way; a word elided all the same keeps them,
+    // down to the room its first letter and the elision mark take. Above and
+    // below, the caption keeps a unit off the border (its lines' own leading
+    // adds to it), which gives way to a line at the readable size.
+    readonly property real readableLine: caption.font.family, caption.fit.lineHeightAt(WTextFit.ReadablePixels)
+    readonly property real captionInsetX: insetBeside(width - imageSide, captionInset, caption.floorShownWordWidth,
+                                                      caption.floorLeastWidth)
+    readonly property real captionInsetY: Math.max(0, Math.min((hasBorder ? frame.border.width : 0) + 1,
+                                                               (height - readableLine) / 2))
+
+    // The inset on either side of a caption in that room, for its widest word and its least shown width.
+    function insetBeside(room, full, word, least) {
+        if (room - 2 * full >= word)
+            return full
+        if (room >= word + 0.5)
+            return (room - word) / 2 - 0.25
+        if (room - 2 * full >= least)
+            return full
+        return Math.max(0, (room - least) / 2 - 0.25)
+    }
+
     // The image's side as the button asks for it: square, never wider than the button.
     readonly property real askedImageSide: Math.min(height * imageSize * (hasBorder ? 0.8 : 1.0), width)
     // The image shows the button's state or kind, and stays. Beside it a
-    // caption needs room for its widest word at the readable size, or it
-    // would be elided or cut into a narrow column: the image gives way for
-    // that room, down to half its side and no further; the caption takes
-    // the room left, shrunk, broken at blanks and elided as it must.
-    readonly property real captionRoom: hasText && hasImage ? caption.floorWordWidth : 0
-    readonly property real imageSide: !hasImage ? 0
+    // caption needs room for its widest word at the readable size and its
+    // insets, or it would be elided or cut into a narrow column: the image
+    // gives way for that room, down to half its side and no further; the
+    // caption takes the room left, shrunk, broken at blanks and elided as it
+    // must.
+    readonly property real captionRoom: hasText && hasImage ? caption.floorWordWidth + 2 * captionInset : 0
+    readonly property real roomySide: !hasImage ? 0
                                                 : Math.max(askedImageSide / 2,
                                                            Math.min(askedImageSide, width - captionRoom))
+    // The insets come out of the image first: where they would make the
+    // caption break or shrink, the image gives way by as much of them as
+    // keeps the line and size it has in the room beside the image, down to
+    // half its side.
+    readonly property real imageSide: hasText ? sideKeepingTheLine(roomySide, caption.texts, caption.pixels)
+                                              : roomySide
     readonly property bool besideImage: hasText && imageSide > 0
 
-    // The caption fits beside the image, so the pair is centred inside the
-    // button and never starts left of it.
+    // The caption's unbroken size beside an image of that side, inside its insets; 0 where it breaks.
+    function unbrokenBeside(side) {
+        var room = width - side
+        var inset = insetBeside(room, captionInset, caption.floorShownWordWidth, caption.floorLeastWidth)
+        return caption.fit.unbrokenSizeIn(room - 2 * inset, height - 2 * captionInsetY)
+    }
+
+    // The largest side, from that one down by the insets' room and not below
+    // half the asked one, at which the caption keeps the size it has unbroken
+    // beside an image of that side, its insets not counted, as far as giving
+    // way keeps it. The texts and size are what the caption's fit reads.
+    function sideKeepingTheLine(side, texts, pixels) {
+        var least = Math.max(askedImageSide / 2, side - 2 * captionInset)
+        if (side <= least)
+            return side
+        // A caption at its wanted size there has nothing to gain.
+        var here = unbrokenBeside(side)
+        if (here >= Math.round(pixels))
+            return side
+        var kept = Math.min(caption.fit.unbrokenSizeIn(width - side, height), unbrokenBeside(least))
+        if (kept === 0 || here >= kept)
+            return side
+        // A smaller image leaves the caption more room: it keeps that size
+        // from some side on, found to a quarter unit.
+        var high = side
+        while (high - least > 0.25) {
+            var middle = (least + high) / 2
+            if (unbrokenBeside(middle) >= kept)
+                least = middle
+            else
+                high = middle
+        }
+        return least
+    }
+
+    // The caption fits beside the image inside the insets, so the pair is
+    // centred inside the button and keeps off its border.
     function updateMargins() {
         var imageHeight = image.height
         if (besideImage) {
@@ -128,10 +197,13 @@ Item {
 
         FittedText {
             id: caption
-            // Beside the image, the room the image leaves; alone, the whole button.
-            x: button.besideImage ? button.textMargin : 0
-            width: Math.max(0, button.besideImage ? button.width - image.width : button.width)
-            height: parent.height
+            // Beside the image, the room the image leaves; alone, the whole
+            // button; inside the insets either way.
+            x: button.besideImage ? button.textMargin : button.captionInsetX
+            y: button.captionInsetY
+            width: Math.max(0, (button.besideImage ? button.width - image.width : button.width)
+                               - 2 * button.captionInsetX)
+            height: Math.max(0, parent.height - 2 * button.captionInsetY)
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: button.besideImage ? Text.AlignLeft : Text.AlignHCenter
             caption: button.shownText

@@ -812,3 +812,19 @@ int WTextFit::wholeSize(const QStringList &texts, qreal width, qreal height, int
     };
     return std::max(0, largestFitting(ReadablePixels, pixels, allWhole));
 }
+
+int WTextFit::unbrokenSizeIn(qreal width, qreal height) const
+{
+    if (!m_bComplete || !m_pTarget)
+        return 0;
+    Box box = readBox();
+    const QSizeF room = look().inside(width, height);
+    box.width = room.width();
+    box.height = room.height();
+    // The fit itself decides: it keeps the unbroken size of every size it tried.
+    UnbrokenSizes unbroken;
+    const Fit fitted = fit(box, &unbroken);
+    const auto found = unbroken.constFind(fitted.pixelSize);
+    const bool whole = found != unbroken.constEnd() && found->width() <= box.width && found->height() <= box.height;
+    return whole ? fitted.pixelSize : 0;
+}

@@ -180,6 +180,11 @@ public:
     // the single lines above are measured; 0 where none does. For texts
     // drawn apart in boxes of one size, as a scale's numbers are.
     Q_INVOKABLE int wholeSize(const QStringList &texts, qreal width, qreal height, int pixels) const;
+    // The size this fit would draw its texts at unbroken in a box of the
+    // Text that size, measured as a fit of that box measures it; 0 where
+    // the fit would break them or they fit at no size. For an owner that
+    // weighs how much room to give its caption.
+    Q_INVOKABLE int unbrokenSizeIn(qreal width, qreal height) const;
 
     // How a Text lays out its lines: its font, render type and paddings; what
     // every measure of a caption reads.

@@ -154,11 +154,6 @@ void TestTextMargins::textsKeepInsideTheBorder()
         QVERIFY2(qMin(image.width(), image.height()) >= asked / 2 - 0.5,
                  qPrintable(QStringLiteral("image %1 for a side of %2").arg(TestSupport::rectText(image)).arg(asked)));
     }
-    // Known: a button's caption still reaches its border. Its inset took the room
-    // a long caption beside an image needs to stay on one line, which the
-    // caption tests hold to; the inset must come from the image first.
-    if (pButton && !onBorder.isEmpty())
-        QEXPECT_FAIL("", "a button's caption still reaches its border", Continue);
     QVERIFY2(onBorder.isEmpty(), qPrintable(onBorder.join(QLatin1Char('\n'))));
 }
 

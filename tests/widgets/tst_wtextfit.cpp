@@ -215,6 +215,14 @@ void TestWTextFit::fitsEveryBox()
         QVERIFY2(caption.text->property("lineCount").toInt() == lines, what);
     QVERIFY2(caption.text->property("truncated").toBool() == elided, what);
     QVERIFY2((TestSupport::drawnPixels(caption.text) == qRound(pixels)) == wanted, what);
+    // What an owner is told of the caption's one line in that box is what the Text draws.
+    const auto *pFit = caption.text->property("fit").value<WTextFit *>();
+    QVERIFY(pFit);
+    const bool unbroken = caption.text->property("lineCount").toInt() == text.count(QLatin1Char('\n')) + 1
+                          && !caption.text->property("truncated").toBool();
+    QVERIFY2(pFit->unbrokenSizeIn(box.width(), box.height())
+                 == (unbroken ? TestSupport::drawnPixels(caption.text) : 0),
+             what);
 }
 
 void TestWTextFit::labelRichTextFits_data()
