@@ -2,10 +2,10 @@ import QtQuick
 import wselectionoverlay
 
 // The drag frame of a selected widget, with a right and a bottom resize
-// handle across its edges. Its overlay places it over the widget, sets its
-// size and says where the handles go; a press on a handle is handed to the
-// overlay, which runs the resize. Made for every widget a paste selects:
-// plain items only.
+// handle across or past its edges. Its overlay places it over the widget,
+// sets its size and says where the handles go; a press on a handle is handed
+// to the overlay, which runs the resize. Made for every widget a paste
+// selects: plain items only.
 Item {
     id: frame
 
@@ -21,13 +21,33 @@ Item {
     component HandleGrip: MouseArea {
         required property int edge
 
-        anchors.fill: parent
         preventStealing: true
         cursorShape: edge === Qt.RightEdge ? Qt.SizeHorCursor : Qt.SizeVerCursor
         onPressed: (mouse) => frame.overlay.pressHandle(edge, mapToItem(frame.overlay, mouse.x, mouse.y))
         onPositionChanged: (mouse) => frame.overlay.moveHandle(mapToItem(frame.overlay, mouse.x, mouse.y))
         onReleased: (mouse) => frame.overlay.releaseHandle(mapToItem(frame.overlay, mouse.x, mouse.y))
         onCanceled: frame.overlay.cancelHandle()
+    }
+
+    // A handle stands across the middle of its edge unless it keeps off a
+    // text there: a press at that place still resizes, wherever the handle
+    // is drawn.
+    HandleGrip {
+        edge: Qt.RightEdge
+        x: frame.width - width / 2
+        y: frame.height / 2 - height / 2
+        width: frame.rightHandle.width
+        height: frame.rightHandle.height
+        visible: frame.editable
+    }
+
+    HandleGrip {
+        edge: Qt.BottomEdge
+        x: frame.width / 2 - width / 2
+        y: frame.height - height / 2
+        width: frame.bottomHandle.width
+        height: frame.bottomHandle.height
+        visible: frame.editable
     }
 
     Rectangle {
@@ -50,6 +70,7 @@ Item {
         visible: frame.editable
 
         HandleGrip {
+            anchors.fill: parent
             edge: Qt.RightEdge
         }
     }
@@ -64,6 +85,7 @@ Item {
         visible: frame.editable
 
         HandleGrip {
+            anchors.fill: parent
             edge: Qt.BottomEdge
         }
     }

@@ -3,9 +3,60 @@
 #include "widgets/MQmlInterface.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QMouseEvent>
+#include <QSet>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
+
+namespace {
+
+// Between a handle and a text it keeps off.
+constexpr qreal HandleClearance = 1;
+
+// A handle on the right edge of a box (the bottom edge works seen across):
+// across the edge at its middle, else slid along the edge to the place
+// nearest the middle that keeps clear of the obstacles, else moved out past
+// them, at most wholly past the edge. Its left never goes beyond the limit.
+QRectF handleOnEdge(const QSizeF &box, qreal size, qreal limit, const QList<QRectF> &obstacles)
+{
+    if (size <= 0)
+        return QRectF(box.width(), box.height() / 2, 0, 0);
+    const qreal left = qMin(box.width() - size / 2, limit);
+    const qreal middle = box.height() / 2 - size / 2;
+    // The tops a handle at that left may not take.
+    QList<std::pair<qreal, qreal>> blocked;
+    for (const QRectF &obstacle : obstacles) {
+        if (obstacle.left() - HandleClearance < left + size && obstacle.right() + HandleClearance > left)
+            blocked.append({obstacle.top() - HandleClearance - size, obstacle.bottom() + HandleClearance});
+    }
+    QList<qreal> tops{middle, 0, box.height() - size};
+    for (const auto &range : std::as_const(blocked))
+        tops << range.first << range.second;
+    const qreal lowest = qMin(qreal(0), middle);
+    const qreal highest = qMax(box.height() - size, middle);
+    std::optional<qreal> best;
+    for (const qreal top : std::as_const(tops)) {
+        const bool free = std::none_of(blocked.cbegin(), blocked.cend(), [top](const std::pair<qreal, qreal> &range) {
+            return top > range.first && top < range.second;
+        });
+        if (free && top >= lowest && top <= highest && (!best || qAbs(top - middle) < qAbs(*best - middle)))
+            best = top;
+    }
+    if (best)
+        return QRectF(left, *best, size, size);
+    qreal out = left;
+    for (const QRectF &obstacle : obstacles) {
+        if (obstacle.top() - HandleClearance < middle + size && obstacle.bottom() + HandleClearance > middle)
+            out = qMax(out, obstacle.right() + HandleClearance);
+    }
+    return QRectF(qMin(qMin(out, box.width()), limit), middle, size, size);
+}
+
+} // namespace
 
 WSelectionOverlay::WSelectionOverlay(QQuickItem *pParent)
     : QQuickItem(pParent)
@@ -35,8 +86,8 @@ void WSelectionOverlay::setBridge(MQmlInterface *pBridge)
         disconnect(m_pBridge, nullptr, this, nullptr);
     m_pBridge = pBridge;
     if (pBridge)
-        connect(pBridge, &MQmlInterface::selectionHandleSizeChanged, this, &WSelectionOverlay::handlesChanged);
-    emit handlesChanged();
+        connect(pBridge, &MQmlInterface::selectionHandleSizeChanged, this, &WSelectionOverlay::placeHandles);
+    placeHandles();
     if (framed())
         decorationChanged();
 }
@@ -91,6 +142,7 @@ void WSelectionOverlay::decorationChanged()
         releaseDecoration();
     } else if (!m_pDecoration && m_pBridge) {
         m_pDecoration = m_pBridge->takeSelectionFrame(this);
+        followTexts();
         followPlace();
     }
 }
@@ -108,6 +160,10 @@ void WSelectionOverlay::followPlace()
         }
         m_placeConnections << connect(pLayer, &QQuickItem::xChanged, this, &WSelectionOverlay::placeDecoration)
                            << connect(pLayer, &QQuickItem::yChanged, this, &WSelectionOverlay::placeDecoration);
+        if (QQuickItem *pCanvas = pLayer->parentItem()) {
+            m_placeConnections << connect(pCanvas, &QQuickItem::widthChanged, this, &WSelectionOverlay::placeHandles)
+                               << connect(pCanvas, &QQuickItem::heightChanged, this, &WSelectionOverlay::placeHandles);
+        }
     }
     placeDecoration();
 }
@@ -124,6 +180,7 @@ void WSelectionOverlay::placeDecoration()
     pDecoration->setSize(size());
     if (apart)
         pDecoration->setVisible(isVisible());
+    placeHandles();
 }
 
 void WSelectionOverlay::forgetPlace()
@@ -136,16 +193,12 @@ void WSelectionOverlay::forgetPlace()
 void WSelectionOverlay::releaseDecoration()
 {
     forgetPlace();
+    forgetTexts();
     QQuickItem *pDecoration = std::exchange(m_pDecoration, nullptr);
     if (pDecoration && m_pBridge)
         m_pBridge->giveBackSelectionFrame(pDecoration);
     else if (pDecoration)
         pDecoration->setVisible(false);
-}
-
-qreal WSelectionOverlay::handleSize() const
-{
-    return m_pBridge ? m_pBridge->selectionHandleSize() : 0.0;
 }
 
 void WSelectionOverlay::setHandleEdges(bool right, bool bottom)
@@ -154,23 +207,100 @@ void WSelectionOverlay::setHandleEdges(bool right, bool bottom)
         return;
     m_bRightHandle = right;
     m_bBottomHandle = bottom;
+    placeHandles();
+}
+
+// A handle across the edge covered the last letters of a caption that runs
+// to the edge, as on a narrow fader or level buttons. On the canvas's own
+// layer a handle stays whole on the canvas, so that one at its border is
+// still there to take.
+void WSelectionOverlay::placeHandles()
+{
+    const qreal handle = m_pBridge ? m_pBridge->selectionHandleSize() : 0.0;
+    QList<QRectF> texts;
+    for (const QPointer<QQuickItem> &pText : std::as_const(m_texts)) {
+        // A text's bounding rectangle is its lines as laid out.
+        if (pText && pText->isVisible() && pText->opacity() > 0 && !pText->property("text").toString().isEmpty())
+            texts << mapRectFromItem(pText, pText->boundingRect());
+    }
+    const QQuickItem *pLayer = m_pDecoration ? m_pDecoration->parentItem() : nullptr;
+    const QQuickItem *pCanvas = pLayer && pLayer != this ? pLayer->parentItem() : nullptr;
+    const QRectF canvas = pCanvas ? mapRectFromItem(pCanvas, pCanvas->boundingRect()) : QRectF();
+    const auto across = [](const QRectF &rect) { return QRectF(rect.y(), rect.x(), rect.height(), rect.width()); };
+
+    // The bottom edge is the right edge of the box seen across.
+    QRectF bottom;
+    if (m_bBottomHandle) {
+        QList<QRectF> obstacles;
+        for (const QRectF &text : std::as_const(texts))
+            obstacles << across(text);
+        const qreal limit = pCanvas ? canvas.bottom() - handle : qInf();
+        bottom = across(handleOnEdge(QSizeF(height(), width()), handle, limit, obstacles));
+    }
+    QRectF right;
+    if (m_bRightHandle) {
+        QList<QRectF> obstacles = texts;
+        if (!bottom.isEmpty())
+            obstacles << bottom;
+        right = handleOnEdge(size(), handle, pCanvas ? canvas.right() - handle : qInf(), obstacles);
+    }
+    for (QRectF *pHandle : {&right, &bottom}) {
+        if (!pHandle->isEmpty() && pCanvas) {
+            pHandle->moveLeft(qMax(canvas.left(), qMin(pHandle->left(), canvas.right() - handle)));
+            pHandle->moveTop(qMax(canvas.top(), qMin(pHandle->top(), canvas.bottom() - handle)));
+        }
+    }
+    if (right == m_rightHandle && bottom == m_bottomHandle)
+        return;
+    m_rightHandle = right;
+    m_bottomHandle = bottom;
     emit handlesChanged();
 }
 
-QRectF WSelectionOverlay::rightHandle() const
+void WSelectionOverlay::onTextLaidOut()
 {
-    if (!m_bRightHandle)
-        return QRectF();
-    const qreal size = handleSize();
-    return QRectF(width() - size / 2, height() / 2 - size / 2, size, size);
+    placeHandles();
 }
 
-QRectF WSelectionOverlay::bottomHandle() const
+// A text moves with the items it stands in, which its widget lays out
+// after a resize, as it does with the text's own lines.
+void WSelectionOverlay::followTexts()
 {
-    if (!m_bBottomHandle)
-        return QRectF();
-    const qreal size = handleSize();
-    return QRectF(width() / 2 - size / 2, height() - size / 2, size, size);
+    forgetTexts();
+    QQuickItem *pWidgetItem = parentItem();
+    QList<QQuickItem *> items{pWidgetItem};
+    QSet<QQuickItem *> placing;
+    const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("onTextLaidOut()"));
+    while (!items.isEmpty()) {
+        QQuickItem *pItem = items.takeLast();
+        if (!pItem || pItem == this)
+            continue;
+        items << pItem->childItems();
+        if (!pItem->inherits("QQuickText") && !pItem->inherits("QQuickTextInput") && !pItem->inherits("QQuickTextEdit"))
+            continue;
+        m_texts << pItem;
+        for (const char *name : {"text", "contentWidth", "contentHeight", "width", "height", "visible"}) {
+            const QMetaObject *pMeta = pItem->metaObject();
+            const QMetaProperty property = pMeta->property(pMeta->indexOfProperty(name));
+            if (property.hasNotifySignal())
+                m_textConnections << connect(pItem, property.notifySignal(), this, slot);
+        }
+        for (QQuickItem *pPlace = pItem; pPlace && pPlace != pWidgetItem; pPlace = pPlace->parentItem())
+            placing.insert(pPlace);
+    }
+    for (QQuickItem *pPlace : std::as_const(placing)) {
+        m_textConnections << connect(pPlace, &QQuickItem::xChanged, this, &WSelectionOverlay::onTextLaidOut)
+                          << connect(pPlace, &QQuickItem::yChanged, this, &WSelectionOverlay::onTextLaidOut);
+    }
+    placeHandles();
+}
+
+void WSelectionOverlay::forgetTexts()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_textConnections))
+        disconnect(connection);
+    m_textConnections.clear();
+    m_texts.clear();
 }
 
 void WSelectionOverlay::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -178,7 +308,7 @@ void WSelectionOverlay::geometryChange(const QRectF &newGeometry, const QRectF &
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) {
         placeDecoration();
-        emit handlesChanged();
+        placeHandles();
     }
 }
 
@@ -188,9 +318,9 @@ QPointF WSelectionOverlay::partOrigin(Gesture gesture) const
 {
     switch (gesture) {
     case Gesture::ResizeRight:
-        return rightHandle().topLeft();
+        return QPointF(width(), 0);
     case Gesture::ResizeBottom:
-        return bottomHandle().topLeft();
+        return QPointF(0, height());
     default:
         return QPointF();
     }
@@ -327,8 +457,11 @@ void WSelectionOverlay::keyReleaseEvent(QKeyEvent *pEvent)
 void WSelectionOverlay::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemParentHasChanged)
+    if (change == ItemParentHasChanged) {
         followWidgetSize();
+        if (m_pDecoration)
+            followTexts();
+    }
     if (change == ItemVisibleHasChanged)
         placeDecoration();
     if (change != ItemVisibleHasChanged || value.boolValue)

@@ -18,10 +18,11 @@ class MQmlInterface;
 // on the canvas's selection layer, over every control, so that no neighbour
 // hides a handle or takes its press; the overlay keeps it over the widget,
 // says where the handles go, and runs the resize the frame's handles hand it.
-// Gestures go to the canvas tools as offsets from the press point in the
-// pressed part's own coordinates: the overlay moves with the control and a
-// handle with its edge, so each offset is the movement since the previous
-// event, which is what the tools apply.
+// Gestures go to the canvas tools as offsets from the press point, taken
+// from the overlay for a move and from the handle's edge for a resize: the
+// overlay moves with the control and the edge with the resize, so each
+// offset is the movement since the previous event, which is what the tools
+// apply; a handle held whole on the canvas does not follow its edge there.
 class WSelectionOverlay : public QQuickItem
 {
     Q_OBJECT
@@ -60,10 +61,13 @@ public:
     // only there, as a resize moves the control's edge and the widget's only
     // with it when they are one.
     void setHandleEdges(bool right, bool bottom);
-    // The handles in the overlay's coordinates; each sits across its edge,
-    // empty where the widget has none.
-    QRectF rightHandle() const;
-    QRectF bottomHandle() const;
+    // The handles in the overlay's coordinates, empty where the widget has
+    // none. Each stands across the middle of its edge where that keeps off
+    // the widget's texts, else across the edge nearest the middle where that
+    // does, else moved out past the texts, up to lying wholly past the edge;
+    // on the canvas's layer it stays whole on the canvas.
+    QRectF rightHandle() const { return m_rightHandle; }
+    QRectF bottomHandle() const { return m_bottomHandle; }
 
     // A handle's press, moves and release as the frame hands them over, in
     // the overlay's coordinates; edge is Qt::RightEdge or Qt::BottomEdge.
@@ -92,6 +96,9 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
+private slots:
+    void onTextLaidOut();
+
 private:
     enum class Gesture { None, Move, ResizeRight, ResizeBottom };
 
@@ -103,8 +110,12 @@ private:
     void placeDecoration();
     void decorationChanged();
     void releaseDecoration();
-    qreal handleSize() const;
-    // Where the pressed part is: the overlay for a move, the handle for a resize.
+    void placeHandles();
+    // Follows the texts the widget draws while its handles may show: a text
+    // laid out anew may move a handle.
+    void followTexts();
+    void forgetTexts();
+    // Where the pressed part is: the overlay for a move, the edge for a resize.
     QPointF partOrigin(Gesture gesture) const;
     void tellTools(Gesture gesture, const QPointF &offset, Qt::GestureState state);
     void startGesture(Gesture gesture, const QPointF &point);
@@ -117,6 +128,10 @@ private:
     QPointer<QQuickItem> m_pFollowed;
     QPointer<QQuickItem> m_pDecoration;
     QList<QMetaObject::Connection> m_placeConnections;
+    QList<QPointer<QQuickItem>> m_texts;
+    QList<QMetaObject::Connection> m_textConnections;
+    QRectF m_rightHandle;
+    QRectF m_bottomHandle;
     QPointF m_pressPoint;
     Gesture m_gesture = Gesture::None;
     bool m_bVis = false;

@@ -6,6 +6,7 @@
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
 #include "support/TestMain.h"
+#include "support/DrawnCaptions.h"
 #include "support/TestSupport.h"
 #include "support/TextInk.h"
 #include "views/VGrid.h"
@@ -17,6 +18,8 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QTest>
+
+#include <algorithm>
 
 
 namespace {
@@ -34,6 +37,24 @@ QQuickItem *shownHandle(const CControl *pControl, const char *name)
         }
     }
     return nullptr;
+}
+
+// Every handle the control's selected widgets draw.
+QList<QQuickItem *> shownHandles(const CControl *pControl)
+{
+    QList<QQuickItem *> handles;
+    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+        auto *pOverlay = pWidget ? qobject_cast<WSelectionOverlay *>(pWidget->selection()) : nullptr;
+        if (!pOverlay || !pOverlay->hasHandles())
+            continue;
+        for (const char *name : {"rightHandle", "bottomHandle"}) {
+            for (QQuickItem *pItem : pOverlay->findChildren<QQuickItem *>(QLatin1String(name))) {
+                if (pItem->isVisible() && pItem->width() > 0 && pItem->height() > 0)
+                    handles << pItem;
+            }
+        }
+    }
+    return handles;
 }
 
 } // namespace
@@ -56,6 +77,8 @@ private slots:
     void bodyEndsUnderThePointer();
     void handleOverANeighbourStaysOnTop_data();
     void handleOverANeighbourStaysOnTop();
+    void handlesKeepOffTheCaption_data();
+    void handlesKeepOffTheCaption();
 
 private:
     // One gesture on the handle; false with a message when its edge does
@@ -307,6 +330,113 @@ void TestHandlesFollow::handleOverANeighbourStaysOnTop()
     QCOMPARE(back.topLeft(), buttons.topLeft());
     QCOMPARE(pFader->bounds(), fader);
     QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pButtons.data()}));
+}
+
+void TestHandlesFollow::handlesKeepOffTheCaption_data()
+{
+    QTest::addColumn<QString>("level"); // the Level menu's entry chosen first; empty: as it is
+    QTest::addColumn<QString>("typed"); // then on its page, as the user types it
+    QTest::addColumn<bool>("atBorder"); // dropped against the canvas's right border
+    QTest::addColumn<bool>("clear");    // no handle over a letter
+    QTest::addColumn<QList<int>>("drags"); // each handle's, one gesture each, in window pixels
+
+    const QString buttons = QStringLiteral("&Button");
+    const QString narrow = QStringLiteral("select 0; type m_pWidthEdit 40");
+    const QString buttonsNarrow = QStringLiteral("select 0; type m_pWidthEdit 40; type m_pHeightEdit 200");
+    const QList<int> drags{-23, 17};
+    QTest::newRow("fader") << "" << "" << false << true << drags;
+    QTest::newRow("fader 40 wide") << "" << narrow << false << true << drags;
+    QTest::newRow("level buttons") << buttons << "" << false << true << drags;
+    QTest::newRow("level buttons 40x200") << buttons << buttonsNarrow << false << true << drags;
+    // Asked smaller than a control may be: its least size, narrower than a
+    // handle, where it draws no text, and both handles are still taken.
+    QTest::newRow("level buttons at their least size")
+        << buttons << QStringLiteral("select 0; type m_pWidthEdit 1; type m_pHeightEdit 1") << false << false
+        << QList<int>{23, -17};
+    QTest::newRow("level buttons 40x200 at the canvas's right border") << buttons << buttonsNarrow << true << true
+                                                                       << drags;
+    // No room past the edge, and the caption's own box is all text.
+    QTest::newRow("fader at the canvas's right border") << "" << "" << true << false << drags;
+}
+
+// A narrow fader or level buttons, selected by a click: no handle is drawn
+// over a letter the control draws, with either font set, and each handle
+// resizes by a drag. At the canvas's right border every handle is whole in
+// the window; only a caption whose box is all text lies under one there.
+void TestHandlesFollow::handlesKeepOffTheCaption()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, typed);
+    QFETCH(bool, atBorder);
+    QFETCH(bool, clear);
+    QFETCH(QList<int>, drags);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")));
+    DesignFixture design;
+    design.addLevelRange();
+    EditorSteps user(&editor, design);
+    QVERIFY(user.run(QStringLiteral("import")));
+    if (!level.isEmpty())
+        QVERIFY(user.run(QStringLiteral("level ") + level));
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    // Dropped at the border, it is placed against it.
+    const QPointF drop(atBorder ? pArea->width() - 1 : 40, 20);
+    QVERIFY(editor.dragToCanvas(QStringLiteral("Lobby Gain/Level"), pArea->mapToScene(drop).toPoint()));
+    const QPointer<CControl> pControl = editor.panel()->childAt(0);
+    QVERIFY(pControl);
+    QVERIFY(user.run(typed));
+    if (atBorder && !typed.isEmpty())
+        QVERIFY(user.run(QStringLiteral("type m_pXPosEdit %1").arg(pArea->width() - pControl->bounds().width())));
+    QVERIFY2(!atBorder || qAbs(pControl->bounds().right() - pArea->width()) < 0.5,
+             qPrintable(TestSupport::rectText(pControl->bounds())));
+    editor.click(editor.controlPoint(pControl, 0.5, 0.5));
+    QVERIFY(TestSupport::waitForFrame(editor.view()));
+    const QList<QQuickItem *> handles = shownHandles(pControl);
+    QVERIFY2(handles.size() >= 2, qPrintable(QString::number(handles.size())));
+
+    const QRectF window(QPointF(), editor.view()->size());
+    QList<QRectF> drawn;
+    for (const QQuickItem *pHandle : handles) {
+        drawn << pHandle->mapRectToScene(QRectF(0, 0, pHandle->width(), pHandle->height()));
+        QVERIFY2(window.contains(drawn.last()), qPrintable(pHandle->objectName() + QLatin1Char(' ')
+                                                           + TestSupport::rectText(drawn.last())));
+    }
+    if (clear) {
+        const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pControl);
+        QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [](const QQuickItem *pText) {
+            return pText->property("text").toString().contains(QLatin1String("Lobby"));
+        }));
+        // The letters under the handles, read with the handles taken away.
+        for (QQuickItem *pHandle : handles)
+            pHandle->setOpacity(0);
+        const QList<int> hidden = TextInk::inside(editor.view(), texts, drawn);
+        for (QQuickItem *pHandle : handles)
+            pHandle->setOpacity(1);
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY2(hidden.value(i) == 0, qPrintable(DrawnCaptions::described(texts.at(i))
+                                                      + QStringLiteral(": %1 pixels under a handle").arg(hidden.value(i))));
+    }
+
+    // The edge follows the pointer, whether the handle stands past it or on the control.
+    const qreal grid = VGrid(editor.model()->viewScale()).size();
+    const qreal step = pArea->mapToScene(QPointF(grid, 0)).x() - pArea->mapToScene(QPointF()).x();
+    for (QQuickItem *pHandle : handles) {
+        const bool bottom = pHandle->objectName() == QLatin1String("bottomHandle");
+        for (const int by : drags) {
+            const QRectF before = pControl->bounds();
+            const QPoint from = pHandle->mapToScene(QPointF(pHandle->width() * 0.7, pHandle->height() * 0.8)).toPoint();
+            editor.drag(from, bottom ? QPoint(0, by) : QPoint(by, 0), qAbs(by) / 2);
+            const QRectF after = pControl->bounds();
+            const QPointF grown = pArea->mapToScene(after.bottomRight()) - pArea->mapToScene(before.bottomRight());
+            QVERIFY2(after.topLeft() == before.topLeft() && qAbs((bottom ? grown.y() : grown.x()) - by) <= step / 2 + 1.0,
+                     qPrintable(QStringLiteral("%1 dragged by %2: %3 -> %4 (grid %5 px)")
+                                    .arg(pHandle->objectName())
+                                    .arg(by)
+                                    .arg(TestSupport::rectText(before), TestSupport::rectText(after))
+                                    .arg(step)));
+        }
+    }
 }
 
 VVB_TEST_MAIN(TestHandlesFollow)

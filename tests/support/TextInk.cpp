@@ -104,3 +104,33 @@ QList<int> TextInk::outside(QQuickWindow *pWindow, const QList<Bounded> &texts)
     }
     return counts;
 }
+
+QList<int> TextInk::inside(QQuickWindow *pWindow, const QList<QQuickItem *> &texts, const QList<QRectF> &areas)
+{
+    QList<int> counts;
+    if (texts.isEmpty())
+        return counts;
+    const QImage shown = grab(pWindow);
+    QList<QRect> pixels;
+    for (const QRectF &area : areas)
+        pixels << devicePixels(shown, area).intersected(shown.rect());
+    for (QQuickItem *pText : texts) {
+        const QVariant color = pText->property("color");
+        pText->setProperty("color", QColor(Qt::transparent));
+        const QImage hidden = grab(pWindow);
+        pText->setProperty("color", color);
+        if (hidden.size() != shown.size()) {
+            counts << -1;
+            continue;
+        }
+        int count = 0;
+        for (const QRect &area : std::as_const(pixels)) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
+                    count += differs(shown.pixel(x, y), hidden.pixel(x, y)) ? 1 : 0;
+            }
+        }
+        counts << count;
+    }
+    return counts;
+}

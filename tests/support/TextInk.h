@@ -31,6 +31,11 @@ struct Bounded
 // where no text changed a pixel outside). The texts share one window.
 QList<int> outside(QQuickWindow *pWindow, const QList<Bounded> &texts);
 
+// For each text, in order, the device pixels of its ink that lie in any of the rectangles of the
+// scene (what would hide them is left to the caller to take away first): the window is grabbed
+// once as shown and once per text with that text transparent.
+QList<int> inside(QQuickWindow *pWindow, const QList<QQuickItem *> &texts, const QList<QRectF> &areas);
+
 // The window as drawn now, in 32-bit pixels, with the window's ratio of device pixels to
 // units of the scene, which Qt Quick's grab does not set.
 QImage grab(QQuickWindow *pWindow);
