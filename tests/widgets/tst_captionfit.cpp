@@ -1005,8 +1005,11 @@ void TestCaptionFit::faderKeepsItsValueWhenSmall()
     QVERIFY2(pCaption || shownCaption.isEmpty(), qPrintable(QStringLiteral("no caption on the fader at ") + where));
     if (!pCaption)
         return;
+    // A short caption its row holds on a line is drawn on one, in either font set.
     if (!shownCaption.isEmpty())
-        QVERIFY2(pCaption->property("text").toString() == shownCaption && !isElided(pCaption), qPrintable(described(pCaption)));
+        QVERIFY2(pCaption->property("text").toString() == shownCaption && !isElided(pCaption)
+                     && pCaption->property("lineCount").toInt() == 1,
+                 qPrintable(described(pCaption)));
     // Its lines lie whole in its row: none is cut in half over the value.
     QVERIFY2(pCaption->property("contentHeight").toReal() <= pCaption->height() + 0.5, qPrintable(described(pCaption)));
     // What a text draws: its lines, as far as its box when it is clipped.
@@ -1049,6 +1052,13 @@ void TestCaptionFit::everyWordAfterALongOneIsRead_data()
     QTest::newRow("level buttons 80x200, a line break")
         << "level &Button; design Stage EQ/Level 1 40 60; select 0; type m_pLabelEdit " + broken + sized.arg(80).arg(200)
         << "levelbutton" << after;
+    const QString lobby = QStringLiteral("design Lobby Gain/Level 40 60; select 0; type m_pLabelEdit ");
+    QTest::newRow("fader 80x360") << lobby + longFirst + sized.arg(80).arg(360) << "label" << after;
+    // Made smaller, its row holds two lines: the words after the long one on the second.
+    QTest::newRow("fader 80x360, smaller canvas")
+        << "canvas 10 Portrait; " + lobby + "Konferenzraumbeschallung Saal Nord" + sized.arg(80).arg(360)
+               + "; canvas 7.5 Landscape"
+        << "label" << QStringList{"Saal", "Nord"};
     QTest::newRow("fader, a line break")
         << "design Digital Outs/Level 40 60; select 0; type m_pLabelEdit " + broken << "label" << after;
     QTest::newRow("text button, a line break") << mute(broken) + "; pick m_pModeEdit Text" << "button" << after;
