@@ -122,7 +122,7 @@ void TestTextMargins::textsKeepInsideTheBorder_data()
     QTest::newRow("fader, long caption, 80x360") << lobby + longCaption + sized.arg(80).arg(360) << fader(360) << true;
     QTest::newRow("fader turned, 162x38") << "canvas 7.5 Landscape; " + lobby + turned + sized.arg(162).arg(38)
                                           << fader(38) << true;
-    QTest::newRow("fader turned, 162x38, smaller canvas")
+    QTest::newRow("fader turned, 162x38, after a canvas change")
         << "canvas 10 Portrait; " + lobby + turned + sized.arg(162).arg(38) + "; canvas 7.5 Landscape" << fader(38)
         << true;
     QTest::newRow("text link, three lines, 120x40")
