@@ -42,6 +42,7 @@ QtObject {
         var half = Math.max(caption.width / 2, Math.min(middle - frame.x, frame.x + frame.width - middle))
         return Qt.rect(middle - half, caption.y, 2 * half, caption.height)
     }
+    // The value lies beside the caption's row, as turned, not below it as upright.
     readonly property bool valueBeside: caption !== null && value !== null
                                         && !(caption.y + caption.height <= value.y + 0.5 && caption.x <= value.x + 0.5
                                              && caption.x + caption.width >= value.x + value.width - 0.5)
