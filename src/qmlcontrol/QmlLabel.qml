@@ -44,7 +44,7 @@ Label {
     // and the short ones keep their places and letters. Lines below the
     // bottom are left out whole: those that fit are moved down by the room
     // they leave, so that the next starts below the label's bottom.
-    clip: fit.overflows
+    clip: !drawsFitted && fit.overflows
     // A fader's caption is laid out with its value by the fader's layout,
     // given by the fader: its margin, and whether it gives way to the value.
     property FaderLayout layout: null
@@ -57,11 +57,19 @@ Label {
                 + (fit.overhangHeight > 0 ? Math.max(0, height - fit.wholeLinesHeight) : 0)
     bottomPadding: -topPadding
     font.family: CaptionFont.family
-    color: textColor
+    // A fader's plain caption is drawn by a fitted Text of its own, which
+    // elides a word too wide for its line there and gives the words after it
+    // the lines below; the label's text stays as typed, which is what is
+    // saved and shown on the page.
+    readonly property bool drawsFitted: layout !== null && textFormat !== Text.RichText
+    color: drawsFitted ? "transparent" : textColor
+    // The fit of what is drawn.
+    readonly property TextFit shownFit: drawsFitted && fitted.item !== null ? fitted.item.fit : fit
     // Its width tells apart, so that a new width does not ask the fit before the
     // new height has come too (a fit is made once, for the frame).
-    readonly property bool wideEnough: width - leftPadding - rightPadding >= fit.floorLeastWidth
-    opacity: wideEnough && !(layout !== null && layout.captionGivesWay) && fit.holdsALine ? 1 : 0
+    readonly property bool wideEnough: (drawsFitted ? fitted.width - 2 * sideMargin : width - leftPadding - rightPadding)
+                                       >= shownFit.floorLeastWidth
+    opacity: wideEnough && !(layout !== null && layout.captionGivesWay) && shownFit.holdsALine ? 1 : 0
     rotation: 0
     visible: false
 
@@ -69,6 +77,26 @@ Label {
         id: fit
         target: label
         pixels: label.textSize
+    }
+
+    Loader {
+        id: fitted
+        // The room the fader's layout gives it in its row.
+        x: label.layout !== null ? label.layout.captionRoom.x : 0
+        y: label.layout !== null ? label.layout.captionRoom.y : 0
+        width: label.layout !== null ? label.layout.captionRoom.width : label.width
+        height: label.layout !== null ? label.layout.captionRoom.height : label.height
+        active: label.drawsFitted
+        sourceComponent: FittedText {
+            caption: label.text
+            pixels: label.textSize
+            textFormat: Text.PlainText
+            leftPadding: label.sideMargin
+            rightPadding: label.sideMargin
+            horizontalAlignment: label.horizontalAlignment
+            verticalAlignment: label.verticalAlignment
+            color: label.textColor
+        }
     }
 
     WLabel {

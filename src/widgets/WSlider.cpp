@@ -433,12 +433,13 @@ void WSlider::pairCaptionAndValue()
     {
         const char *type;
         const char *role;
-    } companions[] = {{"label", "caption"}, {"textedit", "value"}};
+        bool laidOut; // the layout places it; the frame only bounds the others
+    } companions[] = {{"label", "caption", true}, {"textedit", "value", true}, {"frame", "frame", false}};
     for (const auto &companion : companions) {
         const WWidget *pCompanion = m_pControl->findWidget(QLatin1String(companion.type));
         auto *pItem = pCompanion ? qobject_cast<QQuickItem *>(pCompanion->widget()) : nullptr;
         pLayout->setProperty(companion.role, QVariant::fromValue(pItem));
-        if (pItem)
+        if (pItem && companion.laidOut)
             pItem->setProperty("layout", QVariant::fromValue(pLayout));
     }
 }

@@ -1,5 +1,6 @@
 #include "controllers/ControllerId.h"
 #include "controllers/KTreeController.h"
+#include "dialogs/DPropDialog.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
@@ -9,6 +10,7 @@
 #include "support/HiddenSelections.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
+#include "support/ProjectFiles.h"
 #include "support/SharedEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
@@ -25,6 +27,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardItem>
@@ -417,6 +420,7 @@ private slots:
     void everyWordAfterALongOneIsRead();
     void levelButtonsBreakAfterALongWord_data();
     void levelButtonsBreakAfterALongWord();
+    void faderCaptionKeepsWhatWasTyped();
 
 private:
     // Every row works in one editor, started afresh.
@@ -1005,8 +1009,11 @@ void TestCaptionFit::faderKeepsItsValueWhenSmall()
     QVERIFY2(pCaption || shownCaption.isEmpty(), qPrintable(QStringLiteral("no caption on the fader at ") + where));
     if (!pCaption)
         return;
+    // A short caption its row holds on a line is drawn on one, in either font set.
     if (!shownCaption.isEmpty())
-        QVERIFY2(pCaption->property("text").toString() == shownCaption && !isElided(pCaption), qPrintable(described(pCaption)));
+        QVERIFY2(pCaption->property("text").toString() == shownCaption && !isElided(pCaption)
+                     && pCaption->property("lineCount").toInt() == 1,
+                 qPrintable(described(pCaption)));
     // Its lines lie whole in its row: none is cut in half over the value.
     QVERIFY2(pCaption->property("contentHeight").toReal() <= pCaption->height() + 0.5, qPrintable(described(pCaption)));
     // What a text draws: its lines, as far as its box when it is clipped.
@@ -1049,6 +1056,13 @@ void TestCaptionFit::everyWordAfterALongOneIsRead_data()
     QTest::newRow("level buttons 80x200, a line break")
         << "level &Button; design Stage EQ/Level 1 40 60; select 0; type m_pLabelEdit " + broken + sized.arg(80).arg(200)
         << "levelbutton" << after;
+    const QString lobby = QStringLiteral("design Lobby Gain/Level 40 60; select 0; type m_pLabelEdit ");
+    QTest::newRow("fader 80x360") << lobby + longFirst + sized.arg(80).arg(360) << "label" << after;
+    // Made smaller, its row holds two lines: the words after the long one on the second.
+    QTest::newRow("fader 80x360, smaller canvas")
+        << "canvas 10 Portrait; " + lobby + "Konferenzraumbeschallung Saal Nord" + sized.arg(80).arg(360)
+               + "; canvas 7.5 Landscape"
+        << "label" << QStringList{"Saal", "Nord"};
     QTest::newRow("fader, a line break")
         << "design Digital Outs/Level 40 60; select 0; type m_pLabelEdit " + broken << "label" << after;
     QTest::newRow("text button, a line break") << mute(broken) + "; pick m_pModeEdit Text" << "button" << after;
@@ -1119,6 +1133,46 @@ void TestCaptionFit::levelButtonsBreakAfterALongWord_data()
 void TestCaptionFit::levelButtonsBreakAfterALongWord()
 {
     everyWordAfterALongOneIsRead();
+}
+
+// A fader's caption drawn elided is only drawn so: its page, the saved
+// project and the project opened again keep every word the user typed, and
+// a save of the opened project writes what the first save wrote.
+void TestCaptionFit::faderCaptionKeepsWhatWasTyped()
+{
+    const QString typed = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
+    EditorFixture &editor = m_editor.fresh();
+    QVERIFY(editor.isReady());
+    QVERIFY(EditorSteps(&editor, stageDesign())
+                .run(QStringLiteral("design Lobby Gain/Level 40 60; select 0; type m_pLabelEdit %1; "
+                                    "type m_pWidthEdit 80; type m_pHeightEdit 360")
+                         .arg(typed)));
+    QTemporaryDir dir;
+    QString saved;
+    for (const bool reopened : {false, true}) {
+        QVERIFY(frameDrawn(editor));
+        const CControl *pFader = editor.panel()->children().first();
+        const QQuickItem *pCaption = captionOf(pFader, QStringLiteral("label"));
+        QVERIFY(pCaption);
+        QVERIFY2(isElided(pCaption), qPrintable(described(pCaption)));
+        QCOMPARE(pFader->findWidget(QStringLiteral("label"))->text(), typed);
+        // The page shows what was typed, not what is drawn.
+        if (!reopened) {
+            const auto *pField = editor.page() ? editor.page()->findChild<QLineEdit *>(QStringLiteral("m_pLabelEdit"))
+                                               : nullptr;
+            QVERIFY(pField);
+            QCOMPARE(pField->text(), typed);
+        }
+        const QString path = dir.filePath(reopened ? QStringLiteral("again/show.cpz") : QStringLiteral("first/show.cpz"));
+        QVERIFY(editor.saveProjectAs(path));
+        const QString project = ProjectFiles::projectIn(path);
+        QVERIFY2(project.contains(QStringLiteral("<text>%1</text>").arg(typed)), qPrintable(project.left(2000)));
+        if (reopened)
+            QCOMPARE(project, saved);
+        saved = project;
+        if (!reopened)
+            QVERIFY(editor.openProject(path));
+    }
 }
 
 VVB_TEST_MAIN(TestCaptionFit)

@@ -113,6 +113,18 @@ void TestTextMargins::textsKeepInsideTheBorder_data()
     // Its on-state's text, drawn at the size both states share.
     QTest::newRow("bypass, BYPASSED") << "design Stage EQ/Bypass 1 40 60; select 0; type m_pTextOffEdit BYPASSED"
                                       << button << true;
+    // A fader's frame has corners of 5 units whatever its size. Turned, its value lies at the frame's right end.
+    const auto fader = [](qreal height) { return 5 / height; };
+    const QString lobby = QStringLiteral("design Lobby Gain/Level 40 60; select 0");
+    const QString turned = QStringLiteral("; type m_pLabelEdit Mics 1-4; tick m_pHorizontalRadioButton");
+    const QString longCaption = QStringLiteral("; type m_pLabelEdit Konferenzraumbeschallung Saal Nord Ebene 3");
+    QTest::newRow("fader as dropped") << lobby << fader(360) << true;
+    QTest::newRow("fader, long caption, 80x360") << lobby + longCaption + sized.arg(80).arg(360) << fader(360) << true;
+    QTest::newRow("fader turned, 162x38") << "canvas 7.5 Landscape; " + lobby + turned + sized.arg(162).arg(38)
+                                          << fader(38) << true;
+    QTest::newRow("fader turned, 162x38, after a canvas change")
+        << "canvas 10 Portrait; " + lobby + turned + sized.arg(162).arg(38) + "; canvas 7.5 Landscape" << fader(38)
+        << true;
     QTest::newRow("text link, three lines, 120x40")
         << "design ParameterSets/Evening 40 60; select 0; "
            "type m_pTextEdit Tagesbetrieb Konferenzbereich Erdgeschoss"
