@@ -59,6 +59,7 @@ void KQmlController::initialize()
 {
     if (m_pQmlFrame && m_pModel)
         bindFrame();
+    publishShownArea();
 }
 
 void KQmlController::layout(const QRect &area)
@@ -76,6 +77,7 @@ void KQmlController::layout(const QRect &area, const QSize &canvas)
         m_pContent->resize(canvas);
     if (m_pContainer)
         m_pContainer->resize(canvas);
+    publishShownArea();
 }
 
 QSize KQmlController::shownSize(const QSize &canvas, const QSize &room) const
@@ -114,6 +116,11 @@ void KQmlController::createView(bool first)
     m_pScrollArea->setFocusPolicy(Qt::NoFocus);
     m_pContent = new QWidget;
     m_pScrollArea->setWidget(m_pContent);
+    // A viewport of another size changes the ranges too.
+    for (QScrollBar *pBar : {m_pScrollArea->horizontalScrollBar(), m_pScrollArea->verticalScrollBar()}) {
+        connect(pBar, &QScrollBar::valueChanged, this, &KQmlController::publishShownArea);
+        connect(pBar, &QScrollBar::rangeChanged, this, &KQmlController::publishShownArea);
+    }
     QWidget *pContainer = m_pQmlFrame ? QWidget::createWindowContainer(m_pQmlFrame, m_pContent) : nullptr;
     if (!pContainer)
         return;
@@ -126,6 +133,7 @@ void KQmlController::createView(bool first)
     if (CCanvas *pCanvas = m_pModel->canvas())
         pCanvas->loadDesktop(m_pQmlFrame);
     m_pSplitter->addWidget(m_pScrollArea);
+    publishShownArea();
 }
 
 void KQmlController::destroyView()
@@ -257,6 +265,24 @@ void KQmlController::onAutoScrollTimeout()
                      m_heldButtons, m_heldModifiers,
                      m_pHeldDevice ? m_pHeldDevice : QPointingDevice::primaryPointingDevice());
     QCoreApplication::sendEvent(m_pQmlFrame, &move);
+}
+
+QRect KQmlController::shownArea() const
+{
+    if (!m_pScrollArea || !m_pContainer)
+        return QRect();
+    const QWidget *pViewport = m_pScrollArea->viewport();
+    return QRect(m_pContainer->mapFrom(pViewport, QPoint(0, 0)), pViewport->size()) & m_pContainer->rect();
+}
+
+void KQmlController::publishShownArea()
+{
+    MQmlInterface *pBridge = m_pQmlFrame ? m_pQmlFrame->qmlInterface() : nullptr;
+    if (!pBridge)
+        return;
+    const QRectF area(shownArea());
+    if (pBridge->property("shownArea").toRectF() != area)
+        pBridge->setProperty("shownArea", area);
 }
 
 // The view is a window of its own: a wheel turned over it never reaches the
