@@ -116,11 +116,10 @@ void KQmlController::createView(bool first)
     m_pScrollArea->setFocusPolicy(Qt::NoFocus);
     m_pContent = new QWidget;
     m_pScrollArea->setWidget(m_pContent);
-    // A viewport of another size changes the ranges too.
-    for (QScrollBar *pBar : {m_pScrollArea->horizontalScrollBar(), m_pScrollArea->verticalScrollBar()}) {
-        connect(pBar, &QScrollBar::valueChanged, this, &KQmlController::publishShownArea);
-        connect(pBar, &QScrollBar::rangeChanged, this, &KQmlController::publishShownArea);
-    }
+    // A scroll moves the content; a window of another size resizes the viewport.
+    m_pViewport = m_pScrollArea->viewport();
+    m_pViewport->installEventFilter(this);
+    m_pContent->installEventFilter(this);
     QWidget *pContainer = m_pQmlFrame ? QWidget::createWindowContainer(m_pQmlFrame, m_pContent) : nullptr;
     if (!pContainer)
         return;
@@ -157,6 +156,11 @@ bool KQmlController::eventFilter(QObject *pWatched, QEvent *pEvent)
     // The type first: the view's own teardown sends it events after it is no longer a VQmlFrame.
     if (pEvent->type() == QEvent::Wheel && !m_bOfferingWheel && pWatched == m_pQmlFrame)
         return scrollByWheel(pEvent);
+    if ((pEvent->type() == QEvent::Move || pEvent->type() == QEvent::Resize)
+        && (pWatched == m_pContent || pWatched == m_pViewport)) {
+        publishShownArea();
+        return KController::eventFilter(pWatched, pEvent);
+    }
     switch (pEvent->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
@@ -269,10 +273,9 @@ void KQmlController::onAutoScrollTimeout()
 
 QRect KQmlController::shownArea() const
 {
-    if (!m_pScrollArea || !m_pContainer)
+    if (!m_pViewport || !m_pContainer)
         return QRect();
-    const QWidget *pViewport = m_pScrollArea->viewport();
-    return QRect(m_pContainer->mapFrom(pViewport, QPoint(0, 0)), pViewport->size()) & m_pContainer->rect();
+    return QRect(m_pContainer->mapFrom(m_pViewport, QPoint(0, 0)), m_pViewport->size()) & m_pContainer->rect();
 }
 
 void KQmlController::publishShownArea()

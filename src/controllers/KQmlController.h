@@ -89,6 +89,7 @@ private:
     // Of the canvas's size inside the scroll area: it clips the container
     // where the container's minimum is larger, as the splitter did.
     QPointer<QWidget> m_pContent;
+    QPointer<QWidget> m_pViewport;
     QPointer<QWidget> m_pContainer;
     // A wheel event is being handed to the view first.
     bool m_bOfferingWheel = false;
