@@ -59,6 +59,7 @@ void KQmlController::initialize()
 {
     if (m_pQmlFrame && m_pModel)
         bindFrame();
+    publishShownArea();
 }
 
 void KQmlController::layout(const QRect &area)
@@ -76,6 +77,7 @@ void KQmlController::layout(const QRect &area, const QSize &canvas)
         m_pContent->resize(canvas);
     if (m_pContainer)
         m_pContainer->resize(canvas);
+    publishShownArea();
 }
 
 QSize KQmlController::shownSize(const QSize &canvas, const QSize &room) const
@@ -114,6 +116,10 @@ void KQmlController::createView(bool first)
     m_pScrollArea->setFocusPolicy(Qt::NoFocus);
     m_pContent = new QWidget;
     m_pScrollArea->setWidget(m_pContent);
+    // A scroll moves the content; a window of another size resizes the viewport.
+    m_pViewport = m_pScrollArea->viewport();
+    m_pViewport->installEventFilter(this);
+    m_pContent->installEventFilter(this);
     QWidget *pContainer = m_pQmlFrame ? QWidget::createWindowContainer(m_pQmlFrame, m_pContent) : nullptr;
     if (!pContainer)
         return;
@@ -126,6 +132,7 @@ void KQmlController::createView(bool first)
     if (CCanvas *pCanvas = m_pModel->canvas())
         pCanvas->loadDesktop(m_pQmlFrame);
     m_pSplitter->addWidget(m_pScrollArea);
+    publishShownArea();
 }
 
 void KQmlController::destroyView()
@@ -149,6 +156,11 @@ bool KQmlController::eventFilter(QObject *pWatched, QEvent *pEvent)
     // The type first: the view's own teardown sends it events after it is no longer a VQmlFrame.
     if (pEvent->type() == QEvent::Wheel && !m_bOfferingWheel && pWatched == m_pQmlFrame)
         return scrollByWheel(pEvent);
+    if ((pEvent->type() == QEvent::Move || pEvent->type() == QEvent::Resize)
+        && (pWatched == m_pContent || pWatched == m_pViewport)) {
+        publishShownArea();
+        return KController::eventFilter(pWatched, pEvent);
+    }
     switch (pEvent->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
@@ -257,6 +269,23 @@ void KQmlController::onAutoScrollTimeout()
                      m_heldButtons, m_heldModifiers,
                      m_pHeldDevice ? m_pHeldDevice : QPointingDevice::primaryPointingDevice());
     QCoreApplication::sendEvent(m_pQmlFrame, &move);
+}
+
+QRect KQmlController::shownArea() const
+{
+    if (!m_pViewport || !m_pContainer)
+        return QRect();
+    return QRect(m_pContainer->mapFrom(m_pViewport, QPoint(0, 0)), m_pViewport->size()) & m_pContainer->rect();
+}
+
+void KQmlController::publishShownArea()
+{
+    MQmlInterface *pBridge = m_pQmlFrame ? m_pQmlFrame->qmlInterface() : nullptr;
+    if (!pBridge)
+        return;
+    const QRectF area(shownArea());
+    if (pBridge->property("shownArea").toRectF() != area)
+        pBridge->setProperty("shownArea", area);
 }
 
 // The view is a window of its own: a wheel turned over it never reaches the

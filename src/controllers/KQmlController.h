@@ -18,7 +18,9 @@ class VQmlFrame;
 // and re-creates it when a project is reset. The view always has the
 // canvas's pixel size, so canvas coordinates never depend on the window;
 // where the splitter is smaller than the canvas, the canvas scrolls, and a
-// drag held near an edge of the part on show scrolls towards that edge.
+// drag held near an edge of the part on show scrolls towards that edge. The
+// part on show is published to the canvas as "shownArea", so that the boxes
+// drawn on it open where the user looks.
 class KQmlController : public KController
 {
     Q_OBJECT
@@ -65,6 +67,9 @@ private:
     VQmlFrame *createFrame(bool first);
     void bindFrame();
     bool scrollByWheel(QEvent *pEvent);
+    // The part of the canvas on show, in canvas coordinates.
+    QRect shownArea() const;
+    void publishShownArea();
     // Follows a drag over the view by the mouse or from the tree.
     void followDrag(QEvent *pEvent);
     // Notes where a held drag is, in the scroll area's viewport, and scrolls
@@ -84,6 +89,7 @@ private:
     // Of the canvas's size inside the scroll area: it clips the container
     // where the container's minimum is larger, as the splitter did.
     QPointer<QWidget> m_pContent;
+    QPointer<QWidget> m_pViewport;
     QPointer<QWidget> m_pContainer;
     // A wheel event is being handed to the view first.
     bool m_bOfferingWheel = false;

@@ -17,6 +17,9 @@ MQmlInterface {
     property real pixelScale: 1.0
     property real viewScale: 1.0
     property int textSize: 12
+    // The part of the canvas on show, in canvas coordinates, where the canvas
+    // scrolls in a smaller window; empty while not known.
+    property rect shownArea
 
     // rows, title and logo: heights as parts of the canvas height or of the
     // row, and their text sizes before scaling

@@ -6,23 +6,29 @@
 #include "controllers/KQmlController.h"
 #include "controllers/KTabController.h"
 #include "dialogs/DMessageBox.h"
+#include "dialogs/DModalDialog.h"
 #include "model/CCanvas.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "model/MProject.h"
+#include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/KeyAnswer.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "views/MainWindow.h"
+#include "views/VModeManager.h"
 #include "views/VTabBar.h"
 #include "widgets/WWidget.h"
 #include "widgets/MQmlInterface.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -33,6 +39,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 
@@ -59,6 +66,8 @@ private slots:
     void droppedAtTheBottomShowsItsHandle();
     void droppedLowComesClearOfOthersOrTells_data();
     void droppedLowComesClearOfOthersOrTells();
+    void boxesOpenInThePartOnShow_data();
+    void boxesOpenInThePartOnShow();
 
 private:
     MainWindow *window() const { return m_pEditor->main()->mainWindow(); }
@@ -78,8 +87,12 @@ private:
     static QString windowText(const QWidget *pWindow);
     // The window point under a place of the viewport, where the scroll has the canvas now.
     QPoint underViewport(const QPoint &inViewport) const;
-    // On the laptop with a 10" portrait canvas, scrolled to its top.
-    bool showTallCanvasAtTop();
+    // Whether the whole of the item is on show.
+    bool showsWhole(const QQuickItem *pItem) const;
+    // On the laptop with a portrait canvas of that size, scrolled to its top.
+    bool showTallCanvasAtTop(const QString &inches = QStringLiteral("10"));
+    // Tools' action with the dialog answered as the user types the PIN.
+    bool setExitPin(const QString &pin);
 
     std::unique_ptr<EditorFixture> m_pEditor;
 };
@@ -93,6 +106,8 @@ void TestTallCanvas::init()
 void TestTallCanvas::cleanup()
 {
     m_pEditor.reset();
+    // Process-wide: a PIN left over would ask the next test's exit for it.
+    MProject::setExitPin(QString());
 }
 
 KQmlController *TestTallCanvas::canvasController() const
@@ -299,9 +314,39 @@ QPoint TestTallCanvas::underViewport(const QPoint &inViewport) const
     return pCanvas->container()->mapFrom(pCanvas->scrollArea()->viewport(), inViewport);
 }
 
-bool TestTallCanvas::showTallCanvasAtTop()
+bool TestTallCanvas::showsWhole(const QQuickItem *pItem) const
 {
-    if (!moveTo(QStringLiteral("Laptop")) || !m_pEditor->setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")))
+    const QRectF rect = pItem->mapRectToScene(QRectF(0, 0, pItem->width(), pItem->height()));
+    return pItem->isVisible() && rect.width() >= 1 && rect.height() >= 1 && shows(rect.topLeft().toPoint())
+           && shows(rect.bottomRight().toPoint() - QPoint(1, 1));
+}
+
+bool TestTallCanvas::setExitPin(const QString &pin)
+{
+    const ModalAnswer answer([&](DModalDialog *pDialog) {
+        auto *pEdit = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pExitPinEdit"));
+        if (!pEdit)
+            return 0;
+        pDialog->show();
+        pEdit->setFocus();
+        pEdit->clear();
+        QTest::keyClicks(pEdit, pin);
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        return pDialog->result() == QDialog::Accepted ? 1 : 0;
+    });
+    const QList<QAction *> actions = m_pEditor->main()->findChildren<QAction *>();
+    const auto found = std::find_if(actions.cbegin(), actions.cend(), [](const QAction *pAction) {
+        return pAction->text() == QLatin1String("Set E&xit PIN Code...");
+    });
+    if (found == actions.cend())
+        return false;
+    (*found)->trigger();
+    return MProject::exitPin() == pin;
+}
+
+bool TestTallCanvas::showTallCanvasAtTop(const QString &inches)
+{
+    if (!moveTo(QStringLiteral("Laptop")) || !m_pEditor->setCanvas(inches, QStringLiteral("Portrait")))
         return false;
     QScrollBar *pBar = canvasController()->scrollArea()->verticalScrollBar();
     return QTest::qWaitFor([&]() {
@@ -549,6 +594,134 @@ void TestTallCanvas::droppedLowComesClearOfOthersOrTells()
     editor.main()->action(ActionId::Undo)->trigger();
     QTRY_COMPARE(editor.panel()->childCount(), controls);
     QCOMPARE(pLabel->bounds(), label);
+}
+
+void TestTallCanvas::boxesOpenInThePartOnShow_data()
+{
+    QTest::addColumn<QString>("opener");  // clicked in the top row
+    QTest::addColumn<QString>("control"); // else placed where the user is and clicked out of edit mode
+    QTest::addColumn<QString>("entry");   // of the setup menu; empty: the menu or list itself
+    QTest::addColumn<QString>("frame");   // the box's drawn frame
+    QTest::addColumn<bool>("atBottom");   // scrolled to the canvas's bottom, else at its top
+
+    QTest::newRow("setup menu, top") << "setupButton" << "" << "" << "menuList" << false;
+    QTest::newRow("setup menu, bottom") << "" << "Setup Button" << "" << "menuList" << true;
+    QTest::newRow("collections menu, top") << "sceneMenu" << "" << "" << "menuList" << false;
+    QTest::newRow("drop list, top") << "" << "Source Pick/Selector" << "" << "listFrame" << false;
+    QTest::newRow("drop list, bottom") << "" << "Source Pick/Selector" << "" << "listFrame" << true;
+    QTest::newRow("about box, top") << "setupButton" << "" << "About Velmora Viviza..." << "aboutBox" << false;
+    QTest::newRow("about box, bottom") << "" << "Setup Button" << "About Velmora Viviza..." << "aboutBox" << true;
+    QTest::newRow("network status, bottom") << "" << "Setup Button" << "Network Status..." << "dialogBox" << true;
+    // Neither opener: posted as a panel's command button posts it.
+    QTest::newRow("exit PIN box, top") << "" << "" << "Exit" << "boxFrame" << false;
+    QTest::newRow("exit PIN box, bottom") << "" << "" << "Exit" << "boxFrame" << true;
+}
+
+// On a canvas far taller than the laptop's screen, a menu, list or box drawn
+// on the canvas opens whole in the part on show, scrolled to the top as to
+// the bottom.
+void TestTallCanvas::boxesOpenInThePartOnShow()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, control);
+    QFETCH(QString, entry);
+    QFETCH(QString, frame);
+    QFETCH(bool, atBottom);
+    EditorFixture &editor = *m_pEditor;
+    if (control.contains(QLatin1Char('/')))
+        QVERIFY(editor.importDesign());
+    if (entry == QLatin1String("Exit"))
+        QVERIFY(setExitPin(QStringLiteral("4321")));
+    QVERIFY(showTallCanvasAtTop(QStringLiteral("14")));
+    if (atBottom)
+        QVERIFY(wheelToTheBottom());
+    QQuickView *pView = editor.view();
+    const QWidget *pViewport = canvasController()->scrollArea()->viewport();
+
+    QPointer<CControl> pControl;
+    if (!control.isEmpty()) {
+        // Where the user is, in the middle of the part on show.
+        const QPoint where = underViewport(pViewport->rect().center() - QPoint(pViewport->width() / 4, 0));
+        QVERIFY(shows(where));
+        QVERIFY(editor.dragToCanvas(control, where));
+        pControl = editor.panel()->children().last();
+        QVERIFY(pControl && !pControl->widgets().isEmpty());
+        const QPointer<QObject> pOverlay = pControl->widgets().first()->selection();
+        editor.main()->action(ActionId::EditMode)->trigger();
+        QVERIFY(!editor.model()->qmlInterface()->property("editModeEnable").toBool());
+        // Its handles go, so that a click reaches the control.
+        QTRY_VERIFY(!pOverlay);
+    }
+
+    // A box waits in a loop of its own, so it is looked at from a timer, once
+    // laid out: its place and size the same for a few ticks.
+    VModeManager *pModes = VModeManager::instance();
+    bool looked = false;
+    bool inView = false;
+    QString seen;
+    QRectF last;
+    int still = 0;
+    QTimer user;
+    connect(&user, &QTimer::timeout, &user, [&]() {
+        QQuickItem *pBox = qobject_cast<QQuickItem *>(pModes->modalObject());
+        if (!entry.isEmpty() && pBox && pBox->objectName() == QLatin1String("popupMenu"))
+            pBox = nullptr;
+        QQuickItem *pFrame = pBox && pBox->isVisible() ? TestSupport::findItem(pBox, frame) : nullptr;
+        if (!pFrame || pFrame->height() < 1)
+            return;
+        const QRectF rect = pFrame->mapRectToScene(pFrame->boundingRect());
+        if (rect != last) {
+            last = rect;
+            still = 0;
+            return;
+        }
+        if (++still < 5)
+            return;
+        user.stop();
+        looked = true;
+        inView = showsWhole(pFrame);
+        seen = TestSupport::rectText(rect);
+        pBox->setProperty("cancel", true);
+    });
+    user.start(10);
+
+    if (!opener.isEmpty() || pControl) {
+        QQuickItem *pOpener = opener.isEmpty() ? nullptr : TestSupport::findItem(pView->rootObject(), opener);
+        QVERIFY(pOpener || opener.isEmpty());
+        const QPoint at = pOpener ? pOpener->mapToScene(QPointF(pOpener->width() / 2, pOpener->height() / 2)).toPoint()
+                                  : editor.controlPoint(pControl, 0.5, 0.5);
+        QVERIFY(shows(at));
+        QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    if (entry == QLatin1String("Exit")) {
+        QVERIFY(editor.model()->qmlInterface()->postCommand(QStringLiteral("system"), entry));
+    } else if (!entry.isEmpty()) {
+        QQuickItem *pMenu = nullptr;
+        QTRY_VERIFY((pMenu = qobject_cast<QQuickItem *>(pModes->modalObject())) && pMenu->isVisible());
+        const qsizetype index = pMenu->property("model").toStringList().indexOf(entry);
+        QVERIFY(index >= 0);
+        QQuickItem *pEntry = TestSupport::findItem(pMenu, QStringLiteral("menuEntry%1").arg(index));
+        QQuickItem *pList = TestSupport::findItem(pMenu, QStringLiteral("menuList"));
+        QVERIFY(pEntry && pList);
+        // A list taller than it may be scrolls with the wheel to the entry.
+        const auto reachable = [&]() {
+            const QRectF list = pList->mapRectToScene(pList->boundingRect());
+            return showsWhole(pEntry) && list.contains(pEntry->mapRectToScene(pEntry->boundingRect()));
+        };
+        for (int notch = 0; notch < 20 && !QTest::qWaitFor(reachable, 200); ++notch) {
+            const QPointF at = pList->mapToScene(QPointF(pList->width() / 2, pList->height() / 2));
+            QWheelEvent wheel(at, pView->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(pView, &wheel);
+        }
+        QVERIFY(reachable());
+        QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier,
+                          pEntry->mapToScene(QPointF(pEntry->width() / 2, pEntry->height() / 2)).toPoint());
+    }
+    QTRY_VERIFY(looked);
+    QVERIFY2(inView, qPrintable(seen + QStringLiteral(" on show: ")
+                                + TestSupport::rectText(QRectF(underViewport(QPoint(0, 0)), pViewport->size()))));
+    QTRY_VERIFY(!pModes->modalObject());
 }
 
 VVB_TEST_MAIN(TestTallCanvas)

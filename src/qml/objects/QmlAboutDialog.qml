@@ -46,58 +46,86 @@ Item {
         onClicked: Qt.quit()
     }
 
+    QmlShownPart {
+        id: shownPart
+        area: dialog
+        active: dialog.visible
+    }
+
     Rectangle {
-        anchors.centerIn: parent
+        id: aboutFrame
+        objectName: "aboutBox"
+        x: shownPart.placeX(width)
+        y: shownPart.placeY(height)
         width: Math.max(1, Math.min(dialog.width * 0.8, dialog.textPixels * 24))
-        height: column.height + 2 * dialog.textPixels
+        height: Math.max(1, Math.min(column.height + 2 * dialog.textPixels,
+                                     shownPart.part.height - 2 * dialog.textPixels))
         radius: intrf.controlRadius * intrf.pixelScale
         color: intrf.menuColor
         border.color: intrf.borderColor
         border.width: 1
 
-        Column {
-            id: column
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: parent.top
+        // Taller than the part on show, the content scrolls inside the box.
+        Flickable {
+            id: scroller
+            anchors.fill: parent
             anchors.topMargin: dialog.textPixels
-            width: Math.max(1, parent.width - 2 * dialog.textPixels)
-            spacing: dialog.textPixels
+            anchors.bottomMargin: dialog.textPixels
+            contentWidth: width
+            contentHeight: column.height
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-            Image {
-                anchors.horizontalCenter: parent.horizontalCenter
-                source: intrf.vmrLogo
-                height: dialog.textPixels * 3
-                width: height * 2
-                fillMode: Image.PreserveAspectFit
-            }
-
-            Text {
-                width: parent.width
-                text: dialog.title
-                color: intrf.textColor
-                font.family: "Helvetica"
-                font.bold: true
-                font.pixelSize: dialog.textPixels
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
-
-            Text {
-                width: parent.width
-                text: dialog.text
-                color: intrf.textColor
-                font.family: "Helvetica"
-                font.pixelSize: dialog.textPixels
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
-
-            QmlBoxButton {
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: dialog.button !== ""
-                text: dialog.button
-                textPixels: dialog.textPixels
+            // A click on the box still ends it where a drag scrolls it.
+            MouseArea {
+                width: scroller.width
+                height: Math.max(scroller.height, column.height)
                 onClicked: Qt.quit()
+            }
+
+            Column {
+                id: column
+                x: dialog.textPixels
+                width: Math.max(1, aboutFrame.width - 2 * dialog.textPixels)
+                spacing: dialog.textPixels
+
+                Image {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    source: intrf.vmrLogo
+                    height: dialog.textPixels * 3
+                    width: height * 2
+                    fillMode: Image.PreserveAspectFit
+                }
+
+                Text {
+                    width: parent.width
+                    text: dialog.title
+                    color: intrf.textColor
+                    font.family: "Helvetica"
+                    font.bold: true
+                    font.pixelSize: dialog.textPixels
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
+
+                Text {
+                    width: parent.width
+                    text: dialog.text
+                    color: intrf.textColor
+                    font.family: "Helvetica"
+                    font.pixelSize: dialog.textPixels
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
+
+                QmlBoxButton {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: dialog.button !== ""
+                    text: dialog.button
+                    textPixels: dialog.textPixels
+                    onClicked: Qt.quit()
+                }
             }
         }
     }

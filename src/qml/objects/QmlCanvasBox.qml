@@ -65,76 +65,96 @@ Item {
         acceptedButtons: Qt.AllButtons
     }
 
+    QmlShownPart {
+        id: shownPart
+        area: box
+        active: box.visible
+    }
+
     Rectangle {
         id: frame
-        anchors.centerIn: parent
+        objectName: "boxFrame"
+        x: shownPart.placeX(width)
+        y: shownPart.placeY(height)
         width: Math.max(1, Math.min(box.width * 0.8, box.textPixels * 24))
-        height: column.height + 2 * box.textPixels
+        height: Math.max(1, Math.min(column.height + 2 * box.textPixels,
+                                     shownPart.part.height - 2 * box.textPixels))
         radius: intrf.controlRadius * intrf.pixelScale
         color: intrf.menuColor
         border.color: intrf.borderColor
         border.width: 1
 
-        Column {
-            id: column
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: parent.top
+        // Taller than the part on show, the content scrolls inside the box.
+        Flickable {
+            id: scroller
+            anchors.fill: parent
             anchors.topMargin: box.textPixels
-            width: Math.max(1, frame.width - 2 * box.textPixels)
-            spacing: Math.round(box.textPixels / 2)
+            anchors.bottomMargin: box.textPixels
+            contentWidth: width
+            contentHeight: column.height
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-            Text {
-                objectName: "boxTitle"
-                width: parent.width
-                text: box.title
-                visible: text !== ""
-                color: intrf.textColor
-                font.family: "Helvetica"
-                font.bold: true
-                font.pixelSize: box.textPixels
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
+            Column {
+                id: column
+                x: box.textPixels
+                width: Math.max(1, frame.width - 2 * box.textPixels)
+                spacing: Math.round(box.textPixels / 2)
 
-            Image {
-                anchors.horizontalCenter: parent.horizontalCenter
-                source: box.icon
-                visible: box.icon.toString() !== ""
-                height: visible ? box.textPixels * 3 : 0
-                width: height
-                fillMode: Image.PreserveAspectFit
-            }
+                Text {
+                    objectName: "boxTitle"
+                    width: parent.width
+                    text: box.title
+                    visible: text !== ""
+                    color: intrf.textColor
+                    font.family: "Helvetica"
+                    font.bold: true
+                    font.pixelSize: box.textPixels
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
 
-            Text {
-                objectName: "boxText"
-                width: parent.width
-                text: box.text
-                visible: text !== ""
-                color: intrf.textColor
-                font.family: "Helvetica"
-                font.pixelSize: box.textPixels
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
+                Image {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    source: box.icon
+                    visible: box.icon.toString() !== ""
+                    height: visible ? box.textPixels * 3 : 0
+                    width: height
+                    fillMode: Image.PreserveAspectFit
+                }
 
-            Item {
-                id: extra
-                width: parent.width
-                height: childrenRect.height
-            }
+                Text {
+                    objectName: "boxText"
+                    width: parent.width
+                    text: box.text
+                    visible: text !== ""
+                    color: intrf.textColor
+                    font.family: "Helvetica"
+                    font.pixelSize: box.textPixels
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
 
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: box.textPixels
+                Item {
+                    id: extra
+                    width: parent.width
+                    height: childrenRect.height
+                }
 
-                Repeater {
-                    model: box.buttons
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: box.textPixels
 
-                    QmlBoxButton {
-                        objectName: "boxButton" + index
-                        text: modelData
-                        textPixels: box.textPixels
-                        onClicked: box.buttonClicked(index)
+                    Repeater {
+                        model: box.buttons
+
+                        QmlBoxButton {
+                            objectName: "boxButton" + index
+                            text: modelData
+                            textPixels: box.textPixels
+                            onClicked: box.buttonClicked(index)
+                        }
                     }
                 }
             }

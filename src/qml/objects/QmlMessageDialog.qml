@@ -43,17 +43,24 @@ Item {
         acceptedButtons: Qt.AllButtons
     }
 
-    // A text taller than the canvas scrolls between the title and the
-    // button, which stay on the canvas so that the box can always be closed.
+    QmlShownPart {
+        id: shownPart
+        area: dialog
+        active: dialog.visible
+    }
+
+    // A text taller than the part on show scrolls between the title and the
+    // button, which stay in sight so that the box can always be closed.
     // Texts wrap between words and, in a word longer than a line (an e-mail
     // address), anywhere: nothing is cut off at the box's edge.
     Rectangle {
         objectName: "dialogBox"
-        anchors.centerIn: parent
+        x: shownPart.placeX(width)
+        y: shownPart.placeY(height)
         width: Math.max(1, Math.min(dialog.width * 0.8, dialog.textPixels * 24))
         height: Math.max(1, Math.min(titleText.height + bodyText.height + closeButton.height
                                          + 4 * dialog.textPixels,
-                                     dialog.height - 2 * dialog.textPixels))
+                                     shownPart.part.height - 2 * dialog.textPixels))
         radius: intrf.controlRadius * intrf.pixelScale
         color: intrf.menuColor
         border.color: intrf.borderColor

@@ -40,11 +40,20 @@ Item {
         onClicked: popup.listClick(-1)
     }
 
+    QmlShownPart {
+        id: shownPart
+        area: popup
+        active: popup.visible
+    }
+
+    // Its entries scroll: no taller than the part on show.
     Rectangle {
         id: frame
-        anchors.centerIn: parent
+        objectName: "listFrame"
+        x: shownPart.placeX(width)
+        y: shownPart.placeY(height)
         width: Math.max(1, popup.width * 0.8)
-        height: Math.min(entries.contentHeight, popup.height * 0.75)
+        height: Math.min(entries.contentHeight, shownPart.part.height * 0.75)
         radius: intrf.controlRadius * intrf.pixelScale
         color: intrf.menuColor
         border.color: intrf.borderColor

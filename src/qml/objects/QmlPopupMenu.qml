@@ -100,11 +100,21 @@ Item {
         onClicked: menu.close()
     }
 
+    QmlShownPart {
+        id: shownPart
+        area: menu
+        active: menu.visible
+    }
+
+    // No taller than the part on show: the entries scroll inside the list
+    // where they do not fit.
     Rectangle {
         id: list
-        anchors.centerIn: parent
+        objectName: "menuList"
+        x: shownPart.placeX(width)
+        y: shownPart.placeY(height)
         width: Math.max(1, menu.width * 0.8)
-        height: Math.min(entries.height, menu.height * 0.75)
+        height: Math.min(entries.height, shownPart.part.height * 0.75)
         radius: intrf.controlRadius * intrf.pixelScale
         color: intrf.menuColor
         border.color: intrf.borderColor
@@ -116,55 +126,65 @@ Item {
             anchors.fill: parent
         }
 
-        Column {
-            id: entries
-            width: parent.width
+        Flickable {
+            id: scroller
+            objectName: "menuScroller"
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: entries.height
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
 
-            Text {
-                width: parent.width
-                height: menu.textPixels * 3
-                text: menu.title
-                visible: text !== ""
-                color: intrf.accentColor
-                font.family: "Helvetica"
-                font.bold: true
-                font.pixelSize: menu.textPixels
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
+            Column {
+                id: entries
+                width: scroller.width
 
-            Repeater {
-                model: menu.model
-
-                Rectangle {
-                    objectName: "menuEntry" + index
-                    width: entries.width
+                Text {
+                    width: parent.width
                     height: menu.textPixels * 3
-                    color: entryArea.pressed ? intrf.accentColor : "transparent"
+                    text: menu.title
+                    visible: text !== ""
+                    color: intrf.accentColor
+                    font.family: "Helvetica"
+                    font.bold: true
+                    font.pixelSize: menu.textPixels
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+
+                Repeater {
+                    model: menu.model
 
                     Rectangle {
-                        anchors.top: parent.top
-                        width: parent.width
-                        height: 1
-                        color: intrf.borderColor
-                    }
+                        objectName: "menuEntry" + index
+                        width: entries.width
+                        height: menu.textPixels * 3
+                        color: entryArea.pressed ? intrf.accentColor : "transparent"
 
-                    Text {
-                        anchors.fill: parent
-                        anchors.leftMargin: menu.textPixels
-                        anchors.rightMargin: menu.textPixels / 2
-                        text: modelData
-                        color: intrf.textColor
-                        font.family: "Helvetica"
-                        font.pixelSize: menu.entryPixels
-                        verticalAlignment: Text.AlignVCenter
-                        elide: Text.ElideRight
-                    }
+                        Rectangle {
+                            anchors.top: parent.top
+                            width: parent.width
+                            height: 1
+                            color: intrf.borderColor
+                        }
 
-                    MouseArea {
-                        id: entryArea
-                        anchors.fill: parent
-                        onClicked: menu.choose(index)
+                        Text {
+                            anchors.fill: parent
+                            anchors.leftMargin: menu.textPixels
+                            anchors.rightMargin: menu.textPixels / 2
+                            text: modelData
+                            color: intrf.textColor
+                            font.family: "Helvetica"
+                            font.pixelSize: menu.entryPixels
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
+                        }
+
+                        MouseArea {
+                            id: entryArea
+                            anchors.fill: parent
+                            onClicked: menu.choose(index)
+                        }
                     }
                 }
             }
