@@ -55,10 +55,10 @@ void KMainController::fitWindowToCanvas()
     const QSize chrome = chromeSize();
     const QSize size = shownCanvasSize(screen.size() - chrome) + chrome;
     const QSize fitted(std::min(std::max(size.width(), kMinimumWindowWidth), screen.width()), size.height());
-    // A window of that size already gets no resize event: the panes take the new canvas here.
-    if (m_pMainWindow->size() == fitted)
-        layout(QRect(QPoint(0, 0), fitted));
-    else
+    // The panes take the new canvas now, in the room the window has: a window
+    // already of that size, or one held at its size, gets no resize event.
+    layout(QRect(QPoint(0, 0), m_pMainWindow->size()));
+    if (m_pMainWindow->size() != fitted)
         m_pMainWindow->resize(fitted);
     keepWindowOnScreen();
 }

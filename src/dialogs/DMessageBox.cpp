@@ -10,12 +10,6 @@
 
 namespace {
 
-DMessageBox::Responder &boxResponder()
-{
-    static DMessageBox::Responder responder;
-    return responder;
-}
-
 DMessageBox::BoxResponder &boxUser()
 {
     static DMessageBox::BoxResponder user;
@@ -48,8 +42,6 @@ constexpr Qt::WindowFlags kFixedSize = Qt::Dialog | Qt::MSWindowsFixedSizeDialog
 int showBox(QWidget *parent, const QString &title, const QString &text, const BoxShape &shape)
 {
     const DFocusReturn focusReturn;
-    if (const DMessageBox::Responder &responder = boxResponder())
-        return responder(title, text);
     QMessageBox box(shape.icon, title, text, shape.buttons, parent, shape.flags);
     box.setTextFormat(shape.format);
     if (shape.applicationIcon) {
@@ -168,18 +160,11 @@ int DMessageBox::about(QWidget *parent, const QString &title, const QString &tex
     BoxShape shape;
     shape.format = Qt::AutoText;
     shape.applicationIcon = true;
-    const int answer = showBox(parent, title, text, shape);
-    return boxResponder() ? answer : int(QMessageBox::Ok);
-}
-
-void DMessageBox::setResponder(const Responder &responder)
-{
-    boxResponder() = responder;
-    boxUser() = BoxResponder();
+    showBox(parent, title, text, shape);
+    return int(QMessageBox::Ok);
 }
 
 void DMessageBox::setBoxResponder(const BoxResponder &responder)
 {
     boxUser() = responder;
-    boxResponder() = Responder();
 }

@@ -13,8 +13,7 @@ class QWidget;
 // Texts are shown as plain text, never interpreted as markup (the about box
 // excepted). The button a key answers is drawn as focused, so the user sees
 // what Space (and Return, where a button is the default) will do. Tests
-// install a responder that sees each box instead of the user, or one that
-// answers the very box the user sees.
+// install a responder that answers the very box the user sees.
 class DMessageBox
 {
     Q_DECLARE_TR_FUNCTIONS(DMessageBox)
@@ -25,8 +24,6 @@ public:
     static constexpr int MaxListedLines = 12;
     static QStringList listed(const QStringList &lines);
 
-    // Gets the title and the text; returns the button the user would press.
-    using Responder = std::function<int(const QString &title, const QString &text)>;
     // Gets the box built as for the user and on show, modal; answers it as
     // the user does, with keys or clicks. A box it leaves open is closed
     // without an answer.
@@ -66,7 +63,5 @@ public:
     static int about(QWidget *parent, const QString &title, const QString &text);
 
     // Replaces the user for every later box; an empty one restores it.
-    // Either kind replaces the other.
-    static void setResponder(const Responder &responder);
     static void setBoxResponder(const BoxResponder &responder);
 };

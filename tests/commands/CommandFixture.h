@@ -16,6 +16,7 @@
 #include "support/FakeWidgetFactory.h"
 #include "support/RecordingController.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "widgets/MQmlInterface.h"
 #include "widgets/WDelegate.h"
 #include "widgets/WWidget.h"
@@ -40,7 +41,7 @@ public:
 
     CommandFixture()
     {
-        DMessageBox::setResponder([this](const QString &, const QString &text) {
+        TextAnswer::answerBoxes([this](const QString &, const QString &text) {
             log.append(QStringLiteral("box ") + text);
             return 0;
         });
@@ -66,7 +67,7 @@ public:
         // Commands first: they refer to the controls, never the other way round.
         BCommandProcessor::instance()->clear();
         flushDeletes();
-        DMessageBox::setResponder({});
+        DMessageBox::setBoxResponder({});
         WDelegate::instance()->setFactory(nullptr);
     }
 

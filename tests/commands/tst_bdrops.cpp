@@ -9,6 +9,7 @@
 #include "support/FakeDropSite.h"
 #include "support/RecordingProtocol.h"
 #include "support/TestMain.h"
+#include "support/TextAnswer.h"
 #include "widgets/WDropSite.h"
 
 #include <QPointer>
@@ -650,7 +651,7 @@ void TestBDrops::realSiteReplaceAndUndo()
 {
     CommandFixture &f = *m_pFixture;
     QStringList boxes;
-    DMessageBox::setResponder([&boxes](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([&boxes](const QString &, const QString &text) {
         boxes.append(text);
         return QMessageBox::Yes;
     });
@@ -689,7 +690,7 @@ void TestBDrops::realSiteReplaceAndUndo()
     f.flushDeletes();
     QVERIFY(!pLevel);
     QCOMPARE(f.panel->children(), QList<CControl *>({pSiteControl, pGain.data()}));
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
 }
 
 // The site's panel goes (a design reload, say) while the site asks whether to
@@ -708,7 +709,7 @@ void TestBDrops::siteRemovedWhileAskingTakesNothing()
     QVERIFY(pLevel);
     QCOMPARE(f.commands()->undoCount(), 1);
     int asked = 0;
-    DMessageBox::setResponder([&](const QString &, const QString &) {
+    TextAnswer::answerBoxes([&](const QString &, const QString &) {
         ++asked;
         f.panel->removeChild(pSiteControl, true);
         f.flushDeletes();
@@ -716,7 +717,7 @@ void TestBDrops::siteRemovedWhileAskingTakesNothing()
     });
 
     f.bridge.dropSite(QStringLiteral("Gain"), f.handleOf(m_pNode), pSite);
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
 
     QCOMPARE(asked, 1);
     QVERIFY(!pSite);

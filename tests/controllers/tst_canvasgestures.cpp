@@ -17,6 +17,7 @@
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "views/MainWindow.h"
 #include "views/VModel.h"
 #include "views/VProperties.h"
@@ -126,7 +127,7 @@ void TestCanvasGestures::initTestCase()
 void TestCanvasGestures::init()
 {
     QSettings(QStringLiteral("Harlo"), QStringLiteral("Velmora Viviza builder 3.0")).clear();
-    DMessageBox::setResponder([](const QString &, const QString &) { return 0; });
+    TextAnswer::answerBoxes([](const QString &, const QString &) { return 0; });
     m_pDir = std::make_unique<QTemporaryDir>();
     m_pModel = std::make_unique<MModel>();
     m_pMain = new KMainController;
@@ -144,7 +145,7 @@ void TestCanvasGestures::cleanup()
     m_pModel.reset();
     m_pMain = nullptr;
     m_pDir.reset();
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
 }
 
 QQuickView *TestCanvasGestures::view() const

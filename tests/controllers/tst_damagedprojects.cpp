@@ -8,6 +8,7 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "model/MProject.h"
+#include "support/TextAnswer.h"
 #include "transforms/TTransform.h"
 #include "views/MainWindow.h"
 #include "support/DialogDriver.h"
@@ -119,7 +120,7 @@ void TestDamagedProjects::initTestCase()
 void TestDamagedProjects::init()
 {
     m_boxes.clear();
-    DMessageBox::setResponder([this](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([this](const QString &, const QString &text) {
         if (text == s_sUnsaved)
             return int(QMessageBox::No);
         m_boxes << text;

@@ -8,6 +8,7 @@
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "utility/UArchive.h"
 
 #include <QAction>
@@ -96,7 +97,7 @@ void TestDesignCopy::savePacksTheDesignOfTheTree()
     QCOMPARE(designPackedIn(chosen), imported);
 
     QStringList boxes;
-    DMessageBox::setResponder([&boxes, reload](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([&boxes, reload](const QString &, const QString &text) {
         boxes << text;
         return text == s_sDesignChanged && !reload ? 1 : 0;
     });

@@ -16,6 +16,7 @@
 #include "support/FakeProcessorServer.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "views/MainWindow.h"
 #include "views/VModel.h"
 #include "widgets/MQmlInterface.h"
@@ -58,14 +59,14 @@ private slots:
 void TestEndToEnd::cleanup()
 {
     DChooser::setResponder({});
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
 }
 
 void TestEndToEnd::importDropGoOnlineAndSend()
 {
     QSettings(QStringLiteral("Harlo"), QStringLiteral("Velmora Viviza builder 3.0")).clear();
     QStringList warnings;
-    DMessageBox::setResponder([&](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([&](const QString &, const QString &text) {
         warnings << text;
         return 0;
     });
@@ -157,7 +158,7 @@ void TestEndToEnd::everyOpenGoesOnlineToTheProjectsAddresses()
 {
     QSettings(QStringLiteral("Harlo"), QStringLiteral("Velmora Viviza builder 3.0")).clear();
     // The save question answered No, every other box its first button.
-    DMessageBox::setResponder([](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([](const QString &, const QString &text) {
         return text.startsWith(QLatin1String("There are unsaved changes")) ? int(QMessageBox::No) : 0;
     });
     FakeProcessorServer designRack;

@@ -9,6 +9,7 @@
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "views/MainWindow.h"
 
 #include <QAction>
@@ -95,7 +96,7 @@ void TestFocusReturn::shortcutsWorkAtOnceAfterAWindowCloses()
     const QRectF bounds = pFrame->bounds();
 
     int boxes = 0;
-    DMessageBox::setResponder([&](const QString &title, const QString &) {
+    TextAnswer::answerBoxes([&](const QString &title, const QString &) {
         ++boxes;
         answerInAWindowOfItsOwn(title);
         return int(QMessageBox::Ok);

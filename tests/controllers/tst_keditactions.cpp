@@ -8,6 +8,7 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "support/TextAnswer.h"
 #include "widgets/MQmlInterface.h"
 #include "widgets/WWidget.h"
 
@@ -56,7 +57,7 @@ void TestKEditActions::init()
     QSettings(QStringLiteral("Harlo"), QStringLiteral("Velmora Viviza builder 3.0")).clear();
     QGuiApplication::clipboard()->clear();
     m_warnings.clear();
-    DMessageBox::setResponder([this](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([this](const QString &, const QString &text) {
         m_warnings << text;
         return 0;
     });
@@ -74,7 +75,7 @@ void TestKEditActions::cleanup()
     m_pModel.reset();
     m_pMain = nullptr;
     m_pPanel = nullptr;
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
     QGuiApplication::clipboard()->clear();
 }
 

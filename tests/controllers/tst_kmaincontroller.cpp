@@ -10,6 +10,7 @@
 #include "support/RecordingController.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "views/MainWindow.h"
 #include "views/VTabBar.h"
 
@@ -152,7 +153,7 @@ void TestKMainController::init()
 
 void TestKMainController::cleanup()
 {
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
     DChooser::setResponder({});
     m_pModel.reset();
     m_pMain = nullptr;
@@ -656,7 +657,8 @@ void TestKMainController::close_data()
     QTest::newRow("cancel") << true << int(QMessageBox::Cancel) << true << false;
     // The project was never saved and Save As is cancelled: nothing is lost.
     QTest::newRow("save, never saved") << true << int(QMessageBox::Yes) << true << false;
-    QTest::newRow("box closed otherwise") << true << int(QMessageBox::Close) << true << true;
+    // Closed by its title bar, the box answers Cancel: nothing is lost.
+    QTest::newRow("box closed otherwise") << true << int(QMessageBox::Close) << true << false;
 }
 
 void TestKMainController::close()
@@ -667,7 +669,7 @@ void TestKMainController::close()
     QFETCH(bool, closed);
 
     QStringList questions;
-    DMessageBox::setResponder([&](const QString &title, const QString &text) {
+    TextAnswer::answerBoxes([&](const QString &title, const QString &text) {
         questions << title + QStringLiteral(": ") + text;
         return QMessageBox::StandardButton(answer);
     });

@@ -24,6 +24,7 @@
 #include "support/MainOperationsFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "utility/UArchive.h"
 #include "views/MainWindow.h"
 #include "views/VTree.h"
@@ -259,9 +260,10 @@ void TestKNewAndDesign::watcherFollowsTheDesignFile()
     const int no = 1;
     QStringList questions;
     int answer = no;
-    DMessageBox::setResponder([&](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([&](const QString &, const QString &text) {
         questions << text;
-        return answer;
+        // What the reload changed is not saved before New.
+        return text.startsWith(QLatin1String("There are unsaved changes")) ? int(QMessageBox::No) : answer;
     });
     const QString changed = QStringLiteral("Content of the .vmp file is changed. Do you wish to reload it?");
 

@@ -16,6 +16,7 @@
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "views/VModel.h"
 #include "widgets/MQmlInterface.h"
 #include "widgets/WWidget.h"
@@ -174,7 +175,8 @@ private slots:
 
 private:
     QStringList m_messages;
-    // Records every message box's text, answered with its first button.
+    // Records every message box's text; a choice is answered with its first
+    // button, the unsaved changes are not saved, any other box is closed.
     void recordMessages();
 };
 
@@ -186,9 +188,9 @@ void TestLayoutDialog::initTestCase()
 void TestLayoutDialog::recordMessages()
 {
     m_messages.clear();
-    DMessageBox::setResponder([this](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([this](const QString &, const QString &text) {
         m_messages << text;
-        return 0;
+        return text.startsWith(QLatin1String("There are unsaved changes")) ? int(QMessageBox::No) : 0;
     });
 }
 
@@ -485,7 +487,7 @@ void TestLayoutDialog::templateKeptOnCanvas()
             return 1;
         });
         editor.main()->action(ActionId::NewProject)->trigger();
-        // The changed canvas is not kept: the question before New is answered with its first button.
+        // The changed canvas is not kept: the question before New is answered No.
         m_messages.removeIf([](const QString &text) { return text.contains(QLatin1String("unsaved changes")); });
         QCOMPARE(editor.model()->scenes()->name(), QStringLiteral("Fader Places"));
     } else {

@@ -16,6 +16,7 @@
 #include "support/FakeProcessorServer.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "views/MainWindow.h"
 #include "views/VModel.h"
 #include "widgets/MQmlInterface.h"
@@ -52,7 +53,7 @@ private slots:
 void TestOnlineNames::cleanup()
 {
     DChooser::setResponder({});
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
 }
 
 void TestOnlineNames::namesTheProtocolCannotCarryAreToldOnce_data()
@@ -91,7 +92,7 @@ void TestOnlineNames::namesTheProtocolCannotCarryAreToldOnce()
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/vmrlog.txt"));
 
     QStringList boxes;
-    DMessageBox::setResponder([&](const QString &title, const QString &text) {
+    TextAnswer::answerBoxes([&](const QString &title, const QString &text) {
         boxes << title + QLatin1Char('\n') + text;
         return text.startsWith(QLatin1String("There are unsaved changes")) ? int(QMessageBox::No) : 0;
     });

@@ -53,7 +53,7 @@ private slots:
 void TestOnlinePolling::cleanup()
 {
     DChooser::setResponder({});
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
 }
 
 void TestOnlinePolling::parameterSetLinkAndListAgree_data()

@@ -18,6 +18,7 @@
 #include "support/EditorFixture.h"
 #include "support/FakeProcessorServer.h"
 #include "support/TestMain.h"
+#include "support/TextAnswer.h"
 #include "transforms/TTransform.h"
 #include "widgets/MQmlInterface.h"
 #include "widgets/WWidget.h"
@@ -46,7 +47,7 @@ struct OnlineEditor
     OnlineEditor()
         : editor({{QStringLiteral("showVMPReloadWarning"), false}})
     {
-        DMessageBox::setResponder([this](const QString &title, const QString &text) {
+        TextAnswer::answerBoxes([this](const QString &title, const QString &text) {
             boxes << title + QLatin1Char('\n') + text;
             return 0;
         });
@@ -54,7 +55,7 @@ struct OnlineEditor
     ~OnlineEditor()
     {
         DChooser::setResponder({});
-        DMessageBox::setResponder({});
+        DMessageBox::setBoxResponder({});
     }
 
     // The racks listen; the main rack's address and port as given (its own
@@ -216,7 +217,7 @@ private slots:
 void TestOnlineTruth::cleanup()
 {
     DChooser::setResponder({});
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
 }
 
 void TestOnlineTruth::reimportGoesOfflineFirst_data()
@@ -337,7 +338,7 @@ void TestOnlineTruth::reimportNamesTheControlsItRemoves()
         nextDesign.extra += "<!-- saved again -->\r\n";
     }
     QStringList asked;
-    DMessageBox::setResponder([&asked, goOn](const QString &title, const QString &text) {
+    TextAnswer::answerBoxes([&asked, goOn](const QString &title, const QString &text) {
         asked << title + QLatin1Char('\n') + text;
         if (text.contains(QLatin1String("Do you want to import it?")))
             return int(goOn ? QMessageBox::Ok : QMessageBox::Cancel);

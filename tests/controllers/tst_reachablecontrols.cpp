@@ -13,6 +13,7 @@
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "views/MainWindow.h"
 #include "widgets/WWidget.h"
 
@@ -338,7 +339,7 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
         editor.main()->mainWindow()->setFixedSize(editor.main()->mainWindow()->size());
 
     QStringList messages;
-    DMessageBox::setResponder([&](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([&](const QString &, const QString &text) {
         messages << text;
         return 0;
     });
@@ -378,7 +379,7 @@ void TestReachableControls::smallerCanvasBringsControlsBack()
         QCOMPARE(controls.at(i)->bounds(), after.at(i));
     QCOMPARE(shownField("m_pXPosEdit"), inForce(WidgetPropertyId::XPos));
     QCOMPARE(messages.size(), 1);
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
 }
 
 void TestReachableControls::movedControlsAreCounted_data()

@@ -120,7 +120,7 @@ void TestReimportUndo::init()
 void TestReimportUndo::cleanup()
 {
     DChooser::setResponder({});
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
     DModalDialog::setResponder({});
     m_pEditor.reset();
     m_pDir.reset();

@@ -77,7 +77,7 @@ void TestStrayReturn::init()
 void TestStrayReturn::cleanup()
 {
     DChooser::setResponder({});
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
     DModalDialog::setResponder({});
     m_pEditor.reset();
     m_pDir.reset();

@@ -10,6 +10,7 @@
 #include "support/EditorFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "utility/UArchive.h"
 #include "widgets/WWidget.h"
 
@@ -222,7 +223,7 @@ void TestTwoEditors::openOfAnotherEditorChangesNothing()
     saveProjectWithPicture(editor, a, DesignFixture(), photoA);
     if (QTest::currentTestFailed())
         return;
-    DMessageBox::setResponder([&boxes](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([&boxes](const QString &, const QString &text) {
         boxes << text;
         return 0;
     });
@@ -307,7 +308,7 @@ void TestTwoEditors::saveOverAnotherEditorsSaveAsks()
     const QByteArray theirs = TestSupport::readAll(site);
     QStringList asked;
     int answer = QMessageBox::No;
-    DMessageBox::setResponder([&asked, &answer](const QString &title, const QString &text) {
+    TextAnswer::answerBoxes([&asked, &answer](const QString &title, const QString &text) {
         asked << title + QLatin1Char('\n') + text;
         return answer;
     });
@@ -329,7 +330,7 @@ void TestTwoEditors::saveOverAnotherEditorsSaveAsks()
     editor.main()->action(ActionId::SaveProject)->trigger();
     QCOMPARE(asked.size(), 2);
     QVERIFY(!editor.model()->isModified());
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
     QVERIFY2(other.quit(), qPrintable(other.output()));
 }
 
@@ -340,7 +341,7 @@ void TestTwoEditors::otherEditor()
         QSKIP("the part of the other editor, run by openOfAnotherEditorChangesNothing");
     EditorFixture editor;
     QVERIFY(editor.isReady());
-    DMessageBox::setResponder([](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([](const QString &, const QString &text) {
         qWarning().noquote() << "told:" << text;
         return 0;
     });

@@ -2,6 +2,7 @@
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DModalDialog.h"
 #include "model/CCanvas.h"
+#include "support/TextAnswer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,7 +95,7 @@ private slots:
         settings().clear();
         m_warnings.clear();
         QLocale::setDefault(QLocale::c());
-        DMessageBox::setResponder([this](const QString &title, const QString &text) {
+        TextAnswer::answerBoxes([this](const QString &title, const QString &text) {
             m_warnings << title + QLatin1Char('|') + text;
             return int(QMessageBox::Ok);
         });
@@ -102,7 +103,7 @@ private slots:
 
     void cleanup()
     {
-        DMessageBox::setResponder({});
+        DMessageBox::setBoxResponder({});
         DModalDialog::setResponder({});
         QLocale::setDefault(QLocale::c());
     }

@@ -4,6 +4,7 @@
 #include "dialogs/DCustomDevicesEditDialog.h"
 #include "dialogs/DMessageBox.h"
 #include "support/KeyAnswer.h"
+#include "support/TextAnswer.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -113,7 +114,7 @@ private slots:
         m_fileQuestions.clear();
         m_chosenFile.clear();
         QLocale::setDefault(QLocale::c());
-        DMessageBox::setResponder([this](const QString &title, const QString &text) {
+        TextAnswer::answerBoxes([this](const QString &title, const QString &text) {
             m_boxes << title + QLatin1Char('|') + text;
             return m_answers.isEmpty() ? int(QMessageBox::Ok) : m_answers.takeFirst();
         });
@@ -126,7 +127,7 @@ private slots:
 
     void cleanup()
     {
-        DMessageBox::setResponder({});
+        DMessageBox::setBoxResponder({});
         DChooser::setResponder({});
         QLocale::setDefault(QLocale::c());
     }

@@ -6,6 +6,7 @@
 #include "model/MProject.h"
 #include "support/DialogDriver.h"
 #include "support/TestMain.h"
+#include "support/TextAnswer.h"
 #include "widgets/WPanelLink.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ struct Layout
                     templates.filePath(QStringLiteral("Blank Panel.tpl")));
         QFile::copy(DTemplateDialog::templatesFolder() + QStringLiteral("Blank Panel.tpl"),
                     templates.filePath(QStringLiteral("Wide Panel.tpl")));
-        DMessageBox::setResponder([this](const QString &title, const QString &text) {
+        TextAnswer::answerBoxes([this](const QString &title, const QString &text) {
             boxes.append(title + QLatin1Char('|') + text);
             return 0;
         });

@@ -2,6 +2,7 @@
 #include "dialogs/DQmlMessageDialog.h"
 #include "support/QmlCanvasFixture.h"
 #include "support/TestMain.h"
+#include "support/TextAnswer.h"
 #include "views/VModeManager.h"
 
 #include <QAbstractButton>
@@ -355,14 +356,14 @@ void TestDQmlMessageDialog::closingTheReceiveBoxReportsNothing()
 void TestDQmlMessageDialog::messageBoxFromQmlIsAPlainBox()
 {
     QStringList shown;
-    DMessageBox::setResponder([&](const QString &title, const QString &text) {
+    TextAnswer::answerBoxes([&](const QString &title, const QString &text) {
         shown << title << text;
         return 0;
     });
     DQmlMessageDialog dialog;
     QMetaObject::invokeMethod(&dialog, "showMessageBox", Q_ARG(QString, QStringLiteral("Project Information")),
                               Q_ARG(QString, QStringLiteral("Facility: Hall")));
-    DMessageBox::setResponder(DMessageBox::Responder());
+    DMessageBox::setBoxResponder({});
     QCOMPARE(shown, QStringList({QStringLiteral("Project Information"), QStringLiteral("Facility: Hall")}));
 }
 

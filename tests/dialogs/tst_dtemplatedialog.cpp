@@ -2,6 +2,7 @@
 #include "dialogs/DTemplateDialog.h"
 #include "dialogs/DTitleDialog.h"
 #include "model/CComposite.h"
+#include "support/TextAnswer.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -64,12 +65,12 @@ private:
     {
         Boxes()
         {
-            DMessageBox::setResponder([this](const QString &title, const QString &text) {
+            TextAnswer::answerBoxes([this](const QString &title, const QString &text) {
                 shown.append(title + QLatin1Char('|') + text);
                 return 0;
             });
         }
-        ~Boxes() { DMessageBox::setResponder(DMessageBox::Responder()); }
+        ~Boxes() { DMessageBox::setBoxResponder({}); }
         QStringList shown;
     };
 

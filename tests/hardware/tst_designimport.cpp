@@ -18,6 +18,7 @@
 #include "support/FakeNodes.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "utility/TreeItem.h"
 #include "xml/XRecordedDocument.h"
 #include "xml/XVMPQuery.h"
@@ -89,13 +90,13 @@ struct WarningRecorder
     QStringList texts;
     WarningRecorder()
     {
-        DMessageBox::setResponder([this](const QString &title, const QString &text) {
+        TextAnswer::answerBoxes([this](const QString &title, const QString &text) {
             titles << title;
             texts << text;
             return 0;
         });
     }
-    ~WarningRecorder() { DMessageBox::setResponder(DMessageBox::Responder()); }
+    ~WarningRecorder() { DMessageBox::setBoxResponder({}); }
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "support/RecordingProtocol.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "support/WidgetAnswerer.h"
 #include "transforms/TTransform.h"
 #include "widgets/WSlider.h"
@@ -75,7 +76,7 @@ class UserScript
 public:
     UserScript()
     {
-        DMessageBox::setResponder([this](const QString &title, const QString &text) {
+        TextAnswer::answerBoxes([this](const QString &title, const QString &text) {
             boxes.append(title + QLatin1Char('|') + text);
             return 0;
         });
@@ -90,7 +91,7 @@ public:
     }
     ~UserScript()
     {
-        DMessageBox::setResponder(DMessageBox::Responder());
+        DMessageBox::setBoxResponder({});
         DModalDialog::setResponder(DModalDialog::Responder());
     }
 
@@ -677,7 +678,7 @@ void TestMOnline::failedReceiveKeepsTheEditorOnline()
     f.model()->setReceiveAddress(QHostAddress(QHostAddress::LocalHost));
     UserScript user;
     QStringList boxes;
-    DMessageBox::setResponder([&](const QString &title, const QString &text) {
+    TextAnswer::answerBoxes([&](const QString &title, const QString &text) {
         if (text == QLatin1String("There are unsaved changes. Would you like to save?"))
             return int(QMessageBox::Cancel);
         boxes << title + QLatin1Char('|') + text;

@@ -10,6 +10,7 @@
 #include "support/QmlCanvasFixture.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "support/WidgetAnswerer.h"
 #include "utility/UArchive.h"
 #include "utility/UArchiveHeader.h"
@@ -55,7 +56,7 @@ struct TransferFixture
         f.model->addController(pMain);
         // The save question is answered with `saveAnswer`; every other box
         // goes to the model fixture's record.
-        DMessageBox::setResponder([this](const QString &title, const QString &text) {
+        TextAnswer::answerBoxes([this](const QString &title, const QString &text) {
             if (text != QLatin1String("There are unsaved changes. Would you like to save?")) {
                 f.boxes.append(title + QLatin1Char('|') + text);
                 return f.answer;
@@ -76,7 +77,7 @@ struct TransferFixture
 
     ~TransferFixture()
     {
-        DMessageBox::setResponder({});
+        DMessageBox::setBoxResponder({});
         DModalDialog::setResponder(DModalDialog::Responder());
     }
 

@@ -3,6 +3,7 @@
 #include "dialogs/DMessageBox.h"
 #include "model/CControl.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 
 namespace ArrangementChecks {
 
@@ -51,12 +52,12 @@ QList<QRectF> boundsOf(const QList<QPointer<CControl>> &controls)
 QStringList toldDuring(const std::function<void()> &step, int answer)
 {
     QStringList told;
-    DMessageBox::setResponder([&told, answer](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([&told, answer](const QString &, const QString &text) {
         told << text;
         return answer;
     });
     step();
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
     return told;
 }
 

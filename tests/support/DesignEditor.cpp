@@ -12,6 +12,7 @@
 #include "model/MModel.h"
 #include "support/DesignFixture.h"
 #include "support/EditorFixture.h"
+#include "support/TextAnswer.h"
 #include "views/MainWindow.h"
 #include "views/VModel.h"
 #include "widgets/MQmlInterface.h"
@@ -62,7 +63,7 @@ QQuickItem *findVisibleItem(QQuickItem *pRoot, const QString &name)
 DesignEditor::DesignEditor()
 {
     QSettings(QStringLiteral("Harlo"), QStringLiteral("Velmora Viviza builder 3.0")).clear();
-    DMessageBox::setResponder([](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([](const QString &, const QString &text) {
         return text.startsWith(QLatin1String("There are unsaved changes")) ? int(QMessageBox::No) : 0;
     });
 }
@@ -71,7 +72,7 @@ DesignEditor::~DesignEditor()
 {
     model.reset();
     DChooser::setResponder({});
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
 }
 
 bool DesignEditor::open(DesignFixture design)

@@ -32,7 +32,7 @@ QStringList rows(const QListWidget *pList);
 // unsaved-changes question with a click on No, any other with the key,
 // typed as KeyAnswer types it, its text added to pTexts. A box
 // the key leaves open is closed with Escape, its text added once more with
-// "left open: " before it. DMessageBox::setResponder({}) ends it.
+// "left open: " before it. DMessageBox::setBoxResponder({}) ends it.
 void answerBoxesWithKey(Qt::Key key, QStringList *pTexts);
 
 } // namespace DialogDriver

@@ -1,5 +1,6 @@
 #include "support/EditorFixture.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 
 #include "controllers/ActionId.h"
 #include "controllers/ControllerId.h"
@@ -89,7 +90,7 @@ EditorFixture::EditorFixture(const QVariantMap &settings)
     : m_pDir(std::make_unique<QTemporaryDir>())
 {
     storeSettings(settings);
-    DMessageBox::setResponder([](const QString &, const QString &) { return 0; });
+    TextAnswer::answerBoxes(TextAnswer::goOn);
     m_pModel = std::make_unique<MModel>();
     m_pMain = new KMainController;
     m_pMain->setModel(m_pModel.get());
@@ -106,7 +107,7 @@ EditorFixture::~EditorFixture()
     m_pModel.reset();
     m_pDir.reset();
     DChooser::setResponder({});
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
 }
 
 QStandardItem *EditorFixture::controlItem(VModel *pModel, QStandardItem *pParent, const QString &text)
@@ -149,7 +150,7 @@ bool EditorFixture::startAfresh(const QVariantMap &settings)
     }
     storeSettings(settings);
     // As built: an editor of a row's own took the answers away when it went.
-    DMessageBox::setResponder([](const QString &, const QString &) { return 0; });
+    TextAnswer::answerBoxes(TextAnswer::goOn);
     // The menu's choices show what the settings say, as at start-up.
     const bool slider = settings.value(QStringLiteral("Level"), QStringLiteral("slider")) == QLatin1String("slider");
     const bool bar = settings.value(QStringLiteral("Meter"), QStringLiteral("bar")) == QLatin1String("bar");

@@ -24,6 +24,7 @@
 #include "support/DialogDriver.h"
 #include "support/FakeMobileDevice.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "utility/TreeItem.h"
 #include "utility/UArchive.h"
 #include "views/MainWindow.h"
@@ -122,7 +123,7 @@ void MainOperationsFixture::init()
 
 void MainOperationsFixture::cleanup()
 {
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
     DChooser::setResponder({});
     DModalDialog::setResponder({});
     m_pModel.reset();
@@ -165,7 +166,7 @@ void MainOperationsFixture::answerReplaceQuestions(const QString &answer, int bo
             *pAsked << QStringLiteral("chooser: ") + answer;
         return answer;
     });
-    DMessageBox::setResponder([boxAnswer, pAsked](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([boxAnswer, pAsked](const QString &, const QString &text) {
         *pAsked << QStringLiteral("editor: ") + text;
         return boxAnswer;
     });
@@ -173,7 +174,7 @@ void MainOperationsFixture::answerReplaceQuestions(const QString &answer, int bo
 
 void MainOperationsFixture::answerBoxes(int answer, QStringList *pTitles)
 {
-    DMessageBox::setResponder([this, answer, pTitles](const QString &title, const QString &text) {
+    TextAnswer::answerBoxes([this, answer, pTitles](const QString &title, const QString &text) {
         if (text != QLatin1String("There are unsaved changes. Would you like to save?")) {
             m_warnings << text;
             return 0;

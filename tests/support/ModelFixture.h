@@ -6,6 +6,7 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "support/FakeWidgetFactory.h"
+#include "support/TextAnswer.h"
 #include "widgets/MQmlInterface.h"
 #include "widgets/WDelegate.h"
 #include "widgets/WWidget.h"
@@ -46,7 +47,7 @@ public:
         , model(new MModel)
     {
         WWidgetFactory::registerQmlTypes();
-        DMessageBox::setResponder([this](const QString &title, const QString &text) {
+        TextAnswer::answerBoxes([this](const QString &title, const QString &text) {
             boxes.append(title + QLatin1Char('|') + text);
             return answer;
         });
@@ -65,7 +66,7 @@ public:
         delete model;
         flushDeletes();
         qDeleteAll(canvasItem.childItems());
-        DMessageBox::setResponder(DMessageBox::Responder());
+        DMessageBox::setBoxResponder({});
     }
 
     CComposite *scene(const QString &name)

@@ -15,6 +15,7 @@
 #include "support/RecordingSelectTool.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "views/VModeManager.h"
 #include "widgets/MQmlInterface.h"
 #include "widgets/MeterGaugeLocalization.h"
@@ -117,7 +118,7 @@ void TestMQmlInterface::init()
 {
     m_log.clear();
     // A link dropped with no panel shown warns; nobody is there to answer.
-    DMessageBox::setResponder([this](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([this](const QString &, const QString &text) {
         m_log.append(QStringLiteral("box ") + text);
         return 0;
     });
@@ -142,7 +143,7 @@ void TestMQmlInterface::init()
 
 void TestMQmlInterface::cleanup()
 {
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
     m_pInterface.reset();
     m_pModel.reset();
     delete VModeManager::instance();

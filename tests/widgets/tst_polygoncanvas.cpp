@@ -8,6 +8,7 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "support/TextAnswer.h"
 #include "widgets/WPolygon.h"
 
 #include <QQuickItem>
@@ -75,7 +76,7 @@ void TestPolygonCanvas::init()
 {
     // A run-mode press on a region without a target reports it in a box,
     // queued: answer it, or it would wait for a user in a later test.
-    DMessageBox::setResponder([](const QString &, const QString &) { return 0; });
+    TextAnswer::answerBoxes([](const QString &, const QString &) { return 0; });
     m_pCanvas = std::make_unique<PolygonCanvas>();
     QVERIFY(m_pCanvas->window().isReady());
 }
@@ -83,7 +84,7 @@ void TestPolygonCanvas::init()
 void TestPolygonCanvas::cleanup()
 {
     m_pCanvas.reset();
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
 }
 
 void TestPolygonCanvas::kinds()

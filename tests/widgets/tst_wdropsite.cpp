@@ -4,6 +4,7 @@
 #include "model/MModel.h"
 #include "support/FakeNodes.h"
 #include "support/TestMain.h"
+#include "support/TextAnswer.h"
 #include "support/WidgetFixture.h"
 #include "widgets/WDropSite.h"
 
@@ -41,12 +42,12 @@ struct Site
         button = fx.addControl(QStringLiteral("Mute"), QStringLiteral("Button"));
         fx.readWidget(button, QStringLiteral("frame"), {{"x", "0"}, {"y", "0"}, {"width", "60"}, {"height", "30"}});
 
-        DMessageBox::setResponder([this](const QString &title, const QString &text) {
+        TextAnswer::answerBoxes([this](const QString &title, const QString &text) {
             messages.append({title, text});
             return answer;
         });
     }
-    ~Site() { DMessageBox::setResponder({}); }
+    ~Site() { DMessageBox::setBoxResponder({}); }
 
     void addParameter(const QString &text, const QString &type)
     {
@@ -101,7 +102,8 @@ void TestWDropSite::acceptsAFittingParameter_data()
     QTest::newRow("unknown parameter") << "Level 9" << false << int(QMessageBox::Yes) << false << "";
     QTest::newRow("occupied, keep it") << "Level 1" << true << int(QMessageBox::No) << false << overwrite;
     QTest::newRow("occupied, overwrite") << "Level 1" << true << int(QMessageBox::Yes) << true << overwrite;
-    QTest::newRow("occupied, box closed") << "Level 1" << true << int(QMessageBox::Escape) << true << overwrite;
+    // Closed by its title bar, the box answers No: the control there is kept.
+    QTest::newRow("occupied, box closed") << "Level 1" << true << int(QMessageBox::Escape) << false << overwrite;
     QTest::newRow("occupied, wrong type") << "Mute" << true << int(QMessageBox::Yes) << false
                                           << "Cannot drop a Button on a Slider site.";
 }

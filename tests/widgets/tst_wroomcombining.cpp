@@ -11,6 +11,7 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "support/TextAnswer.h"
 #include "widgets/WActiveCombo.h"
 #include "widgets/WComboSelection.h"
 #include "widgets/WRoomSelection.h"
@@ -153,7 +154,7 @@ private:
 void TestWRoomCombining::init()
 {
     m_boxes.clear();
-    DMessageBox::setResponder([this](const QString &title, const QString &text) {
+    TextAnswer::answerBoxes([this](const QString &title, const QString &text) {
         m_boxes.append(title + QLatin1Char('|') + text);
         return 0;
     });
@@ -164,7 +165,7 @@ void TestWRoomCombining::init()
 void TestWRoomCombining::cleanup()
 {
     m_pCanvas.reset();
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
 }
 
 // ---------------------------------------------------------------- room selector
