@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -43,6 +44,10 @@ QList<QPoint> changedOutside(const QImage &shown, const QImage &hidden, const QR
     for (int y = 0; y < shown.height(); ++y) {
         const auto *pShown = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
         const auto *pHidden = reinterpret_cast<const QRgb *>(hidden.constScanLine(y));
+        // Hiding one text leaves nearly every line of the window as it was: those are passed
+        // over whole rather than pixel by pixel, a window's worth for each text checked.
+        if (std::memcmp(pShown, pHidden, std::size_t(shown.width()) * sizeof(QRgb)) == 0)
+            continue;
         const bool rowInside = y >= inside.top() && y <= inside.bottom();
         for (int x = 0; x < shown.width(); ++x) {
             const bool changes = differs(pShown[x], pHidden[x]);
