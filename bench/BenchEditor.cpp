@@ -11,6 +11,7 @@
 #include "model/CComposite.h"
 #include "model/MModel.h"
 #include "support/FakeProcessorServer.h"
+#include "support/TextAnswer.h"
 #include "views/MainWindow.h"
 #include "views/VModel.h"
 #include "widgets/MQmlInterface.h"
@@ -59,7 +60,7 @@ BenchEditor::BenchEditor(int blocks, quint16 port, const QString &folder)
     : m_nBlocks(blocks)
 {
     // The unsaved-changes question is answered No; every other box is recorded.
-    DMessageBox::setResponder([this](const QString &, const QString &text) {
+    TextAnswer::answerBoxes([this](const QString &, const QString &text) {
         if (text == QLatin1String("There are unsaved changes. Would you like to save?"))
             return int(QMessageBox::No);
         m_messages.append(text);
@@ -96,7 +97,7 @@ BenchEditor::~BenchEditor()
 {
     m_pModel.reset();
     DChooser::setResponder({});
-    DMessageBox::setResponder({});
+    DMessageBox::setBoxResponder({});
 }
 
 void BenchEditor::findLevels()
