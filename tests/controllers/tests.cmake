@@ -22,7 +22,7 @@ vvb_add_test(tst_undopropertypages tst_undopropertypages.cpp)
 vvb_add_test(tst_reachablecontrols tst_reachablecontrols.cpp)
 vvb_add_test(tst_layoutdialog tst_layoutdialog.cpp)
 vvb_add_test(tst_canvasclicks tst_canvasclicks.cpp)
-vvb_add_test(tst_damagedprojects tst_damagedprojects.cpp)
+vvb_add_test(tst_damagedprojects tst_damagedprojects.cpp PARTS 3 COST 20)
 # A repaired label's text is read as drawn.
 vvb_test_draws_texts(tst_damagedprojects ROWS unusableSizeTakesTheDefault)
 vvb_add_test(tst_canvasboxtexts tst_canvasboxtexts.cpp)
