@@ -20,34 +20,21 @@
 #include <QTest>
 
 #include <algorithm>
+#include <initializer_list>
 
 
 namespace {
 
-// The handle of that name the control's selected widget draws; null when none shows.
-QQuickItem *shownHandle(const CControl *pControl, const char *name)
-{
-    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
-        auto *pOverlay = pWidget ? qobject_cast<WSelectionOverlay *>(pWidget->selection()) : nullptr;
-        if (!pOverlay || !pOverlay->hasHandles())
-            continue;
-        for (QQuickItem *pItem : pOverlay->findChildren<QQuickItem *>(QLatin1String(name))) {
-            if (pItem->isVisible() && pItem->width() > 0 && pItem->height() > 0)
-                return pItem;
-        }
-    }
-    return nullptr;
-}
-
-// Every handle the control's selected widgets draw.
-QList<QQuickItem *> shownHandles(const CControl *pControl)
+// The handles of those names the control's selected widgets draw, widget by widget.
+QList<QQuickItem *> shownHandles(const CControl *pControl,
+                                 std::initializer_list<const char *> names = {"rightHandle", "bottomHandle"})
 {
     QList<QQuickItem *> handles;
     for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
         auto *pOverlay = pWidget ? qobject_cast<WSelectionOverlay *>(pWidget->selection()) : nullptr;
         if (!pOverlay || !pOverlay->hasHandles())
             continue;
-        for (const char *name : {"rightHandle", "bottomHandle"}) {
+        for (const char *name : names) {
             for (QQuickItem *pItem : pOverlay->findChildren<QQuickItem *>(QLatin1String(name))) {
                 if (pItem->isVisible() && pItem->width() > 0 && pItem->height() > 0)
                     handles << pItem;
@@ -55,6 +42,30 @@ QList<QQuickItem *> shownHandles(const CControl *pControl)
         }
     }
     return handles;
+}
+
+// The handle of that name the control's selected widget draws; null when none shows.
+QQuickItem *shownHandle(const CControl *pControl, const char *name)
+{
+    const QList<QQuickItem *> handles = shownHandles(pControl, {name});
+    return handles.isEmpty() ? nullptr : handles.first();
+}
+
+// The design with a level range on Lobby Gain, whose Level then drops as
+// level buttons where the Level menu says so.
+DesignFixture rangedDesign()
+{
+    DesignFixture design;
+    design.addLevelRange();
+    return design;
+}
+
+// The editor on a 10" portrait canvas, the design imported and the Level
+// menu's choice made (none: as it stands).
+bool importedOnTallCanvas(EditorFixture &editor, EditorSteps &user, const QString &level)
+{
+    return editor.isReady() && editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait"))
+           && user.run(QStringLiteral("import")) && (level.isEmpty() || user.run(QStringLiteral("level ") + level));
 }
 
 } // namespace
@@ -124,14 +135,8 @@ void TestHandlesFollow::handleEndsUnderThePointer()
     QFETCH(QString, handle);
     QFETCH(QList<int>, drags);
     EditorFixture editor;
-    QVERIFY(editor.isReady());
-    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")));
-    DesignFixture design;
-    design.addLevelRange();
-    EditorSteps user(&editor, design);
-    QVERIFY(user.run(QStringLiteral("import")));
-    if (!level.isEmpty())
-        QVERIFY(user.run(QStringLiteral("level ") + level));
+    EditorSteps user(&editor, rangedDesign());
+    QVERIFY(importedOnTallCanvas(editor, user, level));
     QVERIFY2(editor.dragToCanvas(item, editor.model()->qmlRootItem()->mapToScene(QPointF(40, 20)).toPoint()),
              qPrintable(item));
     QVERIFY(user.run(typed));
@@ -276,12 +281,8 @@ void TestHandlesFollow::handleOverANeighbourStaysOnTop()
     QFETCH(QString, handle);
     const bool bottom = handle == QLatin1String("bottomHandle");
     EditorFixture editor;
-    QVERIFY(editor.isReady());
-    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")));
-    DesignFixture design;
-    design.addLevelRange();
-    EditorSteps user(&editor, design);
-    QVERIFY(user.run(QStringLiteral("import; level &Button")));
+    EditorSteps user(&editor, rangedDesign());
+    QVERIFY(importedOnTallCanvas(editor, user, QStringLiteral("&Button")));
     const QQuickItem *pArea = editor.model()->qmlRootItem();
     QVERIFY(editor.dragToCanvas(QStringLiteral("Lobby Gain/Level"), pArea->mapToScene(QPointF(40, 20)).toPoint()));
     const QPointer<CControl> pButtons = editor.panel()->childAt(0);
@@ -371,14 +372,8 @@ void TestHandlesFollow::handlesKeepOffTheCaption()
     QFETCH(bool, clear);
     QFETCH(QList<int>, drags);
     EditorFixture editor;
-    QVERIFY(editor.isReady());
-    QVERIFY(editor.setCanvas(QStringLiteral("10"), QStringLiteral("Portrait")));
-    DesignFixture design;
-    design.addLevelRange();
-    EditorSteps user(&editor, design);
-    QVERIFY(user.run(QStringLiteral("import")));
-    if (!level.isEmpty())
-        QVERIFY(user.run(QStringLiteral("level ") + level));
+    EditorSteps user(&editor, rangedDesign());
+    QVERIFY(importedOnTallCanvas(editor, user, level));
     const QQuickItem *pArea = editor.model()->qmlRootItem();
     // Dropped at the border, it is placed against it.
     const QPointF drop(atBorder ? pArea->width() - 1 : 40, 20);
