@@ -23,17 +23,21 @@ fi
 # free is still caught across far more than a test frees between two steps, and a test of the
 # canvas touches half the fresh pages (each one a fault, most of the suite's system time).
 quarantine=quarantine_size_mb=64
+# Free memory stays with the allocator rather than going back to the system every few seconds:
+# each page given back faults in again at its next use, and beside other processes the faults
+# and the flushes of the address space that give it back cost a fifth of a canvas test's time.
+keep=allocator_release_to_os_interval_ms=-1
 # Allocation stacks follow frame pointers: Qt's libraries keep none, so a stack ends at the
 # first of Qt's frames, yet every allocation of ours is named by its own frames. The slow
 # unwinder would reach Qt's callers too, at two and a half times the run; nothing the tests
 # leave needs them: the test programs free Qt Quick's image cache before they end, so no
 # leak is suppressed (tests/lsan.supp is for the editor run by hand).
 if grep -qx 'VVB_PURGE_IMAGE_CACHE:INTERNAL=ON' "$build_dir/CMakeCache.txt"; then
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:$quarantine}
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:$quarantine:$keep}
 else
   # Where they cannot (tests/CMakeLists.txt says when), the cache's own allocations are
   # suppressed, and only the slow unwinder reaches the frames of Qt's that name them.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0:malloc_context_size=10:$quarantine}
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0:malloc_context_size=10:$quarantine:$keep}
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan-image-cache.supp:print_suppressions=0}
 fi
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
