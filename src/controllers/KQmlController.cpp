@@ -123,8 +123,9 @@ void KQmlController::createView(bool first)
     QWidget *pContainer = m_pQmlFrame ? QWidget::createWindowContainer(m_pQmlFrame, m_pContent) : nullptr;
     if (!pContainer)
         return;
+    // No least size of its own: a view larger than a small canvas would size
+    // the canvas item to itself, and the margin would count as canvas.
     m_pContainer = pContainer;
-    pContainer->setMinimumSize(MinimumViewSize, MinimumViewSize);
     pContainer->setFocusPolicy(Qt::TabFocus);
     m_pQmlFrame->installEventFilter(this);
     m_pQmlFrame->registerQmlTypes(first);

@@ -26,8 +26,6 @@ class KQmlController : public KController
     Q_OBJECT
 
 public:
-    // The minimum size of the canvas view's container.
-    static constexpr int MinimumViewSize = 200;
     // A drag held this close to an edge of the part on show, or past it,
     // scrolls towards that edge, by up to AutoScrollStepPx each AutoScrollMs.
     static constexpr int AutoScrollMarginPx = 32;
@@ -86,8 +84,7 @@ private:
     QPointer<VQmlFrame> m_pQmlFrame;
     QPointer<QSplitter> m_pSplitter;
     QPointer<QScrollArea> m_pScrollArea;
-    // Of the canvas's size inside the scroll area: it clips the container
-    // where the container's minimum is larger, as the splitter did.
+    // Of the canvas's size inside the scroll area, as the container is.
     QPointer<QWidget> m_pContent;
     QPointer<QWidget> m_pViewport;
     QPointer<QWidget> m_pContainer;

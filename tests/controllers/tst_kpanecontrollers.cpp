@@ -242,7 +242,9 @@ void TestKPaneControllers::canvasViewInItsSplitter()
     QCOMPARE(pSplitter->widget(0), pCanvas->scrollArea());
     QWidget *pContainer = pCanvas->container();
     QVERIFY(pContainer && pCanvas->scrollArea()->isAncestorOf(pContainer));
-    QCOMPARE(pContainer->minimumSize(), QSize(200, 200));
+    // The view is the canvas: a canvas smaller than the splitter's area too.
+    pCanvas->layout(QRect(258, 2, 300, 480), QSize(120, 90));
+    QCOMPARE(pContainer->size(), QSize(120, 90));
     QCOMPARE(pContainer->focusPolicy(), Qt::TabFocus);
     QVERIFY(pCanvas->view());
     // The canvas description takes its pixel density from the view.
@@ -280,11 +282,11 @@ void TestKPaneControllers::rebuildMakesANewView()
     QCOMPARE(pEngine->rootContext()->contextProperty(QStringLiteral("intrf")).value<QObject *>(),
              pFrame->qmlInterface());
     QCOMPARE(pCanvas->splitter()->parentWidget(), m_pCentral.get());
-    QCOMPARE(pCanvas->container()->minimumSize(), QSize(200, 200));
     // One view and one splitter only: the old ones are gone, not piled up.
     QCOMPARE(m_pCentral->findChildren<QSplitter *>().size(), 1);
-    pCanvas->layout(QRect(10, 10, 250, 250), QSize(250, 250));
+    pCanvas->layout(QRect(10, 10, 250, 250), QSize(150, 120));
     QCOMPARE(pCanvas->splitter()->geometry(), QRect(10, 10, 250, 250));
+    QCOMPARE(pCanvas->container()->size(), QSize(150, 120));
 }
 
 void TestKPaneControllers::rebuiltViewDrawsFirstWhereTheOldOneWas()

@@ -20,7 +20,9 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QQuickItem>
 #include <QQuickStyle>
+#include <QQuickView>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -442,6 +444,8 @@ void TestOpenedAsItWas::anUntouchedCanvasDialogChangesNothing()
     QList<QRectF> placed;
     for (const CControl *pControl : controls)
         placed << pControl->bounds();
+    // Drawn as the user sees it once opened: the canvas at its own size.
+    QTRY_COMPARE(m_pEditor->view()->rootObject()->size(), QSizeF(pCanvas->width(), pCanvas->height()));
     // A control that does not lie on the canvas is what an OK would fit.
     const QSizeF area = m_pEditor->model()->controlAreaSize();
     QCOMPARE(std::any_of(placed.cbegin(), placed.cend(),
@@ -455,11 +459,6 @@ void TestOpenedAsItWas::anUntouchedCanvasDialogChangesNothing()
     QCOMPARE(pCanvas->size(), size.toFloat());
     QCOMPARE(pCanvas->aspect(), aspect.toFloat());
     QCOMPARE(pCanvas->accent(), accent);
-    // Known fault: on a canvas narrower than the view's least width the canvas item takes the
-    // canvas's size from the dialog, while the view gives it its own size whenever events run
-    // (the open's repair box runs them); the two disagree on the area.
-    if (m_pEditor->view()->width() > pCanvas->width())
-        QEXPECT_FAIL("", "the canvas item follows the view where the view is wider than the canvas", Continue);
     QCOMPARE(m_pEditor->model()->controlAreaSize(), area);
     QList<QRectF> kept;
     for (const CControl *pControl : controls)
