@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -38,6 +39,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QQuickItem>
 #include <QQuickView>
@@ -194,14 +196,22 @@ DPropDialog *EditorFixture::page() const
     return pProperties ? qobject_cast<DPropDialog *>(pProperties->propertiesView()->widget()) : nullptr;
 }
 
-bool EditorFixture::typeInto(const char *field, const QString &text) const
+QLineEdit *EditorFixture::focusField(const char *field) const
 {
     DPropDialog *pPage = page();
     auto *pEdit = pPage ? pPage->findChild<QLineEdit *>(QLatin1String(field)) : nullptr;
     if (!pEdit || !pEdit->isEnabled() || pEdit->isReadOnly())
-        return false;
+        return nullptr;
     QTest::mouseClick(pEdit, Qt::LeftButton);
     QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
+    return pEdit;
+}
+
+bool EditorFixture::typeInto(const char *field, const QString &text) const
+{
+    QLineEdit *pEdit = focusField(field);
+    if (!pEdit)
+        return false;
     // A letter no key of the keyboard types alone (ß, –) comes as the key's text, as an input method gives it.
     for (const QChar letter : text) {
         if (letter.unicode() < 0x80)
@@ -211,6 +221,19 @@ bool EditorFixture::typeInto(const char *field, const QString &text) const
     }
     QTest::keyClick(pEdit, Qt::Key_Return);
     return true;
+}
+
+bool EditorFixture::pasteInto(const char *field, const QString &text) const
+{
+    QLineEdit *pEdit = focusField(field);
+    if (!pEdit)
+        return false;
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
+    // Read before Return: the edit it commits may build the page anew.
+    const bool pasted = pEdit->text() == text;
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    return pasted;
 }
 
 bool EditorFixture::showPropertiesTab()

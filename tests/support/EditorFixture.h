@@ -14,6 +14,7 @@ class DPropDialog;
 class KMainController;
 class KPropertiesController;
 class MModel;
+class QLineEdit;
 class QMimeData;
 class QQuickView;
 class QStandardItem;
@@ -57,6 +58,10 @@ public:
     // Clicks into that field of the page on show, replaces its text key by
     // key and presses Return; false when the field cannot be typed into.
     bool typeInto(const char *field, const QString &text) const;
+    // The same with the text pasted over the field's own (Ctrl+A, Ctrl+V), as
+    // a user pastes a caption: one key for the whole text. False when the
+    // field cannot be typed into or the paste did not put the text there.
+    bool pasteInto(const char *field, const QString &text) const;
 
     // A graphic control of that tree text ("Frame", "Label", ...) dropped at x, y.
     CControl *drop(const QString &text, int x, int y);
@@ -117,6 +122,9 @@ public:
     void drag(const QPoint &from, const QPoint &by, int steps = 5);
 
 private:
+    // The field of that name on the page on show, clicked into with its text
+    // selected; null when it cannot be typed into.
+    QLineEdit *focusField(const char *field) const;
     // The first control item of that text in the imported design's tree.
     QStandardItem *designItem(const QString &text) const;
     // Tools › Layout…: the button of that name clicked with the current panel

@@ -161,13 +161,16 @@ bool EditorSteps::step(const QStringList &words)
         QTest::keyClick(editor.view(), key);
         return BCommandProcessor::instance()->undoCount() == before + 1;
     }
-    if (verb == QLatin1String("type") || verb == QLatin1String("tick") || verb == QLatin1String("spin")) {
+    if (verb == QLatin1String("type") || verb == QLatin1String("paste") || verb == QLatin1String("tick")
+        || verb == QLatin1String("spin")) {
         DPropDialog *pPage = editor.page();
         if (!pPage)
             return false;
         // What the field's mask refuses is not typed, as for the user.
         if (verb == QLatin1String("type"))
             return editor.typeInto(qPrintable(words.value(1)), words.mid(2).join(QLatin1Char(' ')));
+        if (verb == QLatin1String("paste"))
+            return editor.pasteInto(qPrintable(words.value(1)), words.mid(2).join(QLatin1Char(' ')));
         if (verb == QLatin1String("spin")) {
             auto *pSpin = pPage->findChild<QSpinBox *>(words.value(1));
             if (!pSpin || !pSpin->isEnabled())

@@ -26,6 +26,7 @@ struct DesignFixture;
 //   right I D / bottom I D  control I's right (bottom) handle dragged by D
 //   key NAME                an arrow key pressed and released on the canvas
 //   type FIELD TEXT         typed key by key into a field of the page on show, then Return
+//   paste FIELD TEXT        pasted over a field's text of the page on show, then Return
 //   tick FIELD / spin FIELD N   a box ticked, a spin box set and confirmed
 //   pick FIELD ENTRY        a list box of the page moved key by key to that entry
 //   menu TEXT / level TEXT  the main window's action of that text, chosen with no key held

@@ -1,3 +1,4 @@
+#include "commands/BToolSelectCommand.h"
 #include "controllers/ControllerId.h"
 #include "controllers/KTreeController.h"
 #include "dialogs/DPropDialog.h"
@@ -25,6 +26,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QFont>
+#include <QHash>
 #include <QFontMetricsF>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -359,7 +361,7 @@ bool placeStageControls(EditorFixture &editor, const QList<QRectF> &places = {},
         }
         QString typed = QLatin1String(control.typed);
         if (QLatin1String(control.level) == QLatin1String("&Button"))
-            typed.prepend(QStringLiteral("type m_pLabelEdit %1; ").arg(levelCaption));
+            typed.prepend(QStringLiteral("paste m_pLabelEdit %1; ").arg(levelCaption));
         if (!typed.isEmpty() && !steps.run(QStringLiteral("select %1; %2").arg(before).arg(typed)))
             return false;
         if (!places.isEmpty())
@@ -425,6 +427,9 @@ private slots:
 private:
     // Every row works in one editor, started afresh.
     SharedEditor m_editor;
+    // The level buttons' value size beside the caption "LOW", by the steps after the stage
+    // panel is laid out: the rows of the longer captions compare with the row of "LOW".
+    QHash<QString, int> m_lowValuePixels;
 };
 
 void TestCaptionFit::initTestCase()
@@ -432,6 +437,24 @@ void TestCaptionFit::initTestCase()
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 }
 
+
+namespace {
+
+// The page of a control just dropped, on the Properties tab: the drop has
+// picked it alone and built its page, as the user sees once it is drawn; a
+// click on it (step "select") where the drop left more or another picked.
+bool pageOnShow(EditorFixture &editor, EditorSteps &steps, const CControl *pControl, int index)
+{
+    if (!TestSupport::waitForFrame(editor.view()))
+        return false;
+    const BToolSelectCommand *pTool = editor.model()->selectTool();
+    const QList<CControl *> picked = pTool ? pTool->selection() : QList<CControl *>();
+    if (picked.size() == 1 && picked.first() == pControl)
+        return editor.showPropertiesTab() && editor.page();
+    return steps.run(QStringLiteral("select %1").arg(index));
+}
+
+} // namespace
 
 void TestCaptionFit::everyKindDrawsItsTextsWhole_data()
 {
@@ -518,10 +541,15 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
             if (pWidget && !kinds.contains(pWidget->typeName()))
                 kinds << pWidget->typeName();
         }
-        if (!text.isEmpty() && steps.run(QStringLiteral("select %1").arg(before))) {
-            // Its caption, whichever field of its page holds it.
-            for (const char *field : {"m_pLabelEdit", "m_pTextEdit", "m_pTextOffEdit", "m_pTextOnEdit"})
-                editor.typeInto(field, text);
+        if (!text.isEmpty() && pageOnShow(editor, steps, pControl, before)) {
+            // Its caption, whichever field of its page holds it, pasted as a user pastes a long one.
+            for (const char *field : {"m_pLabelEdit", "m_pTextEdit", "m_pTextOffEdit", "m_pTextOnEdit"}) {
+                const auto *pField = editor.page() ? editor.page()->findChild<QLineEdit *>(QLatin1String(field))
+                                                   : nullptr;
+                const bool typable = pField && pField->isEnabled() && !pField->isReadOnly();
+                if (editor.pasteInto(field, text) != typable)
+                    faults << pControl->name() + QLatin1String(": not pasted into ") + QLatin1String(field);
+            }
         }
         if (smallest) {
             // Picked with a click, unless its page is on show already.
@@ -639,7 +667,8 @@ void TestCaptionFit::levelValueKeepsItsSizeWhateverTheCaption()
     QFETCH(QString, then);
     QFETCH(QSize, size);
     const QString shortCaption = QStringLiteral("LOW");
-    int shortPixels = 0; // the value's beside the short caption
+    // The value's beside the short caption: that row's, where it ran before in this process.
+    int shortPixels = caption == shortCaption ? 0 : m_lowValuePixels.value(then);
     for (const QString &typed : {shortCaption, caption}) {
         if (typed == shortCaption && shortPixels > 0)
             continue;
@@ -677,6 +706,9 @@ void TestCaptionFit::levelValueKeepsItsSizeWhateverTheCaption()
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         for (const QQuickItem *pText : {pCaption, pValue})
             QVERIFY2(beyondTheButtons(pControl, pText).isEmpty(), qPrintable(beyondTheButtons(pControl, pText)));
+        // Kept once its checks have passed: the same panel built again draws the same.
+        if (typed == shortCaption)
+            m_lowValuePixels.insert(then, shortPixels);
     }
 }
 
@@ -817,10 +849,10 @@ void TestCaptionFit::longCaptionsStayInsideTheirControl_data()
     QTest::addColumn<QString>("steps");
     QTest::addColumn<int>("lines"); // the most lines the texts may take; 0 for any; -1 for any or no text at all
     const QString text = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
-    const QString label = QStringLiteral("graphic Label 40 60; select 0; type m_pLabelEdit ") + text;
-    const QString link = QStringLiteral("link COLLECTION1/Home 40 60; select 0; type m_pTextEdit ") + text;
-    const QString mute = QStringLiteral("design Mic Inputs/Mute 40 60; select 0; type m_pTextOffEdit ") + text
-                         + QStringLiteral("; type m_pTextOnEdit ") + text;
+    const QString label = QStringLiteral("graphic Label 40 60; select 0; paste m_pLabelEdit ") + text;
+    const QString link = QStringLiteral("link COLLECTION1/Home 40 60; select 0; paste m_pTextEdit ") + text;
+    const QString mute = QStringLiteral("design Mic Inputs/Mute 40 60; select 0; paste m_pTextOffEdit ") + text
+                         + QStringLiteral("; paste m_pTextOnEdit ") + text;
     const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
     QTest::newRow("label 120x30") << label + sized.arg(120).arg(30) << 0;
     QTest::newRow("label at its smallest width") << label + sized.arg(120).arg(30) + "; right 0 -200" << 0;
@@ -836,7 +868,7 @@ void TestCaptionFit::longCaptionsStayInsideTheirControl_data()
     QTest::newRow("text and image button 60x60") << mute + sized.arg(60).arg(60) << 0;
     QTest::newRow("text and image button 260x120") << mute + sized.arg(260).arg(120) << 1;
     QTest::newRow("setup button 100x50") << "graphic Setup Button 40 60; select 0; pick m_pModeEdit Text+Image; "
-                                            "type m_pTextOffEdit "
+                                            "paste m_pTextOffEdit "
                                                 + text + sized.arg(100).arg(50)
                                          << 0;
     // The sizes a smaller canvas gave a stage panel's controls.
