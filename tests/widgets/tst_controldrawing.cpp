@@ -9,6 +9,7 @@
 #include "support/DesignFixture.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
+#include "support/SharedEditor.h"
 #include "support/EditorSteps.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
@@ -65,15 +66,13 @@ bool inOverlay(const QQuickItem *pItem, const WWidget *pWidget)
 
 // The shown texts and images (and with `shapes` the filled rectangles) under
 // the widget's item that reach outside it, each as "what: drawn rect".
+// Captions are fitted to their boxes for the frame: read after one is drawn.
 QStringList drawnOutside(const WWidget *pWidget, bool shapes = false)
 {
     QStringList found;
     auto *pOwner = qobject_cast<QQuickItem *>(pWidget->widget());
     if (!pOwner)
         return {QStringLiteral("no item")};
-    // Captions are fitted to their boxes for the frame.
-    if (!TestSupport::waitForFrame(pOwner))
-        return {QStringLiteral("no frame drawn")};
     const QRectF bounds = QRectF(0, 0, pOwner->width(), pOwner->height()).adjusted(-0.5, -0.5, 0.5, 0.5);
     for (QQuickItem *pItem : pOwner->findChildren<QQuickItem *>()) {
         if (!pItem->isVisible() || pItem->opacity() == 0.0 || inOverlay(pItem, pWidget))
@@ -269,6 +268,10 @@ private slots:
     void levelButtonsKeepTwoTriangles();
     void logoKeepsEveryLetter_data();
     void logoKeepsEveryLetter();
+
+private:
+    // One editor for the rows on the canvas, as a new one would be for each.
+    SharedEditor m_editor;
 };
 
 void TestControlDrawing::initTestCase()
@@ -305,7 +308,7 @@ void TestControlDrawing::drawingStaysInside()
     QFETCH(QVariantMap, settings);
     QFETCH(QSize, size);
     QFETCH(bool, shapes);
-    EditorFixture editor(settings);
+    EditorFixture &editor = m_editor.fresh(settings);
     QVERIFY(editor.isReady());
     const QPointer<CControl> pControl = editor.dropFromDesign(kind, 60, 60, rangedDesign());
     QVERIFY(pControl);
@@ -315,6 +318,7 @@ void TestControlDrawing::drawingStaysInside()
         QVERIFY2(std::abs(now.width() - size.width()) < 10 && std::abs(now.height() - size.height()) < 10,
                  qPrintable(TestSupport::rectText(pControl->bounds())));
     }
+    QVERIFY(TestSupport::waitForFrame(editor.view()));
     QStringList outside;
     for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
         if (pWidget)
@@ -335,13 +339,14 @@ void TestControlDrawing::shorterFaderStaysReadable_data()
 void TestControlDrawing::shorterFaderStaysReadable()
 {
     QFETCH(int, height);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     const QPointer<CControl> pFader = editor.dropFromDesign(QStringLiteral("Lobby Gain/Level"), 60, 40, rangedDesign());
     QVERIFY(pFader);
     editor.resize(pFader, QSizeF(pFader->bounds().width(), height));
     QVERIFY2(std::abs(pFader->bounds().height() - height) < 10, qPrintable(TestSupport::rectText(pFader->bounds())));
 
+    QVERIFY(TestSupport::waitForFrame(editor.view()));
     for (const char *type : {"label", "textedit"}) {
         const WWidget *pWidget = pFader->findWidget(QLatin1String(type));
         QVERIFY(pWidget);
@@ -395,7 +400,7 @@ void TestControlDrawing::faderTextsReadOnTheirFrame()
 {
     QFETCH(QString, skin);
     QFETCH(bool, skinFirst);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     if (skinFirst)
         QVERIFY(editor.setSkin(skin));
@@ -443,7 +448,7 @@ void TestControlDrawing::levelButtonsKeepTwoTriangles()
 {
     QFETCH(QString, typed);
     QFETCH(QSizeF, size);
-    EditorFixture editor({{QStringLiteral("Level"), QStringLiteral("button")}});
+    EditorFixture &editor = m_editor.fresh({{QStringLiteral("Level"), QStringLiteral("button")}});
     QVERIFY(editor.isReady());
     const QPointer<CControl> pControl = editor.dropFromDesign(QStringLiteral("Lobby Gain/Level"), 60, 60, rangedDesign());
     QVERIFY(pControl);
@@ -498,7 +503,7 @@ void TestControlDrawing::logoKeepsEveryLetter()
     QFETCH(QString, logo);
     QFETCH(int, letters);
     QFETCH(int, leastWidth);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     struct Canvas
     {
@@ -620,7 +625,7 @@ void TestControlDrawing::meterScaleIsReadableOrLeftOut()
 {
     QFETCH(int, width);
     QFETCH(bool, numbers);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     const QPointer<CControl> pControl = editor.dropFromDesign(QStringLiteral("Meter"), 60, 60, rangedDesign());
     QVERIFY(pControl);

@@ -5,6 +5,7 @@
 #include "support/DrawnCaptions.h"
 #include "support/HiddenSelections.h"
 #include "support/EditorFixture.h"
+#include "support/SharedEditor.h"
 #include "support/EditorSteps.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
@@ -88,6 +89,10 @@ private slots:
     void textsKeepInsideTheBorder();
     void labelLinesAreWholeOrLeftOut_data();
     void labelLinesAreWholeOrLeftOut();
+
+private:
+    // One editor for the rows on the canvas, as a new one would be for each.
+    SharedEditor m_editor;
 };
 
 void TestTextMargins::textsKeepInsideTheBorder_data()
@@ -142,7 +147,7 @@ void TestTextMargins::textsKeepInsideTheBorder()
     QFETCH(QString, steps);
     QFETCH(qreal, roundShare);
     QFETCH(bool, captionShown);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     EditorSteps user(&editor, borderDesign());
     for (const QString &step : steps.split(QStringLiteral("; ")))
@@ -188,7 +193,7 @@ void TestTextMargins::labelLinesAreWholeOrLeftOut()
 {
     QFETCH(QString, text);
     QFETCH(QSize, size);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     EditorSteps steps(&editor);
     QVERIFY(steps.run(QStringLiteral("canvas 10 Portrait; graphic Label 40 300; select 0; type m_pLabelEdit %1; "
