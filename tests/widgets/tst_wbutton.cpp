@@ -734,11 +734,12 @@ void TestWButton::imageStaysBesideItsCaption_data()
         << "graphic Setup Button 40 60; select 0; pick m_pModeEdit Text+Image; type m_pTextOffEdit " + text
                + sized.arg(100).arg(50)
         << true;
-    QTest::newRow("mic mute, smaller canvas")
-        << "canvas 10 Portrait; design Panel Mics/Mic 2 Mute 40 60; canvas 7.5 Landscape" << true;
     QTest::newRow("mic mute at its smallest") << "design Panel Mics/Mic 2 Mute 40 60; select 0; right 0 -300; "
                                                  "bottom 0 -400"
                                               << false;
+    // Last: a canvas change leaves an editor the rows after cannot share.
+    QTest::newRow("mic mute, smaller canvas")
+        << "canvas 10 Portrait; design Panel Mics/Mic 2 Mute 40 60; canvas 7.5 Landscape" << true;
 }
 
 // A button's image shows its state or kind: whatever its caption and size,
