@@ -9,6 +9,7 @@
 #include "support/DesignFixture.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
+#include "support/SharedEditor.h"
 #include "support/EditorSteps.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
@@ -65,15 +66,13 @@ bool inOverlay(const QQuickItem *pItem, const WWidget *pWidget)
 
 // The shown texts and images (and with `shapes` the filled rectangles) under
 // the widget's item that reach outside it, each as "what: drawn rect".
+// Captions are fitted to their boxes for the frame: read after one is drawn.
 QStringList drawnOutside(const WWidget *pWidget, bool shapes = false)
 {
     QStringList found;
     auto *pOwner = qobject_cast<QQuickItem *>(pWidget->widget());
     if (!pOwner)
         return {QStringLiteral("no item")};
-    // Captions are fitted to their boxes for the frame.
-    if (!TestSupport::waitForFrame(pOwner))
-        return {QStringLiteral("no frame drawn")};
     const QRectF bounds = QRectF(0, 0, pOwner->width(), pOwner->height()).adjusted(-0.5, -0.5, 0.5, 0.5);
     for (QQuickItem *pItem : pOwner->findChildren<QQuickItem *>()) {
         if (!pItem->isVisible() || pItem->opacity() == 0.0 || inOverlay(pItem, pWidget))
@@ -246,6 +245,18 @@ LogoLetters logoLetters(const QImage &logo)
     return letters;
 }
 
+// The logos in the top and the bottom row of the canvas.
+struct DrawnLogo
+{
+    const char *row;
+    const char *item; // its item's name
+    int letters;      // in its file
+    // Drawn narrower than this many pixels, its letters cannot keep a stroke apart from the
+    // line under them: the footer's logo at the smallest canvas of all is 12 pixels wide.
+    int leastWidth;
+};
+const DrawnLogo drawnLogos[] = {{"header", "headerLogo", 5, 0}, {"footer", "footerLogo", 3, 16}};
+
 } // namespace
 
 // What the controls draw on the editor's canvas, placed as a user places
@@ -269,6 +280,16 @@ private slots:
     void levelButtonsKeepTwoTriangles();
     void logoKeepsEveryLetter_data();
     void logoKeepsEveryLetter();
+
+private:
+    // Goes through the canvases of the logos' rows, each logo's faults kept
+    // for its row; what stopped the walk, or empty.
+    QString walkCanvasesForLogos(EditorFixture &editor);
+
+    // One editor for the rows on the canvas, as a new one would be for each.
+    SharedEditor m_editor;
+    // The faults found by the walk for each logo its rows have not read yet.
+    QMap<QString, QStringList> m_logoFaults;
 };
 
 void TestControlDrawing::initTestCase()
@@ -305,7 +326,7 @@ void TestControlDrawing::drawingStaysInside()
     QFETCH(QVariantMap, settings);
     QFETCH(QSize, size);
     QFETCH(bool, shapes);
-    EditorFixture editor(settings);
+    EditorFixture &editor = m_editor.fresh(settings);
     QVERIFY(editor.isReady());
     const QPointer<CControl> pControl = editor.dropFromDesign(kind, 60, 60, rangedDesign());
     QVERIFY(pControl);
@@ -315,6 +336,7 @@ void TestControlDrawing::drawingStaysInside()
         QVERIFY2(std::abs(now.width() - size.width()) < 10 && std::abs(now.height() - size.height()) < 10,
                  qPrintable(TestSupport::rectText(pControl->bounds())));
     }
+    QVERIFY(TestSupport::waitForFrame(editor.view()));
     QStringList outside;
     for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
         if (pWidget)
@@ -335,13 +357,14 @@ void TestControlDrawing::shorterFaderStaysReadable_data()
 void TestControlDrawing::shorterFaderStaysReadable()
 {
     QFETCH(int, height);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     const QPointer<CControl> pFader = editor.dropFromDesign(QStringLiteral("Lobby Gain/Level"), 60, 40, rangedDesign());
     QVERIFY(pFader);
     editor.resize(pFader, QSizeF(pFader->bounds().width(), height));
     QVERIFY2(std::abs(pFader->bounds().height() - height) < 10, qPrintable(TestSupport::rectText(pFader->bounds())));
 
+    QVERIFY(TestSupport::waitForFrame(editor.view()));
     for (const char *type : {"label", "textedit"}) {
         const WWidget *pWidget = pFader->findWidget(QLatin1String(type));
         QVERIFY(pWidget);
@@ -395,7 +418,7 @@ void TestControlDrawing::faderTextsReadOnTheirFrame()
 {
     QFETCH(QString, skin);
     QFETCH(bool, skinFirst);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     if (skinFirst)
         QVERIFY(editor.setSkin(skin));
@@ -443,7 +466,7 @@ void TestControlDrawing::levelButtonsKeepTwoTriangles()
 {
     QFETCH(QString, typed);
     QFETCH(QSizeF, size);
-    EditorFixture editor({{QStringLiteral("Level"), QStringLiteral("button")}});
+    EditorFixture &editor = m_editor.fresh({{QStringLiteral("Level"), QStringLiteral("button")}});
     QVERIFY(editor.isReady());
     const QPointer<CControl> pControl = editor.dropFromDesign(QStringLiteral("Lobby Gain/Level"), 60, 60, rangedDesign());
     QVERIFY(pControl);
@@ -482,12 +505,8 @@ void TestControlDrawing::levelButtonsKeepTwoTriangles()
 void TestControlDrawing::logoKeepsEveryLetter_data()
 {
     QTest::addColumn<QString>("logo"); // its item's name
-    QTest::addColumn<int>("letters"); // in its file
-    // Drawn narrower than this many pixels, its letters cannot keep a stroke apart from the
-    // line under them: the footer's logo at the smallest canvas of all is 12 pixels wide.
-    QTest::addColumn<int>("leastWidth");
-    QTest::newRow("header") << "headerLogo" << 5 << 0;
-    QTest::newRow("footer") << "footerLogo" << 3 << 16;
+    for (const DrawnLogo &logo : drawnLogos)
+        QTest::newRow(logo.row) << QString::fromLatin1(logo.item);
 }
 
 // Every device of Tools › Canvas…, each way round, and the user's own at the
@@ -496,10 +515,22 @@ void TestControlDrawing::logoKeepsEveryLetter_data()
 void TestControlDrawing::logoKeepsEveryLetter()
 {
     QFETCH(QString, logo);
-    QFETCH(int, letters);
-    QFETCH(int, leastWidth);
-    EditorFixture editor;
-    QVERIFY(editor.isReady());
+    // One walk through the canvases reads every logo: the canvas changes are
+    // most of the time. A row run alone walks them itself.
+    if (!m_logoFaults.contains(logo)) {
+        const QString walk = walkCanvasesForLogos(m_editor.fresh());
+        QVERIFY2(walk.isEmpty(), qPrintable(walk));
+    }
+    QVERIFY2(m_logoFaults.contains(logo), qPrintable(logo));
+    const QStringList faults = m_logoFaults.take(logo);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+QString TestControlDrawing::walkCanvasesForLogos(EditorFixture &editor)
+{
+    m_logoFaults.clear();
+    if (!editor.isReady())
+        return QStringLiteral("no editor");
     struct Canvas
     {
         int device; // in the dialog's list; -1: the user's own at that size
@@ -511,8 +542,8 @@ void TestControlDrawing::logoKeepsEveryLetter()
         canvases.append({-1, QString::number(DCanvasDialog::MinDiagonal), QLatin1String(side)});
         canvases.append({-1, QString::number(DCanvasDialog::MaxDiagonal), QLatin1String(side)});
     }
+    QMap<QString, QStringList> faults;
     int devices = 0;
-    QStringList faults;
     for (int i = 0; i < canvases.size(); ++i) {
         const Canvas canvas = canvases.at(i);
         QString device;
@@ -537,7 +568,8 @@ void TestControlDrawing::logoKeepsEveryLetter()
             });
             editor.main()->action(ActionId::CanvasSetup)->trigger();
         }
-        QVERIFY2(devices > 1, qPrintable(device));
+        if (devices <= 1)
+            return QStringLiteral("%1: %2 devices listed").arg(device).arg(devices);
         // The list's own devices follow the user's own (entry 0).
         if (i == 3) {
             for (int index = 1; index < devices; ++index) {
@@ -545,59 +577,80 @@ void TestControlDrawing::logoKeepsEveryLetter()
                     canvases.append({index, QString(), QLatin1String(side)});
             }
         }
-
-        auto *pLogo = TestSupport::findItem(editor.view()->rootObject(), logo);
-        QVERIFY(pLogo);
-        QVERIFY(TestSupport::waitForFrame(pLogo));
-        QTRY_COMPARE(pLogo->property("status").toInt(), 1); // Image.Ready
-        const QUrl source = qmlContext(pLogo)->resolvedUrl(pLogo->property("source").toUrl());
-        const QImage file(QQmlFile::urlToLocalFileOrQrc(source));
-        QVERIFY2(!file.isNull(), qPrintable(source.toString()));
-        const LogoLetters inFile = logoLetters(file);
-        QCOMPARE(inFile.columns.size(), letters);
-
-        // Where the logo is drawn, and the ground around it.
-        const QSizeF painted(pLogo->property("paintedWidth").toReal(), pLogo->property("paintedHeight").toReal());
-        const QPointF corner((pLogo->width() - painted.width()) / 2, (pLogo->height() - painted.height()) / 2);
+        if (!TestSupport::waitForFrame(editor.view()))
+            return QStringLiteral("%1: no frame drawn").arg(device);
+        // One grab, once every logo is loaded, serves them all.
+        QList<QQuickItem *> logos;
+        for (const DrawnLogo &logo : drawnLogos) {
+            auto *pLogo = TestSupport::findItem(editor.view()->rootObject(), QLatin1String(logo.item));
+            if (!pLogo)
+                return QStringLiteral("%1: no item %2").arg(device, QLatin1String(logo.item));
+            // Image.Ready
+            if (!QTest::qWaitFor([pLogo]() { return pLogo->property("status").toInt() == 1; }))
+                return QStringLiteral("%1: %2 not loaded").arg(device, QLatin1String(logo.item));
+            logos << pLogo;
+        }
         const QImage shown = TextInk::grab(editor.view());
-        const QRect drawn = TextInk::devicePixels(shown, pLogo->mapRectToScene(QRectF(corner, painted)));
-        const QRect around = TextInk::devicePixels(shown, pLogo->mapRectToScene(QRectF(corner - QPointF(2, 2), QSizeF(1, 1))));
-        const int ground = qGray(shown.pixel(around.topLeft()));
-        const auto ink = [&](int x, int y) { return qAbs(qGray(shown.pixel(x, y)) - ground); };
-        int peak = 0;
-        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
-            for (int x = drawn.left(); x <= drawn.right(); ++x)
-                peak = qMax(peak, ink(x, y));
-        }
-        // Each letter stands as high as the letters do, give or take a pixel
-        // each way: a letter that lost its strokes keeps a bar or nothing.
-        const qreal scale = qreal(drawn.width()) / file.width();
-        const int top = drawn.top() + int(inFile.top * scale);
-        const int bottom = drawn.top() + int(std::ceil((inFile.bottom + 1) * scale)) - 1;
-        const int tall = bottom - top + 1;
-        QStringList heights;
-        bool lost = false;
-        for (const auto &letter : inFile.columns) {
-            const int from = drawn.left() + int(letter.first * scale);
-            const int to = drawn.left() + int(std::ceil((letter.second + 1) * scale)) - 1;
-            int rows = 0;
-            for (int y = top - 1; y <= bottom + 1; ++y) {
-                int darkest = 0;
-                for (int x = from; x <= to; ++x)
-                    darkest = qMax(darkest, ink(x, y));
-                rows += darkest * 3 >= peak ? 1 : 0;
+        for (int l = 0; l < logos.size(); ++l) {
+            const DrawnLogo &logo = drawnLogos[l];
+            const QQuickItem *pLogo = logos.at(l);
+            const QUrl source = qmlContext(pLogo)->resolvedUrl(pLogo->property("source").toUrl());
+            const QImage file(QQmlFile::urlToLocalFileOrQrc(source));
+            if (file.isNull())
+                return QStringLiteral("%1: no file %2").arg(device, source.toString());
+            const LogoLetters inFile = logoLetters(file);
+            if (inFile.columns.size() != logo.letters)
+                return QStringLiteral("%1: %2 letters in %3, not %4")
+                    .arg(device)
+                    .arg(inFile.columns.size())
+                    .arg(source.toString())
+                    .arg(logo.letters);
+
+            // Where the logo is drawn, and the ground around it.
+            const QSizeF painted(pLogo->property("paintedWidth").toReal(), pLogo->property("paintedHeight").toReal());
+            const QPointF corner((pLogo->width() - painted.width()) / 2, (pLogo->height() - painted.height()) / 2);
+            const QRect drawn = TextInk::devicePixels(shown, pLogo->mapRectToScene(QRectF(corner, painted)));
+            const QRect around =
+                TextInk::devicePixels(shown, pLogo->mapRectToScene(QRectF(corner - QPointF(2, 2), QSizeF(1, 1))));
+            const int ground = qGray(shown.pixel(around.topLeft()));
+            const auto ink = [&](int x, int y) { return qAbs(qGray(shown.pixel(x, y)) - ground); };
+            int peak = 0;
+            for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+                for (int x = drawn.left(); x <= drawn.right(); ++x)
+                    peak = qMax(peak, ink(x, y));
             }
-            heights << QString::number(rows);
-            lost = lost || rows * 2 <= tall;
+            // Each letter stands as high as the letters do, give or take a pixel
+            // each way: a letter that lost its strokes keeps a bar or nothing.
+            const qreal scale = qreal(drawn.width()) / file.width();
+            const int top = drawn.top() + int(inFile.top * scale);
+            const int bottom = drawn.top() + int(std::ceil((inFile.bottom + 1) * scale)) - 1;
+            const int tall = bottom - top + 1;
+            QStringList heights;
+            bool lost = false;
+            for (const auto &letter : inFile.columns) {
+                const int from = drawn.left() + int(letter.first * scale);
+                const int to = drawn.left() + int(std::ceil((letter.second + 1) * scale)) - 1;
+                int rows = 0;
+                for (int y = top - 1; y <= bottom + 1; ++y) {
+                    int darkest = 0;
+                    for (int x = from; x <= to; ++x)
+                        darkest = qMax(darkest, ink(x, y));
+                    rows += darkest * 3 >= peak ? 1 : 0;
+                }
+                heights << QString::number(rows);
+                lost = lost || rows * 2 <= tall;
+            }
+            if (lost && drawn.width() >= logo.leastWidth)
+                faults[QLatin1String(logo.item)] << QStringLiteral("%1: %2 px, letters %3 of %4 rows high")
+                                                        .arg(device)
+                                                        .arg(drawn.width())
+                                                        .arg(heights.join(QLatin1Char(' ')))
+                                                        .arg(tall);
         }
-        if (lost && drawn.width() >= leastWidth)
-            faults << QStringLiteral("%1: %2 px, letters %3 of %4 rows high")
-                          .arg(device)
-                          .arg(drawn.width())
-                          .arg(heights.join(QLatin1Char(' ')))
-                          .arg(tall);
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    for (const DrawnLogo &logo : drawnLogos)
+        m_logoFaults.insert(QLatin1String(logo.item), faults.value(QLatin1String(logo.item)));
+    return QString();
 }
 
 VVB_TEST_MAIN(TestControlDrawing)
@@ -620,7 +673,7 @@ void TestControlDrawing::meterScaleIsReadableOrLeftOut()
 {
     QFETCH(int, width);
     QFETCH(bool, numbers);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     const QPointer<CControl> pControl = editor.dropFromDesign(QStringLiteral("Meter"), 60, 60, rangedDesign());
     QVERIFY(pControl);

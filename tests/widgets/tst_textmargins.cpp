@@ -5,6 +5,7 @@
 #include "support/DrawnCaptions.h"
 #include "support/HiddenSelections.h"
 #include "support/EditorFixture.h"
+#include "support/RowEditor.h"
 #include "support/EditorSteps.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
@@ -84,10 +85,16 @@ class TestTextMargins : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { m_editor.init(); }
     void textsKeepInsideTheBorder_data();
     void textsKeepInsideTheBorder();
     void labelLinesAreWholeOrLeftOut_data();
     void labelLinesAreWholeOrLeftOut();
+
+private:
+    // One editor for the rows of the texts on the border, as a new one would
+    // be for each; each label row changes the canvas and builds its own.
+    RowEditor m_editor{{QStringLiteral("textsKeepInsideTheBorder")}};
 };
 
 void TestTextMargins::textsKeepInsideTheBorder_data()
@@ -104,11 +111,6 @@ void TestTextMargins::textsKeepInsideTheBorder_data()
     QTest::newRow("mute as dropped") << "design Panel Mics/Mic 2 Mute 40 60" << button << true;
     QTest::newRow("mute, long caption, 157x104") << mute + sized.arg(157).arg(104) << button << true;
     QTest::newRow("mute, long caption, 70x40") << mute + sized.arg(70).arg(40) << button << true;
-    // "FOOT": a label at the foot of the 10 inch canvas, so that the change makes the mute smaller.
-    QTest::newRow("mute, smaller canvas")
-        << "canvas 10 Portrait; design Panel Mics/Mic 2 Mute 40 60; FOOT; canvas 7.5 Landscape" << button << true;
-    QTest::newRow("mute, long caption, smaller canvas")
-        << "canvas 10 Portrait; " + mute + sized.arg(157).arg(104) + "; FOOT; canvas 7.5 Landscape" << button << true;
     QTest::newRow("bypass as dropped") << "design Stage EQ/Bypass 1 40 60" << button << true;
     // Its on-state's text, drawn at the size both states share.
     QTest::newRow("bypass, BYPASSED") << "design Stage EQ/Bypass 1 40 60; select 0; type m_pTextOffEdit BYPASSED"
@@ -120,11 +122,6 @@ void TestTextMargins::textsKeepInsideTheBorder_data()
     const QString longCaption = QStringLiteral("; type m_pLabelEdit Konferenzraumbeschallung Saal Nord Ebene 3");
     QTest::newRow("fader as dropped") << lobby << fader(360) << true;
     QTest::newRow("fader, long caption, 80x360") << lobby + longCaption + sized.arg(80).arg(360) << fader(360) << true;
-    QTest::newRow("fader turned, 162x38") << "canvas 7.5 Landscape; " + lobby + turned + sized.arg(162).arg(38)
-                                          << fader(38) << true;
-    QTest::newRow("fader turned, 162x38, after a canvas change")
-        << "canvas 10 Portrait; " + lobby + turned + sized.arg(162).arg(38) + "; canvas 7.5 Landscape" << fader(38)
-        << true;
     QTest::newRow("text link, three lines, 120x40")
         << "design ParameterSets/Evening 40 60; select 0; "
            "type m_pTextEdit Tagesbetrieb Konferenzbereich Erdgeschoss"
@@ -133,6 +130,17 @@ void TestTextMargins::textsKeepInsideTheBorder_data()
     QTest::newRow("text link, 200x30")
         << "design ParameterSets/Evening 40 60; select 0; type m_pTextEdit Tagesbetrieb" + sized.arg(200).arg(30)
         << pill << true;
+    // Last: a canvas change leaves an editor the rows after cannot share.
+    // "FOOT": a label at the foot of the 10 inch canvas, so that the change makes the mute smaller.
+    QTest::newRow("mute, smaller canvas")
+        << "canvas 10 Portrait; design Panel Mics/Mic 2 Mute 40 60; FOOT; canvas 7.5 Landscape" << button << true;
+    QTest::newRow("mute, long caption, smaller canvas")
+        << "canvas 10 Portrait; " + mute + sized.arg(157).arg(104) + "; FOOT; canvas 7.5 Landscape" << button << true;
+    QTest::newRow("fader turned, 162x38") << "canvas 7.5 Landscape; " + lobby + turned + sized.arg(162).arg(38)
+                                          << fader(38) << true;
+    QTest::newRow("fader turned, 162x38, after a canvas change")
+        << "canvas 10 Portrait; " + lobby + turned + sized.arg(162).arg(38) + "; canvas 7.5 Landscape" << fader(38)
+        << true;
 }
 
 // Every text a control draws keeps off its border and its round corners, and
@@ -142,7 +150,7 @@ void TestTextMargins::textsKeepInsideTheBorder()
     QFETCH(QString, steps);
     QFETCH(qreal, roundShare);
     QFETCH(bool, captionShown);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     EditorSteps user(&editor, borderDesign());
     for (const QString &step : steps.split(QStringLiteral("; ")))

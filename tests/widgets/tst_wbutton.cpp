@@ -10,6 +10,7 @@
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
 #include "support/OnlineFixture.h"
+#include "support/RowEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "support/WarningCollector.h"
@@ -133,6 +134,7 @@ class TestWButton : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { m_editor.init(); }
     // values out
     void gesturesSend_data();
     void gesturesSend();
@@ -195,6 +197,10 @@ private slots:
     void reopenRestoresEverySetting();
     void propertyIds_data();
     void propertyIds();
+
+private:
+    // One editor for the rows on the canvas, as a new one would be for each.
+    RowEditor m_editor{{QStringLiteral("imageStaysBesideItsCaption"), QStringLiteral("identicalMutesDrawOneSize")}};
 };
 
 // ---------------------------------------------------------------- values out
@@ -728,11 +734,12 @@ void TestWButton::imageStaysBesideItsCaption_data()
         << "graphic Setup Button 40 60; select 0; pick m_pModeEdit Text+Image; type m_pTextOffEdit " + text
                + sized.arg(100).arg(50)
         << true;
-    QTest::newRow("mic mute, smaller canvas")
-        << "canvas 10 Portrait; design Panel Mics/Mic 2 Mute 40 60; canvas 7.5 Landscape" << true;
     QTest::newRow("mic mute at its smallest") << "design Panel Mics/Mic 2 Mute 40 60; select 0; right 0 -300; "
                                                  "bottom 0 -400"
                                               << false;
+    // Last: a canvas change leaves an editor the rows after cannot share.
+    QTest::newRow("mic mute, smaller canvas")
+        << "canvas 10 Portrait; design Panel Mics/Mic 2 Mute 40 60; canvas 7.5 Landscape" << true;
 }
 
 // A button's image shows its state or kind: whatever its caption and size,
@@ -742,7 +749,7 @@ void TestWButton::imageStaysBesideItsCaption()
 {
     QFETCH(QString, steps);
     QFETCH(bool, captionShown);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     QVERIFY(EditorSteps(&editor, micMixerDesign()).run(steps));
     QCOMPARE(editor.panel()->childCount(), 1);
@@ -760,7 +767,7 @@ void TestWButton::imageStaysBesideItsCaption()
 // their caption at one size.
 void TestWButton::identicalMutesDrawOneSize()
 {
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     QVERIFY(EditorSteps(&editor, micMixerDesign())
                 .run(QStringLiteral("canvas 10 Portrait; design Panel Mics/Mic 2 Mute 40 60; "

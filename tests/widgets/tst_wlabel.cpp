@@ -1,6 +1,7 @@
 #include "model/CControl.h"
 #include "support/DrawnCaptions.h"
 #include "support/EditorFixture.h"
+#include "support/SharedEditor.h"
 #include "support/EditorSteps.h"
 #include "support/FakeNodes.h"
 #include "support/TestMain.h"
@@ -74,6 +75,10 @@ private slots:
     void captionTooLongIsElidedNotCut_data();
     void captionTooLongIsElidedNotCut();
     void typedMarkupDrawsAsMarkup();
+
+private:
+    // One editor for the rows on the canvas, as a new one would be for each.
+    SharedEditor m_editor;
 };
 
 // ---------------------------------------------------------------- placeholders
@@ -406,7 +411,7 @@ void TestWLabel::captionTooLongIsElidedNotCut()
 {
     QFETCH(QString, steps);
     QFETCH(bool, elided);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     QVERIFY(EditorSteps(&editor).run(steps));
     const CControl *pLabel = editor.panel()->children().first();
@@ -421,7 +426,7 @@ void TestWLabel::captionTooLongIsElidedNotCut()
 // typed without, as plain text again, which is not left elided from before.
 void TestWLabel::typedMarkupDrawsAsMarkup()
 {
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     EditorSteps steps(&editor);
     QVERIFY(steps.run(QStringLiteral("graphic Label 40 60; select 0; type m_pWidthEdit 120; type m_pHeightEdit 30; "

@@ -4,6 +4,7 @@
 #include "support/DesignFixture.h"
 #include "support/DrawnCaptions.h"
 #include "support/EditorFixture.h"
+#include "support/SharedEditor.h"
 #include "support/EditorSteps.h"
 #include "support/FakeNodes.h"
 #include "support/RecordingProtocol.h"
@@ -150,6 +151,10 @@ private slots:
     void narrowMeterKeepsAReadableScale();
     void lowMeterKeepsItsCaptionInside_data();
     void lowMeterKeepsItsCaptionInside();
+
+private:
+    // One editor for the rows on the canvas, as a new one would be for each.
+    SharedEditor m_editor;
 };
 
 void TestWMeter::defaults()
@@ -609,7 +614,7 @@ void TestWMeter::narrowMeterKeepsAReadableScale()
     const auto restored = qScopeGuard([&]() { QGuiApplication::setFont(desktop); });
     if (!desktopFamily.isEmpty())
         QGuiApplication::setFont(QFont(desktopFamily));
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     const CControl *pMeter = nullptr;
     placeMeter(editor, steps, &pMeter);
     if (QTest::currentTestFailed())
@@ -657,7 +662,7 @@ void TestWMeter::lowMeterKeepsItsCaptionInside_data()
 void TestWMeter::lowMeterKeepsItsCaptionInside()
 {
     QFETCH(QString, steps);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     const CControl *pMeter = nullptr;
     placeMeter(editor, steps, &pMeter);
     if (QTest::currentTestFailed())

@@ -3,6 +3,7 @@
 #include "model/CControl.h"
 #include "support/DrawnCaptions.h"
 #include "support/EditorFixture.h"
+#include "support/SharedEditor.h"
 #include "support/EditorSteps.h"
 #include "support/ProjectFiles.h"
 #include "support/TestMain.h"
@@ -95,6 +96,10 @@ private slots:
     void captionTooLongIsElidedNotCut_data();
     void captionTooLongIsElidedNotCut();
     void captionTooNarrowForALetterIsLeftOut();
+
+private:
+    // One editor for the rows on the canvas, as a new one would be for each.
+    SharedEditor m_editor;
 };
 
 void TestWPanelLink::targetGivesPathAndText()
@@ -355,7 +360,7 @@ void TestWPanelLink::captionTooLongIsElidedNotCut_data()
 void TestWPanelLink::captionTooLongIsElidedNotCut()
 {
     QFETCH(QString, steps);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     QVERIFY(EditorSteps(&editor).run(steps));
     const CControl *pLink = editor.panel()->children().first();
@@ -373,7 +378,7 @@ void TestWPanelLink::captionTooNarrowForALetterIsLeftOut()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     QVERIFY(EditorSteps(&editor).run(QStringLiteral("link COLLECTION1/Home 40 60; select 0; type m_pTextEdit Wandlautsprecher; "
                                                     "type m_pWidthEdit 15; type m_pHeightEdit 30")));

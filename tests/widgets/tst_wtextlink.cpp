@@ -5,6 +5,7 @@
 #include "support/CanvasWindow.h"
 #include "support/DrawnCaptions.h"
 #include "support/EditorFixture.h"
+#include "support/SharedEditor.h"
 #include "support/EditorSteps.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
@@ -69,6 +70,10 @@ private slots:
     void longCaptionShowsWholeLettersAndWords();
     void markedUpCaptionStaysInTheLink_data();
     void markedUpCaptionStaysInTheLink();
+
+private:
+    // One editor for the rows on the canvas, as a new one would be for each.
+    SharedEditor m_editor;
 };
 
 void TestWTextLink::templateTakesTheNodesLabelAndIndex()
@@ -322,7 +327,7 @@ void TestWTextLink::longCaptionShowsWholeLettersAndWords()
 {
     QFETCH(QString, steps);
     QFETCH(QString, shown);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     const CControl *pLink = nullptr;
     const QQuickItem *pText = nullptr;
     dropLinkAndRun(editor, steps, &pLink, &pText);
@@ -362,7 +367,7 @@ void TestWTextLink::markedUpCaptionStaysInTheLink_data()
 void TestWTextLink::markedUpCaptionStaysInTheLink()
 {
     QFETCH(QString, steps);
-    EditorFixture editor;
+    EditorFixture &editor = m_editor.fresh();
     const CControl *pLink = nullptr;
     const QQuickItem *pText = nullptr;
     dropLinkAndRun(editor, steps, &pLink, &pText);
