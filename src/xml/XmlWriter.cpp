@@ -23,21 +23,32 @@ bool isWrittenAsReference(char16_t c)
     return c == u'&' || c == u'<' || c == u'>' || c == u'"';
 }
 
-void appendReference(QString &out, char16_t c)
+// How many characters the reference to c takes: "&#", its decimal digits, ';'.
+qsizetype referenceLength(char16_t c)
 {
-    out += QLatin1String("&#");
-    // Its decimal digits, most significant first, without a string of their own.
-    char16_t digits[5];
-    int count = 0;
-    for (int value = c; value > 0 || count == 0; value /= 10)
-        digits[count++] = char16_t(u'0' + value % 10);
-    while (count > 0)
-        out += QChar(digits[--count]);
-    out += QLatin1Char(';');
+    qsizetype length = 4;
+    for (int value = c; value >= 10; value /= 10)
+        ++length;
+    return length;
 }
 
-// A long text is escaped and written a piece at a time: it is never held escaped whole.
-constexpr qsizetype EscapedPiece = 16 * 1024;
+// Writes the reference to c at pOut; past its end.
+char16_t *writeReference(char16_t *pOut, char16_t c)
+{
+    *pOut++ = u'&';
+    *pOut++ = u'#';
+    char16_t *pEnd = pOut + referenceLength(c) - 3;
+    char16_t *pDigit = pEnd;
+    for (int value = c; pDigit > pOut; value /= 10)
+        *--pDigit = char16_t(u'0' + value % 10);
+    *pEnd++ = u';';
+    return pEnd;
+}
+
+// A long text is escaped and written a piece at a time: it is never held escaped whole. A
+// piece escaped (five characters for one at most) and the stream's buffer it joins stay below
+// the size for which malloc maps and unmaps memory of its own at every block.
+constexpr qsizetype EscapedPiece = 4 * 1024;
 
 } // namespace
 
@@ -239,27 +250,36 @@ bool XmlWriter::flush()
 
 QString XmlWriter::escape(const QString &text)
 {
-    QString out;
-    out.reserve(text.size() + 8);
     const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype size = text.size();
+    // Sized once for the longest it can be: grown a character at a time, a text of many
+    // references was copied again and again.
+    qsizetype longest = size;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (isWrittenAsReference(data[i]))
+            longest += referenceLength(data[i]) - 1;
+    }
+    QString out(longest, Qt::Uninitialized);
+    char16_t *pStart = reinterpret_cast<char16_t *>(out.data());
+    char16_t *pOut = pStart;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = data[i];
         if (isWrittenAsReference(c)) {
-            appendReference(out, c);
+            pOut = writeReference(pOut, c);
             continue;
         }
         if (QChar::isHighSurrogate(c)) {
             if (i + 1 < size && QChar::isLowSurrogate(data[i + 1])) {
-                out += QChar(c);
-                out += QChar(data[++i]);
+                *pOut++ = c;
+                *pOut++ = data[++i];
             }
             continue; // a lone high surrogate is dropped
         }
         if (QChar::isLowSurrogate(c) || isForbiddenInXml(c))
             continue;
-        out += QChar(c);
+        *pOut++ = c;
     }
+    out.truncate(pOut - pStart);
     return out;
 }
 
