@@ -800,10 +800,10 @@ void TestWWidget::handlesKeepOffATextMadeLater()
                                  {{QStringLiteral("width"), QStringLiteral("80")},
                                   {QStringLiteral("height"), QStringLiteral("40")}});
     QVERIFY(pFrame);
-    // As high as the widget, from its middle to past its right edge.
+    // Its line as high as the widget, from its middle to past its right edge.
     QQmlComponent component(qc.fx.engine());
-    component.setData(QStringLiteral("import QtQuick\nText { x: 40; width: 30; height: 40; font.pixelSize: 14; "
-                                     "verticalAlignment: Text.AlignVCenter; text: \"Mics 1-4 Mics\"; color: \"%1\" }")
+    component.setData(QStringLiteral("import QtQuick\nText { x: 40; width: 30; height: 40; font.pixelSize: 36; "
+                                     "verticalAlignment: Text.AlignVCenter; text: \"Mics\"; color: \"%1\" }")
                           .arg(colour)
                           .toUtf8(),
                       QUrl());
