@@ -32,8 +32,9 @@ Label {
     verticalAlignment: Text.AlignVCenter
     horizontalAlignment: Text.AlignLeft
     // Drawn at textSize while it fits the label's box, fitted to it as
-    // every control's caption is when it does not.
-    font.pixelSize: fit.pixelSize
+    // every control's caption is when it does not; a fader's at the size its
+    // caption is drawn at.
+    font.pixelSize: drawsFitted ? fitted.font.pixelSize : fit.pixelSize
     wrapMode: fit.wrapMode
     maximumLineCount: fit.maximumLineCount
     // Not while it only holds the fader's caption: a Text laid out elided

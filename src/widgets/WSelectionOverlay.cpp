@@ -323,7 +323,7 @@ void WSelectionOverlay::followTexts()
         if (!pItem->inherits("QQuickText") && !pItem->inherits("QQuickTextInput") && !pItem->inherits("QQuickTextEdit"))
             continue;
         m_texts << pItem;
-        for (const char *name : {"text", "contentWidth", "contentHeight", "width", "height", "visible", "color"}) {
+        for (const char *name : {"text", "contentWidth", "contentHeight", "width", "height", "visible"}) {
             const QMetaObject *pMeta = pItem->metaObject();
             const QMetaProperty property = pMeta->property(pMeta->indexOfProperty(name));
             if (property.hasNotifySignal())
