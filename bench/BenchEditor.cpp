@@ -9,6 +9,7 @@
 #include "dialogs/DMessageBox.h"
 #include "support/DesignFixture.h"
 #include "model/CComposite.h"
+#include "model/CControl.h"
 #include "model/MModel.h"
 #include "support/FakeProcessorServer.h"
 #include "support/TextAnswer.h"
@@ -141,8 +142,19 @@ bool BenchEditor::dropNext()
     if (!pPanel || !pBridge || i >= m_handles.size())
         return false;
     const int columns = 30;
-    pBridge->dropControl(m_texts.at(i), m_handles.at(i), 10 + (i % columns) * 40, 10 + (i / columns) * 60);
-    return pPanel->childCount() == i + 1;
+    QPointF at(10 + (i % columns) * 40, 10 + (i / columns) * 60);
+    // A fader that would hang past the canvas is moved onto it over the others,
+    // and the editor warns of it: each is dropped where it lies whole on the
+    // canvas, where that move took it, so that the panel is the one it was.
+    if (i > 0) {
+        const QSizeF size = pPanel->children().first()->bounds().size();
+        const QSizeF room = m_pModel->controlAreaSize();
+        at = QPointF(qMax(0.0, qMin(at.x(), room.width() - size.width())),
+                     qMax(0.0, qMin(at.y(), room.height() - size.height())));
+    }
+    const int told = m_messages.size();
+    pBridge->dropControl(m_texts.at(i), m_handles.at(i), int(at.x()), int(at.y()));
+    return pPanel->childCount() == i + 1 && m_messages.size() == told;
 }
 
 bool BenchEditor::fillPanel(int controls)

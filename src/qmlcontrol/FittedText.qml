@@ -22,6 +22,8 @@ Text {
     readonly property alias floorShownWordWidth: fit.floorShownWordWidth
     // Its fit, which measures single lines for its owner too.
     readonly property alias fit: fit
+    // An owner that draws its text otherwise for now lets the fit rest.
+    property bool fits: true
 
     // Its box is given by its owner; a size taken from the text would be
     // fitted to itself.
@@ -36,6 +38,6 @@ Text {
 
     TextFit {
         id: fit
-        target: fitted
+        target: fitted.fits ? fitted : null
     }
 }

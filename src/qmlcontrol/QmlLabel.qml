@@ -32,11 +32,14 @@ Label {
     verticalAlignment: Text.AlignVCenter
     horizontalAlignment: Text.AlignLeft
     // Drawn at textSize while it fits the label's box, fitted to it as
-    // every control's caption is when it does not.
-    font.pixelSize: fit.pixelSize
+    // every control's caption is when it does not; a fader's at the size its
+    // caption is drawn at.
+    font.pixelSize: drawsFitted ? fitted.font.pixelSize : fit.pixelSize
     wrapMode: fit.wrapMode
     maximumLineCount: fit.maximumLineCount
-    elide: Text.ElideRight
+    // Not while it only holds the fader's caption: a Text laid out elided
+    // keeps its elided state when it turns rich.
+    elide: drawsFitted ? Text.ElideNone : Text.ElideRight
     // Rich text is not elided: at the floor, a word wider than the label and
     // lines below its bottom are cut at its edges rather than drawn over what
     // lies beside it. The Text shifts every line by what overhangs on the
@@ -60,11 +63,12 @@ Label {
     // A fader's plain caption is drawn by a fitted Text of its own, which
     // elides a word too wide for its line there and gives the words after it
     // the lines below; the label's text stays as typed, which is what is
-    // saved and shown on the page.
+    // saved and shown on the page. The label's own fit then rests: what it
+    // would fit is not drawn.
     readonly property bool drawsFitted: layout !== null && textFormat !== Text.RichText
     color: drawsFitted ? "transparent" : textColor
     // The fit of what is drawn.
-    readonly property TextFit shownFit: drawsFitted && fitted.item !== null ? fitted.item.fit : fit
+    readonly property TextFit shownFit: drawsFitted ? fitted.fit : fit
     // Its width tells apart, so that a new width does not ask the fit before the
     // new height has come too (a fit is made once, for the frame).
     readonly property bool wideEnough: (drawsFitted ? fitted.width - 2 * sideMargin : width - leftPadding - rightPadding)
@@ -75,28 +79,27 @@ Label {
 
     TextFit {
         id: fit
-        target: label
+        target: label.drawsFitted ? null : label
         pixels: label.textSize
     }
 
-    Loader {
+    FittedText {
         id: fitted
         // The room the fader's layout gives it in its row.
         x: label.layout !== null ? label.layout.captionRoom.x : 0
         y: label.layout !== null ? label.layout.captionRoom.y : 0
-        width: label.layout !== null ? label.layout.captionRoom.width : label.width
-        height: label.layout !== null ? label.layout.captionRoom.height : label.height
-        active: label.drawsFitted
-        sourceComponent: FittedText {
-            caption: label.text
-            pixels: label.textSize
-            textFormat: Text.PlainText
-            leftPadding: label.sideMargin
-            rightPadding: label.sideMargin
-            horizontalAlignment: label.horizontalAlignment
-            verticalAlignment: label.verticalAlignment
-            color: label.textColor
-        }
+        width: label.layout !== null ? label.layout.captionRoom.width : 0
+        height: label.layout !== null ? label.layout.captionRoom.height : 0
+        visible: label.drawsFitted
+        fits: label.drawsFitted
+        caption: label.drawsFitted ? label.text : ""
+        pixels: label.textSize
+        textFormat: Text.PlainText
+        leftPadding: label.sideMargin
+        rightPadding: label.sideMargin
+        horizontalAlignment: label.horizontalAlignment
+        verticalAlignment: label.verticalAlignment
+        color: label.textColor
     }
 
     WLabel {

@@ -2,6 +2,7 @@
 
 #include "widgets/MQmlInterface.h"
 
+#include <QColor>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -20,7 +21,7 @@ constexpr qreal HandleClearance = 1;
 // A handle on the right edge of a box (the bottom edge works seen across):
 // across the edge at its middle, else slid along the edge to the place
 // nearest the middle that keeps clear of the obstacles, else moved out past
-// them, at most wholly past the edge. Its left never goes beyond the limit.
+// them. Its left never goes beyond the limit.
 QRectF handleOnEdge(const QSizeF &box, qreal size, qreal limit, const QList<QRectF> &obstacles)
 {
     if (size <= 0)
@@ -48,12 +49,14 @@ QRectF handleOnEdge(const QSizeF &box, qreal size, qreal limit, const QList<QRec
     }
     if (best)
         return QRectF(left, *best, size, size);
+    // A text may be drawn past the box, as a turned fader's caption across
+    // its row: the handle goes past that too.
     qreal out = left;
     for (const QRectF &obstacle : obstacles) {
         if (obstacle.top() - HandleClearance < middle + size && obstacle.bottom() + HandleClearance > middle)
             out = qMax(out, obstacle.right() + HandleClearance);
     }
-    return QRectF(qMin(qMin(out, box.width()), limit), middle, size, size);
+    return QRectF(qMin(out, limit), middle, size, size);
 }
 
 } // namespace
@@ -220,7 +223,7 @@ void WSelectionOverlay::placeHandles()
     QList<QRectF> texts;
     for (const QPointer<QQuickItem> &pText : std::as_const(m_texts)) {
         // A text's bounding rectangle is its lines as laid out.
-        if (pText && pText->isVisible() && pText->opacity() > 0 && !pText->property("text").toString().isEmpty())
+        if (pText && isDrawn(pText))
             texts << mapRectFromItem(pText, pText->boundingRect());
     }
     const QQuickItem *pLayer = m_pDecoration ? m_pDecoration->parentItem() : nullptr;
@@ -257,25 +260,66 @@ void WSelectionOverlay::placeHandles()
     emit handlesChanged();
 }
 
+void WSelectionOverlay::setCompanions(const QList<QQuickItem *> &items)
+{
+    m_companions.clear();
+    for (QQuickItem *pItem : items)
+        m_companions.append(pItem);
+    if (m_pDecoration)
+        followTexts();
+}
+
 void WSelectionOverlay::onTextLaidOut()
 {
     placeHandles();
 }
 
+void WSelectionOverlay::onTextsChanged()
+{
+    if (m_pDecoration)
+        followTexts();
+}
+
+// Shows letters: seen, not wholly transparent, with a text. A text kept in
+// a transparent colour only holds what another item draws.
+bool WSelectionOverlay::isDrawn(const QQuickItem *pText) const
+{
+    if (!pText->isVisible() || pText->property("text").toString().isEmpty()
+        || pText->property("color").value<QColor>().alpha() == 0)
+        return false;
+    for (const QQuickItem *pItem = pText; pItem; pItem = pItem->parentItem()) {
+        if (pItem->opacity() <= 0)
+            return false;
+        if (pItem == parentItem() || m_companions.contains(pItem))
+            break;
+    }
+    return true;
+}
+
 // A text moves with the items it stands in, which its widget lays out
-// after a resize, as it does with the text's own lines.
+// after a resize, as it does with the text's own lines. An item made later
+// (by a loader, say) may bring a text of its own.
 void WSelectionOverlay::followTexts()
 {
     forgetTexts();
     QQuickItem *pWidgetItem = parentItem();
     QList<QQuickItem *> items{pWidgetItem};
+    QSet<QQuickItem *> roots{pWidgetItem};
+    for (const QPointer<QQuickItem> &pCompanion : std::as_const(m_companions)) {
+        if (pCompanion && pCompanion != pWidgetItem) {
+            items << pCompanion;
+            roots.insert(pCompanion);
+        }
+    }
     QSet<QQuickItem *> placing;
     const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("onTextLaidOut()"));
     while (!items.isEmpty()) {
         QQuickItem *pItem = items.takeLast();
-        if (!pItem || pItem == this)
+        if (!pItem || qobject_cast<WSelectionOverlay *>(pItem))
             continue;
         items << pItem->childItems();
+        m_textConnections << connect(pItem, &QQuickItem::childrenChanged, this, &WSelectionOverlay::onTextsChanged,
+                                     Qt::QueuedConnection);
         if (!pItem->inherits("QQuickText") && !pItem->inherits("QQuickTextInput") && !pItem->inherits("QQuickTextEdit"))
             continue;
         m_texts << pItem;
@@ -285,12 +329,17 @@ void WSelectionOverlay::followTexts()
             if (property.hasNotifySignal())
                 m_textConnections << connect(pItem, property.notifySignal(), this, slot);
         }
-        for (QQuickItem *pPlace = pItem; pPlace && pPlace != pWidgetItem; pPlace = pPlace->parentItem())
+        // Up to its widget's item, which moves apart from this one's when it is another widget's.
+        for (QQuickItem *pPlace = pItem; pPlace; pPlace = pPlace->parentItem()) {
             placing.insert(pPlace);
+            if (roots.contains(pPlace))
+                break;
+        }
     }
     for (QQuickItem *pPlace : std::as_const(placing)) {
         m_textConnections << connect(pPlace, &QQuickItem::xChanged, this, &WSelectionOverlay::onTextLaidOut)
-                          << connect(pPlace, &QQuickItem::yChanged, this, &WSelectionOverlay::onTextLaidOut);
+                          << connect(pPlace, &QQuickItem::yChanged, this, &WSelectionOverlay::onTextLaidOut)
+                          << connect(pPlace, &QQuickItem::opacityChanged, this, &WSelectionOverlay::onTextLaidOut);
     }
     placeHandles();
 }

@@ -61,10 +61,13 @@ public:
     // only there, as a resize moves the control's edge and the widget's only
     // with it when they are one.
     void setHandleEdges(bool right, bool bottom);
+    // The items of the control's other widgets: their handles keep off the
+    // texts those draw too, as off the widget's own.
+    void setCompanions(const QList<QQuickItem *> &items);
     // The handles in the overlay's coordinates, empty where the widget has
     // none. Each stands across the middle of its edge where that keeps off
     // the widget's texts, else across the edge nearest the middle where that
-    // does, else moved out past the texts, up to lying wholly past the edge;
+    // does, else moved out past the texts, those drawn past the edge too;
     // on the canvas's layer it stays whole on the canvas.
     QRectF rightHandle() const { return m_rightHandle; }
     QRectF bottomHandle() const { return m_bottomHandle; }
@@ -98,6 +101,7 @@ protected:
 
 private slots:
     void onTextLaidOut();
+    void onTextsChanged();
 
 private:
     enum class Gesture { None, Move, ResizeRight, ResizeBottom };
@@ -115,6 +119,7 @@ private:
     // laid out anew may move a handle.
     void followTexts();
     void forgetTexts();
+    bool isDrawn(const QQuickItem *pText) const;
     // Where the pressed part is: the overlay for a move, the edge for a resize.
     QPointF partOrigin(Gesture gesture) const;
     void tellTools(Gesture gesture, const QPointF &offset, Qt::GestureState state);
@@ -128,6 +133,7 @@ private:
     QPointer<QQuickItem> m_pFollowed;
     QPointer<QQuickItem> m_pDecoration;
     QList<QMetaObject::Connection> m_placeConnections;
+    QList<QPointer<QQuickItem>> m_companions;
     QList<QPointer<QQuickItem>> m_texts;
     QList<QMetaObject::Connection> m_textConnections;
     QRectF m_rightHandle;

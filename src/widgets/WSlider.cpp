@@ -429,19 +429,25 @@ void WSlider::pairCaptionAndValue()
     QObject *pLayout = m_pWidget && m_pControl ? m_pWidget->property("layout").value<QObject *>() : nullptr;
     if (!pLayout)
         return;
+    // The value last, as the one whose place is measured; and the layout is
+    // whole before the texts it places bind to it: each change of it is
+    // worked out anew by everything bound to it.
     const struct
     {
         const char *type;
         const char *role;
         bool laidOut; // the layout places it; the frame only bounds the others
-    } companions[] = {{"label", "caption", true}, {"textedit", "value", true}, {"frame", "frame", false}};
+    } companions[] = {{"frame", "frame", false}, {"label", "caption", true}, {"textedit", "value", true}};
+    QList<QQuickItem *> laidOut;
     for (const auto &companion : companions) {
         const WWidget *pCompanion = m_pControl->findWidget(QLatin1String(companion.type));
         auto *pItem = pCompanion ? qobject_cast<QQuickItem *>(pCompanion->widget()) : nullptr;
         pLayout->setProperty(companion.role, QVariant::fromValue(pItem));
         if (pItem && companion.laidOut)
-            pItem->setProperty("layout", QVariant::fromValue(pLayout));
+            laidOut << pItem;
     }
+    for (QQuickItem *pItem : std::as_const(laidOut))
+        pItem->setProperty("layout", QVariant::fromValue(pLayout));
 }
 
 bool WSlider::hasChannelNode() const

@@ -15,6 +15,7 @@
 
 #include <QColor>
 #include <QDebug>
+#include <QQuickItem>
 #include <QUrl>
 
 #include <algorithm>
@@ -419,12 +420,28 @@ void WWidget::setSelected(bool selected)
     pOverlay->setDecorated(decorated);
     pOverlay->setEnabled(true);
     pOverlay->setEnableEdit(!m_pControl->dropSite());
-    // A resize by hand lays the widget out from its fractions: its edge
-    // follows the control's, and the pointer, only where the two are one.
-    constexpr double tolerance = 0.001;
-    pOverlay->setHandleEdges(std::abs(m_dXFract + m_dWidthFract - 1.0) < tolerance,
-                             std::abs(m_dYFract + m_dHeightFract - 1.0) < tolerance);
+    placeHandleEdges();
+    if (decorated) {
+        QList<QQuickItem *> companions;
+        for (const QPointer<WWidget> &pOther : m_pControl->widgets()) {
+            if (auto *pItem = pOther && pOther != this ? qobject_cast<QQuickItem *>(pOther->widget()) : nullptr)
+                companions << pItem;
+        }
+        pOverlay->setCompanions(companions);
+    }
     connect(pOverlay, &WSelectionOverlay::select, this, &WWidget::select);
+}
+
+// A resize by hand lays the widget out from its fractions: its edge
+// follows the control's, and the pointer, only where the two are one.
+void WWidget::placeHandleEdges()
+{
+    constexpr double tolerance = 0.001;
+    for (WSelectionOverlay *pOverlay : {m_pSelection.data(), m_pPressCatcher.data()}) {
+        if (pOverlay)
+            pOverlay->setHandleEdges(std::abs(m_dXFract + m_dWidthFract - 1.0) < tolerance,
+                                     std::abs(m_dYFract + m_dHeightFract - 1.0) < tolerance);
+    }
 }
 
 void WWidget::clearSelection()
@@ -457,6 +474,8 @@ void WWidget::setFractions(double x, double y, double width, double height)
     m_dYFract = y;
     m_dWidthFract = width;
     m_dHeightFract = height;
+    // Laid out anew while selected (a fader turned): its handles go where its edges now are.
+    placeHandleEdges();
 }
 
 bool WWidget::Placement::operator==(const Placement &other) const

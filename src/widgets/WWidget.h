@@ -196,6 +196,8 @@ protected:
     void resizeControl(const QRectF &rect);
     void markSliderLabel();
     void runSelectTool(int keys);
+    // Shows the selection's handles on the edges the widget shares with its control.
+    void placeHandleEdges();
 
     QPointer<QObject> m_pWidget;
     QString m_sType;

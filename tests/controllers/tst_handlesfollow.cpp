@@ -340,24 +340,31 @@ void TestHandlesFollow::handlesKeepOffTheCaption_data()
     QTest::addColumn<bool>("atBorder"); // dropped against the canvas's right border
     QTest::addColumn<bool>("clear");    // no handle over a letter
     QTest::addColumn<QList<int>>("drags"); // each handle's, one gesture each, in window pixels
+    QTest::addColumn<QString>("caption"); // a word the caption reads
 
     const QString buttons = QStringLiteral("&Button");
     const QString narrow = QStringLiteral("select 0; type m_pWidthEdit 40");
     const QString buttonsNarrow = QStringLiteral("select 0; type m_pWidthEdit 40; type m_pHeightEdit 200");
     const QList<int> drags{-23, 17};
-    QTest::newRow("fader") << "" << "" << false << true << drags;
-    QTest::newRow("fader 40 wide") << "" << narrow << false << true << drags;
-    QTest::newRow("level buttons") << buttons << "" << false << true << drags;
-    QTest::newRow("level buttons 40x200") << buttons << buttonsNarrow << false << true << drags;
+    const QString lobby = QStringLiteral("Lobby");
+    QTest::newRow("fader") << "" << "" << false << true << drags << lobby;
+    QTest::newRow("fader 40 wide") << "" << narrow << false << true << drags << lobby;
+    QTest::newRow("level buttons") << buttons << "" << false << true << drags << lobby;
+    QTest::newRow("level buttons 40x200") << buttons << buttonsNarrow << false << true << drags << lobby;
     // Asked smaller than a control may be: its least size, narrower than a
     // handle, where it draws no text, and both handles are still taken.
     QTest::newRow("level buttons at their least size")
         << buttons << QStringLiteral("select 0; type m_pWidthEdit 1; type m_pHeightEdit 1") << false << false
-        << QList<int>{23, -17};
+        << QList<int>{23, -17} << lobby;
     QTest::newRow("level buttons 40x200 at the canvas's right border") << buttons << buttonsNarrow << true << true
-                                                                       << drags;
+                                                                       << drags << lobby;
     // No room past the edge, and the caption's own box is all text.
-    QTest::newRow("fader at the canvas's right border") << "" << "" << true << false << drags;
+    QTest::newRow("fader at the canvas's right border") << "" << "" << true << false << drags << lobby;
+    // Turned, its caption is drawn across its row, past the caption's own box.
+    QTest::newRow("fader turned 162x38")
+        << "" << "select 0; type m_pLabelEdit Mics 1-4; tick m_pHorizontalRadioButton; type m_pWidthEdit 162; "
+                 "type m_pHeightEdit 38"
+        << false << true << drags << QStringLiteral("Mics");
 }
 
 // A narrow fader or level buttons, selected by a click: no handle is drawn
@@ -371,6 +378,7 @@ void TestHandlesFollow::handlesKeepOffTheCaption()
     QFETCH(bool, atBorder);
     QFETCH(bool, clear);
     QFETCH(QList<int>, drags);
+    QFETCH(QString, caption);
     EditorFixture editor;
     EditorSteps user(&editor, rangedDesign());
     QVERIFY(importedOnTallCanvas(editor, user, level));
@@ -399,8 +407,8 @@ void TestHandlesFollow::handlesKeepOffTheCaption()
     }
     if (clear) {
         const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pControl);
-        QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [](const QQuickItem *pText) {
-            return pText->property("text").toString().contains(QLatin1String("Lobby"));
+        QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [&caption](const QQuickItem *pText) {
+            return pText->property("text").toString().contains(caption);
         }));
         // The letters under the handles, read with the handles taken away.
         for (QQuickItem *pHandle : handles)

@@ -15,6 +15,9 @@
 #include "xml/XmlWriter.h"
 
 #include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -182,6 +185,8 @@ private slots:
     void overlayMakesItsFrameOnceShown_data();
     void overlayMakesItsFrameOnceShown();
     void spareFrameGoesWithItsOverlay();
+    void handlesKeepOffATextMadeLater_data();
+    void handlesKeepOffATextMadeLater();
 };
 
 // ---------------------------------------------------------------- common settings
@@ -770,6 +775,62 @@ void TestWWidget::spareFrameGoesWithItsOverlay()
     QCOMPARE(shown.outlines, QList<QRectF>({pOverlay->boundingRect()}));
     QCOMPARE(shown.handles, QList<QRectF>({pOverlay->rightHandle(), pOverlay->bottomHandle()}));
     QVERIFY2(qc.fx.warnings().isEmpty(), qPrintable(qc.fx.warnings().join(QLatin1Char('\n'))));
+}
+
+void TestWWidget::handlesKeepOffATextMadeLater_data()
+{
+    QTest::addColumn<QString>("colour"); // the text's
+    QTest::addColumn<bool>("later");     // made once the frame shows (as a loader's), else before
+    QTest::addColumn<bool>("kept");      // the handle leaves it; else it stays across its edge's middle
+    QTest::newRow("drawn") << "black" << false << true;
+    QTest::newRow("drawn, made later") << "black" << true << true;
+    // It shows nothing: what it holds is drawn by another item, if at all.
+    QTest::newRow("transparent") << "transparent" << false << false;
+}
+
+// A text of the widget's that runs past its right edge at the middle: the
+// handle keeps off it there too, whenever the text was made.
+void TestWWidget::handlesKeepOffATextMadeLater()
+{
+    QFETCH(QString, colour);
+    QFETCH(bool, later);
+    QFETCH(bool, kept);
+    QmlControl qc;
+    WWidget *pFrame = readWidget(qc.control, QStringLiteral("frame"),
+                                 {{QStringLiteral("width"), QStringLiteral("80")},
+                                  {QStringLiteral("height"), QStringLiteral("40")}});
+    QVERIFY(pFrame);
+    // Its line as high as the widget, from its middle to past its right edge.
+    QQmlComponent component(qc.fx.engine());
+    component.setData(QStringLiteral("import QtQuick\nText { x: 40; width: 30; height: 40; font.pixelSize: 36; "
+                                     "verticalAlignment: Text.AlignVCenter; text: \"Mics\"; color: \"%1\" }")
+                          .arg(colour)
+                          .toUtf8(),
+                      QUrl());
+    std::unique_ptr<QObject> pObject(component.create(qc.fx.context()));
+    auto *pText = qobject_cast<QQuickItem *>(pObject.get());
+    QVERIFY2(pText, qPrintable(component.errorString()));
+    if (!later)
+        pText->setParentItem(qobject_cast<QQuickItem *>(pFrame->widget()));
+    qc.control->setVisible(true);
+    qc.control->setSelected(true);
+    qc.control->setMode(CControl::ModeSelected);
+    auto *pOverlay = qobject_cast<WSelectionOverlay *>(pFrame->selection());
+    QVERIFY(pOverlay);
+    const QRectF across(QPointF(80, 20) - pOverlay->rightHandle().center() + pOverlay->rightHandle().topLeft(),
+                        pOverlay->rightHandle().size());
+    QVERIFY(across.width() > 0);
+    if (later)
+        pText->setParentItem(qobject_cast<QQuickItem *>(pFrame->widget()));
+    const QRectF text = pOverlay->mapRectFromItem(pText, pText->boundingRect());
+    QVERIFY2(text.right() > 100 && text.intersects(across), qPrintable(TestSupport::rectText(text)));
+    QCoreApplication::sendPostedEvents();
+    if (kept)
+        QVERIFY2(!pOverlay->rightHandle().intersects(text),
+                 qPrintable(TestSupport::rectText(pOverlay->rightHandle()) + QLatin1Char(' ')
+                            + TestSupport::rectText(text)));
+    else
+        QCOMPARE(pOverlay->rightHandle(), across);
 }
 
 VVB_TEST_MAIN(TestWWidget)
