@@ -174,15 +174,14 @@ void WSelectionOverlay::followPlace()
 // On a layer of its own the frame also hides with the widget.
 void WSelectionOverlay::placeDecoration()
 {
-    QQuickItem *pDecoration = m_pDecoration;
-    if (!pDecoration)
-        return;
-    QQuickItem *pLayer = pDecoration->parentItem();
-    const bool apart = pLayer && pLayer != this;
-    pDecoration->setPosition(apart ? pLayer->mapFromItem(this, QPointF()) : QPointF());
-    pDecoration->setSize(size());
-    if (apart)
-        pDecoration->setVisible(isVisible());
+    if (QQuickItem *pDecoration = m_pDecoration) {
+        QQuickItem *pLayer = pDecoration->parentItem();
+        const bool apart = pLayer && pLayer != this;
+        pDecoration->setPosition(apart ? pLayer->mapFromItem(this, QPointF()) : QPointF());
+        pDecoration->setSize(size());
+        if (apart)
+            pDecoration->setVisible(isVisible());
+    }
     placeHandles();
 }
 
@@ -355,10 +354,8 @@ void WSelectionOverlay::forgetTexts()
 void WSelectionOverlay::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) {
+    if (newGeometry.size() != oldGeometry.size())
         placeDecoration();
-        placeHandles();
-    }
 }
 
 // ---------------------------------------------------------------- mouse
