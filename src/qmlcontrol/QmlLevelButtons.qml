@@ -195,8 +195,9 @@ Item {
     // it has beside a short caption while a line of it fits; the caption gives
     // way first: it is fitted to the room above the value as every control's
     // caption is, at most at the value's size, and is left out when the room
-    // holds only one line.
-    readonly property real textWidth: width
+    // holds only one line. Both keep a margin inside the frame, drawn or not.
+    readonly property real textInset: WTextFit.BorderMargin + (hasBorder ? (isCircularEnabled ? 2 : 1) : 0)
+    readonly property real textWidth: Math.max(0, width - 2 * textInset)
     readonly property real textHeight: height / 3
     readonly property int wantedPixels: Math.max(1, Math.round(textHeight * 0.4))
     readonly property bool valueShown: valueMeasure.holdsWhole(valueText, textWidth, textHeight)
@@ -217,7 +218,7 @@ Item {
     Item {
         id: pair
         readonly property real captionHeight: sliderButton.captionShown ? captionLine.contentHeight : 0
-        x: 0
+        x: sliderButton.textInset
         y: sliderButton.height / 3 + (sliderButton.textHeight - height) / 2
         width: sliderButton.textWidth
         height: captionHeight + valueLine.height

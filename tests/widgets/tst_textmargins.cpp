@@ -122,6 +122,15 @@ void TestTextMargins::textsKeepInsideTheBorder_data()
     const QString longCaption = QStringLiteral("; type m_pLabelEdit Konferenzraumbeschallung Saal Nord Ebene 3");
     QTest::newRow("fader as dropped") << lobby << fader(360) << true;
     QTest::newRow("fader, long caption, 80x360") << lobby + longCaption + sized.arg(80).arg(360) << fader(360) << true;
+    // Level buttons draw their rounded frame at the control's edge; their caption and value keep inside it.
+    const QString levels = QStringLiteral("level &Button; design Lobby Gain/Level 40 60; select 0");
+    const qreal levelFrame = 0.125;
+    QTest::newRow("level buttons, long caption, 80x200")
+        << levels + longCaption + sized.arg(80).arg(200) << levelFrame << true;
+    QTest::newRow("level buttons, long caption, border, 80x200")
+        << levels + longCaption + "; tick m_pBorder" + sized.arg(80).arg(200) << levelFrame << true;
+    QTest::newRow("level buttons, border, 50x120") << levels + "; tick m_pBorder" + sized.arg(50).arg(120)
+                                                   << levelFrame << true;
     QTest::newRow("text link, three lines, 120x40")
         << "design ParameterSets/Evening 40 60; select 0; "
            "type m_pTextEdit Tagesbetrieb Konferenzbereich Erdgeschoss"
