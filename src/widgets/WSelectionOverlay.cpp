@@ -265,10 +265,13 @@ void WSelectionOverlay::placeHandles()
 }
 
 // The outline drawn around the widget's box crossed the letters of a text
-// drawn past it, as of one drawn up to its edge. Only the widget's own texts
-// move it: the outline says which widget is selected, and its companions'
-// texts are theirs. Past the canvas's border it is not seen, which leaves a
-// caption there whole.
+// drawn past it, as of one drawn up to its side. Across, a text's lines are
+// as wide as their letters; up and down they also hold the room the font
+// keeps over and under its letters, which fills a caption's row to its
+// edges: there only a text drawn past the box moves the outline. Only the
+// widget's own texts move it: the outline says which widget is selected, and
+// its companions' texts are theirs. Past the canvas's border it is not seen,
+// which leaves a caption there whole.
 void WSelectionOverlay::placeOutline(const QList<QRectF> &texts)
 {
     const QRectF box(QPointF(), size());
@@ -282,9 +285,9 @@ void WSelectionOverlay::placeOutline(const QList<QRectF> &texts)
             outline.setLeft(qMin(outline.left(), text.left() - keep));
         if (text.right() > box.right() - keep)
             outline.setRight(qMax(outline.right(), text.right() + keep));
-        if (text.top() < box.top() + keep)
+        if (text.top() < box.top())
             outline.setTop(qMin(outline.top(), text.top() - keep));
-        if (text.bottom() > box.bottom() - keep)
+        if (text.bottom() > box.bottom())
             outline.setBottom(qMax(outline.bottom(), text.bottom() + keep));
     }
     if (outline == m_outline)

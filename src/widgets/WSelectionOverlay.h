@@ -76,8 +76,8 @@ public:
     QRectF rightHandle() const { return m_rightHandle; }
     QRectF bottomHandle() const { return m_bottomHandle; }
     // Where the frame draws its outline, in the overlay's coordinates: the
-    // widget's box, moved out on each side past a text the widget draws under
-    // its line or beyond it, as a turned fader's caption across its row.
+    // widget's box, moved out past a text the widget draws beyond it, as a
+    // turned fader's caption across its row, or under its line at a side.
     QRectF outline() const { return m_outline; }
     qreal outlineWidth() const { return OutlineWidth; }
 

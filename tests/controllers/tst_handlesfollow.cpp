@@ -344,30 +344,31 @@ void TestHandlesFollow::handlesKeepOffTheCaption_data()
     QTest::addColumn<bool>("clear");    // no handle over a letter
     QTest::addColumn<QList<int>>("drags"); // each handle's, one gesture each, in window pixels
     QTest::addColumn<QString>("caption"); // a word the caption reads
+    QTest::addColumn<bool>("onBox");      // every outline drawn on its widget's box, as the caption lies inside it
 
     const QString buttons = QStringLiteral("&Button");
     const QString narrow = QStringLiteral("select 0; type m_pWidthEdit 40");
     const QString buttonsNarrow = QStringLiteral("select 0; type m_pWidthEdit 40; type m_pHeightEdit 200");
     const QList<int> drags{-23, 17};
     const QString lobby = QStringLiteral("Lobby");
-    QTest::newRow("fader") << "" << "" << false << true << drags << lobby;
-    QTest::newRow("fader 40 wide") << "" << narrow << false << true << drags << lobby;
-    QTest::newRow("level buttons") << buttons << "" << false << true << drags << lobby;
-    QTest::newRow("level buttons 40x200") << buttons << buttonsNarrow << false << true << drags << lobby;
+    QTest::newRow("fader") << "" << "" << false << true << drags << lobby << true;
+    QTest::newRow("fader 40 wide") << "" << narrow << false << true << drags << lobby << true;
+    QTest::newRow("level buttons") << buttons << "" << false << true << drags << lobby << false;
+    QTest::newRow("level buttons 40x200") << buttons << buttonsNarrow << false << true << drags << lobby << false;
     // Asked smaller than a control may be: its least size, narrower than a
     // handle, where it draws no text, and both handles are still taken.
     QTest::newRow("level buttons at their least size")
         << buttons << QStringLiteral("select 0; type m_pWidthEdit 1; type m_pHeightEdit 1") << false << false
-        << QList<int>{23, -17} << lobby;
+        << QList<int>{23, -17} << lobby << true;
     QTest::newRow("level buttons 40x200 at the canvas's right border") << buttons << buttonsNarrow << true << true
-                                                                       << drags << lobby;
+                                                                       << drags << lobby << false;
     // No room past the edge, and the caption's own box is all text.
-    QTest::newRow("fader at the canvas's right border") << "" << "" << true << false << drags << lobby;
+    QTest::newRow("fader at the canvas's right border") << "" << "" << true << false << drags << lobby << true;
     // Turned, its caption is drawn across its row, past the caption's own box.
     QTest::newRow("fader turned 162x38")
         << "" << "select 0; type m_pLabelEdit Mics 1-4; tick m_pHorizontalRadioButton; type m_pWidthEdit 162; "
                  "type m_pHeightEdit 38"
-        << false << true << drags << QStringLiteral("Mics");
+        << false << true << drags << QStringLiteral("Mics") << false;
 }
 
 // A narrow fader or level buttons, selected by a click: no handle is drawn
@@ -382,6 +383,7 @@ void TestHandlesFollow::handlesKeepOffTheCaption()
     QFETCH(bool, clear);
     QFETCH(QList<int>, drags);
     QFETCH(QString, caption);
+    QFETCH(bool, onBox);
     EditorFixture editor;
     EditorSteps user(&editor, rangedDesign());
     QVERIFY(importedOnTallCanvas(editor, user, level));
@@ -429,6 +431,15 @@ void TestHandlesFollow::handlesKeepOffTheCaption()
     if (!captions.isEmpty()) {
         const QList<QQuickItem *> outlines = shownHandles(pControl, {"outline"});
         QVERIFY(!outlines.isEmpty());
+        for (const QQuickItem *pOutline : outlines) {
+            const QRectF drawn = pOutline->mapRectToScene(QRectF(0, 0, pOutline->width(), pOutline->height()));
+            // The frame stands over its widget's box.
+            const QQuickItem *pFrame = pOutline->parentItem();
+            QVERIFY(pFrame);
+            const QRectF box = pFrame->mapRectToScene(QRectF(0, 0, pFrame->width(), pFrame->height()));
+            QVERIFY2(!onBox || drawn == box, qPrintable(TestSupport::rectText(drawn) + QStringLiteral(" around ")
+                                                        + TestSupport::rectText(box)));
+        }
         const QList<int> crossed = TextInk::covered(editor.view(), captions, outlines);
         for (int i = 0; i < captions.size(); ++i)
             QVERIFY2(crossed.value(i) == 0, qPrintable(DrawnCaptions::described(captions.at(i))
