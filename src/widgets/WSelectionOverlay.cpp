@@ -15,7 +15,7 @@
 
 namespace {
 
-// Between a handle and a text it keeps off.
+// Between a handle or the outline and a text it keeps off.
 constexpr qreal HandleClearance = 1;
 
 // A handle on the right edge of a box (the bottom edge works seen across):
@@ -275,7 +275,7 @@ void WSelectionOverlay::placeHandles()
 void WSelectionOverlay::placeOutline(const QList<QRectF> &texts)
 {
     const QRectF box(QPointF(), size());
-    // The line's inner edge keeps the handles' clearance off a text.
+    // The line's inner edge keeps the clearance off a text.
     const qreal keep = OutlineWidth + HandleClearance;
     QRectF outline = box;
     for (const QRectF &text : texts) {

@@ -124,10 +124,11 @@ private:
     void placeDecoration();
     void decorationChanged();
     void releaseDecoration();
+    // Places the handles, and the outline with them: both keep off the texts.
     void placeHandles();
     void placeOutline(const QList<QRectF> &texts);
     // Follows the texts the widget draws while its handles may show: a text
-    // laid out anew may move a handle.
+    // laid out anew may move a handle or the outline.
     void followTexts();
     void forgetTexts();
     bool isDrawn(const QQuickItem *pText) const;

@@ -372,8 +372,8 @@ void TestHandlesFollow::handlesKeepOffTheCaption_data()
 }
 
 // A narrow fader or level buttons, selected by a click: no handle is drawn
-// over a letter the control draws, with either font set, and each handle
-// resizes by a drag. At the canvas's right border every handle is whole in
+// over a letter the control draws, no outline over a letter of its caption,
+// with either font set, and each handle resizes by a drag. At the canvas's right border every handle is whole in
 // the window; only a caption whose box is all text lies under one there.
 void TestHandlesFollow::handlesKeepOffTheCaption()
 {
