@@ -61,17 +61,18 @@ Item {
     height: 363
     visible: false
 
+    // A side asked below its least is taken at its least, and the other side
+    // follows it as from any other size: otherwise the pad kept the other side
+    // it had on the way, and a resize ended at a size that hung on its steps.
     onWidthChanged: {
         if (adjusting)
             return
         adjusting = true
-        if (width < minimumWidth) {
+        if (width < minimumWidth)
             widget.adjustWidth(minimumWidth)
-        } else {
-            keyWidth = Math.max(1, (width - 2 * spacerSize) / 3)
-            if (widget.isAspectRatioCorrectionActive)
-                widget.adjustHeight(6 * keyWidth + 5 * spacerSize)
-        }
+        keyWidth = Math.max(1, (width - 2 * spacerSize) / 3)
+        if (widget.isAspectRatioCorrectionActive)
+            widget.adjustHeight(6 * keyWidth + 5 * spacerSize)
         adjusting = false
         refreshDisplay()
     }
@@ -79,9 +80,9 @@ Item {
         if (adjusting)
             return
         adjusting = true
-        if (height < minimumHeight) {
+        if (height < minimumHeight)
             widget.adjustHeight(minimumHeight)
-        } else if (widget.isAspectRatioCorrectionActive) {
+        if (widget.isAspectRatioCorrectionActive) {
             keyWidth = Math.max(1, (height - 5 * spacerSize) / 6)
             widget.adjustWidth(3 * keyWidth + 2 * spacerSize)
         }

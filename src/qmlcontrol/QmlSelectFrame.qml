@@ -50,10 +50,15 @@ Item {
         visible: frame.editable
     }
 
+    // Around the widget's box, and past a text the widget draws beyond it.
     Rectangle {
-        anchors.fill: parent
+        objectName: "outline"
+        x: frame.overlay ? frame.overlay.outline.x : 0
+        y: frame.overlay ? frame.overlay.outline.y : 0
+        width: frame.overlay ? frame.overlay.outline.width : frame.width
+        height: frame.overlay ? frame.overlay.outline.height : frame.height
         color: "transparent"
-        border.width: 2
+        border.width: frame.overlay ? frame.overlay.outlineWidth : 2
         border.color: intrf.accentColor
     }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-// Between a handle and a text it keeps off.
+// Between a handle or the outline and a text it keeps off.
 constexpr qreal HandleClearance = 1;
 
 // A handle on the right edge of a box (the bottom edge works seen across):
@@ -220,14 +220,19 @@ void WSelectionOverlay::placeHandles()
 {
     const qreal handle = m_pBridge ? m_pBridge->selectionHandleSize() : 0.0;
     QList<QRectF> texts;
+    QList<QRectF> own;
     for (const QPointer<QQuickItem> &pText : std::as_const(m_texts)) {
         // A text's bounding rectangle is its lines as laid out.
-        if (pText && isDrawn(pText))
-            texts << mapRectFromItem(pText, pText->boundingRect());
+        if (!pText || !isDrawn(pText))
+            continue;
+        texts << mapRectFromItem(pText, pText->boundingRect());
+        if (parentItem() && parentItem()->isAncestorOf(pText))
+            own << drawnPart(pText);
     }
     const QQuickItem *pLayer = m_pDecoration ? m_pDecoration->parentItem() : nullptr;
     const QQuickItem *pCanvas = pLayer && pLayer != this ? pLayer->parentItem() : nullptr;
     const QRectF canvas = pCanvas ? mapRectFromItem(pCanvas, pCanvas->boundingRect()) : QRectF();
+    placeOutline(own);
     const auto across = [](const QRectF &rect) { return QRectF(rect.y(), rect.x(), rect.height(), rect.width()); };
 
     // The bottom edge is the right edge of the box seen across.
@@ -257,6 +262,48 @@ void WSelectionOverlay::placeHandles()
     m_rightHandle = right;
     m_bottomHandle = bottom;
     emit handlesChanged();
+}
+
+// The outline drawn around the widget's box crossed the letters of a text
+// drawn past it, as of one drawn up to its side. Across, a text's lines are
+// as wide as their letters; up and down they also hold the room the font
+// keeps over and under its letters, which fills a caption's row to its
+// edges: there only a text drawn past the box moves the outline. Only the
+// widget's own texts move it: the outline says which widget is selected, and
+// its companions' texts are theirs. Past the canvas's border it is not seen,
+// which leaves a caption there whole.
+void WSelectionOverlay::placeOutline(const QList<QRectF> &texts)
+{
+    const QRectF box(QPointF(), size());
+    // The line's inner edge keeps the clearance off a text.
+    const qreal keep = OutlineWidth + HandleClearance;
+    QRectF outline = box;
+    for (const QRectF &text : texts) {
+        if (text.isEmpty())
+            continue;
+        if (text.left() < box.left() + keep)
+            outline.setLeft(qMin(outline.left(), text.left() - keep));
+        if (text.right() > box.right() - keep)
+            outline.setRight(qMax(outline.right(), text.right() + keep));
+        if (text.top() < box.top())
+            outline.setTop(qMin(outline.top(), text.top() - keep));
+        if (text.bottom() > box.bottom())
+            outline.setBottom(qMax(outline.bottom(), text.bottom() + keep));
+    }
+    if (outline == m_outline)
+        return;
+    m_outline = outline;
+    emit outlineChanged();
+}
+
+QRectF WSelectionOverlay::drawnPart(const QQuickItem *pText) const
+{
+    QRectF drawn = mapRectFromItem(pText, pText->boundingRect());
+    for (const QQuickItem *pItem = pText; pItem && pItem != parentItem()->parentItem(); pItem = pItem->parentItem()) {
+        if (pItem->clip())
+            drawn = drawn.intersected(mapRectFromItem(pItem, QRectF(0, 0, pItem->width(), pItem->height())));
+    }
+    return drawn;
 }
 
 void WSelectionOverlay::setCompanions(const QList<QQuickItem *> &items)

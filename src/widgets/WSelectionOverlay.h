@@ -33,12 +33,16 @@ class WSelectionOverlay : public QQuickItem
     Q_PROPERTY(bool decorated READ decorated WRITE setDecorated NOTIFY decoratedChanged)
     Q_PROPERTY(QRectF rightHandle READ rightHandle NOTIFY handlesChanged)
     Q_PROPERTY(QRectF bottomHandle READ bottomHandle NOTIFY handlesChanged)
+    Q_PROPERTY(QRectF outline READ outline NOTIFY outlineChanged)
+    Q_PROPERTY(qreal outlineWidth READ outlineWidth CONSTANT)
 
 public:
     // Stacked over every part of the widget's own file, whose parts stand at
     // small z. As the widget item's child it stays under the canvas's popups
     // and boxes, which stand over the widget items themselves.
     static constexpr qreal AboveWidgetParts = 1000;
+    // The width of the frame's outline, drawn inside its rectangle.
+    static constexpr qreal OutlineWidth = 2;
 
     explicit WSelectionOverlay(QQuickItem *pParent = nullptr);
     ~WSelectionOverlay() override;
@@ -71,6 +75,11 @@ public:
     // on the canvas's layer it stays whole on the canvas.
     QRectF rightHandle() const { return m_rightHandle; }
     QRectF bottomHandle() const { return m_bottomHandle; }
+    // Where the frame draws its outline, in the overlay's coordinates: the
+    // widget's box, moved out past a text the widget draws beyond it, as a
+    // turned fader's caption across its row, or under its line at a side.
+    QRectF outline() const { return m_outline; }
+    qreal outlineWidth() const { return OutlineWidth; }
 
     // A handle's press, moves and release as the frame hands them over, in
     // the overlay's coordinates; edge is Qt::RightEdge or Qt::BottomEdge.
@@ -87,6 +96,7 @@ signals:
     void enableEditChanged();
     void decoratedChanged();
     void handlesChanged();
+    void outlineChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *pEvent) override;
@@ -114,12 +124,16 @@ private:
     void placeDecoration();
     void decorationChanged();
     void releaseDecoration();
+    // Places the handles, and the outline with them: both keep off the texts.
     void placeHandles();
+    void placeOutline(const QList<QRectF> &texts);
     // Follows the texts the widget draws while its handles may show: a text
-    // laid out anew may move a handle.
+    // laid out anew may move a handle or the outline.
     void followTexts();
     void forgetTexts();
     bool isDrawn(const QQuickItem *pText) const;
+    // The part of a text's lines its items' clips leave, in the overlay's coordinates.
+    QRectF drawnPart(const QQuickItem *pText) const;
     // Where the pressed part is: the overlay for a move, the edge for a resize.
     QPointF partOrigin(Gesture gesture) const;
     void tellTools(Gesture gesture, const QPointF &offset, Qt::GestureState state);
@@ -138,6 +152,7 @@ private:
     QList<QMetaObject::Connection> m_textConnections;
     QRectF m_rightHandle;
     QRectF m_bottomHandle;
+    QRectF m_outline;
     QPointF m_pressPoint;
     Gesture m_gesture = Gesture::None;
     bool m_bVis = false;

@@ -25,7 +25,8 @@
 
 namespace {
 
-// The handles of those names the control's selected widgets draw, widget by widget.
+// The parts of those names (the handles, the outline) the frames of the
+// control's selected widgets draw, widget by widget.
 QList<QQuickItem *> shownHandles(const CControl *pControl,
                                  std::initializer_list<const char *> names = {"rightHandle", "bottomHandle"})
 {
@@ -90,6 +91,8 @@ private slots:
     void handleOverANeighbourStaysOnTop();
     void handlesKeepOffTheCaption_data();
     void handlesKeepOffTheCaption();
+    void endSizeHangsOnWhereThePointerEnds_data();
+    void endSizeHangsOnWhereThePointerEnds();
 
 private:
     // One gesture on the handle; false with a message when its edge does
@@ -341,35 +344,36 @@ void TestHandlesFollow::handlesKeepOffTheCaption_data()
     QTest::addColumn<bool>("clear");    // no handle over a letter
     QTest::addColumn<QList<int>>("drags"); // each handle's, one gesture each, in window pixels
     QTest::addColumn<QString>("caption"); // a word the caption reads
+    QTest::addColumn<bool>("onBox");      // every outline drawn on its widget's box, as the caption lies inside it
 
     const QString buttons = QStringLiteral("&Button");
     const QString narrow = QStringLiteral("select 0; type m_pWidthEdit 40");
     const QString buttonsNarrow = QStringLiteral("select 0; type m_pWidthEdit 40; type m_pHeightEdit 200");
     const QList<int> drags{-23, 17};
     const QString lobby = QStringLiteral("Lobby");
-    QTest::newRow("fader") << "" << "" << false << true << drags << lobby;
-    QTest::newRow("fader 40 wide") << "" << narrow << false << true << drags << lobby;
-    QTest::newRow("level buttons") << buttons << "" << false << true << drags << lobby;
-    QTest::newRow("level buttons 40x200") << buttons << buttonsNarrow << false << true << drags << lobby;
+    QTest::newRow("fader") << "" << "" << false << true << drags << lobby << true;
+    QTest::newRow("fader 40 wide") << "" << narrow << false << true << drags << lobby << true;
+    QTest::newRow("level buttons") << buttons << "" << false << true << drags << lobby << false;
+    QTest::newRow("level buttons 40x200") << buttons << buttonsNarrow << false << true << drags << lobby << false;
     // Asked smaller than a control may be: its least size, narrower than a
     // handle, where it draws no text, and both handles are still taken.
     QTest::newRow("level buttons at their least size")
         << buttons << QStringLiteral("select 0; type m_pWidthEdit 1; type m_pHeightEdit 1") << false << false
-        << QList<int>{23, -17} << lobby;
+        << QList<int>{23, -17} << lobby << true;
     QTest::newRow("level buttons 40x200 at the canvas's right border") << buttons << buttonsNarrow << true << true
-                                                                       << drags << lobby;
+                                                                       << drags << lobby << false;
     // No room past the edge, and the caption's own box is all text.
-    QTest::newRow("fader at the canvas's right border") << "" << "" << true << false << drags << lobby;
+    QTest::newRow("fader at the canvas's right border") << "" << "" << true << false << drags << lobby << true;
     // Turned, its caption is drawn across its row, past the caption's own box.
     QTest::newRow("fader turned 162x38")
         << "" << "select 0; type m_pLabelEdit Mics 1-4; tick m_pHorizontalRadioButton; type m_pWidthEdit 162; "
                  "type m_pHeightEdit 38"
-        << false << true << drags << QStringLiteral("Mics");
+        << false << true << drags << QStringLiteral("Mics") << false;
 }
 
 // A narrow fader or level buttons, selected by a click: no handle is drawn
-// over a letter the control draws, with either font set, and each handle
-// resizes by a drag. At the canvas's right border every handle is whole in
+// over a letter the control draws, no outline over a letter of its caption,
+// with either font set, and each handle resizes by a drag. At the canvas's right border every handle is whole in
 // the window; only a caption whose box is all text lies under one there.
 void TestHandlesFollow::handlesKeepOffTheCaption()
 {
@@ -379,6 +383,7 @@ void TestHandlesFollow::handlesKeepOffTheCaption()
     QFETCH(bool, clear);
     QFETCH(QList<int>, drags);
     QFETCH(QString, caption);
+    QFETCH(bool, onBox);
     EditorFixture editor;
     EditorSteps user(&editor, rangedDesign());
     QVERIFY(importedOnTallCanvas(editor, user, level));
@@ -420,6 +425,26 @@ void TestHandlesFollow::handlesKeepOffTheCaption()
             QVERIFY2(hidden.value(i) == 0, qPrintable(DrawnCaptions::described(texts.at(i))
                                                       + QStringLiteral(": %1 pixels under a handle").arg(hidden.value(i))));
     }
+    // No widget's outline crosses the caption's letters, drawn in its widget's box or across the row past it.
+    QList<QQuickItem *> captions = DrawnCaptions::shownTexts(pControl);
+    captions.removeIf([&caption](const QQuickItem *pText) { return !pText->property("text").toString().contains(caption); });
+    if (!captions.isEmpty()) {
+        const QList<QQuickItem *> outlines = shownHandles(pControl, {"outline"});
+        QVERIFY(!outlines.isEmpty());
+        for (const QQuickItem *pOutline : outlines) {
+            const QRectF drawn = pOutline->mapRectToScene(QRectF(0, 0, pOutline->width(), pOutline->height()));
+            // The frame stands over its widget's box.
+            const QQuickItem *pFrame = pOutline->parentItem();
+            QVERIFY(pFrame);
+            const QRectF box = pFrame->mapRectToScene(QRectF(0, 0, pFrame->width(), pFrame->height()));
+            QVERIFY2(!onBox || drawn == box, qPrintable(TestSupport::rectText(drawn) + QStringLiteral(" around ")
+                                                        + TestSupport::rectText(box)));
+        }
+        const QList<int> crossed = TextInk::covered(editor.view(), captions, outlines);
+        for (int i = 0; i < captions.size(); ++i)
+            QVERIFY2(crossed.value(i) == 0, qPrintable(DrawnCaptions::described(captions.at(i))
+                                                       + QStringLiteral(": %1 pixels under an outline").arg(crossed.value(i))));
+    }
 
     // The edge follows the pointer, whether the handle stands past it or on the control.
     const qreal grid = VGrid(editor.model()->viewScale()).size();
@@ -439,6 +464,93 @@ void TestHandlesFollow::handlesKeepOffTheCaption()
                                     .arg(TestSupport::rectText(before), TestSupport::rectText(after))
                                     .arg(step)));
         }
+    }
+}
+
+void TestHandlesFollow::endSizeHangsOnWhereThePointerEnds_data()
+{
+    QTest::addColumn<QString>("level");       // the Level menu's entry chosen first; empty: as it is
+    QTest::addColumn<QString>("item");        // dragged from the project tree
+    QTest::addColumn<QStringList>("handles"); // one gesture each, "rightHandle" or "bottomHandle"
+    QTest::addColumn<QList<qreal>>("drags");  // by that share of the control's size along the drag, as many
+
+    const QStringList handles{"rightHandle", "bottomHandle", "rightHandle", "bottomHandle", "bottomHandle",
+                              "rightHandle"};
+    // Smaller, past the control's other edge (below any least size), larger, past again from there,
+    // and larger from the least size.
+    const QList<qreal> drags{-0.2, -0.3, -1.05, 0.6, -1.05, 0.4};
+    QTest::newRow("dialer") << "" << "Dialer" << handles << drags;
+    QTest::newRow("fader") << "" << "Lobby Gain/Level" << handles << drags;
+    QTest::newRow("level buttons") << "&Button" << "Lobby Gain/Level" << handles << drags;
+    QTest::newRow("mute") << "" << "Lobby Gain/Mute" << handles << drags;
+    QTest::newRow("frame") << "" << "Frame" << handles << drags;
+}
+
+// A handle dragged to a point in one move or in many ends the control at
+// one size: where the pointer ends, or the least size the press left it,
+// whatever the kind keeps in proportion on the way.
+void TestHandlesFollow::endSizeHangsOnWhereThePointerEnds()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, item);
+    QFETCH(QStringList, handles);
+    QFETCH(QList<qreal>, drags);
+    QCOMPARE(handles.size(), drags.size());
+    DesignFixture design = rangedDesign();
+    design.addTelephoneEndpoint();
+    EditorFixture editor;
+    EditorSteps user(&editor, design);
+    QVERIFY(importedOnTallCanvas(editor, user, level));
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY2(editor.dragToCanvas(item, pArea->mapToScene(QPointF(40, 40)).toPoint()), qPrintable(item));
+    const QPointer<CControl> pControl = editor.panel()->childAt(0);
+    QVERIFY(pControl);
+    editor.click(editor.controlPoint(pControl, 0.5, 0.5));
+    const qreal grid = VGrid(editor.model()->viewScale()).size();
+    const qreal step = pArea->mapToScene(QPointF(grid, 0)).x() - pArea->mapToScene(QPointF()).x();
+    for (int i = 0; i < drags.size(); ++i) {
+        const bool bottom = handles.at(i) == QLatin1String("bottomHandle");
+        const QRectF start = pControl->bounds();
+        const QRectF shown = pArea->mapRectToScene(start);
+        const QPoint move = bottom ? QPoint(0, qRound(drags.at(i) * shown.height()))
+                                   : QPoint(qRound(drags.at(i) * shown.width()), 0);
+        QList<QRectF> ends;
+        for (const int moves : {1, 2, qMax(3, (qAbs(move.x()) + qAbs(move.y())) / 3)}) {
+            QQuickItem *pHandle = shownHandle(pControl, qPrintable(handles.at(i)));
+            QVERIFY2(pHandle, qPrintable(handles.at(i)));
+            const QPoint from = pHandle->mapToScene(QPointF(pHandle->width() * 0.7, pHandle->height() * 0.8)).toPoint();
+            editor.drag(from, move, moves);
+            ends << pControl->bounds();
+            QVERIFY2(ends.last() != start, qPrintable(TestSupport::rectText(start)));
+            // Short of the other edge, the dragged edge keeps to the pointer as pressed.
+            const QPointF edge = pArea->mapToScene(start.bottomRight()) - from;
+            const QPointF ended = pArea->mapToScene(ends.last().bottomRight()) - (from + move);
+            const qreal off = bottom ? ended.y() - edge.y() : ended.x() - edge.x();
+            QVERIFY2(drags.at(i) <= -1 || qAbs(off) <= step / 2 + 1.0,
+                     qPrintable(QStringLiteral("%1 by %2 px in %3 moves: %4 -> %5, the edge %6 px off the pointer")
+                                    .arg(handles.at(i))
+                                    .arg(move.x() + move.y())
+                                    .arg(moves)
+                                    .arg(TestSupport::rectText(start), TestSupport::rectText(ends.last()))
+                                    .arg(off)));
+            QVERIFY(user.run(QStringLiteral("menu &Undo")));
+            QCOMPARE(pControl->bounds(), start);
+        }
+        for (int j = 1; j < ends.size(); ++j) {
+            QVERIFY2(qAbs(ends.at(j).width() - ends.first().width()) < 0.01
+                         && qAbs(ends.at(j).height() - ends.first().height()) < 0.01,
+                     qPrintable(QStringLiteral("%1 by %2 px from %3: %4 in one move, %5 in more")
+                                    .arg(handles.at(i))
+                                    .arg(move.x() + move.y())
+                                    .arg(TestSupport::rectText(start), TestSupport::rectText(ends.first()),
+                                         TestSupport::rectText(ends.at(j)))));
+            QCOMPARE(ends.at(j).topLeft(), start.topLeft());
+        }
+        // The next drag starts where this one ended.
+        QQuickItem *pHandle = shownHandle(pControl, qPrintable(handles.at(i)));
+        QVERIFY(pHandle);
+        editor.drag(pHandle->mapToScene(QPointF(pHandle->width() * 0.7, pHandle->height() * 0.8)).toPoint(), move, 1);
+        QVERIFY(pControl->bounds() != start);
     }
 }
 

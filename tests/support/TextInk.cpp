@@ -61,6 +61,47 @@ QList<QPoint> changedOutside(const QImage &shown, const QImage &hidden, const QR
 
 } // namespace
 
+QList<int> TextInk::covered(QQuickWindow *pWindow, const QList<QQuickItem *> &texts, const QList<QQuickItem *> &covers)
+{
+    QList<int> counts;
+    if (texts.isEmpty())
+        return counts;
+    QList<qreal> opacities;
+    for (QQuickItem *pCover : covers) {
+        opacities << pCover->opacity();
+        pCover->setOpacity(0);
+    }
+    const QImage bare = grab(pWindow);
+    QList<QImage> unwritten;
+    for (QQuickItem *pText : texts) {
+        const QVariant color = pText->property("color");
+        pText->setProperty("color", QColor(Qt::transparent));
+        unwritten << grab(pWindow);
+        pText->setProperty("color", color);
+    }
+    for (int i = 0; i < covers.size(); ++i)
+        covers.at(i)->setOpacity(opacities.at(i));
+    const QImage shown = grab(pWindow);
+    for (const QImage &hidden : std::as_const(unwritten)) {
+        if (hidden.size() != bare.size() || shown.size() != bare.size()) {
+            counts << -1;
+            continue;
+        }
+        int count = 0;
+        for (int y = 0; y < bare.height(); ++y) {
+            const auto *pBare = reinterpret_cast<const QRgb *>(bare.constScanLine(y));
+            const auto *pHidden = reinterpret_cast<const QRgb *>(hidden.constScanLine(y));
+            const auto *pShown = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+            if (std::memcmp(pBare, pHidden, std::size_t(bare.width()) * sizeof(QRgb)) == 0)
+                continue;
+            for (int x = 0; x < bare.width(); ++x)
+                count += differs(pBare[x], pHidden[x]) && differs(pBare[x], pShown[x]) ? 1 : 0;
+        }
+        counts << count;
+    }
+    return counts;
+}
+
 QImage TextInk::grab(QQuickWindow *pWindow)
 {
     QImage image = pWindow->grabWindow();

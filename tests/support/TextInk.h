@@ -36,6 +36,11 @@ QList<int> outside(QQuickWindow *pWindow, const QList<Bounded> &texts);
 // once as shown and once per text with that text transparent.
 QList<int> inside(QQuickWindow *pWindow, const QList<QQuickItem *> &texts, const QList<QRectF> &areas);
 
+// For each text, in order, the device pixels of its ink that the covering items draw over, both
+// read from the window: the texts' ink with the covers made transparent, and what the covers
+// change in the window when they show again.
+QList<int> covered(QQuickWindow *pWindow, const QList<QQuickItem *> &texts, const QList<QQuickItem *> &covers);
+
 // The window as drawn now, in 32-bit pixels, with the window's ratio of device pixels to
 // units of the scene, which Qt Quick's grab does not set.
 QImage grab(QQuickWindow *pWindow);
