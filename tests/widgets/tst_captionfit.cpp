@@ -427,9 +427,6 @@ private slots:
 private:
     // Every row works in one editor, started afresh.
     SharedEditor m_editor;
-    // The level buttons' value size beside the caption "LOW", by the steps after the stage
-    // panel is laid out: the rows of the longer captions compare with the row of "LOW".
-    QHash<QString, int> m_lowValuePixels;
 };
 
 void TestCaptionFit::initTestCase()
@@ -460,8 +457,8 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole_data()
 {
     QTest::addColumn<QVariantMap>("settings");
     QTest::addColumn<QString>("canvas"); // steps choosing the canvas; none keeps the phone's
-    QTest::addColumn<QString>("text"); // typed as each control's caption; none keeps the design's
-    QTest::addColumn<bool>("smallest"); // each control then dragged by its handles to its smallest size
+    QTest::addColumn<QStringList>("texts"); // pasted in turn as each control's caption; none keeps the design's
+    QTest::addColumn<bool>("smallest"); // each control dragged by its handles to its smallest size with its first text
     QTest::addColumn<QString>("then"); // steps once every kind is placed; none for none
     const QVariantMap faders{{QStringLiteral("Level"), QStringLiteral("slider")},
                              {QStringLiteral("Meter"), QStringLiteral("bar")}};
@@ -471,27 +468,24 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole_data()
     const QString shortText = QStringLiteral("A");
     const QString portrait = QStringLiteral("canvas 10 Portrait");
     const QString smaller = QStringLiteral("canvas 7.5 Landscape");
-    QTest::newRow("faders, bar meters") << faders << QString() << QString() << false << QString();
-    QTest::newRow("level buttons, image meters") << buttons << QString() << QString() << false << QString();
-    QTest::newRow("faders, bar meters, 10 inch portrait") << faders << portrait << QString() << false << QString();
+    QTest::newRow("faders, bar meters") << faders << QString() << QStringList() << false << QString();
+    QTest::newRow("level buttons, image meters") << buttons << QString() << QStringList() << false << QString();
+    // Rows of one canvas share their drops: each text is pasted over the one before.
+    QTest::newRow("faders, bar meters, long then short texts, smallest")
+        << faders << QString() << QStringList{longText, shortText} << true << QString();
+    QTest::newRow("level buttons, image meters, long then short texts, smallest")
+        << buttons << QString() << QStringList{longText, shortText} << true << QString();
+    QTest::newRow("faders, bar meters, 10 inch portrait, long texts, smaller canvas")
+        << faders << portrait << QStringList{longText} << false << smaller;
+    QTest::newRow("level buttons, image meters, 10 inch portrait, short texts, smaller canvas")
+        << buttons << portrait << QStringList{shortText} << false << smaller;
     QTest::newRow("level buttons, image meters, 7.5 inch landscape")
-        << buttons << smaller << QString() << false << QString();
-    QTest::newRow("faders, bar meters, long texts, smallest") << faders << QString() << longText << true << QString();
-    QTest::newRow("level buttons, image meters, long texts, smallest")
-        << buttons << QString() << longText << true << QString();
-    QTest::newRow("faders, bar meters, short texts, smallest")
-        << faders << QString() << shortText << true << QString();
-    QTest::newRow("level buttons, image meters, short texts, smallest")
-        << buttons << QString() << shortText << true << QString();
-    QTest::newRow("faders, bar meters, long texts, smaller canvas")
-        << faders << portrait << longText << false << smaller;
-    QTest::newRow("level buttons, image meters, short texts, smaller canvas")
-        << buttons << portrait << shortText << false << smaller;
+        << buttons << smaller << QStringList() << false << QString();
 }
 
 // Each control the project tree offers, dragged from an imported design,
 // draws every text whole inside its box: at its template's size, with a
-// long or a short caption typed on its page, at the smallest size its
+// long or a short caption pasted on its page, at the smallest size its
 // handles give it, and after a canvas change makes it smaller. A drop the
 // canvas refuses is a fault too: a kind that no longer drops would
 // otherwise leave the test unseen.
@@ -499,7 +493,7 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
 {
     QFETCH(QVariantMap, settings);
     QFETCH(QString, canvas);
-    QFETCH(QString, text);
+    QFETCH(QStringList, texts);
     QFETCH(bool, smallest);
     QFETCH(QString, then);
     EditorFixture &editor = m_editor.fresh(settings);
@@ -518,8 +512,6 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
     const QQuickItem *pArea = editor.model()->qmlRootItem();
     QVERIFY(pArea);
     const QPoint dropPoint = pArea->mapToScene(QPointF(20, 20)).toPoint();
-    // As placed, a text is read from its layout; changed, from what the window draws.
-    const bool asPlaced = text.isEmpty() && !smallest && then.isEmpty();
     QStringList faults;
     QStringList kinds;
     // A parameter set asks which sets its links stand for: the user ticks them all.
@@ -541,24 +533,33 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
             if (pWidget && !kinds.contains(pWidget->typeName()))
                 kinds << pWidget->typeName();
         }
-        if (!text.isEmpty() && pageOnShow(editor, steps, pControl, before)) {
-            // Its caption, whichever field of its page holds it, pasted as a user pastes a long one.
-            for (const char *field : {"m_pLabelEdit", "m_pTextEdit", "m_pTextOffEdit", "m_pTextOnEdit"}) {
-                const auto *pField = editor.page() ? editor.page()->findChild<QLineEdit *>(QLatin1String(field))
-                                                   : nullptr;
-                const bool typable = pField && pField->isEnabled() && !pField->isReadOnly();
-                if (editor.pasteInto(field, text) != typable)
-                    faults << pControl->name() + QLatin1String(": not pasted into ") + QLatin1String(field);
+        // As placed, a text is read from its layout; changed, from what the window draws. Each
+        // state is checked while the control lies on top of those placed before. A kind made
+        // smaller by its handles is placed at that size after: only rows that resize none
+        // check what is placed.
+        if (!smallest)
+            faults << unreadTexts(pControl);
+        for (int i = 0; i < texts.size(); ++i) {
+            if (pageOnShow(editor, steps, pControl, before)) {
+                // Its caption, whichever field of its page holds it, pasted as a user pastes a long one.
+                for (const char *field : {"m_pLabelEdit", "m_pTextEdit", "m_pTextOffEdit", "m_pTextOnEdit"}) {
+                    const auto *pField = editor.page() ? editor.page()->findChild<QLineEdit *>(QLatin1String(field))
+                                                       : nullptr;
+                    const bool typable = pField && pField->isEnabled() && !pField->isReadOnly();
+                    if (editor.pasteInto(field, texts.at(i)) != typable)
+                        faults << pControl->name() + QLatin1String(": not pasted into ") + QLatin1String(field);
+                }
             }
+            // Made smallest with the first caption; the next is fitted anew to the smallest box.
+            if (smallest && i == 0) {
+                // Picked with a click, unless its page is on show already.
+                if (pControl->mode() != CControl::ModeSelected)
+                    editor.click(editor.controlPoint(pControl, 0.5, 0.5));
+                editor.drag(editor.controlPoint(pControl, 1.0, 0.5), QPoint(-1000, 0));
+                editor.drag(editor.controlPoint(pControl, 0.5, 1.0), QPoint(0, -1000));
+            }
+            faults << misdrawnTexts(pControl, editor);
         }
-        if (smallest) {
-            // Picked with a click, unless its page is on show already.
-            if (pControl->mode() != CControl::ModeSelected)
-                editor.click(editor.controlPoint(pControl, 0.5, 0.5));
-            editor.drag(editor.controlPoint(pControl, 1.0, 0.5), QPoint(-1000, 0));
-            editor.drag(editor.controlPoint(pControl, 0.5, 1.0), QPoint(0, -1000));
-        }
-        faults << (asPlaced ? unreadTexts(pControl) : misdrawnTexts(pControl, editor));
     }
     // A fader's caption is a label whose own fit is not the control's layout: told apart.
     const auto faderCaptions = [&]() {
@@ -600,85 +601,88 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
 
 void TestCaptionFit::levelButtonsShowCaptionAndValue_data()
 {
-    QTest::addColumn<QString>("steps");
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("low band") << "" << "LOW";
-    QTest::newRow("mid band") << "design Stage EQ/Level 2 40 40" << "MID";
-    QTest::newRow("high band") << "design Stage EQ/Level 3 40 40" << "HIGH";
-    QTest::newRow("a word") << "select 0; type m_pLabelEdit Bass" << "Bass";
-    QTest::newRow("a letter, larger") << "select 0; type m_pLabelEdit B; type m_pWidthEdit 120; "
-                                         "type m_pHeightEdit 300"
-                                      << "B";
-    QTest::newRow("two words") << "select 0; type m_pLabelEdit West Input" << "West Input";
+    QTest::addColumn<QStringList>("steps"); // each a state of the panel, reached from the one before
+    QTest::addColumn<QStringList>("captions"); // the last placed level buttons' caption in each state
+    QTest::newRow("low, mid and high band")
+        << QStringList{"", "design Stage EQ/Level 2 40 40", "design Stage EQ/Level 3 40 40"}
+        << QStringList{"LOW", "MID", "HIGH"};
+    QTest::newRow("a word, two words, a letter larger")
+        << QStringList{"select 0; type m_pLabelEdit Bass", "select 0; type m_pLabelEdit West Input",
+                       "select 0; type m_pLabelEdit B; type m_pWidthEdit 120; type m_pHeightEdit 300"}
+        << QStringList{"Bass", "West Input", "B"};
 }
 
 // Between the buttons the caption and the value both show, whole, at the
 // default size and at any size the user gives the control.
 void TestCaptionFit::levelButtonsShowCaptionAndValue()
 {
-    QFETCH(QString, steps);
-    QFETCH(QString, caption);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, captions);
+    QCOMPARE(captions.size(), steps.size());
     EditorFixture &editor = m_editor.fresh({{QStringLiteral("Level"), QStringLiteral("button")}});
     QVERIFY(editor.isReady());
-    QVERIFY(EditorSteps(&editor, stageDesign()).run(QStringLiteral("design Stage EQ/Level 1 40 40")));
-    QVERIFY(EditorSteps(&editor, stageDesign()).run(steps));
-    const CControl *pControl = editor.panel()->children().last();
-    QQuickItem *pCaption = levelTextOf(pControl, QStringLiteral("caption"));
-    QQuickItem *pValue = levelTextOf(pControl, QStringLiteral("value"));
-    QVERIFY(pCaption && pValue);
-    QCOMPARE(pCaption->property("text").toString(), caption);
-    QVERIFY(!pValue->property("text").toString().isEmpty());
-    const auto *pOwner = qobject_cast<QQuickItem *>(pControl->findWidget(QStringLiteral("levelbutton"))->widget());
-    for (const QQuickItem *pText : {pCaption, pValue}) {
-        QVERIFY2(!pText->property("truncated").toBool(), qPrintable(described(pText)));
-        QVERIFY2(pText->property("lineCount").toInt() == 1, qPrintable(described(pText)));
-        QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, qPrintable(described(pText)));
-        QVERIFY2(TestSupport::drawnPixels(pText) >= ReadablePixels, qPrintable(described(pText)));
-        QVERIFY2(beyondTheButtons(pControl, pText).isEmpty(), qPrintable(beyondTheButtons(pControl, pText)));
+    EditorSteps run(&editor, stageDesign());
+    QVERIFY(run.run(QStringLiteral("design Stage EQ/Level 1 40 40")));
+    for (int state = 0; state < steps.size(); ++state) {
+        const QString &caption = captions.at(state);
+        QVERIFY(run.run(steps.at(state)));
+        const CControl *pControl = editor.panel()->children().last();
+        QQuickItem *pCaption = levelTextOf(pControl, QStringLiteral("caption"));
+        QQuickItem *pValue = levelTextOf(pControl, QStringLiteral("value"));
+        QVERIFY2(pCaption && pValue, qPrintable(caption));
+        QCOMPARE(pCaption->property("text").toString(), caption);
+        QVERIFY(!pValue->property("text").toString().isEmpty());
+        const auto *pOwner = qobject_cast<QQuickItem *>(pControl->findWidget(QStringLiteral("levelbutton"))->widget());
+        for (const QQuickItem *pText : {pCaption, pValue}) {
+            QVERIFY2(!pText->property("truncated").toBool(), qPrintable(described(pText)));
+            QVERIFY2(pText->property("lineCount").toInt() == 1, qPrintable(described(pText)));
+            QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, qPrintable(described(pText)));
+            QVERIFY2(TestSupport::drawnPixels(pText) >= ReadablePixels, qPrintable(described(pText)));
+            QVERIFY2(beyondTheButtons(pControl, pText).isEmpty(), qPrintable(beyondTheButtons(pControl, pText)));
+        }
+        // The caption above the value, neither drawn over the other.
+        QVERIFY2(pCaption->mapRectToItem(pOwner, pCaption->boundingRect()).bottom()
+                     <= pValue->mapRectToItem(pOwner, pValue->boundingRect()).top() + 0.5,
+                 qPrintable(described(pCaption) + QLatin1Char(' ') + described(pValue)));
     }
-    // The caption above the value, neither drawn over the other.
-    QVERIFY2(pCaption->mapRectToItem(pOwner, pCaption->boundingRect()).bottom()
-                 <= pValue->mapRectToItem(pOwner, pValue->boundingRect()).top() + 0.5,
-             qPrintable(described(pCaption) + QLatin1Char(' ') + described(pValue)));
 }
 
 void TestCaptionFit::levelValueKeepsItsSizeWhateverTheCaption_data()
 {
-    QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("then"); // steps once the panel is laid out; none for none
     QTest::addColumn<QSize>("size"); // the level buttons' size then; none for smaller than as placed
     const QString smaller = QStringLiteral("canvas 7.5 Landscape");
-    for (const char *caption : {"LOW", "Stage Low Band Level", "Konferenzraumbeschallung Saal Nord Ebene 3"}) {
-        QTest::addRow("%s, 80x200", caption) << QString::fromLatin1(caption) << QString() << QSize(80, 200);
-        QTest::addRow("%s, smaller canvas", caption) << QString::fromLatin1(caption) << smaller << QSize();
-        QTest::addRow("%s, 38x93 on the smaller canvas", caption)
-            << QString::fromLatin1(caption) << smaller + QStringLiteral("; select 0; type m_pWidthEdit 38; type m_pHeightEdit 93")
-            << QSize(38, 93);
-    }
+    QTest::newRow("80x200") << QString() << QSize(80, 200);
+    QTest::newRow("smaller canvas") << smaller << QSize();
+    QTest::newRow("38x93 on the smaller canvas")
+        << smaller + QStringLiteral("; select 0; type m_pWidthEdit 38; type m_pHeightEdit 93") << QSize(38, 93);
 }
 
 // Level buttons laid out with a stage panel on a 10 inch portrait canvas,
 // the caption typed on their page: the value is drawn whole at the size it
 // has beside the short caption "LOW" at the same size; only the caption
-// gives way, shrunk to the readable size, then elided.
+// gives way, shrunk to the readable size, then elided. The longest caption
+// is laid out with the panel, the others pasted over it once it is.
 void TestCaptionFit::levelValueKeepsItsSizeWhateverTheCaption()
 {
-    QFETCH(QString, caption);
     QFETCH(QString, then);
     QFETCH(QSize, size);
     const QString shortCaption = QStringLiteral("LOW");
-    // The value's beside the short caption: that row's, where it ran before in this process.
-    int shortPixels = caption == shortCaption ? 0 : m_lowValuePixels.value(then);
-    for (const QString &typed : {shortCaption, caption}) {
-        if (typed == shortCaption && shortPixels > 0)
-            continue;
-        EditorFixture &editor = m_editor.fresh();
-        QVERIFY(editor.isReady());
-        EditorSteps steps(&editor, namedStageDesign());
-        QVERIFY(steps.run(QStringLiteral("canvas 10 Portrait")));
-        QVERIFY(placeStageControls(editor, {}, typed));
-        if (!then.isEmpty())
-            QVERIFY(steps.run(then));
+    const QStringList captions{QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3"), shortCaption,
+                               QStringLiteral("Stage Low Band Level")};
+    EditorFixture &editor = m_editor.fresh();
+    QVERIFY(editor.isReady());
+    EditorSteps steps(&editor, namedStageDesign());
+    QVERIFY(steps.run(QStringLiteral("canvas 10 Portrait")));
+    QVERIFY(placeStageControls(editor, {}, captions.first()));
+    if (!then.isEmpty())
+        QVERIFY(steps.run(then));
+    // The sizes each caption's texts are drawn at, compared with those beside "LOW" once all are read.
+    QHash<QString, QPair<int, int>> pixelsBy;
+    QHash<QString, QString> drawnTexts;
+    for (const QString &typed : captions) {
+        if (typed != captions.first())
+            QVERIFY(steps.run(QStringLiteral("select 0; paste m_pLabelEdit ") + typed));
         QVERIFY(frameDrawn(editor));
         const CControl *pControl = editor.panel()->children().first();
         if (size.isValid())
@@ -692,37 +696,40 @@ void TestCaptionFit::levelValueKeepsItsSizeWhateverTheCaption()
         const QString value = pControl->findWidget(QStringLiteral("levelbutton"))->widget()->property("valueText").toString();
         QVERIFY(!value.isEmpty());
         QCOMPARE(pValue->property("text").toString(), value);
-        if (typed == shortCaption) {
+        if (typed == shortCaption)
             QCOMPARE(pCaption->property("text").toString(), shortCaption);
-            shortPixels = TestSupport::drawnPixels(pValue);
-        }
-        QVERIFY2(TestSupport::drawnPixels(pValue) == shortPixels,
-                 qPrintable(described(pValue) + QStringLiteral(", %1 px beside \"LOW\"").arg(shortPixels)));
-        QVERIFY2(TestSupport::drawnPixels(pCaption) >= ReadablePixels
-                     && TestSupport::drawnPixels(pCaption) <= shortPixels,
-                 qPrintable(described(pCaption)));
+        QVERIFY2(TestSupport::drawnPixels(pCaption) >= ReadablePixels, qPrintable(described(pCaption)));
+        pixelsBy.insert(typed, {TestSupport::drawnPixels(pValue), TestSupport::drawnPixels(pCaption)});
+        drawnTexts.insert(typed, described(pValue) + QLatin1Char(' ') + described(pCaption));
         // Whole, on one line each, elided only at the readable size, not drawn over each other.
         const QStringList faults = misdrawnTexts(pControl, editor);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         for (const QQuickItem *pText : {pCaption, pValue})
             QVERIFY2(beyondTheButtons(pControl, pText).isEmpty(), qPrintable(beyondTheButtons(pControl, pText)));
-        // Kept once its checks have passed: the same panel built again draws the same.
-        if (typed == shortCaption)
-            m_lowValuePixels.insert(then, shortPixels);
+    }
+    // The value as large beside every caption as beside "LOW", the caption no larger.
+    const int shortPixels = pixelsBy.value(shortCaption).first;
+    for (const QString &typed : captions) {
+        QVERIFY2(pixelsBy.value(typed).first == shortPixels,
+                 qPrintable(drawnTexts.value(typed) + QStringLiteral(", %1 px beside \"LOW\"").arg(shortPixels)));
+        QVERIFY2(pixelsBy.value(typed).second <= shortPixels, qPrintable(drawnTexts.value(typed)));
     }
 }
 
 void TestCaptionFit::faderCaptionsFitTheirFader_data()
 {
     QTest::addColumn<QString>("canvas");
-    QTest::addColumn<QString>("steps"); // on the placed fader
-    QTest::newRow("phone") << "" << "";
-    QTest::newRow("10 inch portrait") << "canvas 10 Portrait" << "";
-    QTest::newRow("7.5 inch landscape") << "canvas 7.5 Landscape" << "";
-    // Too narrow for the value at the size its row asks: only a fitted text keeps inside.
-    QTest::newRow("narrowed by its handle") << "" << "select 0; right 0 -45";
-    // No row holds a readable line: the caption and value are left out, not drawn over the fader.
-    QTest::newRow("at its smallest") << "" << "select 0; right 0 -1000; bottom 0 -1000";
+    QTest::addColumn<QStringList>("steps"); // on the placed fader, each a state reached from the one before
+    QTest::addColumn<QList<bool>>("smallest"); // for each state, whether no row holds a readable line
+    QTest::newRow("phone, narrowed by its handle, at its smallest")
+        << ""
+        // Too narrow for the value at the size its row asks: only a fitted text keeps inside.
+        // At its smallest no row holds a readable line: the caption and value are left out, not
+        // drawn over the fader.
+        << QStringList{"", "select 0; right 0 -45", "select 0; right 0 -1000; bottom 0 -1000"}
+        << QList<bool>{false, false, true};
+    QTest::newRow("10 inch portrait") << "canvas 10 Portrait" << QStringList{""} << QList<bool>{false};
+    QTest::newRow("7.5 inch landscape") << "canvas 7.5 Landscape" << QStringList{""} << QList<bool>{false};
 }
 
 // A fader's caption and value keep inside their rows, at a readable size,
@@ -730,32 +737,39 @@ void TestCaptionFit::faderCaptionsFitTheirFader_data()
 void TestCaptionFit::faderCaptionsFitTheirFader()
 {
     QFETCH(QString, canvas);
-    QFETCH(QString, steps);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<bool>, smallest);
+    QCOMPARE(smallest.size(), steps.size());
     EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     EditorSteps placing(&editor, stageDesign());
     if (!canvas.isEmpty())
         QVERIFY(placing.run(canvas));
     QVERIFY(placing.run(QStringLiteral("design Digital Outs/Level 20 40")));
-    QVERIFY(placing.run(steps));
-    QVERIFY(frameDrawn(editor));
-    const CControl *pFader = editor.panel()->children().first();
-    const bool smallest = QByteArray(QTest::currentDataTag()) == "at its smallest";
-    for (const char *type : {"label", "textedit"}) {
-        const WWidget *pWidget = pFader->findWidget(QLatin1String(type));
-        QVERIFY(pWidget);
-        const QList<QQuickItem *> texts = shownTexts(pWidget);
-        QVERIFY2(texts.isEmpty() == smallest, qPrintable(texts.isEmpty() ? QLatin1String(type) : described(texts.first())));
-        for (const QQuickItem *pText : texts) {
-            QVERIFY2(!pText->property("truncated").toBool(), qPrintable(described(pText)));
-            QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, qPrintable(described(pText)));
-            QVERIFY2(pText->property("contentHeight").toReal() <= pText->height() + 0.5, qPrintable(described(pText)));
-            QVERIFY2(TestSupport::drawnPixels(pText) >= ReadablePixels,
-                     qPrintable(described(pText)));
+    for (int state = 0; state < steps.size(); ++state) {
+        QVERIFY(placing.run(steps.at(state)));
+        QVERIFY(frameDrawn(editor));
+        const CControl *pFader = editor.panel()->children().first();
+        const QString where = steps.at(state) + QLatin1String(": ");
+        for (const char *type : {"label", "textedit"}) {
+            const WWidget *pWidget = pFader->findWidget(QLatin1String(type));
+            QVERIFY(pWidget);
+            const QList<QQuickItem *> texts = shownTexts(pWidget);
+            QVERIFY2(texts.isEmpty() == smallest.at(state),
+                     qPrintable(where + (texts.isEmpty() ? QLatin1String(type) : described(texts.first()))));
+            for (const QQuickItem *pText : texts) {
+                QVERIFY2(!pText->property("truncated").toBool(), qPrintable(where + described(pText)));
+                QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5,
+                         qPrintable(where + described(pText)));
+                QVERIFY2(pText->property("contentHeight").toReal() <= pText->height() + 0.5,
+                         qPrintable(where + described(pText)));
+                QVERIFY2(TestSupport::drawnPixels(pText) >= ReadablePixels, qPrintable(where + described(pText)));
+            }
         }
+        if (!smallest.at(state))
+            QVERIFY2(captionOf(pFader, QStringLiteral("label"))->property("text").toString().contains(QLatin1String("Digital Outs")),
+                     qPrintable(where));
     }
-    if (!smallest)
-        QVERIFY(captionOf(pFader, QStringLiteral("label"))->property("text").toString().contains(QLatin1String("Digital Outs")));
 }
 
 // A meter made shorter keeps a long caption at a readable size inside the
@@ -846,52 +860,59 @@ void TestCaptionFit::smallerControlsKeepTheirTextsReadable()
 
 void TestCaptionFit::longCaptionsStayInsideTheirControl_data()
 {
-    QTest::addColumn<QString>("steps");
-    QTest::addColumn<int>("lines"); // the most lines the texts may take; 0 for any; -1 for any or no text at all
+    QTest::addColumn<QStringList>("steps"); // each a state of the control, reached from the one before
+    QTest::addColumn<QList<int>>("lines"); // for each state, the most lines the texts may take; 0 for any; -1 for
+                                           // any or no text at all
     const QString text = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
     const QString label = QStringLiteral("graphic Label 40 60; select 0; paste m_pLabelEdit ") + text;
     const QString link = QStringLiteral("link COLLECTION1/Home 40 60; select 0; paste m_pTextEdit ") + text;
     const QString mute = QStringLiteral("design Mic Inputs/Mute 40 60; select 0; paste m_pTextOffEdit ") + text
                          + QStringLiteral("; paste m_pTextOnEdit ") + text;
-    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
-    QTest::newRow("label 120x30") << label + sized.arg(120).arg(30) << 0;
-    QTest::newRow("label at its smallest width") << label + sized.arg(120).arg(30) + "; right 0 -200" << 0;
-    QTest::newRow("label typed 15x30") << label + sized.arg(15).arg(30) << 0;
-    QTest::newRow("label 260x120") << label + sized.arg(260).arg(120) << 1;
-    QTest::newRow("a letter at 15x15") << "graphic Label 40 60; select 0; type m_pLabelEdit A" + sized.arg(15).arg(15)
-                                       << 1;
-    QTest::newRow("panel link 120x30") << link + sized.arg(120).arg(30) << 0;
-    QTest::newRow("panel link at its smallest width") << link + sized.arg(120).arg(30) + "; right 0 -200" << 0;
-    QTest::newRow("panel link 260x120") << link + sized.arg(260).arg(120) << 1;
-    QTest::newRow("text button 60x60") << mute + "; pick m_pModeEdit Text" + sized.arg(60).arg(60) << 0;
-    QTest::newRow("text and image button 98x48") << mute + sized.arg(98).arg(48) << 0;
-    QTest::newRow("text and image button 60x60") << mute + sized.arg(60).arg(60) << 0;
-    QTest::newRow("text and image button 260x120") << mute + sized.arg(260).arg(120) << 1;
-    QTest::newRow("setup button 100x50") << "graphic Setup Button 40 60; select 0; pick m_pModeEdit Text+Image; "
-                                            "paste m_pTextOffEdit "
-                                                + text + sized.arg(100).arg(50)
-                                         << 0;
+    const QString sized = QStringLiteral("select 0; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    const QString narrowest = QStringLiteral("; right 0 -200");
+    // One control's states in turn: each size typed on its page, or given by its handles.
+    QTest::newRow("label 120x30, typed 15x30, 260x120, at its smallest width")
+        << QStringList{label + "; " + sized.arg(120).arg(30), sized.arg(15).arg(30), sized.arg(260).arg(120),
+                       sized.arg(120).arg(30) + narrowest}
+        << QList<int>{0, 0, 1, 0};
+    QTest::newRow("a letter at 15x15") << QStringList{"graphic Label 40 60; select 0; type m_pLabelEdit A; "
+                                                      + sized.arg(15).arg(15)}
+                                       << QList<int>{1};
+    QTest::newRow("panel link 120x30, 260x120, at its smallest width")
+        << QStringList{link + "; " + sized.arg(120).arg(30), sized.arg(260).arg(120), sized.arg(120).arg(30) + narrowest}
+        << QList<int>{0, 1, 0};
+    QTest::newRow("text and image button 98x48, 60x60, 260x120, then a text button 60x60")
+        << QStringList{mute + "; " + sized.arg(98).arg(48), sized.arg(60).arg(60), sized.arg(260).arg(120),
+                       "select 0; pick m_pModeEdit Text; " + sized.arg(60).arg(60)}
+        << QList<int>{0, 0, 1, 0};
+    QTest::newRow("setup button 100x50") << QStringList{"graphic Setup Button 40 60; select 0; pick m_pModeEdit "
+                                                        "Text+Image; paste m_pTextOffEdit "
+                                                        + text + "; " + sized.arg(100).arg(50)}
+                                         << QList<int>{0};
     // The sizes a smaller canvas gave a stage panel's controls.
-    QTest::newRow("level buttons 38x93") << "level &Button; design Stage EQ/Level 1 40 60; select 0; "
-                                            "type m_pLabelEdit Stage Low Band Level"
-                                                + sized.arg(38).arg(93)
-                                         << 0;
-    QTest::newRow("fader 38x168") << "design Digital Outs/Level 40 60; select 0; type m_pLabelEdit West Output"
-                                         + sized.arg(38).arg(168)
-                                  << 0;
-    QTest::newRow("meter 28x94") << "design Mic Inputs/Meter 40 60; select 0; type m_pLabelEdit Stage Box"
-                                        + sized.arg(28).arg(94)
-                                 << 0;
-    const QString smallest = QStringLiteral("; right 0 -300; bottom 0 -400");
-    QTest::newRow("level buttons at their smallest") << "level &Button; design Stage EQ/Level 1 40 60; select 0"
-                                                            + smallest
-                                                     << -1;
-    QTest::newRow("meter at its smallest") << "design Mic Inputs/Meter 40 60; select 0" + smallest << -1;
-    QTest::newRow("meter at its lowest") << "design Mic Inputs/Meter 40 60; select 0; bottom 0 -400" << -1;
-    QTest::newRow("meter image at its smallest") << "level &Icon; design Mic Inputs/Meter 40 60; select 0" + smallest
-                                                 << -1;
+    QTest::newRow("level buttons 38x93") << QStringList{"level &Button; design Stage EQ/Level 1 40 60; select 0; "
+                                                        "type m_pLabelEdit Stage Low Band Level; "
+                                                        + sized.arg(38).arg(93)}
+                                         << QList<int>{0};
+    QTest::newRow("fader 38x168") << QStringList{"design Digital Outs/Level 40 60; select 0; type m_pLabelEdit West "
+                                                 "Output; "
+                                                 + sized.arg(38).arg(168)}
+                                  << QList<int>{0};
+    QTest::newRow("meter 28x94") << QStringList{"design Mic Inputs/Meter 40 60; select 0; type m_pLabelEdit Stage Box; "
+                                                + sized.arg(28).arg(94)}
+                                 << QList<int>{0};
+    QTest::newRow("level buttons at their smallest")
+        << QStringList{"level &Button; design Stage EQ/Level 1 40 60; select 0; right 0 -300; bottom 0 -400"}
+        << QList<int>{-1};
+    QTest::newRow("meter at its lowest, then at its smallest")
+        << QStringList{"design Mic Inputs/Meter 40 60; select 0; bottom 0 -400", "select 0; right 0 -300"}
+        << QList<int>{-1, -1};
+    QTest::newRow("meter image at its smallest")
+        << QStringList{"level &Icon; design Mic Inputs/Meter 40 60; select 0; right 0 -300; bottom 0 -400"}
+        << QList<int>{-1};
     // "Panel Right MUTE": beside its image, a word on each line, none elided.
-    QTest::newRow("mic mute 40x40") << "design Panel Mics/Mic 2 Mute 40 60; select 0" + sized.arg(40).arg(40) << 3;
+    QTest::newRow("mic mute 40x40") << QStringList{"design Panel Mics/Mic 2 Mute 40 60; " + sized.arg(40).arg(40)}
+                                    << QList<int>{3};
 }
 
 // A long caption on a phone's canvas, or a small control's caption, is drawn
@@ -900,20 +921,27 @@ void TestCaptionFit::longCaptionsStayInsideTheirControl_data()
 // outside its control.
 void TestCaptionFit::longCaptionsStayInsideTheirControl()
 {
-    QFETCH(QString, steps);
-    QFETCH(int, lines);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, lines);
+    QCOMPARE(lines.size(), steps.size());
     EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
-    QVERIFY(EditorSteps(&editor, stageDesign()).run(steps));
-    const QStringList faults = misdrawnTexts(editor);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    const QStringList drawn = drawing(editor);
-    QVERIFY(lines < 0 || !drawn.isEmpty());
-    for (const CControl *pControl : editor.panel()->children()) {
-        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
-            for (const QQuickItem *pText : pWidget ? shownTexts(pWidget) : QList<QQuickItem *>()) {
-                QVERIFY2(lines <= 0 || pText->property("lineCount").toInt() <= lines, qPrintable(described(pText)));
-                QVERIFY2(lines <= 0 || !isElided(pText), qPrintable(described(pText)));
+    EditorSteps run(&editor, stageDesign());
+    for (int state = 0; state < steps.size(); ++state) {
+        const QString &reached = steps.at(state);
+        const int most = lines.at(state);
+        QVERIFY2(run.run(reached), qPrintable(reached));
+        const QStringList faults = misdrawnTexts(editor);
+        QVERIFY2(faults.isEmpty(), qPrintable(reached + QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+        const QStringList drawn = drawing(editor);
+        QVERIFY2(most < 0 || !drawn.isEmpty(), qPrintable(reached));
+        for (const CControl *pControl : editor.panel()->children()) {
+            for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+                for (const QQuickItem *pText : pWidget ? shownTexts(pWidget) : QList<QQuickItem *>()) {
+                    QVERIFY2(most <= 0 || pText->property("lineCount").toInt() <= most,
+                             qPrintable(reached + QLatin1String(": ") + described(pText)));
+                    QVERIFY2(most <= 0 || !isElided(pText), qPrintable(reached + QLatin1String(": ") + described(pText)));
+                }
             }
         }
     }
@@ -984,82 +1012,83 @@ void TestCaptionFit::faderKeepsItsValueWhenSmall_data()
 {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("shownCaption"); // shown beside the value too; none where its row may be too low
-    QTest::addColumn<bool>("reopened"); // File › Save As, then File › Open
     const QString fader = QStringLiteral("design Digital Outs/Level 40 60; select 0; type m_pLabelEdit East Output");
     const QString lobby = QStringLiteral("design Lobby Gain/Level 40 60; select 0");
     const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
     const QString turned = QStringLiteral("; tick m_pHorizontalRadioButton");
     const QString mics = QStringLiteral("; type m_pLabelEdit Mics 1-4");
     const QString smaller = QStringLiteral("canvas 7.5 Landscape; ");
-    for (const bool reopened : {false, true}) {
-        const char *opened = reopened ? ", opened again" : "";
-        QTest::addRow("25x114%s", opened) << fader + sized.arg(25).arg(114) << QString() << reopened;
-        QTest::addRow("turned, 111x25%s", opened)
-            << fader + turned + sized.arg(111).arg(25) << QString() << reopened;
-        QTest::addRow("38x169%s", opened) << fader + sized.arg(38).arg(169) << QString() << reopened;
-        // Sized upright, then turned: the turn lays the rows out from the upright ones.
-        QTest::addRow("25x114 turned to 111x25%s", opened)
-            << lobby + sized.arg(25).arg(114) + turned << QString() << reopened;
-        QTest::addRow("7.5 inch landscape, 37x166 turned to 162x38%s", opened)
-            << smaller + lobby + mics + sized.arg(37).arg(166) + turned << "Mics 1-4" << reopened;
-        QTest::addRow("7.5 inch landscape, turned, 162x38%s", opened)
-            << smaller + lobby + mics + turned + sized.arg(162).arg(38) << "Mics 1-4" << reopened;
-    }
+    QTest::newRow("25x114") << fader + sized.arg(25).arg(114) << QString();
+    QTest::newRow("turned, 111x25") << fader + turned + sized.arg(111).arg(25) << QString();
+    QTest::newRow("38x169") << fader + sized.arg(38).arg(169) << QString();
+    // Sized upright, then turned: the turn lays the rows out from the upright ones.
+    QTest::newRow("25x114 turned to 111x25") << lobby + sized.arg(25).arg(114) + turned << QString();
+    QTest::newRow("7.5 inch landscape, 37x166 turned to 162x38")
+        << smaller + lobby + mics + sized.arg(37).arg(166) + turned << "Mics 1-4";
+    QTest::newRow("7.5 inch landscape, turned, 162x38") << smaller + lobby + mics + turned + sized.arg(162).arg(38)
+                                                        << "Mics 1-4";
 }
 
 // A fader made small keeps its value, whole and readable, wherever a line of
 // it fits the rooms of its caption and value, in either orientation: the
 // caption gives way first. A caption still shown keeps off the frame's side
-// borders and off the value. What the user saved is drawn alike when opened.
+// borders and off the value. What the user saved is drawn alike when opened
+// (File › Save As, then File › Open).
 void TestCaptionFit::faderKeepsItsValueWhenSmall()
 {
     QFETCH(QString, steps);
     QFETCH(QString, shownCaption);
-    QFETCH(bool, reopened);
     EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     QVERIFY(EditorSteps(&editor, stageDesign()).run(steps));
-    if (reopened) {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("fader.cpz"));
-        QVERIFY(editor.saveProjectAs(path));
-        QVERIFY(editor.openProject(path));
+    QTemporaryDir dir;
+    for (const bool reopened : {false, true}) {
+        if (reopened) {
+            const QString path = dir.filePath(QStringLiteral("fader.cpz"));
+            QVERIFY(editor.saveProjectAs(path));
+            QVERIFY(editor.openProject(path));
+        }
+        QVERIFY(frameDrawn(editor));
+        const CControl *pFader = editor.panel()->children().first();
+        const QString where = TestSupport::rectText(pFader->bounds())
+                              + (reopened ? QStringLiteral(", opened again") : QString());
+        QQuickItem *pValue = captionOf(pFader, QStringLiteral("textedit"));
+        QVERIFY2(pValue, qPrintable(QStringLiteral("no value on the fader at ") + where));
+        QVERIFY2(!isElided(pValue) && pValue->property("lineCount").toInt() == 1
+                     && pValue->property("contentWidth").toReal() <= pValue->width() + 0.5
+                     && pValue->property("contentHeight").toReal() <= pValue->height() + 0.5
+                     && TestSupport::drawnPixels(pValue) >= ReadablePixels,
+                 qPrintable(described(pValue) + QStringLiteral(" at ") + where));
+        const QStringList faults = misdrawnTexts(pFader, editor);
+        QVERIFY2(faults.isEmpty(), qPrintable(where + QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+        QQuickItem *pCaption = captionOf(pFader, QStringLiteral("label"));
+        QVERIFY2(pCaption || shownCaption.isEmpty(), qPrintable(QStringLiteral("no caption on the fader at ") + where));
+        if (!pCaption)
+            continue;
+        // A short caption its row holds on a line is drawn on one, in either font set.
+        if (!shownCaption.isEmpty())
+            QVERIFY2(pCaption->property("text").toString() == shownCaption && !isElided(pCaption)
+                         && pCaption->property("lineCount").toInt() == 1,
+                     qPrintable(described(pCaption) + QStringLiteral(" at ") + where));
+        // Its lines lie whole in its row: none is cut in half over the value.
+        QVERIFY2(pCaption->property("contentHeight").toReal() <= pCaption->height() + 0.5,
+                 qPrintable(described(pCaption) + QStringLiteral(" at ") + where));
+        // What a text draws: its lines, as far as its box when it is clipped.
+        const auto drawn = [](const QQuickItem *pText) {
+            const QRectF lines = pText->boundingRect();
+            return pText->mapRectToScene(pText->clip() ? lines & QRectF(0, 0, pText->width(), pText->height()) : lines);
+        };
+        const QRectF caption = drawn(pCaption);
+        const QRectF value = drawn(pValue);
+        QVERIFY2(!caption.adjusted(0.5, 0.5, -0.5, -0.5).intersects(value),
+                 qPrintable(described(pCaption) + QStringLiteral(" over ") + described(pValue) + QStringLiteral(" at ")
+                            + where));
+        // The frame's side borders lie at the control's sides.
+        const QRectF frame = editor.model()->qmlRootItem()->mapRectToScene(pFader->bounds());
+        QCOMPARE(TextInk::outside(editor.view(), {{pCaption, frame.adjusted(3, -frame.height(), -3, frame.height())}})
+                     .first(),
+                 0);
     }
-    QVERIFY(frameDrawn(editor));
-    const CControl *pFader = editor.panel()->children().first();
-    const QString where = TestSupport::rectText(pFader->bounds());
-    QQuickItem *pValue = captionOf(pFader, QStringLiteral("textedit"));
-    QVERIFY2(pValue, qPrintable(QStringLiteral("no value on the fader at ") + where));
-    QVERIFY2(!isElided(pValue) && pValue->property("lineCount").toInt() == 1
-                 && pValue->property("contentWidth").toReal() <= pValue->width() + 0.5
-                 && pValue->property("contentHeight").toReal() <= pValue->height() + 0.5
-                 && TestSupport::drawnPixels(pValue) >= ReadablePixels,
-             qPrintable(described(pValue) + QStringLiteral(" at ") + where));
-    const QStringList faults = misdrawnTexts(pFader, editor);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    QQuickItem *pCaption = captionOf(pFader, QStringLiteral("label"));
-    QVERIFY2(pCaption || shownCaption.isEmpty(), qPrintable(QStringLiteral("no caption on the fader at ") + where));
-    if (!pCaption)
-        return;
-    // A short caption its row holds on a line is drawn on one, in either font set.
-    if (!shownCaption.isEmpty())
-        QVERIFY2(pCaption->property("text").toString() == shownCaption && !isElided(pCaption)
-                     && pCaption->property("lineCount").toInt() == 1,
-                 qPrintable(described(pCaption)));
-    // Its lines lie whole in its row: none is cut in half over the value.
-    QVERIFY2(pCaption->property("contentHeight").toReal() <= pCaption->height() + 0.5, qPrintable(described(pCaption)));
-    // What a text draws: its lines, as far as its box when it is clipped.
-    const auto drawn = [](const QQuickItem *pText) {
-        const QRectF lines = pText->boundingRect();
-        return pText->mapRectToScene(pText->clip() ? lines & QRectF(0, 0, pText->width(), pText->height()) : lines);
-    };
-    const QRectF caption = drawn(pCaption);
-    const QRectF value = drawn(pValue);
-    QVERIFY2(!caption.adjusted(0.5, 0.5, -0.5, -0.5).intersects(value),
-             qPrintable(described(pCaption) + QStringLiteral(" over ") + described(pValue)));
-    // The frame's side borders lie at the control's sides.
-    const QRectF frame = editor.model()->qmlRootItem()->mapRectToScene(pFader->bounds());
-    QCOMPARE(TextInk::outside(editor.view(), {{pCaption, frame.adjusted(3, -frame.height(), -3, frame.height())}}).first(), 0);
 }
 
 void TestCaptionFit::everyWordAfterALongOneIsRead_data()
