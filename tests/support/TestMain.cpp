@@ -145,6 +145,26 @@ int partRows(int argc, char *argv[], std::vector<std::string> *pRows)
     return named - 2;
 }
 
+// Every run has a home of its own, so the compiled QML that Qt keeps in its cache folder would
+// be compiled again by every test process: one folder of the build, shared by all of them,
+// keeps it. Qt writes each file whole under another name and then renames it, so runs at the
+// same time never read half of one; an edited QML file has another time and is compiled anew.
+void useSharedQmlCache()
+{
+    if (qEnvironmentVariableIsEmpty("QML_DISK_CACHE_PATH"))
+        qputenv("QML_DISK_CACHE_PATH", VVB_QML_CACHE_DIR);
+}
+
+// A test process is short: Qt's compiler of QML script to machine code would make most of
+// what it compiles run only a handful of times, and every function it compiles changes the
+// protection of its pages twice, each change stopping every processor that runs the process
+// (a tenth of a canvas test's time). The interpreter gives the same results.
+void interpretQml()
+{
+    if (!qEnvironmentVariableIsSet("QV4_FORCE_INTERPRETER"))
+        qputenv("QV4_FORCE_INTERPRETER", "1");
+}
+
 } // namespace
 
 // The tests draw with Qt Quick's software renderer. Its render context keeps the texture of
@@ -193,6 +213,8 @@ int main(int argc, char *argv[])
     }
     if (qEnvironmentVariableIsEmpty("VVB_ISOLATED"))
         return runIsolated(argv);
+    useSharedQmlCache();
+    interpretQml();
     // Qt Test sees the program name and its own options, not the test's name.
     std::vector<char *> arguments{argv[0]};
     // A part's rows stand in place of its options.
