@@ -52,9 +52,11 @@ Label {
     // given by the fader: its margin, and whether it gives way to the value.
     property FaderLayout layout: null
     readonly property real sideMargin: layout !== null ? layout.captionMargin : 0
-    leftPadding: sideMargin + fit.overhangWidth * (horizontalAlignment === Text.AlignHCenter ? 0.5
-                                                   : horizontalAlignment === Text.AlignRight ? 1 : 0)
-    rightPadding: 2 * sideMargin - leftPadding
+    // Not while the fitted Text draws the caption with the margins: a new
+    // padding lays out again the text the label keeps but does not draw.
+    leftPadding: drawsFitted ? 0 : sideMargin + fit.overhangWidth * (horizontalAlignment === Text.AlignHCenter ? 0.5
+                                                                     : horizontalAlignment === Text.AlignRight ? 1 : 0)
+    rightPadding: drawsFitted ? 0 : 2 * sideMargin - leftPadding
     topPadding: fit.overhangHeight * (verticalAlignment === Text.AlignVCenter ? 0.5
                                       : verticalAlignment === Text.AlignBottom ? 1 : 0)
                 + (fit.overhangHeight > 0 ? Math.max(0, height - fit.wholeLinesHeight) : 0)
