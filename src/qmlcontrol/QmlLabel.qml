@@ -79,9 +79,12 @@ Label {
     rotation: 0
     visible: false
 
+    // A hidden label is fitted when it is shown, before the frame that
+    // draws it: the captions of a panel being opened are not fitted at every
+    // step of their making, nor at all where the fader's layout draws them.
     TextFit {
         id: fit
-        target: label.drawsFitted ? null : label
+        target: label.drawsFitted || !label.visible ? null : label
         pixels: label.textSize
     }
 
@@ -93,7 +96,7 @@ Label {
         width: label.layout !== null ? label.layout.captionRoom.width : 0
         height: label.layout !== null ? label.layout.captionRoom.height : 0
         visible: label.drawsFitted
-        fits: label.drawsFitted
+        fits: label.drawsFitted && label.visible
         caption: label.drawsFitted ? label.text : ""
         pixels: label.textSize
         textFormat: Text.PlainText
