@@ -38,8 +38,10 @@ Label {
     wrapMode: fit.wrapMode
     maximumLineCount: fit.maximumLineCount
     // Not while it only holds the fader's caption: a Text laid out elided
-    // keeps its elided state when it turns rich.
-    elide: drawsFitted ? Text.ElideNone : Text.ElideRight
+    // keeps its elided state when it turns rich. Known from the fader before
+    // the text comes, so that the caption is not laid out again when the
+    // fader's layout takes it over.
+    elide: drawsFitted || sliderLabel ? Text.ElideNone : Text.ElideRight
     // Rich text is not elided: at the floor, a word wider than the label and
     // lines below its bottom are cut at its edges rather than drawn over what
     // lies beside it. The Text shifts every line by what overhangs on the
