@@ -38,8 +38,10 @@ Label {
     wrapMode: fit.wrapMode
     maximumLineCount: fit.maximumLineCount
     // Not while it only holds the fader's caption: a Text laid out elided
-    // keeps its elided state when it turns rich.
-    elide: drawsFitted ? Text.ElideNone : Text.ElideRight
+    // keeps its elided state when it turns rich. Known from the fader before
+    // the text comes, so that the caption is not laid out again when the
+    // fader's layout takes it over.
+    elide: drawsFitted || sliderLabel ? Text.ElideNone : Text.ElideRight
     // Rich text is not elided: at the floor, a word wider than the label and
     // lines below its bottom are cut at its edges rather than drawn over what
     // lies beside it. The Text shifts every line by what overhangs on the
@@ -52,9 +54,11 @@ Label {
     // given by the fader: its margin, and whether it gives way to the value.
     property FaderLayout layout: null
     readonly property real sideMargin: layout !== null ? layout.captionMargin : 0
-    leftPadding: sideMargin + fit.overhangWidth * (horizontalAlignment === Text.AlignHCenter ? 0.5
-                                                   : horizontalAlignment === Text.AlignRight ? 1 : 0)
-    rightPadding: 2 * sideMargin - leftPadding
+    // Not while the fitted Text draws the caption with the margins: a new
+    // padding lays out again the text the label keeps but does not draw.
+    leftPadding: drawsFitted ? 0 : sideMargin + fit.overhangWidth * (horizontalAlignment === Text.AlignHCenter ? 0.5
+                                                                     : horizontalAlignment === Text.AlignRight ? 1 : 0)
+    rightPadding: drawsFitted ? 0 : 2 * sideMargin - leftPadding
     topPadding: fit.overhangHeight * (verticalAlignment === Text.AlignVCenter ? 0.5
                                       : verticalAlignment === Text.AlignBottom ? 1 : 0)
                 + (fit.overhangHeight > 0 ? Math.max(0, height - fit.wholeLinesHeight) : 0)
@@ -77,9 +81,12 @@ Label {
     rotation: 0
     visible: false
 
+    // A hidden label is fitted when it is shown, before the frame that
+    // draws it: the captions of a panel being opened are not fitted at every
+    // step of their making, nor at all where the fader's layout draws them.
     TextFit {
         id: fit
-        target: label.drawsFitted ? null : label
+        target: label.drawsFitted || !label.visible ? null : label
         pixels: label.textSize
     }
 
@@ -91,7 +98,7 @@ Label {
         width: label.layout !== null ? label.layout.captionRoom.width : 0
         height: label.layout !== null ? label.layout.captionRoom.height : 0
         visible: label.drawsFitted
-        fits: label.drawsFitted
+        fits: label.drawsFitted && label.visible
         caption: label.drawsFitted ? label.text : ""
         pixels: label.textSize
         textFormat: Text.PlainText

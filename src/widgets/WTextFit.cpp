@@ -367,20 +367,36 @@ void WTextFit::setTarget(QQuickItem *pTarget)
         disconnect(m_pTarget, nullptr, this, nullptr);
     m_pTarget = pTarget;
     m_targetProperties.clear();
-    if (pTarget) {
-        // Looked up once: a fit reads them at every change of the Text.
-        const QMetaObject *pMeta = pTarget->metaObject();
-        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("onTargetChanged()"));
-        for (const char *name : TargetProperties) {
-            const QMetaProperty property = pMeta->property(pMeta->indexOfProperty(name));
-            m_targetProperties.append(property);
-            if (property.hasNotifySignal())
-                connect(pTarget, property.notifySignal(), this, slot);
-        }
+    m_bFollowing = false;
+    if (pTarget)
         connect(pTarget, &QQuickItem::windowChanged, this, &WTextFit::onTargetWindowChanged);
-    }
     emit targetChanged();
     refit();
+}
+
+// Until its first fit the fit is stale and reads the Text when fitted: a
+// target given for a moment while a control is made costs no connections.
+void WTextFit::followTarget()
+{
+    if (m_bFollowing || !m_pTarget)
+        return;
+    m_bFollowing = true;
+    static const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("onTargetChanged()"));
+    for (const QMetaProperty &property : targetProperties()) {
+        if (property.hasNotifySignal())
+            connect(m_pTarget, property.notifySignal(), this, slot);
+    }
+}
+
+const QList<QMetaProperty> &WTextFit::targetProperties() const
+{
+    if (m_targetProperties.isEmpty() && m_pTarget) {
+        // Looked up once a target: a fit reads them at every change of the Text.
+        const QMetaObject *pMeta = m_pTarget->metaObject();
+        for (const char *name : TargetProperties)
+            m_targetProperties.append(pMeta->property(pMeta->indexOfProperty(name)));
+    }
+    return m_targetProperties;
 }
 
 void WTextFit::setPixels(qreal pixels)
@@ -493,7 +509,7 @@ void WTextFit::fitAndNotify()
 
 QVariant WTextFit::targetValue(int which) const
 {
-    return m_targetProperties.value(which).read(m_pTarget);
+    return targetProperties().value(which).read(m_pTarget);
 }
 
 WTextFit::Look WTextFit::look() const
@@ -549,6 +565,7 @@ void WTextFit::fitNow()
     m_bStale = false;
     if (!m_bComplete || !m_pTarget)
         return;
+    followTarget();
     const Box box = readBox();
     if (m_bMeasured && box == m_box)
         return;

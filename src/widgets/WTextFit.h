@@ -285,13 +285,17 @@ private:
     const WTextFit &floorMeasured() const;
     // One of the target's properties, as TargetProperties names them.
     QVariant targetValue(int which) const;
+    const QList<QMetaProperty> &targetProperties() const;
+    // Refits at every change of the target's text, font and box from its first fit on.
+    void followTarget();
     // The target's look, or a plain Text's in the captions' family where there is none.
     Look look() const;
     // What the Text gives a fit now.
     Box readBox() const;
 
     QPointer<QQuickItem> m_pTarget;
-    QList<QMetaProperty> m_targetProperties; // of the target, as TargetProperties names them
+    mutable QList<QMetaProperty> m_targetProperties; // of the target, as TargetProperties names them
+    bool m_bFollowing = false;
     qreal m_rPixels = 12;
     QStringList m_texts;
     QString m_caption;

@@ -19,6 +19,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -155,6 +156,8 @@ private slots:
     void fitsOncePerChange();
     void fitsOncePerUserChange_data();
     void fitsOncePerUserChange();
+    void opensFittingEachCaptionOnce_data();
+    void opensFittingEachCaptionOnce();
     void fitsAtOnceWhereNoFrameComes_data();
     void fitsAtOnceWhereNoFrameComes();
     void linesMeasuredAsTheirTextDrawsThem_data();
@@ -657,6 +660,48 @@ void TestWTextFit::fitsOncePerUserChange()
     what += " fitted " + QByteArray::number(WTextFit::fitCount() - fitted);
     QVERIFY2(changed > 0, what);
     QVERIFY2(WTextFit::fitCount() - fitted == quint64(changed), what);
+}
+
+void TestWTextFit::opensFittingEachCaptionOnce_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("fader") << "design Lobby Gain/Level 40 40";
+    QTest::newRow("turned fader") << "design Lobby Gain/Level 40 40; select 0; tick m_pHorizontalRadioButton";
+    QTest::newRow("stage controls")
+        << "design Mic Inputs/Level 20 40; design Mic Inputs/Mute 73 40; design Mic Inputs/Meter 150 40";
+    QTest::newRow("label") << "graphic Label 40 40; select 0; type m_pLabelEdit Willkommen im Großen Saal";
+}
+
+// File › Open fits each caption it shows once, for the box of the first
+// frame: not at every step of the controls' making, nor where the fader's
+// layout draws its label's caption with a fitted Text of its own.
+void TestWTextFit::opensFittingEachCaptionOnce()
+{
+    QFETCH(QString, setup);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    DesignFixture design;
+    design.addLevelRange();
+    design.addStageBlocks();
+    QVERIFY(EditorSteps(&editor, design).run(setup));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("opened.cpz"));
+    QVERIFY(editor.saveProjectAs(path));
+    const quint64 fitted = WTextFit::fitCount();
+    QVERIFY(editor.openProject(path));
+    QVERIFY(editor.panel() && !editor.panel()->children().isEmpty());
+    QList<WTextFit *> fits;
+    for (const CControl *pControl : editor.panel()->children()) {
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            if (auto *pItem = pWidget ? qobject_cast<QQuickItem *>(pWidget->widget()) : nullptr)
+                fits << targetedFits(pItem);
+        }
+    }
+    QVERIFY(!fits.isEmpty());
+    QVERIFY(TestSupport::waitForFrame(fits.first()->target()));
+    const QByteArray what = fitResults(fits).join(QStringLiteral("; ")).toUtf8() + " fitted "
+                            + QByteArray::number(WTextFit::fitCount() - fitted) + " times";
+    QVERIFY2(WTextFit::fitCount() - fitted <= quint64(fits.size()), what);
 }
 
 void TestWTextFit::fitsAtOnceWhereNoFrameComes_data()
