@@ -15,6 +15,7 @@
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/KeyAnswer.h"
+#include "support/RowEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "views/MainWindow.h"
@@ -94,18 +95,25 @@ private:
     // Tools' action with the dialog answered as the user types the PIN.
     bool setExitPin(const QString &pin);
 
-    std::unique_ptr<EditorFixture> m_pEditor;
+    // Building the editor is much of a row's time: the rows share one, started
+    // afresh for each. A row that resizes the window by hand has its own.
+    RowEditor m_rows{{QStringLiteral("bottomControlReachedByScrolling"), QStringLiteral("windowFitsOrScrolls"),
+                      QStringLiteral("dragHeldAtTheEdgeScrolls"), QStringLiteral("droppedAtTheBottomShowsItsHandle"),
+                      QStringLiteral("droppedLowComesClearOfOthersOrTells"),
+                      QStringLiteral("boxesOpenInThePartOnShow")}};
+    EditorFixture *m_pEditor = nullptr;
 };
 
 void TestTallCanvas::init()
 {
-    m_pEditor = std::make_unique<EditorFixture>();
+    m_rows.init();
+    m_pEditor = &m_rows.fresh();
     QVERIFY(m_pEditor->isReady());
 }
 
 void TestTallCanvas::cleanup()
 {
-    m_pEditor.reset();
+    m_pEditor = nullptr;
     // Process-wide: a PIN left over would ask the next test's exit for it.
     MProject::setExitPin(QString());
 }
