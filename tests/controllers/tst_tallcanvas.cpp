@@ -15,7 +15,6 @@
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/KeyAnswer.h"
-#include "support/RowEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "views/MainWindow.h"
@@ -95,25 +94,18 @@ private:
     // Tools' action with the dialog answered as the user types the PIN.
     bool setExitPin(const QString &pin);
 
-    // Building the editor is much of a row's time: the rows share one, started
-    // afresh for each. A row that resizes the window by hand has its own.
-    RowEditor m_rows{{QStringLiteral("bottomControlReachedByScrolling"), QStringLiteral("windowFitsOrScrolls"),
-                      QStringLiteral("dragHeldAtTheEdgeScrolls"), QStringLiteral("droppedAtTheBottomShowsItsHandle"),
-                      QStringLiteral("droppedLowComesClearOfOthersOrTells"),
-                      QStringLiteral("boxesOpenInThePartOnShow")}};
-    EditorFixture *m_pEditor = nullptr;
+    std::unique_ptr<EditorFixture> m_pEditor;
 };
 
 void TestTallCanvas::init()
 {
-    m_rows.init();
-    m_pEditor = &m_rows.fresh();
+    m_pEditor = std::make_unique<EditorFixture>();
     QVERIFY(m_pEditor->isReady());
 }
 
 void TestTallCanvas::cleanup()
 {
-    m_pEditor = nullptr;
+    m_pEditor.reset();
     // Process-wide: a PIN left over would ask the next test's exit for it.
     MProject::setExitPin(QString());
 }
