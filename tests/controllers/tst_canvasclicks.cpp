@@ -9,6 +9,7 @@
 #include "support/DesignFixture.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
+#include "support/RowEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "views/VModeManager.h"
@@ -82,7 +83,14 @@ private:
     QPoint centreOf(const QQuickItem *pItem) const;
     bool triggerAction(int id);
 
-    std::unique_ptr<EditorFixture> m_pEditor;
+    // Building the editor is most of a short row's time: the rows share one,
+    // started afresh for each.
+    RowEditor m_rows{{QStringLiteral("aNewControlLiesAboveEarlierOnes"),
+                      QStringLiteral("aPastedControlLiesAboveEarlierOnes"),
+                      QStringLiteral("popupsLieAboveEveryControl"),
+                      QStringLiteral("clickOnAnEmptySpotClearsTheSelection"), QStringLiteral("escapeClosesCanvasMenus"),
+                      QStringLiteral("topRowKeepsItsMenuInside")}};
+    EditorFixture *m_pEditor = nullptr;
     QTemporaryDir m_dir;
 };
 
@@ -93,13 +101,14 @@ void TestCanvasClicks::initTestCase()
 
 void TestCanvasClicks::init()
 {
-    m_pEditor = std::make_unique<EditorFixture>();
+    m_rows.init();
+    m_pEditor = &m_rows.fresh();
     QVERIFY(m_pEditor->isReady());
 }
 
 void TestCanvasClicks::cleanup()
 {
-    m_pEditor.reset();
+    m_pEditor = nullptr;
 }
 
 CControl *TestCanvasClicks::place(const QString &text, int x, int y)

@@ -15,6 +15,7 @@
 #include "support/DesignFixture.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
+#include "support/RowEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "support/TextAnswer.h"
@@ -40,16 +41,11 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
 #include <memory>
-
-namespace {
-
-} // namespace
 
 // The canvas as the user works it: the editor built as main() builds it,
 // controls dropped on its first panel, then real mouse events on the window.
@@ -114,8 +110,22 @@ private:
     // The controls of the current panel that a click there selects.
     QList<CControl *> clickAt(const QPointF &panelPoint, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+    // Building the editor is most of a row's time: the rows share one,
+    // started afresh for each. The set-up menu's row leaves its menu open;
+    // the scale's rows leave the canvas as their project had it.
+    RowEditor m_editor{{QStringLiteral("dragMovesAsFarAsThePointer"), QStringLiteral("resizeFollowsTheHandle"),
+                        QStringLiteral("handlesShowTheResizeCursor"),
+                        QStringLiteral("aGestureCancelledByTheWindowEnds"), QStringLiteral("onlyAChangeAsksForASave"),
+                        QStringLiteral("dropLandsInsideThePanel"), QStringLiteral("clickSelectsWhatIsDrawnOnTop"),
+                        QStringLiteral("stackingDecidesWhatAClickReaches"),
+                        QStringLiteral("restackedShapesKeepDrawing"), QStringLiteral("reopenKeepsWhereControlsStand"),
+                        QStringLiteral("pasteLandsInsideThePanel"), QStringLiteral("pastedControlsShowTheirFrames"),
+                        QStringLiteral("importShowsTheSiteName"), QStringLiteral("canvasSkinChangeKeepsTheControl"),
+                        QStringLiteral("captionShowsTheSelectedControl"),
+                        QStringLiteral("setupDialogsClearTheSelection"),
+                        QStringLiteral("treeRowsKeepTheirHeightInEveryMode")}};
     std::unique_ptr<QTemporaryDir> m_pDir;
-    std::unique_ptr<MModel> m_pModel;
+    MModel *m_pModel = nullptr;
     KMainController *m_pMain = nullptr;
 };
 
@@ -126,14 +136,13 @@ void TestCanvasGestures::initTestCase()
 
 void TestCanvasGestures::init()
 {
-    QSettings(QStringLiteral("Harlo"), QStringLiteral("Velmora Viviza builder 3.0")).clear();
+    m_editor.init();
+    EditorFixture &editor = m_editor.fresh();
+    m_pModel = editor.model();
+    m_pMain = editor.main();
+    QVERIFY(editor.isReady());
     TextAnswer::answerBoxes([](const QString &, const QString &) { return 0; });
     m_pDir = std::make_unique<QTemporaryDir>();
-    m_pModel = std::make_unique<MModel>();
-    m_pMain = new KMainController;
-    m_pMain->setModel(m_pModel.get());
-    m_pMain->setApplication(qApp);
-    m_pModel->addController(m_pMain);
     QVERIFY(QTest::qWaitForWindowExposed(m_pMain->mainWindow()));
     QVERIFY(view());
     QVERIFY(QTest::qWaitForWindowExposed(view()));
@@ -142,7 +151,7 @@ void TestCanvasGestures::init()
 
 void TestCanvasGestures::cleanup()
 {
-    m_pModel.reset();
+    m_pModel = nullptr;
     m_pMain = nullptr;
     m_pDir.reset();
     DMessageBox::setBoxResponder({});

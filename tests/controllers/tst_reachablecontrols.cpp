@@ -11,6 +11,7 @@
 #include "support/ArrangementChecks.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
+#include "support/RowEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "support/TextAnswer.h"
@@ -80,7 +81,15 @@ private:
     // Tools › Canvas… to that device with its message recorded; the messages shown.
     QStringList canvasMessages(const QString &inches, const QString &orientation);
 
-    std::unique_ptr<EditorFixture> m_pEditor;
+    // Building the editor is most of a short row's time: the rows share one,
+    // started afresh for each. A row that holds the window at a size, or
+    // leaves a device of the user's own remembered in the canvas's settings,
+    // has its own.
+    RowEditor m_rows{{QStringLiteral("alignKeepsControlsOnTheCanvas"), QStringLiteral("typedPlaceKeepsTheControlInReach"),
+                      QStringLiteral("turnedFaderStaysOnTheCanvas"), QStringLiteral("droppedControlLiesOnTheCanvas"),
+                      QStringLiteral("typedSizeIsKeptAndAlignmentKeepsInReach"),
+                      QStringLiteral("droppedControlLandsOnTheGrid")}};
+    EditorFixture *m_pEditor = nullptr;
 };
 
 void TestReachableControls::initTestCase()
@@ -90,13 +99,14 @@ void TestReachableControls::initTestCase()
 
 void TestReachableControls::init()
 {
-    m_pEditor = std::make_unique<EditorFixture>();
+    m_rows.init();
+    m_pEditor = &m_rows.fresh();
     QVERIFY(m_pEditor->isReady());
 }
 
 void TestReachableControls::cleanup()
 {
-    m_pEditor.reset();
+    m_pEditor = nullptr;
 }
 
 QString TestReachableControls::shownField(const char *field) const
