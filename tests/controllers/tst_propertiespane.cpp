@@ -136,8 +136,8 @@ private:
     CControl *dropLevel(const QString &choice, const DesignFixture &design);
 
     // The editor as a new one would be, with that Level choice: one for the
-    // rows, started afresh for each, but where a row opens a project of a
-    // folder that goes with the row, which leaves it unable to start afresh.
+    // rows, started afresh for each; the rows of the level's range each build
+    // their own, as that editor no longer starts afresh once they are done.
     EditorFixture &freshEditor(const QVariantMap &settings = {});
     RowEditor m_rows{{QStringLiteral("pageFollowsUndoAndRedo"),
                       QStringLiteral("refusedRangeIsShown"),
