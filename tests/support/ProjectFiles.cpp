@@ -44,7 +44,7 @@ QString decoded(const QByteArray &bytes)
 
 QByteArray encoded(const QString &text)
 {
-    // Written in place: a project file of hundreds of megabytes is not copied again.
+    // Written in place: a project file of tens of megabytes is not copied again.
     QByteArray bytes(2 + 2 * text.size(), Qt::Uninitialized);
     bytes[0] = '\xFE';
     bytes[1] = '\xFF';
