@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
@@ -91,6 +92,15 @@ private:
     // The project file of a panel of places, the first holding a fader, and
     // a fader of its own beside them, after the frame and image's panel; made once.
     QString placesProject();
+    // The project with the item dropped on a panel of its own and saved, the
+    // size and name the drop gave it; made once for each item.
+    struct DroppedItem
+    {
+        QString project;
+        QSizeF size;
+        QString name;
+    };
+    const DroppedItem *droppedItem(const QString &item);
     // Whether each control of the open project has an id no other has; the ids go to pIds.
     bool uniqueIds(QSet<qint32> *pIds) const;
     // The device and size fields of Tools › Canvas…, closed with Cancel; empty when it did not show.
@@ -102,6 +112,7 @@ private:
     QString m_sSaved;
     QString m_sPlaces;
     QStringList m_boxes;
+    QHash<QString, DroppedItem> m_droppedItems;
 };
 
 void TestDamagedProjects::initTestCase()
@@ -620,17 +631,12 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
     const bool label = item == QLatin1String("Label");
     const QString folder = QStringLiteral("default_")
                            + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
-    // From a panel of its own, whatever the test before left on show.
-    QVERIFY(m_pEditor->openProject(packed(folder + QStringLiteral("/start"), m_sSaved)));
-    const bool graphic = !item.contains(QLatin1Char('/'));
-    const QPointer<CControl> pDropped =
-        graphic ? m_pEditor->drop(item, 60, 60) : m_pEditor->dropFromDesign(item, 60, 60);
-    QVERIFY(pDropped);
-    const QSizeF dropped = pDropped->bounds().size();
-    const QString dropName = pDropped->name();
+    const DroppedItem *pItem = droppedItem(item);
+    QVERIFY(pItem);
+    const QSizeF dropped = pItem->size;
+    const QString dropName = pItem->name;
     const QString name = named.isEmpty() ? dropName : named;
-    QString project = savedAs(folder + QStringLiteral("/saved"));
-    QVERIFY(!project.isEmpty());
+    QString project = pItem->project;
     const QString startTag = QStringLiteral("<Control name=\"%1\"");
     const qsizetype start = project.lastIndexOf(startTag.arg(dropName));
     const qsizetype end = project.indexOf(QLatin1String("</Control>"), start);
@@ -686,6 +692,27 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
                  qPrintable(described()));
 }
 
+const TestDamagedProjects::DroppedItem *TestDamagedProjects::droppedItem(const QString &item)
+{
+    const auto made = m_droppedItems.constFind(item);
+    if (made != m_droppedItems.cend())
+        return &made.value();
+    const QString folder = QStringLiteral("dropped/") + QString(item).replace(QLatin1Char('/'), QLatin1Char('_'));
+    // From a panel of its own, whatever the test before left on show.
+    if (!m_pEditor->openProject(packed(folder + QStringLiteral("/start"), m_sSaved)))
+        return nullptr;
+    const bool graphic = !item.contains(QLatin1Char('/'));
+    const QPointer<CControl> pDropped =
+        graphic ? m_pEditor->drop(item, 60, 60) : m_pEditor->dropFromDesign(item, 60, 60);
+    if (!pDropped)
+        return nullptr;
+    DroppedItem dropped{QString(), pDropped->bounds().size(), pDropped->name()};
+    dropped.project = savedAs(folder + QStringLiteral("/saved"));
+    if (dropped.project.isEmpty())
+        return nullptr;
+    return &m_droppedItems.insert(item, dropped).value();
+}
+
 void TestDamagedProjects::outOfReachComesBackWhole_data()
 {
     QTest::addColumn<QString>("place"); // the frame's x to height, as the file gives them
@@ -738,12 +765,12 @@ void TestDamagedProjects::outOfReachComesBackWhole()
 
 void TestDamagedProjects::aProjectThatOpensCanBeSaved_data()
 {
-    QTest::addColumn<QString>("comment"); // the project information's first comment
+    QTest::addColumn<int>("quotes"); // the project information's first comment, that many '"'
     QTest::addColumn<bool>("opens");
     // Written out, each '"' takes five characters ("&#34;"), two bytes each:
     // this comment alone would pass what an archive holds for a project file.
-    QTest::newRow("a comment too long to be saved again") << QString(27'000'000, QLatin1Char('"')) << false;
-    QTest::newRow("a long comment") << QString(1'000'000, QLatin1Char('"')) << true;
+    QTest::newRow("a comment too long to be saved again") << 27'000'000 << false;
+    QTest::newRow("a long comment") << 1'000'000 << true;
 }
 
 // A project opens only when it can be saved again: one whose project file
@@ -751,16 +778,21 @@ void TestDamagedProjects::aProjectThatOpensCanBeSaved_data()
 // the project on show stays; one that opens is saved whole.
 void TestDamagedProjects::aProjectThatOpensCanBeSaved()
 {
-    QFETCH(QString, comment);
+    QFETCH(int, quotes);
     QFETCH(bool, opens);
     const QString folder = QStringLiteral("long/")
                            + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     const QString shown = packed(folder + QStringLiteral("/shown"), m_sSaved);
     QVERIFY(m_pEditor->openProject(shown));
-    QString project = m_sSaved;
     const QRegularExpression first(QStringLiteral("<comment1>[^<]*</comment1>"));
-    QVERIFY(project.count(first) == 1);
-    project.replace(first, QStringLiteral("<comment1>%1</comment1>").arg(comment));
+    QVERIFY(m_sSaved.count(first) == 1);
+    const QRegularExpressionMatch comment = first.match(m_sSaved);
+    // Made in place: copies of a text this long would be most of the row's time.
+    QString project;
+    project.reserve(m_sSaved.size() + quotes);
+    project.append(QStringView(m_sSaved).left(comment.capturedStart())).append(QLatin1String("<comment1>"));
+    project.resize(project.size() + quotes, QLatin1Char('"'));
+    project.append(QLatin1String("</comment1>")).append(QStringView(m_sSaved).mid(comment.capturedEnd()));
     const QString path = packed(folder, project);
     QVERIFY(!path.isEmpty());
     project.clear();
@@ -783,7 +815,7 @@ void TestDamagedProjects::aProjectThatOpensCanBeSaved()
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
     const QString again = savedAs(folder + QStringLiteral("/again"));
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
-    QCOMPARE(again.count(QLatin1String("&#34;")), comment.size());
+    QCOMPARE(again.count(QLatin1String("&#34;")), quotes);
 }
 
 VVB_TEST_MAIN(TestDamagedProjects)

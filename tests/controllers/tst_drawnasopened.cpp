@@ -4,6 +4,7 @@
 #include "support/DesignFixture.h"
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
+#include "support/RowEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "widgets/WWidget.h"
@@ -82,7 +83,9 @@ private:
     // control; with places, where each lies on the panel too.
     QStringList drawnTexts(bool places) const;
 
-    std::unique_ptr<EditorFixture> m_pEditor;
+    // One editor for the rows, as a new one would be for each.
+    RowEditor m_rows{{QStringLiteral("canvasDrawsWhatOpens")}};
+    EditorFixture *m_pEditor = nullptr;
     QTemporaryDir m_dir;
 };
 
@@ -94,13 +97,14 @@ void TestDrawnAsOpened::initTestCase()
 
 void TestDrawnAsOpened::init()
 {
-    m_pEditor = std::make_unique<EditorFixture>();
+    m_rows.init();
+    m_pEditor = &m_rows.fresh();
     QVERIFY(m_pEditor->isReady());
 }
 
 void TestDrawnAsOpened::cleanup()
 {
-    m_pEditor.reset();
+    m_pEditor = nullptr;
 }
 
 QStringList TestDrawnAsOpened::drawnTexts(bool places) const
@@ -123,7 +127,7 @@ QStringList TestDrawnAsOpened::drawnTexts(bool places) const
 
 bool TestDrawnAsOpened::run(const QString &steps)
 {
-    return EditorSteps(m_pEditor.get(), drawnDesign()).run(steps);
+    return EditorSteps(m_pEditor, drawnDesign()).run(steps);
 }
 
 void TestDrawnAsOpened::canvasDrawsWhatOpens_data()

@@ -7,6 +7,7 @@
 #include "model/MModel.h"
 #include "support/DesignFixture.h"
 #include "support/EditorFixture.h"
+#include "support/RowEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "widgets/WSlider.h"
@@ -134,7 +135,16 @@ private:
     // clicked, so that the Properties tab shows its page.
     CControl *dropLevel(const QString &choice, const DesignFixture &design);
 
-    std::unique_ptr<EditorFixture> m_pEditor;
+    // The editor as a new one would be, with that Level choice: one for the
+    // rows, started afresh for each; the rows of the level's range each build
+    // their own, as that editor no longer starts afresh once they are done.
+    EditorFixture &freshEditor(const QVariantMap &settings = {});
+    RowEditor m_rows{{QStringLiteral("pageFollowsUndoAndRedo"),
+                      QStringLiteral("refusedRangeIsShown"),
+                      QStringLiteral("rangeUndoGivesBackTheRange"),
+                      QStringLiteral("anUprightFaderIsNotShapedByALyingOne")}};
+    EditorFixture *m_pEditor = nullptr;
+    std::unique_ptr<EditorFixture> m_pOwnEditor;
 };
 
 void TestPropertiesPane::initTestCase()
@@ -144,14 +154,19 @@ void TestPropertiesPane::initTestCase()
 
 void TestPropertiesPane::init()
 {
-    m_pEditor = std::make_unique<EditorFixture>();
+    m_rows.init();
+    // The rows of a dropped level take the editor with their Level choice there.
+    if (QTest::currentTestFunction() != QLatin1String("pageFollowsUndoAndRedo"))
+        return;
+    m_pEditor = &freshEditor();
     QVERIFY(m_pEditor->isReady());
     QVERIFY(m_pEditor->showPropertiesTab());
 }
 
 void TestPropertiesPane::cleanup()
 {
-    m_pEditor.reset();
+    m_pEditor = nullptr;
+    m_pOwnEditor.reset();
 }
 
 void TestPropertiesPane::pageFollowsUndoAndRedo_data()
@@ -200,9 +215,18 @@ void TestPropertiesPane::pageFollowsUndoAndRedo()
     QCOMPARE(shownGeometry(editor.page()), after);
 }
 
+EditorFixture &TestPropertiesPane::freshEditor(const QVariantMap &settings)
+{
+    if (QTest::currentTestFunction() != QLatin1String("levelRangeFitsTheParameter"))
+        return m_rows.fresh(settings);
+    m_pOwnEditor.reset();
+    m_pOwnEditor = std::make_unique<EditorFixture>(settings);
+    return *m_pOwnEditor;
+}
+
 CControl *TestPropertiesPane::dropLevel(const QString &choice, const DesignFixture &design)
 {
-    m_pEditor = std::make_unique<EditorFixture>(QVariantMap{{QStringLiteral("Level"), choice}});
+    m_pEditor = &freshEditor(QVariantMap{{QStringLiteral("Level"), choice}});
     if (!m_pEditor->isReady() || !m_pEditor->showPropertiesTab())
         return nullptr;
     CControl *pControl = m_pEditor->dropFromDesign(QStringLiteral("Lobby Gain/Level"), 40, 40, design);

@@ -13,6 +13,7 @@
 #include "support/DrawnCaptions.h"
 #include "support/EditorFixture.h"
 #include "support/KeyAnswer.h"
+#include "support/RowEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "widgets/WWidget.h"
@@ -105,13 +106,16 @@ private:
     bool triggered(int actionId) const;
     bool enabled(int actionId) const;
 
-    std::unique_ptr<EditorFixture> m_pEditor;
+    // One editor for the rows, as a new one would be for each.
+    RowEditor m_rows{{QStringLiteral("undoGivesBackWhatTheReimportRemoved")}};
+    EditorFixture *m_pEditor = nullptr;
     std::unique_ptr<QTemporaryDir> m_pDir;
 };
 
 void TestReimportUndo::init()
 {
-    m_pEditor = std::make_unique<EditorFixture>();
+    m_rows.init();
+    m_pEditor = &m_rows.fresh();
     QVERIFY(m_pEditor->isReady());
     m_pDir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_pDir->isValid());
@@ -122,7 +126,7 @@ void TestReimportUndo::cleanup()
     DChooser::setResponder({});
     DMessageBox::setBoxResponder({});
     DModalDialog::setResponder({});
-    m_pEditor.reset();
+    m_pEditor = nullptr;
     m_pDir.reset();
 }
 

@@ -11,6 +11,7 @@
 #include "support/DesignFixture.h"
 #include "support/EditorFixture.h"
 #include "support/KeyAnswer.h"
+#include "support/RowEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "widgets/WWidget.h"
@@ -54,7 +55,12 @@ private:
     // The project saved with File › Save As as `path`, then one more control dropped.
     bool savedAndChanged(const QString &path);
 
-    std::unique_ptr<EditorFixture> m_pEditor;
+    // One editor for the rows, as a new one would be for each.
+    RowEditor m_rows{{QStringLiteral("aKeyNeverReplacesAnotherWritersFile"),
+                      QStringLiteral("aKeyNeverSavesUnsavedChanges"),
+                      QStringLiteral("aKeyNeverRemovesBoundControls"),
+                      QStringLiteral("theAboutBoxIsAnsweredAsShown")}};
+    EditorFixture *m_pEditor = nullptr;
     std::unique_ptr<QTemporaryDir> m_pDir;
     QStringList m_asked;
     QStringList m_leftOpen;
@@ -63,7 +69,8 @@ private:
 
 void TestStrayReturn::init()
 {
-    m_pEditor = std::make_unique<EditorFixture>();
+    m_rows.init();
+    m_pEditor = &m_rows.fresh();
     QVERIFY(m_pEditor->isReady());
     m_pDir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_pDir->isValid());
@@ -79,7 +86,7 @@ void TestStrayReturn::cleanup()
     DChooser::setResponder({});
     DMessageBox::setBoxResponder({});
     DModalDialog::setResponder({});
-    m_pEditor.reset();
+    m_pEditor = nullptr;
     m_pDir.reset();
 }
 

@@ -44,8 +44,12 @@ QString decoded(const QByteArray &bytes)
 
 QByteArray encoded(const QString &text)
 {
-    QStringEncoder encoder(QStringEncoder::Utf16BE);
-    return QByteArray("\xFE\xFF", 2) + QByteArray(encoder(text));
+    // Written in place: a project file of tens of megabytes is not copied again.
+    QByteArray bytes(2 + 2 * text.size(), Qt::Uninitialized);
+    bytes[0] = '\xFE';
+    bytes[1] = '\xFF';
+    qToBigEndian<char16_t>(text.utf16(), text.size(), bytes.data() + 2);
+    return bytes;
 }
 
 QString projectIn(const QString &archivePath)
