@@ -45,9 +45,9 @@ char16_t *writeReference(char16_t *pOut, char16_t c)
     return pEnd;
 }
 
-// A long text is escaped and written a piece at a time: it is never held escaped whole. A
-// piece escaped (five characters for one at most) and the stream's buffer it joins stay below
-// the size for which malloc maps and unmaps memory of its own at every block.
+// A long text or attribute value is escaped and written a piece at a time: it is never held
+// escaped whole. A piece escaped (five characters for one at most) and the stream's buffer it
+// joins stay below the size for which malloc maps and unmaps memory of its own at every block.
 constexpr qsizetype EscapedPiece = 4 * 1024;
 
 } // namespace
@@ -142,11 +142,13 @@ bool XmlWriter::writeStartElementWith(const QString &tag, const Attributes &attr
 {
     if (!m_pStream || tag.isEmpty())
         return false;
-    QString line = QLatin1Char('<') + tag;
-    for (const auto &attribute : attributes)
-        line += QLatin1Char(' ') + attribute.first + QLatin1String("=\"") + escape(attribute.second)
-                + QLatin1Char('"');
-    writeLine(line + QLatin1Char('>'));
+    *m_pStream << m_sIndent << '<' << tag;
+    for (const auto &attribute : attributes) {
+        *m_pStream << ' ' << attribute.first << "=\"";
+        writeEscaped(attribute.second);
+        *m_pStream << '"';
+    }
+    *m_pStream << ">\n";
     m_sIndent += QLatin1Char('\t');
     return true;
 }
@@ -184,6 +186,13 @@ bool XmlWriter::writeTextElement(const QString &name, const QString &text)
     if (!m_pStream)
         return false;
     *m_pStream << m_sIndent << '<' << name << '>';
+    writeEscaped(text);
+    *m_pStream << "</" << name << ">\n";
+    return true;
+}
+
+void XmlWriter::writeEscaped(const QString &text)
+{
     for (qsizetype start = 0; start < text.size();) {
         qsizetype length = qMin(EscapedPiece, text.size() - start);
         // A surrogate pair stays in one piece.
@@ -192,8 +201,6 @@ bool XmlWriter::writeTextElement(const QString &name, const QString &text)
         *m_pStream << escape(text.mid(start, length));
         start += length;
     }
-    *m_pStream << "</" << name << ">\n";
-    return true;
 }
 
 bool XmlWriter::writeUIntElement(const QString &name, quint32 value)

@@ -64,6 +64,7 @@ public:
 private:
     void applyEncoding();
     void writeLine(const QString &line);
+    void writeEscaped(const QString &text);
 
     QIODevice *m_pDevice;
     QByteArray *m_pByteArray;

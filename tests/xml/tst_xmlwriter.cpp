@@ -98,19 +98,25 @@ private slots:
                                                   << QStringLiteral("&#34;").repeated(40'000);
     }
 
-    // However long, a text is the same as one escaped whole.
+    // However long, a text or an attribute value is the same as one escaped whole.
     void longTextIsWrittenWhole()
     {
         QFETCH(QString, text);
         QFETCH(QString, written);
         QByteArray bytes;
+        QByteArray attributeBytes;
         {
             XmlWriter writer;
             writer.setByteArray(&bytes);
             QVERIFY(writer.writeTextElement(QStringLiteral("t"), text));
             QVERIFY(writer.flush());
+            XmlWriter attributeWriter;
+            attributeWriter.setByteArray(&attributeBytes);
+            QVERIFY(attributeWriter.writeStartElementWith(QStringLiteral("t"), {{QStringLiteral("v"), text}}));
+            QVERIFY(attributeWriter.flush());
         }
         QCOMPARE(utf8(bytes), QStringLiteral("<t>") + written + QStringLiteral("</t>\n"));
+        QCOMPARE(utf8(attributeBytes), QStringLiteral("<t v=\"") + written + QStringLiteral("\">\n"));
     }
 
     void layoutIndentsOneTabPerLevel()
