@@ -19,11 +19,10 @@
 
 namespace {
 
-// The Text's properties a fit is made of, in the order of WTextFit's
-// m_targetProperties; a change of any refits.
+// The Text's properties a fit is made of besides its box's size, in the
+// order of WTextFit's m_targetProperties; a change of any refits.
 const char *const TargetProperties[] = {"text",        "font",         "textFormat", "renderType",
-                                        "leftPadding", "rightPadding", "topPadding", "bottomPadding",
-                                        "width",       "height"};
+                                        "leftPadding", "rightPadding", "topPadding", "bottomPadding"};
 enum TargetProperty {
     TextProperty,
     FontProperty,
@@ -381,10 +380,17 @@ void WTextFit::followTarget()
     if (m_bFollowing || !m_pTarget)
         return;
     m_bFollowing = true;
+    // The size by the item's own signals: a connection by name costs twice theirs.
+    connect(m_pTarget, &QQuickItem::widthChanged, this, &WTextFit::onTargetChanged);
+    connect(m_pTarget, &QQuickItem::heightChanged, this, &WTextFit::onTargetChanged);
     static const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("onTargetChanged()"));
-    for (const QMetaProperty &property : targetProperties()) {
-        if (property.hasNotifySignal())
-            connect(m_pTarget, property.notifySignal(), this, slot);
+    const QList<QMetaProperty> &properties = targetProperties();
+    for (int which = 0; which < properties.size(); ++which) {
+        // The owner's caption is fitted, not the Text's text, which is then the fit's own output.
+        if (which == TextProperty && m_bOwnCaption)
+            continue;
+        if (properties.at(which).hasNotifySignal())
+            connect(m_pTarget, properties.at(which).notifySignal(), this, slot);
     }
 }
 

@@ -286,7 +286,7 @@ private:
     // One of the target's properties, as TargetProperties names them.
     QVariant targetValue(int which) const;
     const QList<QMetaProperty> &targetProperties() const;
-    // Refits at every change of the target's text, font and box from its first fit on.
+    // Refits at every change of the target's text (but for an owner's caption), font and box from its first fit on.
     void followTarget();
     // The target's look, or a plain Text's in the captions' family where there is none.
     Look look() const;
