@@ -25,12 +25,12 @@ vvb_add_test(tst_wmeter tst_wmeter.cpp)
 vvb_add_test(tst_wmeterimage tst_wmeterimage.cpp)
 vvb_add_test(tst_wimage tst_wimage.cpp)
 vvb_add_test(tst_controldrawing tst_controldrawing.cpp)
-vvb_add_test(tst_captionfit tst_captionfit.cpp PARTS 4 COST 20)
+vvb_add_test(tst_captionfit tst_captionfit.cpp PARTS 6 COST 20)
 # At twice the scale, the rows that read the ink of each kind: every kind made small by its
 # handles with a long caption, then a short one, a stage panel and level buttons made smaller
 # by the canvas change, and the single controls. (Every kind after the canvas change costs
 # twice as much there, a grab of the whole window per text: left to scale 1.)
-vvb_test_at_scale(tst_captionfit 2 PARTS 2 COST 20 ROWS
+vvb_test_at_scale(tst_captionfit 2 PARTS 3 COST 20 ROWS
     "everyKindDrawsItsTextsWhole:faders, bar meters, long then short texts, smallest"
     levelValueKeepsItsSizeWhateverTheCaption
     smallerControlsKeepTheirTextsReadable
