@@ -481,6 +481,19 @@ QList<WTextFit *> targetedFits(QQuickItem *pRoot)
     return fits;
 }
 
+// The fits of every control on the editor's panel that fit a Text's box.
+QList<WTextFit *> panelFits(EditorFixture &editor)
+{
+    QList<WTextFit *> fits;
+    for (const CControl *pControl : editor.panel()->children()) {
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            if (auto *pItem = pWidget ? qobject_cast<QQuickItem *>(pWidget->widget()) : nullptr)
+                fits << targetedFits(pItem);
+        }
+    }
+    return fits;
+}
+
 // What a fit gives its owner, read through its getters.
 QString fitResult(const WTextFit *pFit)
 {
@@ -644,13 +657,7 @@ void TestWTextFit::fitsOncePerUserChange()
     design.addStageBlocks();
     EditorSteps steps(&editor, design);
     QVERIFY(steps.run(setup));
-    QList<WTextFit *> fits;
-    for (const CControl *pControl : editor.panel()->children()) {
-        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
-            if (auto *pItem = pWidget ? qobject_cast<QQuickItem *>(pWidget->widget()) : nullptr)
-                fits << targetedFits(pItem);
-        }
-    }
+    const QList<WTextFit *> fits = panelFits(editor);
     QVERIFY(!fits.isEmpty());
     const QStringList before = fitInputs(fits);
     const quint64 fitted = WTextFit::fitCount();
@@ -690,13 +697,7 @@ void TestWTextFit::opensFittingEachCaptionOnce()
     const quint64 fitted = WTextFit::fitCount();
     QVERIFY(editor.openProject(path));
     QVERIFY(editor.panel() && !editor.panel()->children().isEmpty());
-    QList<WTextFit *> fits;
-    for (const CControl *pControl : editor.panel()->children()) {
-        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
-            if (auto *pItem = pWidget ? qobject_cast<QQuickItem *>(pWidget->widget()) : nullptr)
-                fits << targetedFits(pItem);
-        }
-    }
+    const QList<WTextFit *> fits = panelFits(editor);
     QVERIFY(!fits.isEmpty());
     QVERIFY(TestSupport::waitForFrame(fits.first()->target()));
     const QByteArray what = fitResults(fits).join(QStringLiteral("; ")).toUtf8() + " fitted "
