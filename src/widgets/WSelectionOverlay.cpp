@@ -225,9 +225,10 @@ void WSelectionOverlay::placeHandles()
         // A text's bounding rectangle is its lines as laid out.
         if (!pText || !isDrawn(pText))
             continue;
-        texts << mapRectFromItem(pText, pText->boundingRect());
+        const QRectF lines = mapRectFromItem(pText, pText->boundingRect());
+        texts << lines;
         if (parentItem() && parentItem()->isAncestorOf(pText))
-            own << drawnPart(pText);
+            own << drawnPart(pText, lines);
     }
     const QQuickItem *pLayer = m_pDecoration ? m_pDecoration->parentItem() : nullptr;
     const QQuickItem *pCanvas = pLayer && pLayer != this ? pLayer->parentItem() : nullptr;
@@ -296,9 +297,9 @@ void WSelectionOverlay::placeOutline(const QList<QRectF> &texts)
     emit outlineChanged();
 }
 
-QRectF WSelectionOverlay::drawnPart(const QQuickItem *pText) const
+QRectF WSelectionOverlay::drawnPart(const QQuickItem *pText, const QRectF &lines) const
 {
-    QRectF drawn = mapRectFromItem(pText, pText->boundingRect());
+    QRectF drawn = lines;
     for (const QQuickItem *pItem = pText; pItem && pItem != parentItem()->parentItem(); pItem = pItem->parentItem()) {
         if (pItem->clip())
             drawn = drawn.intersected(mapRectFromItem(pItem, QRectF(0, 0, pItem->width(), pItem->height())));

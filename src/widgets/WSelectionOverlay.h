@@ -132,8 +132,8 @@ private:
     void followTexts();
     void forgetTexts();
     bool isDrawn(const QQuickItem *pText) const;
-    // The part of a text's lines its items' clips leave, in the overlay's coordinates.
-    QRectF drawnPart(const QQuickItem *pText) const;
+    // The part of a text's lines (in the overlay's coordinates) its items' clips leave.
+    QRectF drawnPart(const QQuickItem *pText, const QRectF &lines) const;
     // Where the pressed part is: the overlay for a move, the edge for a resize.
     QPointF partOrigin(Gesture gesture) const;
     void tellTools(Gesture gesture, const QPointF &offset, Qt::GestureState state);

@@ -64,7 +64,6 @@ private:
     bool openPacked(const QString &folder, const QString &project);
     // Tools › Canvas…, the dialog touched, then its OK clicked (a touch that
     // fails cancels it); how many dialogs were shown.
-    int canvasDialogOk(const std::function<bool(DModalDialog *)> &touch);
     // The project text with these settings of its canvas in place of its own.
     static QString withCanvas(QString project, const QList<std::pair<QString, QString>> &settings);
     // Saves with File › Save As as folder/show.cpz; the archive's bytes, empty on failure.
@@ -129,21 +128,6 @@ QString TestOpenedAsItWas::withCanvas(QString project, const QList<std::pair<QSt
         project.replace(setting, QStringLiteral("<%1>%2</%1>").arg(name, value));
     }
     return project;
-}
-
-int TestOpenedAsItWas::canvasDialogOk(const std::function<bool(DModalDialog *)> &touch)
-{
-    int dialogs = 0;
-    const ModalAnswer answer([&](DModalDialog *pDialog) {
-        ++dialogs;
-        auto *pButtons = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
-        if (!touch(pDialog) || !pButtons)
-            return int(QDialog::Rejected);
-        QTest::mouseClick(pButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        return pDialog->result();
-    });
-    m_pEditor->main()->action(ActionId::CanvasSetup)->trigger();
-    return dialogs;
 }
 
 QByteArray TestOpenedAsItWas::savedAs(const QString &folder)
@@ -374,7 +358,7 @@ void TestOpenedAsItWas::theCanvasDialogShowsAndKeepsTheCanvas()
 
     QStringList shown;
     QString skin;
-    const int dialogs = canvasDialogOk([&](DModalDialog *pDialog) {
+    const int dialogs = m_pEditor->canvasDialogOk([&](DModalDialog *pDialog) {
         auto *pAspect = pDialog->findChild<QComboBox *>(QStringLiteral("m_pAspectBox"));
         auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
         auto *pSkin = pDialog->findChild<QComboBox *>(QStringLiteral("m_pSkinBox"));
@@ -453,7 +437,7 @@ void TestOpenedAsItWas::anUntouchedCanvasDialogChangesNothing()
              hangsOff);
     m_boxes.clear();
 
-    QCOMPARE(canvasDialogOk([](DModalDialog *) { return true; }), 1);
+    QCOMPARE(m_pEditor->canvasDialogOk([](DModalDialog *) { return true; }), 1);
 
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
     QCOMPARE(pCanvas->size(), size.toFloat());

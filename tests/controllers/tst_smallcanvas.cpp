@@ -78,49 +78,15 @@ KQmlController *TestSmallCanvas::canvasController() const
 
 bool TestSmallCanvas::setCanvas(const QString &inches, const QString &ratio, const QString &side, bool centre)
 {
-    int shown = 0;
-    const ModalAnswer answer([&](DModalDialog *pDialog) {
-        ++shown;
-        auto *pDevice = pDialog->findChild<QComboBox *>(QStringLiteral("m_pDeviceBox"));
-        auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
-        auto *pAspect = pDialog->findChild<QComboBox *>(QStringLiteral("m_pAspectBox"));
-        auto *pSide = pDialog->findChild<QComboBox *>(QStringLiteral("m_pOrientBox"));
-        auto *pButtons = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
-        auto *pCentre = pDialog->findChild<QCheckBox *>(QStringLiteral("m_pCenter"));
-        if (!pDevice || !pSize || !pAspect || !pSide || !pButtons || !pCentre || pAspect->findText(ratio) < 0)
-            return int(QDialog::Rejected);
-        if (pCentre->isChecked() != centre)
-            QTest::mouseClick(pCentre, Qt::LeftButton, {}, QPoint(8, pCentre->height() / 2));
-        pDevice->setCurrentIndex(0);
-        // The ratio first: picking one puts its device's size in the field.
-        pAspect->setCurrentIndex(pAspect->findText(ratio));
-        pSize->selectAll();
-        QTest::keyClicks(pSize, inches);
-        pSide->setCurrentText(side);
-        QTest::mouseClick(pButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        return pDialog->result();
-    });
-    m_pEditor->main()->action(ActionId::CanvasSetup)->trigger();
-    return shown == 1 && m_pEditor->main()->canvas()->size() == inches.toFloat() && settled();
+    return m_pEditor->setCanvas(inches, side, centre, ratio)
+           && m_pEditor->main()->canvas()->size() == inches.toFloat() && settled();
 }
 
 bool TestSmallCanvas::canvasUntouched()
 {
-    int shown = 0;
-    const ModalAnswer answer([&](DModalDialog *pDialog) {
-        ++shown;
-        auto *pButtons = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
-        if (!pButtons)
-            return int(QDialog::Rejected);
-        QTest::mouseClick(pButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        return pDialog->result();
-    });
-    m_pEditor->main()->action(ActionId::CanvasSetup)->trigger();
-    return shown == 1 && settled();
+    return m_pEditor->canvasDialogOk() == 1 && settled();
 }
 
-// The view is a window of its own: it takes its container's size only once
-// the window system's events have run, and sizes the canvas item then.
 bool TestSmallCanvas::settled() const
 {
     const QWidget *pContainer = canvasController()->container();

@@ -455,31 +455,44 @@ bool EditorFixture::setSkin(const QString &skin)
     return shown == 1;
 }
 
-bool EditorFixture::setCanvas(const QString &inches, const QString &orientation, bool centre)
+int EditorFixture::canvasDialogOk(const std::function<bool(DModalDialog *)> &touch)
 {
     int shown = 0;
-    {
-        const ModalAnswer answer([&](DModalDialog *pDialog) {
-            ++shown;
-            auto *pDevice = pDialog->findChild<QComboBox *>(QStringLiteral("m_pDeviceBox"));
-            auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
-            auto *pSide = pDialog->findChild<QComboBox *>(QStringLiteral("m_pOrientBox"));
-            auto *pBox = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
-            auto *pCentre = pDialog->findChild<QCheckBox *>(QStringLiteral("m_pCenter"));
-            if (!pDevice || !pSize || !pSide || !pBox || !pCentre)
-                return int(QDialog::Rejected);
-            if (pCentre->isChecked() != centre)
-                QTest::mouseClick(pCentre, Qt::LeftButton, {}, QPoint(8, pCentre->height() / 2));
-            pDevice->setCurrentIndex(0);
-            pSize->selectAll();
-            QTest::keyClicks(pSize, inches);
-            pSide->setCurrentText(orientation);
-            QTest::mouseClick(pBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            return pDialog->result();
-        });
-        m_pMain->action(ActionId::CanvasSetup)->trigger();
-    }
-    return shown == 1;
+    const ModalAnswer answer([&](DModalDialog *pDialog) {
+        ++shown;
+        auto *pButtons = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("m_pButtonBox"));
+        if ((touch && !touch(pDialog)) || !pButtons)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(pButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return pDialog->result();
+    });
+    m_pMain->action(ActionId::CanvasSetup)->trigger();
+    return shown;
+}
+
+bool EditorFixture::setCanvas(const QString &inches, const QString &orientation, bool centre, const QString &ratio)
+{
+    return canvasDialogOk([&](DModalDialog *pDialog) {
+               auto *pDevice = pDialog->findChild<QComboBox *>(QStringLiteral("m_pDeviceBox"));
+               auto *pSize = pDialog->findChild<QLineEdit *>(QStringLiteral("m_pSizeEdit"));
+               auto *pAspect = pDialog->findChild<QComboBox *>(QStringLiteral("m_pAspectBox"));
+               auto *pSide = pDialog->findChild<QComboBox *>(QStringLiteral("m_pOrientBox"));
+               auto *pCentre = pDialog->findChild<QCheckBox *>(QStringLiteral("m_pCenter"));
+               if (!pDevice || !pSize || !pAspect || !pSide || !pCentre
+                   || (!ratio.isEmpty() && pAspect->findText(ratio) < 0))
+                   return false;
+               if (pCentre->isChecked() != centre)
+                   QTest::mouseClick(pCentre, Qt::LeftButton, {}, QPoint(8, pCentre->height() / 2));
+               pDevice->setCurrentIndex(0);
+               // The ratio first: picking one puts its device's size in the field.
+               if (!ratio.isEmpty())
+                   pAspect->setCurrentIndex(pAspect->findText(ratio));
+               pSize->selectAll();
+               QTest::keyClicks(pSize, inches);
+               pSide->setCurrentText(orientation);
+               return true;
+           })
+           == 1;
 }
 
 QPoint EditorFixture::windowPoint(const WWidget *pWidget, qreal fx, qreal fy)

@@ -6,10 +6,12 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class CComposite;
 class CControl;
+class DModalDialog;
 class DPropDialog;
 class KMainController;
 class KPropertiesController;
@@ -103,10 +105,14 @@ public:
 
     // Picks the skin in the canvas setup dialog from the Setup menu's action.
     bool setSkin(const QString &skin);
-    // Tools › Canvas…: a device of the user's own, its size typed in inches,
-    // "Portrait" or "Landscape", "Center Controls Horizontally" ticked or
-    // not, then OK.
-    bool setCanvas(const QString &inches, const QString &orientation, bool centre = true);
+    // Tools › Canvas…: the dialog's fields as touch leaves them (as shown
+    // without one), then OK, unless touch returns false; how many dialogs showed.
+    int canvasDialogOk(const std::function<bool(DModalDialog *)> &touch = {});
+    // Tools › Canvas…: a device of the user's own, its ratio picked where
+    // given, its size typed in inches, "Portrait" or "Landscape", "Center
+    // Controls Horizontally" ticked or not, then OK.
+    bool setCanvas(const QString &inches, const QString &orientation, bool centre = true,
+                   const QString &ratio = QString());
 
     // Depth first below pParent: the first tree item of that text that drags as a control.
     static QStandardItem *controlItem(VModel *pModel, QStandardItem *pParent, const QString &text);
