@@ -19,12 +19,26 @@ Rectangle {
         return (path === "?" || path === "") ? "" : path
     }
 
-    // Loads both rows again from the row paths.
+    // The row paths the rows were last loaded from.
+    property string loadedTopRow: ""
+    property string loadedBottomRow: ""
+    property bool rowsLoaded: false
+
+    // Loads both rows again from the row paths. A row already loaded from its
+    // path is kept: all it shows follows the interface, and made anew it
+    // would only move every control between the rows twice over.
     function reloadCanvas() {
+        var top = rowSource(topRow)
+        var bottom = rowSource(bottomRow)
+        if (rowsLoaded && top === loadedTopRow && bottom === loadedBottomRow)
+            return
         topLoader.source = ""
         bottomLoader.source = ""
-        topLoader.source = rowSource(topRow)
-        bottomLoader.source = rowSource(bottomRow)
+        topLoader.source = top
+        bottomLoader.source = bottom
+        loadedTopRow = top
+        loadedBottomRow = bottom
+        rowsLoaded = true
     }
 
     // Takes the row paths from the interface again, then reloads.

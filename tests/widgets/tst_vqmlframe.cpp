@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QColor>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -283,6 +284,24 @@ void TestVQmlFrame::rowsFollowTheirPaths()
     QCOMPARE(rowName("topLoader"), topItem);
     QCOMPARE(rowName("bottomLoader"), bottomItem);
     QCOMPARE(findItemBelow(pRoot, QStringLiteral("topLoader"))->height() > 0, !topItem.isEmpty());
+
+    // Loaded again from the same paths, the rows stay as they are: made anew,
+    // they would move the control area, and every control on it, twice over.
+    auto rowItem = [&](const char *loader) {
+        return QPointer<QObject>(findItemBelow(pRoot, QLatin1String(loader))->property("item").value<QObject *>());
+    };
+    const QPointer<QObject> pTopRow = rowItem("topLoader");
+    const QPointer<QObject> pBottomRow = rowItem("bottomLoader");
+    QQuickItem *pArea = findItemBelow(pRoot, QStringLiteral("controlArea"));
+    QVERIFY(pArea);
+    const QRectF area(pArea->position(), pArea->size());
+    QSignalSpy moved(pArea, &QQuickItem::yChanged);
+    QSignalSpy resized(pArea, &QQuickItem::heightChanged);
+    QMetaObject::invokeMethod(pRoot, "reloadCanvas");
+    QCOMPARE(rowItem("topLoader"), pTopRow);
+    QCOMPARE(rowItem("bottomLoader"), pBottomRow);
+    QCOMPARE(moved.count() + resized.count(), 0);
+    QCOMPARE(QRectF(pArea->position(), pArea->size()), area);
 
     // A reset takes the interface's rows again.
     QMetaObject::invokeMethod(pRoot, "resetCanvas");
