@@ -8,6 +8,7 @@
 #include "controllers/NotifyEventId.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
+#include "utility/UIconCache.h"
 #include "views/MainWindow.h"
 #include "widgets/WDelegate.h"
 
@@ -259,7 +260,7 @@ void KMainController::createSettings()
 
 QAction *KMainController::createAction(int key, const char *text, const char *shortcut, const char *icon)
 {
-    auto *pAction = icon ? new QAction(QIcon(QString::fromLatin1(icon)), tr(text), this)
+    auto *pAction = icon ? new QAction(UIconCache::icon(QString::fromLatin1(icon)), tr(text), this)
                          : new QAction(tr(text), this);
     if (shortcut)
         pAction->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
@@ -324,7 +325,7 @@ QMenu *KMainController::addChoiceMenu(QMenu *pParent, const char *title, const c
                                       int second)
 {
     auto *pMenu = new QMenu(tr(title));
-    pMenu->setIcon(QIcon(QString::fromLatin1(icon)));
+    pMenu->setIcon(UIconCache::icon(QString::fromLatin1(icon)));
     pMenu->addAction(actionByKey(first));
     pMenu->addAction(actionByKey(second));
     pParent->addMenu(pMenu);

@@ -5,6 +5,7 @@
 #include "controllers/KTreeController.h"
 #include "controllers/NotifyEventId.h"
 #include "model/MModel.h"
+#include "utility/UIconCache.h"
 #include "views/VTabBar.h"
 
 #include <QIcon>
@@ -46,7 +47,7 @@ void KTabController::createProjectTab()
     if (!m_pModel || !m_pTabBar)
         return;
     auto *pPage = new QWidget;
-    m_pTabBar->addTab(pPage, QIcon(QStringLiteral(":/images/ProjectTreeView.png")), tr("Project"));
+    m_pTabBar->addTab(pPage, UIconCache::icon(QStringLiteral(":/images/ProjectTreeView.png")), tr("Project"));
     m_pModel->addController(new KTreeController(pPage, m_pModel));
 }
 
@@ -55,7 +56,7 @@ void KTabController::createPropertiesTab()
     if (!m_pModel || !m_pTabBar)
         return;
     auto *pPage = new QWidget;
-    m_pTabBar->addTab(pPage, QIcon(QStringLiteral(":/images/PropertiesView.png")), tr("Properties"));
+    m_pTabBar->addTab(pPage, UIconCache::icon(QStringLiteral(":/images/PropertiesView.png")), tr("Properties"));
     m_pModel->addController(new KPropertiesController(pPage, m_pModel));
 }
 

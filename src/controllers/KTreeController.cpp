@@ -5,6 +5,7 @@
 #include "model/MModel.h"
 #include "utility/LogCategories.h"
 #include "utility/TreeItem.h"
+#include "utility/UIconCache.h"
 #include "views/VModel.h"
 #include "views/VTree.h"
 
@@ -77,7 +78,7 @@ void KTreeController::appendFixedGroup(const QString &text, const QList<QPair<QS
     auto *pGroup = new QStandardItem(text);
     pGroup->setFlags(Qt::ItemFlags::fromInt(TreeItem::RowFlags));
     for (const auto &[itemText, icon] : items) {
-        auto *pItem = new QStandardItem(QIcon(icon), itemText);
+        auto *pItem = new QStandardItem(UIconCache::icon(icon), itemText);
         pItem->setFlags(Qt::ItemFlags::fromInt(TreeItem::ParameterFlags));
         pGroup->appendRow(pItem);
     }

@@ -4,9 +4,8 @@
 #include "hardware/HDeviceModels.h"
 #include "hardware/HModelItems.h"
 #include "utility/TreeItem.h"
+#include "utility/UIconCache.h"
 
-#include <QHash>
-#include <QIcon>
 #include <QStandardItemModel>
 
 // ---------------------------------------------------------------- project tree
@@ -55,7 +54,7 @@ QStandardItem *HNode::appendNodeRow(QStandardItem *pParentItem, int loaded)
     if (loaded != 1)
         return pNodeItem;
     // A complete panel is offered instead of single parameters.
-    auto *pPanelItem = new QStandardItem(resourceIcon(QStringLiteral(":/images/CompletePanel.png")), m_sLabel);
+    auto *pPanelItem = new QStandardItem(UIconCache::icon(QStringLiteral(":/images/CompletePanel.png")), m_sLabel);
     pPanelItem->setData(nodeAddress(this), TreeItem::HandleRole);
     pPanelItem->setFlags(m_itemFlags | Qt::ItemFlags::fromInt(TreeItem::PanelKind | Qt::ItemIsDragEnabled));
     pNodeItem->appendRow(pPanelItem);
@@ -109,22 +108,11 @@ QStandardItem *HNode::makeParameterItem(CParameter *pParameter) const
     auto *pItem = new QStandardItem(pParameter->text());
     const QString iconPath = pParameter->iconPath();
     if (!iconPath.isEmpty())
-        pItem->setIcon(resourceIcon(iconPath));
+        pItem->setIcon(UIconCache::icon(iconPath));
     pItem->setData(nodeAddress(this), TreeItem::HandleRole);
     pItem->setFlags(m_itemFlags | Qt::ItemFlags::fromInt(TreeItem::ParameterKind | Qt::ItemIsDragEnabled));
     pParameter->setItem(pItem);
     return pItem;
-}
-
-QIcon HNode::resourceIcon(const QString &path)
-{
-    // Making an icon from a file decodes the image: the tree build would do
-    // it once per parameter.
-    static QHash<QString, QIcon> icons;
-    auto it = icons.find(path);
-    if (it == icons.end())
-        it = icons.insert(path, QIcon(path));
-    return it.value();
 }
 
 CParameter *HNode::ensureParameter(const QString &text, const QString &type)

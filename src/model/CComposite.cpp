@@ -6,6 +6,7 @@
 #include "model/MModel.h"
 #include "utility/LogCategories.h"
 #include "utility/TreeItem.h"
+#include "utility/UIconCache.h"
 #include "utility/UNumbers.h"
 #include "widgets/WDelegate.h"
 #include "widgets/WWidget.h"
@@ -15,7 +16,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QQuickItem>
 #include <QScreen>
 #include <QSet>
@@ -895,7 +895,7 @@ void CComposite::buildTree(QStandardItem *pItem, QTreeView *pView)
     if (!text.isEmpty())
         m_name = text;
     auto *pNewItem = new QStandardItem(m_name);
-    pNewItem->setIcon(QIcon(treeIcon()));
+    pNewItem->setIcon(UIconCache::icon(treeIcon()));
     pNewItem->setFlags(Qt::ItemFlags(QFlag(m_type == QLatin1String("Controls") ? TreeItem::LinkFlags : TreeItem::RowFlags)));
     pNewItem->setData(QVariant::fromValue<quint64>(quint64(quintptr(this))), TreeItem::HandleRole);
     pItem->appendRow(pNewItem);

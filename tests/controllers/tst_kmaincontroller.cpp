@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -111,6 +112,7 @@ private slots:
     void cleanup();
     void actionsAtStartUp_data();
     void actionsAtStartUp();
+    void secondWindowTakesTheIconsRead();
     void otherIdsGiveNoAction_data();
     void otherIdsGiveNoAction();
     void modelSignalsDriveTheActions();
@@ -166,6 +168,27 @@ void TestKMainController::start()
     m_pMain->setModel(m_pModel.get());
     m_pMain->setApplication(qApp);
     m_pModel->addController(m_pMain);
+}
+
+// Each icon is read from its file once per run: a main window made again,
+// as every test's editor is, shares the icons of the first.
+void TestKMainController::secondWindowTakesTheIconsRead()
+{
+    auto iconKeys = [this]() {
+        QHash<QString, qint64> keys;
+        for (const QAction *pAction : m_pMain->findChildren<QAction *>()) {
+            if (!pAction->icon().isNull())
+                keys.insert(pAction->text(), pAction->icon().cacheKey());
+        }
+        return keys;
+    };
+    start();
+    const QHash<QString, qint64> first = iconKeys();
+    QVERIFY(first.size() > 10);
+    m_pModel.reset();
+    m_pMain = nullptr;
+    start();
+    QCOMPARE(iconKeys(), first);
 }
 
 void TestKMainController::actionsAtStartUp_data()

@@ -750,7 +750,7 @@ private slots:
         KeyAnswer answer;
         QStringList offered;
         DMessageBox::setBoxResponder([&](QMessageBox *pBox) {
-            QTest::qWaitForWindowExposed(pBox);
+            (void)QTest::qWaitForWindowExposed(pBox);
             for (const QAbstractButton *pButton : pBox->buttons()) {
                 if (pButton->isVisible())
                     offered << pButton->text();
