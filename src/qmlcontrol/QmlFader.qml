@@ -107,6 +107,7 @@ Item {
 
         Rectangle {
             id: knob
+            objectName: "knob"
             x: (slider.rWidth - width) / 2
             width: slider.knobSize
             height: slider.knobSize

@@ -312,8 +312,27 @@ void TestCanvasChange::fittedControlKeepsItsSizeUnderAHandle()
 
 namespace {
 
-// Each control's part of the window once the drawing has settled: two
-// grabs a frame apart alike, the knob of a fader gone where its value puts it.
+// Whether the knob of every fader has come where its value puts it: it
+// glides there, and two frames alike may come before it has set off.
+bool knobsInPlace(const QList<QPointer<CControl>> &controls)
+{
+    for (const CControl *pControl : controls) {
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            auto *pFader = pWidget ? qobject_cast<QQuickItem *>(pWidget->widget()) : nullptr;
+            const auto *pKnob = pFader ? pFader->findChild<QQuickItem *>(QStringLiteral("knob")) : nullptr;
+            QVariant target;
+            if (pKnob
+                && (!QMetaObject::invokeMethod(pFader, "offsetOf", Q_RETURN_ARG(QVariant, target),
+                                               Q_ARG(QVariant, pFader->property("value")))
+                    || !qFuzzyCompare(pKnob->y() + 1.0, target.toReal() + 1.0)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Each control's part of the window once the drawing has settled: the knob
+// of every fader where its value puts it, and two grabs a frame apart alike.
 QList<QImage> drawnParts(QQuickWindow *pWindow, const QQuickItem *pArea, const QList<QPointer<CControl>> &controls)
 {
     QImage window;
@@ -325,7 +344,7 @@ QList<QImage> drawnParts(QQuickWindow *pWindow, const QQuickItem *pArea, const Q
         pWindow->requestUpdate();
         TestSupport::waitForFrame(pWindow);
         window = pWindow->grabWindow();
-    } while (window != previous && waited.elapsed() < 5000);
+    } while ((window != previous || !knobsInPlace(controls)) && waited.elapsed() < 5000);
     const qreal ratio = window.devicePixelRatio();
     QList<QImage> parts;
     for (const CControl *pControl : controls) {
