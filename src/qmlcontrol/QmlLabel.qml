@@ -1,4 +1,5 @@
 import QtQuick
+import wslider
 import QtQuick.Controls
 import wlabel
 import wtextfit

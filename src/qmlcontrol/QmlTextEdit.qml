@@ -1,4 +1,5 @@
 import QtQuick
+import wslider
 import wtextedit
 import wtextfit
 

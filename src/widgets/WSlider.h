@@ -84,7 +84,7 @@ protected:
     // Writes a position into QML, rounded and kept within the range.
     void setPosition(float position);
     // The caption and the value text are laid out together by the fader's
-    // layout (its QML's), which they are given and which is told of both.
+    // layout (a WFaderLayout its QML holds), which they are given and which is told of both.
     void pairCaptionAndValue();
     void fillLabelPlaceholders();
     // Whether the bound node names its channels (link blocks), and the label of

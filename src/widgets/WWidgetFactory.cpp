@@ -21,6 +21,7 @@
 #include "widgets/WSelectionOverlay.h"
 #include "widgets/WSlider.h"
 #include "widgets/WTextEdit.h"
+#include "widgets/WFaderLayout.h"
 #include "widgets/WTextFit.h"
 #include "widgets/WTextLink.h"
 #include "widgets/WWidget.h"
@@ -98,6 +99,7 @@ void WWidgetFactory::registerQmlTypes()
     qmlRegisterType<WMeterImage>("wmeterimage", 1, 0, "WMeterImage");
     qmlRegisterType<WPanelLink>("wpanellink", 1, 0, "WPanelLink");
     qmlRegisterType<WSlider>("wslider", 1, 0, "WSlider");
+    qmlRegisterType<WFaderLayout>("wslider", 1, 0, "FaderLayout");
     qmlRegisterType<WTextEdit>("wtextedit", 1, 0, "WTextEdit");
     qmlRegisterType<WRegion>("wregion", 1, 0, "WRegion");
     qmlRegisterType<WRoomSelection>("wroomselection", 1, 0, "WRoomSelection");

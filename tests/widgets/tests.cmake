@@ -42,3 +42,4 @@ vvb_add_test(tst_wtextfit tst_wtextfit.cpp)
 vvb_add_test(tst_textmargins tst_textmargins.cpp)
 vvb_test_draws_texts(tst_captionfit tst_wtextfit tst_controldrawing tst_wlevelbuttons tst_wslider tst_wbutton
                      tst_wcmdbutton tst_wmeter tst_wlabel tst_wpanellink tst_wtextlink tst_textmargins)
+vvb_add_test(tst_wfaderlayout tst_wfaderlayout.cpp)

@@ -1,0 +1,204 @@
+#include "widgets/WFaderLayout.h"
+
+#include "widgets/WTextFit.h"
+
+#include <QMetaMethod>
+#include <QQuickItem>
+
+#include <algorithm>
+
+namespace {
+
+QRectF boxOf(const QQuickItem *pItem)
+{
+    return QRectF(pItem->x(), pItem->y(), pItem->width(), pItem->height());
+}
+
+// Exactly: a notice lays out again everything bound to the result, and one
+// a rounding held back would leave a text where it was.
+bool sameRect(const QRectF &a, const QRectF &b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+QMetaProperty propertyOf(const QObject *pObject, const char *name)
+{
+    const QMetaObject *pMeta = pObject->metaObject();
+    return pMeta->property(pMeta->indexOfProperty(name));
+}
+
+} // namespace
+
+WFaderLayout::WFaderLayout(QObject *pParent)
+    : QObject(pParent)
+{
+}
+
+WFaderLayout::~WFaderLayout() = default;
+
+void WFaderLayout::setCaption(QQuickItem *pCaption)
+{
+    if (pCaption == m_pCaption)
+        return;
+    follow(m_pCaption, pCaption);
+    m_pCaption = pCaption;
+    update();
+    emit captionChanged();
+}
+
+void WFaderLayout::setValue(QQuickItem *pValue)
+{
+    if (pValue == m_pValue)
+        return;
+    m_valueText = QMetaProperty();
+    m_valueMeasure = QMetaProperty();
+    if (pValue) {
+        m_valueText = propertyOf(pValue, "text");
+        m_valueMeasure = propertyOf(pValue, "measure");
+    }
+    follow(m_pValue, pValue, {m_valueText, m_valueMeasure});
+    m_pValue = pValue;
+    update();
+    emit valueChanged();
+}
+
+void WFaderLayout::setFrame(QQuickItem *pFrame)
+{
+    if (pFrame == m_pFrame)
+        return;
+    follow(m_pFrame, pFrame);
+    m_pFrame = pFrame;
+    update();
+    emit frameChanged();
+}
+
+void WFaderLayout::follow(QQuickItem *pOld, QQuickItem *pNew, std::initializer_list<QMetaProperty> extra)
+{
+    if (pOld)
+        disconnect(pOld, nullptr, this, nullptr);
+    if (!pNew)
+        return;
+    connect(pNew, &QQuickItem::xChanged, this, &WFaderLayout::onInputChanged);
+    connect(pNew, &QQuickItem::yChanged, this, &WFaderLayout::onInputChanged);
+    connect(pNew, &QQuickItem::widthChanged, this, &WFaderLayout::onInputChanged);
+    connect(pNew, &QQuickItem::heightChanged, this, &WFaderLayout::onInputChanged);
+    // Gone, it is left out as if never given; the pointer is null by then.
+    connect(pNew, &QObject::destroyed, this, &WFaderLayout::onInputChanged);
+    static const QMetaMethod changed = staticMetaObject.method(staticMetaObject.indexOfSlot("onInputChanged()"));
+    for (const QMetaProperty &property : extra) {
+        if (property.hasNotifySignal())
+            connect(pNew, property.notifySignal(), this, changed);
+    }
+}
+
+void WFaderLayout::onInputChanged()
+{
+    update();
+}
+
+QRectF WFaderLayout::insideFrame(const QRectF &box) const
+{
+    if (!m_pFrame)
+        return box;
+    const qreal left = std::max(box.x(), m_pFrame->x() + CaptionMargin);
+    const qreal right = std::min(box.x() + box.width(), m_pFrame->x() + m_pFrame->width() - CaptionMargin);
+    return QRectF(left, box.y(), std::max<qreal>(0, right - left), box.height());
+}
+
+bool WFaderLayout::holdsValue(const QRectF &room) const
+{
+    const auto *pMeasure = m_valueMeasure.read(m_pValue).value<WTextFit *>();
+    return pMeasure && pMeasure->holdsWhole(m_valueText.read(m_pValue).toString(), room.width(), room.height());
+}
+
+void WFaderLayout::update()
+{
+    QRectF captionRow;
+    if (m_pCaption) {
+        captionRow = boxOf(m_pCaption);
+        if (m_pFrame) {
+            const qreal middle = m_pCaption->x() + m_pCaption->width() / 2;
+            const qreal half = std::max(m_pCaption->width() / 2,
+                                        std::min(middle - m_pFrame->x(), m_pFrame->x() + m_pFrame->width() - middle));
+            captionRow = QRectF(middle - half, m_pCaption->y(), 2 * half, m_pCaption->height());
+        }
+    }
+
+    bool beside = false;
+    if (m_pCaption && m_pValue) {
+        const QQuickItem *c = m_pCaption;
+        const QQuickItem *v = m_pValue;
+        beside = !(c->y() + c->height() <= v->y() + 0.5 && c->x() <= v->x() + 0.5
+                   && c->x() + c->width() >= v->x() + v->width() - 0.5);
+    }
+
+    // Twice the value's own width, so that the caption's room does not follow the value's digits.
+    QRectF rowEnd;
+    if (beside) {
+        const qreal end = std::min(2 * m_pValue->width(), captionRow.width() / 3);
+        rowEnd = insideFrame(QRectF(captionRow.x() + captionRow.width() - end, captionRow.y(), end, captionRow.height()));
+    }
+
+    Where where = Own;
+    QRectF place;
+    if (m_pValue) {
+        const QRectF own = insideFrame(boxOf(m_pValue));
+        place = own;
+        if (m_pCaption && !holdsValue(own)) {
+            if (beside && holdsValue(rowEnd)) {
+                where = RowEnd;
+                place = rowEnd;
+            } else {
+                const QRectF shared =
+                    beside ? insideFrame(boxOf(m_pCaption))
+                           : insideFrame(QRectF(m_pValue->x(), m_pCaption->y(), m_pValue->width(),
+                                                m_pValue->y() + m_pValue->height() - m_pCaption->y()));
+                if (holdsValue(shared)) {
+                    where = Caption;
+                    place = shared;
+                }
+            }
+        }
+    }
+    const QRectF valueRoom = m_pValue ? place.translated(-m_pValue->x(), -m_pValue->y()) : QRectF();
+
+    QRectF captionRoom;
+    if (m_pCaption) {
+        QRectF row = captionRow;
+        if (where == RowEnd) {
+            const qreal kept = std::max<qreal>(0, row.width() - 2 * (row.x() + row.width() - rowEnd.x()));
+            row = QRectF(row.x() + (row.width() - kept) / 2, row.y(), kept, row.height());
+        }
+        captionRoom = row.translated(-m_pCaption->x(), -m_pCaption->y());
+    }
+
+    // All are taken before any is told, so that whoever is told reads them together.
+    const bool rowMoved = !sameRect(captionRow, m_captionRow);
+    const bool besideChanged = beside != m_bValueBeside;
+    const bool endMoved = !sameRect(rowEnd, m_rowEnd);
+    const bool whereChanged = where != m_eValueWhere;
+    const bool givesWayChanged = (where == Caption) != captionGivesWay();
+    const bool valueMoved = !sameRect(valueRoom, m_valueRoom);
+    const bool captionMoved = !sameRect(captionRoom, m_captionRoom);
+    m_captionRow = captionRow;
+    m_bValueBeside = beside;
+    m_rowEnd = rowEnd;
+    m_eValueWhere = where;
+    m_valueRoom = valueRoom;
+    m_captionRoom = captionRoom;
+    if (rowMoved)
+        emit captionRowChanged();
+    if (besideChanged)
+        emit valueBesideChanged();
+    if (endMoved)
+        emit rowEndChanged();
+    if (whereChanged)
+        emit valueWhereChanged();
+    // Apart from the place: the caption draws again at its notice, not at the value's.
+    if (givesWayChanged)
+        emit captionGivesWayChanged();
+    if (valueMoved)
+        emit valueRoomChanged();
+    if (captionMoved)
+        emit captionRoomChanged();
+}
