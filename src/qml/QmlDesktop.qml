@@ -19,10 +19,9 @@ Rectangle {
         return (path === "?" || path === "") ? "" : path
     }
 
-    // The row paths the rows were last loaded from.
+    // The row paths the rows were last loaded from; none ("") at first, as the loaders hold.
     property string loadedTopRow: ""
     property string loadedBottomRow: ""
-    property bool rowsLoaded: false
 
     // Loads both rows again from the row paths. A row already loaded from its
     // path is kept: all it shows follows the interface, and made anew it
@@ -30,7 +29,7 @@ Rectangle {
     function reloadCanvas() {
         var top = rowSource(topRow)
         var bottom = rowSource(bottomRow)
-        if (rowsLoaded && top === loadedTopRow && bottom === loadedBottomRow)
+        if (top === loadedTopRow && bottom === loadedBottomRow)
             return
         topLoader.source = ""
         bottomLoader.source = ""
@@ -38,7 +37,6 @@ Rectangle {
         bottomLoader.source = bottom
         loadedTopRow = top
         loadedBottomRow = bottom
-        rowsLoaded = true
     }
 
     // Takes the row paths from the interface again, then reloads.

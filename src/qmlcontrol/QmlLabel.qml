@@ -1,7 +1,7 @@
 import QtQuick
-import wslider
 import QtQuick.Controls
 import wlabel
+import wslider
 import wtextfit
 
 // Text on a panel. Its size follows the item's height and the text scale.
