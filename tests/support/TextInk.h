@@ -25,20 +25,23 @@ struct Bounded
 
 // For each text, in order, the device pixels its ink covers outside its rectangle (and its round
 // corners) widened by a unit of the scene each way, for anti-aliasing and the rounding to pixels; a grab of another
-// size than the first counts as one. The window is grabbed once as shown, once per text with
-// that text transparent, and once more as shown: a pixel that changed from the first grab to
-// the last was something else still animating, and is no text's ink (that grab is left out
-// where no text changed a pixel outside). The texts share one window.
+// size than the first counts as one. The window is read once as shown, once per text with
+// that text transparent, and once more as shown: a pixel that changed from the first reading to
+// the last was something else still animating, and is no text's ink (that reading is left out
+// where no text changed a pixel outside). The texts share one window. Where the platform keeps
+// what the window shows, only the rectangle each text's ink can reach is read, around its laid
+// out lines; elsewhere the window is grabbed whole.
 QList<int> outside(QQuickWindow *pWindow, const QList<Bounded> &texts);
 
 // For each text, in order, the device pixels of its ink that lie in any of the rectangles of the
-// scene (what would hide them is left to the caller to take away first): the window is grabbed
-// once as shown and once per text with that text transparent.
+// scene (what would hide them is left to the caller to take away first): the window is read
+// once as shown and once per text with that text transparent, in those rectangles alone where
+// the platform keeps what the window shows.
 QList<int> inside(QQuickWindow *pWindow, const QList<QQuickItem *> &texts, const QList<QRectF> &areas);
 
 // For each text, in order, the device pixels of its ink that the covering items draw over, both
 // read from the window: the texts' ink with the covers made transparent, and what the covers
-// change in the window when they show again.
+// change in the window when they show again; read around each text as outside() reads it.
 QList<int> covered(QQuickWindow *pWindow, const QList<QQuickItem *> &texts, const QList<QQuickItem *> &covers);
 
 // The window as drawn now, in 32-bit pixels, with the window's ratio of device pixels to

@@ -25,6 +25,7 @@ vvb_add_test(tst_wmeter tst_wmeter.cpp)
 vvb_add_test(tst_wmeterimage tst_wmeterimage.cpp)
 vvb_add_test(tst_wimage tst_wimage.cpp)
 vvb_add_test(tst_controldrawing tst_controldrawing.cpp)
+vvb_add_test(tst_textink tst_textink.cpp)
 vvb_add_test(tst_captionfit tst_captionfit.cpp PARTS 6 COST 20)
 # At twice the scale, the rows that read the ink of each kind: every kind made small by its
 # handles with a long caption, then a short one, a stage panel and level buttons made smaller
@@ -41,5 +42,5 @@ vvb_test_at_scale(tst_captionfit 2 PARTS 3 COST 20 ROWS
 vvb_add_test(tst_wtextfit tst_wtextfit.cpp)
 vvb_add_test(tst_textmargins tst_textmargins.cpp)
 vvb_test_draws_texts(tst_captionfit tst_wtextfit tst_controldrawing tst_wlevelbuttons tst_wslider tst_wbutton
-                     tst_wcmdbutton tst_wmeter tst_wlabel tst_wpanellink tst_wtextlink tst_textmargins)
+                     tst_wcmdbutton tst_wmeter tst_wlabel tst_wpanellink tst_wtextlink tst_textmargins tst_textink)
 vvb_add_test(tst_wfaderlayout tst_wfaderlayout.cpp)
