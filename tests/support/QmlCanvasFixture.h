@@ -11,19 +11,25 @@
 
 #include <memory>
 
-// A headless QML canvas as the editor builds it: an engine whose root context
-// publishes "intrf" (made from the built-in interface file), a canvas item,
-// a widget factory creating under that item, and a model that creates QML
-// objects in the same context. Every QML warning and component error is
-// collected so a test can require there were none.
+// A headless QML canvas as the editor builds it: a context that publishes
+// "intrf" (made from the built-in interface file), a canvas item, a widget
+// factory creating under that item, and a model that creates QML objects in
+// the same context. Every QML warning and component error is collected so a
+// test can require there were none.
+// The canvases of a test program share one engine, each in a context of its
+// own below the engine's: a new engine loads the interface and every
+// control's files again, a third of a widget test's time. A test of what
+// differs between engines gives its canvas an engine of its own.
 class QmlCanvasFixture
 {
 public:
-    QmlCanvasFixture();
+    enum class Engine { Shared, OwnEngine };
+
+    explicit QmlCanvasFixture(Engine engine = Engine::Shared);
     ~QmlCanvasFixture();
 
-    QQmlEngine *engine() const { return m_pEngine.get(); }
-    QQmlContext *context() const;
+    QQmlEngine *engine() const { return m_pEngine; }
+    QQmlContext *context() const { return m_pContext; }
     QQuickItem *canvas() const { return m_pCanvas; }
     QObject *intrf() const { return m_pInterface; }
     WWidgetFactory *factory() { return &m_factory; }
@@ -38,7 +44,10 @@ public:
     void clearWarnings() { m_warnings.clear(); }
 
 private:
-    std::unique_ptr<QQmlEngine> m_pEngine;
+    std::unique_ptr<QQmlEngine> m_pOwnEngine;
+    QQmlEngine *m_pEngine = nullptr;
+    QPointer<QQmlContext> m_pContext;
+    QMetaObject::Connection m_warningsTaken;
     QPointer<QObject> m_pInterface;
     QPointer<QQuickItem> m_pCanvas;
     WWidgetFactory m_factory;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -165,15 +166,31 @@ void interpretQml()
         qputenv("QV4_FORCE_INTERPRETER", "1");
 }
 
+std::vector<std::function<void()>> &releases()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
 } // namespace
+
+void TestMain::atEnd(std::function<void()> release)
+{
+    releases().push_back(std::move(release));
+}
 
 // The tests draw with Qt Quick's software renderer. Its render context keeps the texture of
 // every image it drew, after the windows are gone too, and deletes one only in the frame after
 // its image leaves Qt Quick's image cache; that cache keeps unused images until the program
 // ends, after the last frame. Emptying the cache now and drawing one more frame frees both.
 // Only the sanitizer build does it (tests/CMakeLists.txt): nothing else sees them.
-void TestMain::releaseImageCache()
+void TestMain::end()
 {
+    while (!releases().empty()) {
+        const std::function<void()> release = std::move(releases().back());
+        releases().pop_back();
+        release();
+    }
 #ifdef VVB_PURGE_IMAGE_CACHE
     QQuickPixmap::purgeCache();
     QQuickWindow window;

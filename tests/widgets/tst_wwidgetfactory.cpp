@@ -144,7 +144,7 @@ void TestWWidgetFactory::nothingBeforeTheCanvasIsSetUp()
 // an engine that goes takes the files loaded in it along.
 void TestWWidgetFactory::widgetsFollowTheCanvasToAnotherEngine()
 {
-    QmlCanvasFixture first;
+    QmlCanvasFixture first(QmlCanvasFixture::Engine::OwnEngine);
     WWidgetFactory factory;
     factory.setContext(first.context());
     factory.setParentItem(first.canvas());
@@ -154,7 +154,7 @@ void TestWWidgetFactory::widgetsFollowTheCanvasToAnotherEngine()
         QCOMPARE(qmlEngine(pWidget->widget()), first.engine());
     }
     {
-        QmlCanvasFixture second;
+        QmlCanvasFixture second(QmlCanvasFixture::Engine::OwnEngine);
         factory.setContext(second.context());
         factory.setParentItem(second.canvas());
         WWidget *pWidget = factory.createWidget(QStringLiteral("slider"));
