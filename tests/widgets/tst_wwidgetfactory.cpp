@@ -10,9 +10,12 @@
 #include "xml/XmlWriter.h"
 
 #include <QColor>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -43,6 +46,7 @@ private slots:
     void nothingBeforeTheCanvasIsSetUp();
     void registeringTwiceIsHarmless();
     void widgetsFollowTheCanvasToAnotherEngine();
+    void canvasesOfOneEngineKeepTheirInterfaces();
     void delegateHandsOutConsecutiveIds();
     void delegateIsMadeAgainAfterDeletion();
 
@@ -170,6 +174,27 @@ void TestWWidgetFactory::widgetsFollowTheCanvasToAnotherEngine()
     QCOMPARE(qmlEngine(pWidget->widget()), first.engine());
     QCOMPARE(first.canvas()->childItems().size(), 3);
     QVERIFY(first.warnings().isEmpty());
+}
+
+// The canvases of a test share one engine, yet each publishes its own interface: what is made
+// on one reads that canvas's, while another is there too and after it has gone.
+void TestWWidgetFactory::canvasesOfOneEngineKeepTheirInterfaces()
+{
+    const auto seen = [](QmlCanvasFixture &canvas) {
+        QQmlComponent component(canvas.engine());
+        component.setData("import QtQuick\nItem { property var seen: intrf }\n", QUrl());
+        std::unique_ptr<QObject> pItem(component.create(canvas.context()));
+        return pItem ? pItem->property("seen").value<QObject *>() : nullptr;
+    };
+    auto pFirst = std::make_unique<QmlCanvasFixture>();
+    QmlCanvasFixture second;
+    QCOMPARE(pFirst->engine(), second.engine());
+    QVERIFY(pFirst->intrf() && second.intrf() && pFirst->intrf() != second.intrf());
+    QCOMPARE(seen(*pFirst), pFirst->intrf());
+    QCOMPARE(seen(second), second.intrf());
+    pFirst.reset();
+    QCOMPARE(seen(second), second.intrf());
+    QVERIFY(second.warnings().isEmpty());
 }
 
 void TestWWidgetFactory::registeringTwiceIsHarmless()
