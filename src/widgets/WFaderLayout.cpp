@@ -40,9 +40,7 @@ void WFaderLayout::setCaption(QQuickItem *pCaption)
 {
     if (pCaption == m_pCaption)
         return;
-    follow(m_pCaption, pCaption);
-    m_pCaption = pCaption;
-    update();
+    take(m_pCaption, pCaption);
     emit captionChanged();
 }
 
@@ -50,15 +48,9 @@ void WFaderLayout::setValue(QQuickItem *pValue)
 {
     if (pValue == m_pValue)
         return;
-    m_valueText = QMetaProperty();
-    m_valueMeasure = QMetaProperty();
-    if (pValue) {
-        m_valueText = propertyOf(pValue, "text");
-        m_valueMeasure = propertyOf(pValue, "measure");
-    }
-    follow(m_pValue, pValue, {m_valueText, m_valueMeasure});
-    m_pValue = pValue;
-    update();
+    m_valueText = pValue ? propertyOf(pValue, "text") : QMetaProperty();
+    m_valueMeasure = pValue ? propertyOf(pValue, "measure") : QMetaProperty();
+    take(m_pValue, pValue, {m_valueText, m_valueMeasure});
     emit valueChanged();
 }
 
@@ -66,29 +58,29 @@ void WFaderLayout::setFrame(QQuickItem *pFrame)
 {
     if (pFrame == m_pFrame)
         return;
-    follow(m_pFrame, pFrame);
-    m_pFrame = pFrame;
-    update();
+    take(m_pFrame, pFrame);
     emit frameChanged();
 }
 
-void WFaderLayout::follow(QQuickItem *pOld, QQuickItem *pNew, std::initializer_list<QMetaProperty> extra)
+void WFaderLayout::take(QPointer<QQuickItem> &pInput, QQuickItem *pNew, std::initializer_list<QMetaProperty> extra)
 {
-    if (pOld)
-        disconnect(pOld, nullptr, this, nullptr);
-    if (!pNew)
-        return;
-    connect(pNew, &QQuickItem::xChanged, this, &WFaderLayout::onInputChanged);
-    connect(pNew, &QQuickItem::yChanged, this, &WFaderLayout::onInputChanged);
-    connect(pNew, &QQuickItem::widthChanged, this, &WFaderLayout::onInputChanged);
-    connect(pNew, &QQuickItem::heightChanged, this, &WFaderLayout::onInputChanged);
-    // Gone, it is left out as if never given; the pointer is null by then.
-    connect(pNew, &QObject::destroyed, this, &WFaderLayout::onInputChanged);
-    static const QMetaMethod changed = staticMetaObject.method(staticMetaObject.indexOfSlot("onInputChanged()"));
-    for (const QMetaProperty &property : extra) {
-        if (property.hasNotifySignal())
-            connect(pNew, property.notifySignal(), this, changed);
+    if (pInput)
+        disconnect(pInput, nullptr, this, nullptr);
+    pInput = pNew;
+    if (pNew) {
+        connect(pNew, &QQuickItem::xChanged, this, &WFaderLayout::onInputChanged);
+        connect(pNew, &QQuickItem::yChanged, this, &WFaderLayout::onInputChanged);
+        connect(pNew, &QQuickItem::widthChanged, this, &WFaderLayout::onInputChanged);
+        connect(pNew, &QQuickItem::heightChanged, this, &WFaderLayout::onInputChanged);
+        // Gone, it is left out as if never given; the pointer is null by then.
+        connect(pNew, &QObject::destroyed, this, &WFaderLayout::onInputChanged);
+        static const QMetaMethod changed = staticMetaObject.method(staticMetaObject.indexOfSlot("onInputChanged()"));
+        for (const QMetaProperty &property : extra) {
+            if (property.hasNotifySignal())
+                connect(pNew, property.notifySignal(), this, changed);
+        }
     }
+    update();
 }
 
 void WFaderLayout::onInputChanged()

@@ -90,8 +90,9 @@ private slots:
     void onInputChanged();
 
 private:
-    // Follows an item's place and size (and, given, its properties') instead of the one before.
-    void follow(QQuickItem *pOld, QQuickItem *pNew, std::initializer_list<QMetaProperty> extra = {});
+    // Puts the item in place of the input's, follows its place and size (and, given, its
+    // properties') instead of the one before's, and works the results out anew.
+    void take(QPointer<QQuickItem> &pInput, QQuickItem *pNew, std::initializer_list<QMetaProperty> extra = {});
     // Whether a line of the value's text fits the room whole, as its fit measures it.
     bool holdsValue(const QRectF &room) const;
     // Works the results out anew and tells of those that changed.

@@ -66,136 +66,204 @@ QList<QPoint> changedOutside(const QImage &shown, const QImage &hidden, const QR
     return changed;
 }
 
-// Whether what the window shows can be read a rectangle at a time, as the headless platform
-// keeps it: a grab copies the whole window into memory of its own at every call, fresh pages
-// each time, which is most of a drawing test's time under the sanitizers. That platform reads
-// from an area of the window's size in units, so at a scale above 1 a rectangle comes back cut:
-// there the window is grabbed whole.
-bool readsRectangles(QQuickWindow *pWindow)
+// The device pixels that cover a rectangle of the scene at that ratio: every pixel it touches.
+QRect pixelsCovering(const QRectF &scene, qreal ratio)
 {
-    return QGuiApplication::platformName() == QLatin1String("offscreen") && pWindow->screen()
-           && pWindow->isExposed() && pWindow->effectiveDevicePixelRatio() == 1;
+    return QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect();
 }
 
-// The window's frame drawn and shown now, as its next update would: what a grab draws
-// before it copies. False where no frame was shown.
-bool drawNow(QQuickWindow *pWindow)
+// What the window shows, read a rectangle of its units at a time. Where the headless platform
+// keeps what the window shows, each rectangle is read alone from there, once the window has
+// drawn and shown its frame: a grab copies the whole window into memory of its own at every
+// call, fresh pages each time, which is most of a drawing test's time under the sanitizers.
+// Elsewhere each drawing is a grab, and each rectangle read is the whole window.
+class Readings
 {
-    int shown = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(pWindow, &QQuickWindow::frameSwapped, pWindow, [&shown]() { ++shown; });
-    pWindow->update();
-    QEvent request(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(pWindow, &request);
-    QObject::disconnect(counting);
-    return shown > 0;
+public:
+    Readings(QQuickWindow *pWindow, bool rectangles)
+        : m_pWindow(pWindow)
+        , m_bRectangles(rectangles)
+    {
+    }
+
+    // That platform reads from an area of the window's size in units, so at a scale above 1
+    // a rectangle comes back cut: there the window is grabbed whole.
+    static bool rectanglesReadable(QQuickWindow *pWindow)
+    {
+        return QGuiApplication::platformName() == QLatin1String("offscreen") && pWindow->screen()
+               && pWindow->isExposed() && pWindow->effectiveDevicePixelRatio() == 1;
+    }
+
+    qreal ratio() const { return m_pWindow->effectiveDevicePixelRatio(); }
+    // Whether a rectangle could not be read whole, or no frame was shown: the check is then
+    // run again on grabs.
+    bool failed() const { return m_bFailed; }
+
+    // The window drawn as it stands now: the frame its next update would show, which is
+    // what a grab draws before it copies.
+    void draw()
+    {
+        if (!m_bRectangles) {
+            m_whole = TextInk::grab(m_pWindow);
+            return;
+        }
+        int shown = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(m_pWindow, &QQuickWindow::frameSwapped, m_pWindow, [&shown]() { ++shown; });
+        m_pWindow->update();
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(m_pWindow, &request);
+        QObject::disconnect(counting);
+        m_bFailed = m_bFailed || shown == 0;
+    }
+
+    // The rectangle of whole units read for a rectangle of the scene.
+    QRect readFor(const QRectF &scene) const
+    {
+        const QRect window(QPoint(0, 0), m_pWindow->size());
+        return m_bRectangles ? scene.toAlignedRect() & window : window;
+    }
+
+    // The rectangle read for a text: as far as its ink can reach, its laid out lines, wider
+    // or taller than the item where they overflow it, and an em each way for what a glyph
+    // draws beyond its box. Making the text transparent changes no pixel beyond it.
+    QRect readFor(const QQuickItem *pText) const
+    {
+        const qreal em = std::max<qreal>(QFontInfo(pText->property("font").value<QFont>()).pixelSize(), 8);
+        const QRectF lines =
+            pText->mapRectToScene(pText->boundingRect() | QRectF(0, 0, pText->width(), pText->height()));
+        return readFor(lines.adjusted(-em, -em, em, em));
+    }
+
+    // The device pixels of a rectangle of readFor as last drawn, in 32-bit pixels; null for an
+    // empty one.
+    QImage read(const QRect &units)
+    {
+        if (!m_bRectangles)
+            return m_whole;
+        if (units.isEmpty() || m_bFailed)
+            return QImage();
+        QImage image =
+            m_pWindow->screen()->grabWindow(m_pWindow->winId(), units.x(), units.y(), units.width(), units.height()).toImage();
+        if (image.size() != units.size()) {
+            m_bFailed = true;
+            return QImage();
+        }
+        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32
+            && image.format() != QImage::Format_ARGB32_Premultiplied)
+            image = image.convertToFormat(QImage::Format_ARGB32);
+        return image;
+    }
+
+    // The device pixels of a rectangle of the scene in the pixels read for readFor.
+    QRect pixelsIn(const QRectF &scene, const QRect &units) const
+    {
+        return pixelsCovering(scene, ratio()).translated(-pixelsCovering(units, ratio()).topLeft());
+    }
+
+private:
+    QQuickWindow *m_pWindow;
+    bool m_bRectangles;
+    bool m_bFailed = false;
+    QImage m_whole;
+};
+
+// The check run on rectangles read alone where the window allows it and each could be read,
+// else on grabs of the whole window.
+template <typename Check>
+QList<int> checked(QQuickWindow *pWindow, const Check &check)
+{
+    if (Readings::rectanglesReadable(pWindow)) {
+        Readings rectangles(pWindow, true);
+        const QList<int> counts = check(rectangles);
+        if (!rectangles.failed())
+            return counts;
+    }
+    Readings grabs(pWindow, false);
+    return check(grabs);
 }
 
-// The pixels of a rectangle of the window as last shown; null where it could not be read whole.
-QImage shownRect(QQuickWindow *pWindow, const QRect &rect)
+// The text made transparent while the window is drawn and that rectangle read.
+QImage readWithout(Readings &readings, QQuickItem *pText, const QRect &units)
 {
-    const QImage image =
-        pWindow->screen()->grabWindow(pWindow->winId(), rect.x(), rect.y(), rect.width(), rect.height()).toImage();
-    if (image.size() != rect.size())
-        return QImage();
-    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-                   || image.format() == QImage::Format_ARGB32_Premultiplied
-               ? image
-               : image.convertToFormat(QImage::Format_ARGB32);
+    const QVariant color = pText->property("color");
+    pText->setProperty("color", QColor(Qt::transparent));
+    readings.draw();
+    const QImage hidden = readings.read(units);
+    pText->setProperty("color", color);
+    return hidden;
 }
 
-// The rectangle of the window a text's ink can reach: its laid out lines, wider or taller than
-// the item where they overflow it, and an em each way for what a glyph draws beyond its box.
-// Making the text transparent changes no pixel beyond it.
-QRect inkReach(const QQuickItem *pText, const QQuickWindow *pWindow)
+QList<int> outsideIn(Readings &readings, const QList<TextInk::Bounded> &texts)
 {
-    const qreal em = std::max<qreal>(QFontInfo(pText->property("font").value<QFont>()).pixelSize(), 8);
-    const QRectF lines = pText->mapRectToScene(pText->boundingRect() | QRectF(0, 0, pText->width(), pText->height()));
-    return lines.adjusted(-em, -em, em, em).toAlignedRect() & QRect(QPoint(0, 0), pWindow->size());
-}
-
-// TextInk::outside, read around each text rather than from grabs of the whole window; empty
-// where the window cannot be read so, for the caller to grab it instead.
-QList<int> outsideAround(QQuickWindow *pWindow, const QList<TextInk::Bounded> &texts)
-{
-    if (!readsRectangles(pWindow) || !drawNow(pWindow))
-        return {};
+    const qreal ratio = readings.ratio();
+    // A unit of the scene each way, in device pixels.
+    const int margin = int(std::ceil(ratio));
+    readings.draw();
     QList<QRect> reaches;
     QList<QImage> shown;
     for (const TextInk::Bounded &text : texts) {
-        reaches << inkReach(text.pText, pWindow);
-        shown << (reaches.last().isEmpty() ? QImage() : shownRect(pWindow, reaches.last()));
-        if (!reaches.last().isEmpty() && shown.last().isNull())
-            return {};
+        reaches << readings.readFor(text.pText);
+        shown << readings.read(reaches.last());
     }
     QList<QList<QPoint>> changed;
     for (int i = 0; i < texts.size(); ++i) {
         const TextInk::Bounded &text = texts.at(i);
-        if (reaches.at(i).isEmpty()) {
-            changed << QList<QPoint>();
-            continue;
-        }
-        const QVariant color = text.pText->property("color");
-        text.pText->setProperty("color", QColor(Qt::transparent));
-        const QImage hidden = drawNow(pWindow) ? shownRect(pWindow, reaches.at(i)) : QImage();
-        text.pText->setProperty("color", color);
-        if (hidden.isNull())
-            return {};
-        // A unit of the scene each way, in the rectangle's own pixels.
-        const QRect inside = text.allowed.toAlignedRect().adjusted(-1, -1, 1, 1).translated(-reaches.at(i).topLeft());
-        changed << changedOutside(shown.at(i), hidden, inside, text.radius > 0 ? text.radius + 1 : 0);
+        const QImage hidden = readWithout(readings, text.pText, reaches.at(i));
+        const QRect inside = readings.pixelsIn(text.allowed, reaches.at(i)).adjusted(-margin, -margin, margin, margin);
+        const qreal radius = text.radius > 0 ? text.radius * ratio + margin : 0;
+        changed << (hidden.size() == shown.at(i).size() ? changedOutside(shown.at(i), hidden, inside, radius)
+                                                        : QList<QPoint>{QPoint(-1, -1)});
     }
     QList<int> counts;
+    if (readings.failed())
+        return counts;
+    // The last drawing only takes changes away: where nothing changed, it is not needed.
     if (std::all_of(changed.cbegin(), changed.cend(), [](const QList<QPoint> &points) { return points.isEmpty(); })) {
         counts.fill(0, changed.size());
         return counts;
     }
-    // Shown once more: a pixel that changed since the first was something else still animating.
-    if (!drawNow(pWindow))
-        return {};
+    readings.draw();
     for (int i = 0; i < texts.size(); ++i) {
         const QList<QPoint> &points = changed.at(i);
-        const QImage steady = points.isEmpty() ? QImage() : shownRect(pWindow, reaches.at(i));
-        if (!points.isEmpty() && steady.isNull())
-            return {};
+        const QImage steady = points.isEmpty() ? QImage() : readings.read(reaches.at(i));
         counts << int(std::count_if(points.cbegin(), points.cend(), [&](const QPoint &point) {
-            return !differs(steady.pixel(point), shown.at(i).pixel(point));
+            return !steady.valid(point) || !differs(steady.pixel(point), shown.at(i).pixel(point));
         }));
     }
     return counts;
 }
 
-// TextInk::inside, read in the rectangles alone rather than from grabs of the whole window;
-// empty where the window cannot be read so.
-QList<int> insideAround(QQuickWindow *pWindow, const QList<QQuickItem *> &texts, const QList<QRectF> &areas)
+QList<int> insideIn(Readings &readings, const QList<QQuickItem *> &texts, const QList<QRectF> &areas)
 {
-    if (!readsRectangles(pWindow) || !drawNow(pWindow))
-        return {};
-    QList<QRect> rects;
+    readings.draw();
+    QList<QRect> reads;
     QList<QImage> shown;
+    // Each area's device pixels in the pixels read for it.
+    QList<QRect> pixels;
     for (const QRectF &area : areas) {
-        rects << (area.toAlignedRect() & QRect(QPoint(0, 0), pWindow->size()));
-        shown << (rects.last().isEmpty() ? QImage() : shownRect(pWindow, rects.last()));
-        if (!rects.last().isEmpty() && shown.last().isNull())
-            return {};
+        reads << readings.readFor(area);
+        shown << readings.read(reads.last());
+        pixels << (readings.pixelsIn(area, reads.last()) & shown.last().rect());
     }
     QList<int> counts;
     for (QQuickItem *pText : texts) {
         const QVariant color = pText->property("color");
         pText->setProperty("color", QColor(Qt::transparent));
-        const bool drawn = drawNow(pWindow);
+        readings.draw();
         QList<QImage> hidden;
-        for (const QRect &rect : std::as_const(rects))
-            hidden << (rect.isEmpty() || !drawn ? QImage() : shownRect(pWindow, rect));
+        for (const QRect &read : std::as_const(reads))
+            hidden << readings.read(read);
         pText->setProperty("color", color);
         int count = 0;
-        for (int i = 0; i < rects.size(); ++i) {
-            if (rects.at(i).isEmpty())
+        for (int i = 0; i < areas.size() && count >= 0; ++i) {
+            if (hidden.at(i).size() != shown.at(i).size()) {
+                count = -1;
                 continue;
-            if (hidden.at(i).isNull())
-                return {};
-            for (int y = 0; y < rects.at(i).height(); ++y) {
-                for (int x = 0; x < rects.at(i).width(); ++x)
+            }
+            const QRect &area = pixels.at(i);
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
                     count += differs(shown.at(i).pixel(x, y), hidden.at(i).pixel(x, y)) ? 1 : 0;
             }
         }
@@ -204,21 +272,16 @@ QList<int> insideAround(QQuickWindow *pWindow, const QList<QQuickItem *> &texts,
     return counts;
 }
 
-// TextInk::covered, read around each text rather than from grabs of the whole window; empty
-// where the window cannot be read so.
-QList<int> coveredAround(QQuickWindow *pWindow, const QList<QQuickItem *> &texts, const QList<QQuickItem *> &covers)
+QList<int> coveredIn(Readings &readings, const QList<QQuickItem *> &texts, const QList<QQuickItem *> &covers)
 {
-    if (!readsRectangles(pWindow))
-        return {};
     QList<QRect> reaches;
     for (const QQuickItem *pText : texts)
-        reaches << inkReach(pText, pWindow);
-    // Each read of a rectangle, or null where it failed.
+        reaches << readings.readFor(pText);
     const auto readAll = [&]() {
+        readings.draw();
         QList<QImage> images;
-        const bool drawn = drawNow(pWindow);
         for (const QRect &reach : std::as_const(reaches))
-            images << (reach.isEmpty() || !drawn ? QImage() : shownRect(pWindow, reach));
+            images << readings.read(reach);
         return images;
     };
     QList<qreal> opacities;
@@ -228,29 +291,27 @@ QList<int> coveredAround(QQuickWindow *pWindow, const QList<QQuickItem *> &texts
     }
     const QList<QImage> bare = readAll();
     QList<QImage> unwritten;
-    for (int i = 0; i < texts.size(); ++i) {
-        const QVariant color = texts.at(i)->property("color");
-        texts.at(i)->setProperty("color", QColor(Qt::transparent));
-        unwritten << (reaches.at(i).isEmpty() || !drawNow(pWindow) ? QImage() : shownRect(pWindow, reaches.at(i)));
-        texts.at(i)->setProperty("color", color);
-    }
+    for (int i = 0; i < texts.size(); ++i)
+        unwritten << readWithout(readings, texts.at(i), reaches.at(i));
     for (int i = 0; i < covers.size(); ++i)
         covers.at(i)->setOpacity(opacities.at(i));
     const QList<QImage> shown = readAll();
     QList<int> counts;
     for (int i = 0; i < texts.size(); ++i) {
-        if (reaches.at(i).isEmpty()) {
-            counts << 0;
+        const QImage &before = bare.at(i);
+        if (unwritten.at(i).size() != before.size() || shown.at(i).size() != before.size()) {
+            counts << -1;
             continue;
         }
-        if (bare.at(i).isNull() || unwritten.at(i).isNull() || shown.at(i).isNull())
-            return {};
         int count = 0;
-        for (int y = 0; y < reaches.at(i).height(); ++y) {
-            for (int x = 0; x < reaches.at(i).width(); ++x) {
-                const QRgb pixel = bare.at(i).pixel(x, y);
-                count += differs(pixel, unwritten.at(i).pixel(x, y)) && differs(pixel, shown.at(i).pixel(x, y)) ? 1 : 0;
-            }
+        for (int y = 0; y < before.height(); ++y) {
+            const auto *pBare = reinterpret_cast<const QRgb *>(before.constScanLine(y));
+            const auto *pHidden = reinterpret_cast<const QRgb *>(unwritten.at(i).constScanLine(y));
+            const auto *pShown = reinterpret_cast<const QRgb *>(shown.at(i).constScanLine(y));
+            if (std::memcmp(pBare, pHidden, std::size_t(before.width()) * sizeof(QRgb)) == 0)
+                continue;
+            for (int x = 0; x < before.width(); ++x)
+                count += differs(pBare[x], pHidden[x]) && differs(pBare[x], pShown[x]) ? 1 : 0;
         }
         counts << count;
     }
@@ -261,46 +322,9 @@ QList<int> coveredAround(QQuickWindow *pWindow, const QList<QQuickItem *> &texts
 
 QList<int> TextInk::covered(QQuickWindow *pWindow, const QList<QQuickItem *> &texts, const QList<QQuickItem *> &covers)
 {
-    QList<int> counts;
     if (texts.isEmpty())
-        return counts;
-    counts = coveredAround(pWindow, texts, covers);
-    if (!counts.isEmpty())
-        return counts;
-    QList<qreal> opacities;
-    for (QQuickItem *pCover : covers) {
-        opacities << pCover->opacity();
-        pCover->setOpacity(0);
-    }
-    const QImage bare = grab(pWindow);
-    QList<QImage> unwritten;
-    for (QQuickItem *pText : texts) {
-        const QVariant color = pText->property("color");
-        pText->setProperty("color", QColor(Qt::transparent));
-        unwritten << grab(pWindow);
-        pText->setProperty("color", color);
-    }
-    for (int i = 0; i < covers.size(); ++i)
-        covers.at(i)->setOpacity(opacities.at(i));
-    const QImage shown = grab(pWindow);
-    for (const QImage &hidden : std::as_const(unwritten)) {
-        if (hidden.size() != bare.size() || shown.size() != bare.size()) {
-            counts << -1;
-            continue;
-        }
-        int count = 0;
-        for (int y = 0; y < bare.height(); ++y) {
-            const auto *pBare = reinterpret_cast<const QRgb *>(bare.constScanLine(y));
-            const auto *pHidden = reinterpret_cast<const QRgb *>(hidden.constScanLine(y));
-            const auto *pShown = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
-            if (std::memcmp(pBare, pHidden, std::size_t(bare.width()) * sizeof(QRgb)) == 0)
-                continue;
-            for (int x = 0; x < bare.width(); ++x)
-                count += differs(pBare[x], pHidden[x]) && differs(pBare[x], pShown[x]) ? 1 : 0;
-        }
-        counts << count;
-    }
-    return counts;
+        return {};
+    return checked(pWindow, [&](Readings &readings) { return coveredIn(readings, texts, covers); });
 }
 
 QImage TextInk::grab(QQuickWindow *pWindow)
@@ -315,75 +339,19 @@ QImage TextInk::grab(QQuickWindow *pWindow)
 
 QRect TextInk::devicePixels(const QImage &grab, const QRectF &scene)
 {
-    const qreal ratio = grab.devicePixelRatio();
-    return QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect();
+    return pixelsCovering(scene, grab.devicePixelRatio());
 }
 
 QList<int> TextInk::outside(QQuickWindow *pWindow, const QList<Bounded> &texts)
 {
     if (texts.isEmpty())
         return {};
-    const QList<int> around = outsideAround(pWindow, texts);
-    if (!around.isEmpty())
-        return around;
-    const QImage shown = grab(pWindow);
-    // A unit of the scene each way, in device pixels.
-    const int margin = int(std::ceil(shown.devicePixelRatio()));
-    QList<QList<QPoint>> changed;
-    for (const Bounded &text : texts) {
-        const QVariant color = text.pText->property("color");
-        text.pText->setProperty("color", QColor(Qt::transparent));
-        const QImage hidden = grab(pWindow);
-        text.pText->setProperty("color", color);
-        const QRect inside = devicePixels(shown, text.allowed).adjusted(-margin, -margin, margin, margin);
-        const qreal radius = text.radius > 0 ? text.radius * shown.devicePixelRatio() + margin : 0;
-        changed << (hidden.size() == shown.size() ? changedOutside(shown, hidden, inside, radius)
-                                                  : QList<QPoint>{QPoint(-1, -1)});
-    }
-    QList<int> counts;
-    // The last grab only takes changes away: where nothing changed, it is not needed.
-    if (std::all_of(changed.cbegin(), changed.cend(), [](const QList<QPoint> &points) { return points.isEmpty(); })) {
-        counts.fill(0, changed.size());
-        return counts;
-    }
-    const QImage steady = grab(pWindow);
-    for (const QList<QPoint> &points : std::as_const(changed)) {
-        counts << int(std::count_if(points.cbegin(), points.cend(), [&](const QPoint &point) {
-            return !steady.valid(point) || !differs(steady.pixel(point), shown.pixel(point));
-        }));
-    }
-    return counts;
+    return checked(pWindow, [&](Readings &readings) { return outsideIn(readings, texts); });
 }
 
 QList<int> TextInk::inside(QQuickWindow *pWindow, const QList<QQuickItem *> &texts, const QList<QRectF> &areas)
 {
-    QList<int> counts;
     if (texts.isEmpty())
-        return counts;
-    counts = insideAround(pWindow, texts, areas);
-    if (!counts.isEmpty())
-        return counts;
-    const QImage shown = grab(pWindow);
-    QList<QRect> pixels;
-    for (const QRectF &area : areas)
-        pixels << devicePixels(shown, area).intersected(shown.rect());
-    for (QQuickItem *pText : texts) {
-        const QVariant color = pText->property("color");
-        pText->setProperty("color", QColor(Qt::transparent));
-        const QImage hidden = grab(pWindow);
-        pText->setProperty("color", color);
-        if (hidden.size() != shown.size()) {
-            counts << -1;
-            continue;
-        }
-        int count = 0;
-        for (const QRect &area : std::as_const(pixels)) {
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                for (int x = area.left(); x <= area.right(); ++x)
-                    count += differs(shown.pixel(x, y), hidden.pixel(x, y)) ? 1 : 0;
-            }
-        }
-        counts << count;
-    }
-    return counts;
+        return {};
+    return checked(pWindow, [&](Readings &readings) { return insideIn(readings, texts, areas); });
 }
