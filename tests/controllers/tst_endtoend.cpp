@@ -297,6 +297,7 @@ void TestEndToEnd::buttonActionsOnline_data()
     QTest::addColumn<int>("momentaryBox"); // -1: left as the template has it; 0 or 1: set on the page
     QTest::addColumn<QList<QByteArray>>("first");
     QTest::addColumn<QList<QByteArray>>("second");
+    QTest::addColumn<bool>("lateProbeAnswers"); // the probe's answers held until the first set comes
     using P = QList<QByteArray>;
     const auto p = &DesignFixture::property;
     const QByteArray logic = DesignFixture::node("className=\"Logic\" typeNumber=\"1\"",
@@ -313,22 +314,28 @@ void TestEndToEnd::buttonActionsOnline_data()
                                                    p("nodeID", "53"), p("controlCount", "4")});
     // Turn on or off: each click inverts and sends the new state.
     QTest::newRow("alternating") << output << "Door Out" << "Ch2" << -1 << P{"SA \"Door Out\">1>2=O"}
-                                 << P{"SA \"Door Out\">1>2=F"};
+                                 << P{"SA \"Door Out\">1>2=F"} << false;
     // Momentary: on while pressed.
     QTest::newRow("sendOthenF") << gpi << "Wall Panel" << "Ch1" << -1
                                 << P{"SA \"Wall Panel\">1>1=O", "SA \"Wall Panel\">1>1=F"}
-                                << P{"SA \"Wall Panel\">1>1=O", "SA \"Wall Panel\">1>1=F"};
+                                << P{"SA \"Wall Panel\">1>1=O", "SA \"Wall Panel\">1>1=F"} << false;
     QTest::newRow("momentary taken off on the page") << gpi << "Wall Panel" << "Ch1" << 0
-                                                     << P{"SA \"Wall Panel\">1>1=O"} << P{"SA \"Wall Panel\">1>1=F"};
+                                                     << P{"SA \"Wall Panel\">1>1=O"} << P{"SA \"Wall Panel\">1>1=F"}
+                                                     << false;
+    // The probe given up before its answers came: they come in just before the first set's
+    // acknowledge, that set fails and is written again, and nothing else is.
+    QTest::newRow("sendOthenF, the probe answered late")
+        << gpi << "Wall Panel" << "Ch1" << -1 << P{"SA \"Wall Panel\">1>1=O", "SA \"Wall Panel\">1>1=F"}
+        << P{"SA \"Wall Panel\">1>1=O", "SA \"Wall Panel\">1>1=F"} << true;
     // A channel of a logic block (channel 1) pressed while off stays on after the release.
     QTest::newRow("sendOthenF on a logic channel") << logic << "Wall Logic" << "Toggle Channel" << -1
                                                    << P{"SA \"Wall Logic\">1>1=O", "SA \"Wall Logic\">1>1=F"}
-                                                   << P{"SA \"Wall Logic\">1>1=O", "SA \"Wall Logic\">1>1=F"};
+                                                   << P{"SA \"Wall Logic\">1>1=O", "SA \"Wall Logic\">1>1=F"} << false;
     // A pulse sequence: the new state on the press, its inverse on the release.
     QTest::newRow("sequence") << logic << "Wall Logic" << "Set All" << -1
                               << P{"SA \"Wall Logic\">1>5=O", "SA \"Wall Logic\">1>5=F"}
-                              << P{"SA \"Wall Logic\">1>5=O", "SA \"Wall Logic\">1>5=F"};
-    QTest::newRow("none") << input << "Door In" << "Ch1" << -1 << P{} << P{};
+                              << P{"SA \"Wall Logic\">1>5=O", "SA \"Wall Logic\">1>5=F"} << false;
+    QTest::newRow("none") << input << "Door In" << "Ch1" << -1 << P{} << P{} << false;
 }
 
 // Each action a design's buttons carry, from the project tree to the wire,
@@ -342,6 +349,7 @@ void TestEndToEnd::buttonActionsOnline()
     QFETCH(int, momentaryBox);
     QFETCH(QList<QByteArray>, first);
     QFETCH(QList<QByteArray>, second);
+    QFETCH(bool, lateProbeAnswers);
     DesignEditor editor;
     DesignFixture design;
     design.nodes.insert(1, node);
@@ -371,17 +379,28 @@ void TestEndToEnd::buttonActionsOnline()
         QTRY_COMPARE(pButton->propertyValue(WidgetPropertyId::ButtonAction).toInt(), momentaryBox ? 2 : 0);
     }
 
+    if (lateProbeAnswers) {
+        FakeProcessorServer &rack = editor.rack;
+        rack.holdAnswers("SUB");
+        rack.setAnswerer([&rack](const QByteArray &command) {
+            if (command.startsWith("SA ") && rack.heldCount() > 0)
+                rack.releaseHeld();
+            return QByteArray();
+        });
+    }
     editor.goOnline(true);
     QTRY_VERIFY_WITH_TIMEOUT(editor.rack.connectedCount() > 0, 10000);
     editor.click(pButton);
-    QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SA "), first, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(editor.requestedStarting("SA "), first, 5000);
     QVERIFY(faderPolled());
-    QCOMPARE(editor.commandsStarting("SA "), first);
-    editor.rack.clearCommands();
+    QCOMPARE(editor.requestedStarting("SA "), first);
+    if (lateProbeAnswers)
+        QVERIFY2(editor.failedCommands.contains(first.first()), "the late answers failed no set");
+    editor.clearCommands();
     editor.click(pButton);
-    QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SA "), second, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(editor.requestedStarting("SA "), second, 5000);
     QVERIFY(faderPolled());
-    QCOMPARE(editor.commandsStarting("SA "), second);
+    QCOMPARE(editor.requestedStarting("SA "), second);
     editor.goOnline(false);
 }
 

@@ -7,6 +7,10 @@
 #include "controllers/KTreeController.h"
 #include "dialogs/DChooser.h"
 #include "dialogs/DMessageBox.h"
+#include "hardware/HChassis.h"
+#include "hardware/HRoot.h"
+#include "interfaces/ITcpClient.h"
+#include "interfaces/ITcpDispatcher.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
 #include "model/MModel.h"
@@ -129,6 +133,19 @@ void DesignEditor::goOnline(bool on)
 {
     if (pMain->action(ActionId::GoOnline)->isChecked() != on)
         pMain->action(ActionId::GoOnline)->trigger();
+    if (!on)
+        return;
+    for (HNode *pNode : model->rootNode()->children()) {
+        auto *pChassis = qobject_cast<HChassis *>(pNode);
+        auto *pClient = pChassis ? qobject_cast<ITcpClient *>(pChassis->transport()) : nullptr;
+        if (!pClient || pClient->port() != rack.port() || m_watched.contains(pClient->dispatcher()))
+            continue;
+        m_watched.append(pClient->dispatcher());
+        QObject::connect(pClient->dispatcher(), &ITcpDispatcher::messageError, pClient,
+                         [this](const QByteArray &bytes) {
+                             failedCommands.append(bytes.endsWith('\r') ? bytes.chopped(1) : bytes);
+                         });
+    }
 }
 
 void DesignEditor::click(const WWidget *pWidget)
@@ -162,6 +179,24 @@ QList<QByteArray> DesignEditor::commandsStarting(const QByteArray &prefix) const
             found.append(command);
     }
     return found;
+}
+
+QList<QByteArray> DesignEditor::requestedStarting(const QByteArray &prefix) const
+{
+    QList<QByteArray> found = commandsStarting(prefix);
+    for (const QByteArray &failed : failedCommands) {
+        const qsizetype first = found.indexOf(failed);
+        const qsizetype again = first < 0 ? -1 : found.indexOf(failed, first + 1);
+        if (again >= 0)
+            found.removeAt(again);
+    }
+    return found;
+}
+
+void DesignEditor::clearCommands()
+{
+    rack.clearCommands();
+    failedCommands.clear();
 }
 
 bool DesignEditor::open()

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -43,9 +44,20 @@ public:
     bool choose(const WWidget *pList, int position);
     // The commands the rack received that begin with the prefix.
     QList<QByteArray> commandsStarting(const QByteArray &prefix) const;
+    // The same, less each write again that followed a failure the editor reported: a starved
+    // test process can give a probe up before its answer comes, and that late answer then
+    // fails the set waiting for its acknowledge, which the editor writes again.
+    QList<QByteArray> requestedStarting(const QByteArray &prefix) const;
+    // Forgets the rack's commands and the failures reported so far.
+    void clearCommands();
 
     FakeProcessorServer rack;
+    // The commands (without CR) whose answer failed, in order, since going online.
+    QList<QByteArray> failedCommands;
     QTemporaryDir dir;
     std::unique_ptr<MModel> model;
     KMainController *pMain = nullptr;
+
+private:
+    QList<QPointer<QObject>> m_watched;
 };

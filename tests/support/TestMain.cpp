@@ -183,6 +183,8 @@ void TestMain::atEnd(std::function<void()> release)
 // every image it drew, after the windows are gone too, and deletes one only in the frame after
 // its image leaves Qt Quick's image cache; that cache keeps unused images until the program
 // ends, after the last frame. Emptying the cache now and drawing one more frame frees both.
+// Items the last test gave up with deleteLater still hold their images until their deletion
+// comes: without a loop after them (a single row run alone), it comes first.
 // Only the sanitizer build does it (tests/CMakeLists.txt): nothing else sees them.
 void TestMain::end()
 {
@@ -192,6 +194,7 @@ void TestMain::end()
         release();
     }
 #ifdef VVB_PURGE_IMAGE_CACHE
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QQuickPixmap::purgeCache();
     QQuickWindow window;
     window.resize(1, 1);

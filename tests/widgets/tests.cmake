@@ -30,9 +30,11 @@ vvb_add_test(tst_captionfit tst_captionfit.cpp PARTS 6 COST 20)
 # At twice the scale, the rows that read the ink of each kind: every kind made small by its
 # handles with a long caption, then a short one, a stage panel and level buttons made smaller
 # by the canvas change, and the single controls. (Every kind after the canvas change costs
-# twice as much there, a grab of the whole window per text: left to scale 1.)
-vvb_test_at_scale(tst_captionfit 2 PARTS 3 COST 20 ROWS
-    "everyKindDrawsItsTextsWhole:faders, bar meters, long then short texts, smallest"
+# twice as much there, a grab of the whole window per text: left to scale 1.) The first, as
+# long as the others together, runs in a process of its own beside them.
+vvb_test_at_scale(tst_captionfit 2 COST 30 ROWS
+    "everyKindDrawsItsTextsWhole:faders, bar meters, long then short texts, smallest")
+vvb_test_at_scale(tst_captionfit 2 PARTS 2 COST 20 ROWS
     levelValueKeepsItsSizeWhateverTheCaption
     smallerControlsKeepTheirTextsReadable
     longCaptionsStayInsideTheirControl
