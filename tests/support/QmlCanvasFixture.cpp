@@ -26,15 +26,15 @@ QmlCanvasFixture::QmlCanvasFixture(Engine engine)
 {
     if (engine == Engine::OwnEngine)
         m_pOwnEngine = std::make_unique<QQmlEngine>();
-    m_pEngine = m_pOwnEngine ? m_pOwnEngine.get() : sharedEngine();
-    m_pContext = new QQmlContext(m_pEngine->rootContext());
+    QQmlEngine *pEngine = m_pOwnEngine ? m_pOwnEngine.get() : sharedEngine();
+    m_pContext = new QQmlContext(pEngine->rootContext());
     WWidgetFactory::registerQmlTypes();
-    m_warningsTaken = QObject::connect(m_pEngine, &QQmlEngine::warnings, m_pEngine,
+    m_warningsTaken = QObject::connect(pEngine, &QQmlEngine::warnings, pEngine,
                                        [this](const QList<QQmlError> &warnings) {
                                            for (const QQmlError &warning : warnings)
                                                m_warnings.append(warning.toString());
                                        });
-    QQmlComponent component(m_pEngine, QUrl(QStringLiteral("qrc:/qml/QmlInterface.qml")));
+    QQmlComponent component(pEngine, QUrl(QStringLiteral("qrc:/qml/QmlInterface.qml")));
     m_pInterface = component.create(m_pContext);
     for (const QQmlError &error : component.errors())
         m_warnings.append(error.toString());
@@ -70,7 +70,7 @@ QmlCanvasFixture::~QmlCanvasFixture()
 
 QObject *QmlCanvasFixture::create(const QUrl &url)
 {
-    QQmlComponent component(m_pEngine, url, QQmlComponent::PreferSynchronous);
+    QQmlComponent component(engine(), url, QQmlComponent::PreferSynchronous);
     QObject *pObject = component.isError() ? nullptr : component.beginCreate(context());
     auto *pItem = qobject_cast<QQuickItem *>(pObject);
     if (pItem)

@@ -28,7 +28,7 @@ public:
     explicit QmlCanvasFixture(Engine engine = Engine::Shared);
     ~QmlCanvasFixture();
 
-    QQmlEngine *engine() const { return m_pEngine; }
+    QQmlEngine *engine() const { return m_pContext->engine(); }
     QQmlContext *context() const { return m_pContext; }
     QQuickItem *canvas() const { return m_pCanvas; }
     QObject *intrf() const { return m_pInterface; }
@@ -45,7 +45,6 @@ public:
 
 private:
     std::unique_ptr<QQmlEngine> m_pOwnEngine;
-    QQmlEngine *m_pEngine = nullptr;
     QPointer<QQmlContext> m_pContext;
     QMetaObject::Connection m_warningsTaken;
     QPointer<QObject> m_pInterface;

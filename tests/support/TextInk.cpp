@@ -183,13 +183,22 @@ QList<int> checked(QQuickWindow *pWindow, const Check &check)
     return check(grabs);
 }
 
-// The text made transparent while the window is drawn and that rectangle read.
-QImage readWithout(Readings &readings, QQuickItem *pText, const QRect &units)
+// The window drawn, and each rectangle read from that drawing.
+QList<QImage> readEach(Readings &readings, const QList<QRect> &units)
+{
+    readings.draw();
+    QList<QImage> images;
+    for (const QRect &rectangle : units)
+        images << readings.read(rectangle);
+    return images;
+}
+
+// The same, with the text transparent while the window is drawn.
+QList<QImage> readEachWithout(Readings &readings, QQuickItem *pText, const QList<QRect> &units)
 {
     const QVariant color = pText->property("color");
     pText->setProperty("color", QColor(Qt::transparent));
-    readings.draw();
-    const QImage hidden = readings.read(units);
+    const QList<QImage> hidden = readEach(readings, units);
     pText->setProperty("color", color);
     return hidden;
 }
@@ -199,6 +208,7 @@ QList<int> outsideIn(Readings &readings, const QList<TextInk::Bounded> &texts)
     const qreal ratio = readings.ratio();
     // A unit of the scene each way, in device pixels.
     const int margin = int(std::ceil(ratio));
+    // Each text's reach as laid out for the drawing read.
     readings.draw();
     QList<QRect> reaches;
     QList<QImage> shown;
@@ -209,7 +219,7 @@ QList<int> outsideIn(Readings &readings, const QList<TextInk::Bounded> &texts)
     QList<QList<QPoint>> changed;
     for (int i = 0; i < texts.size(); ++i) {
         const TextInk::Bounded &text = texts.at(i);
-        const QImage hidden = readWithout(readings, text.pText, reaches.at(i));
+        const QImage hidden = readEachWithout(readings, text.pText, {reaches.at(i)}).first();
         const QRect inside = readings.pixelsIn(text.allowed, reaches.at(i)).adjusted(-margin, -margin, margin, margin);
         const qreal radius = text.radius > 0 ? text.radius * ratio + margin : 0;
         changed << (hidden.size() == shown.at(i).size() ? changedOutside(shown.at(i), hidden, inside, radius)
@@ -236,25 +246,17 @@ QList<int> outsideIn(Readings &readings, const QList<TextInk::Bounded> &texts)
 
 QList<int> insideIn(Readings &readings, const QList<QQuickItem *> &texts, const QList<QRectF> &areas)
 {
-    readings.draw();
     QList<QRect> reads;
-    QList<QImage> shown;
+    for (const QRectF &area : areas)
+        reads << readings.readFor(area);
+    const QList<QImage> shown = readEach(readings, reads);
     // Each area's device pixels in the pixels read for it.
     QList<QRect> pixels;
-    for (const QRectF &area : areas) {
-        reads << readings.readFor(area);
-        shown << readings.read(reads.last());
-        pixels << (readings.pixelsIn(area, reads.last()) & shown.last().rect());
-    }
+    for (int i = 0; i < areas.size(); ++i)
+        pixels << (readings.pixelsIn(areas.at(i), reads.at(i)) & shown.at(i).rect());
     QList<int> counts;
     for (QQuickItem *pText : texts) {
-        const QVariant color = pText->property("color");
-        pText->setProperty("color", QColor(Qt::transparent));
-        readings.draw();
-        QList<QImage> hidden;
-        for (const QRect &read : std::as_const(reads))
-            hidden << readings.read(read);
-        pText->setProperty("color", color);
+        const QList<QImage> hidden = readEachWithout(readings, pText, reads);
         int count = 0;
         for (int i = 0; i < areas.size() && count >= 0; ++i) {
             if (hidden.at(i).size() != shown.at(i).size()) {
@@ -277,25 +279,18 @@ QList<int> coveredIn(Readings &readings, const QList<QQuickItem *> &texts, const
     QList<QRect> reaches;
     for (const QQuickItem *pText : texts)
         reaches << readings.readFor(pText);
-    const auto readAll = [&]() {
-        readings.draw();
-        QList<QImage> images;
-        for (const QRect &reach : std::as_const(reaches))
-            images << readings.read(reach);
-        return images;
-    };
     QList<qreal> opacities;
     for (QQuickItem *pCover : covers) {
         opacities << pCover->opacity();
         pCover->setOpacity(0);
     }
-    const QList<QImage> bare = readAll();
+    const QList<QImage> bare = readEach(readings, reaches);
     QList<QImage> unwritten;
     for (int i = 0; i < texts.size(); ++i)
-        unwritten << readWithout(readings, texts.at(i), reaches.at(i));
+        unwritten << readEachWithout(readings, texts.at(i), {reaches.at(i)}).first();
     for (int i = 0; i < covers.size(); ++i)
         covers.at(i)->setOpacity(opacities.at(i));
-    const QList<QImage> shown = readAll();
+    const QList<QImage> shown = readEach(readings, reaches);
     QList<int> counts;
     for (int i = 0; i < texts.size(); ++i) {
         const QImage &before = bare.at(i);
