@@ -174,6 +174,40 @@ QString MProject::projectInfoString() const
     return text;
 }
 
+QString MProject::fieldLabel(const QString &group, const QString &element)
+{
+    static const struct
+    {
+        const char *group;
+        const char *element;
+        const char *label;
+    } kLabels[] = {
+        {"Facility", "name", QT_TR_NOOP("Facility name")},
+        {"BusinessManeger", "name", QT_TR_NOOP("Business Manager name")},
+        {"BusinessManeger", "email", QT_TR_NOOP("Business Manager email")},
+        {"BusinessManeger", "tel", QT_TR_NOOP("Business Manager telephone")},
+        {"Engineer", "name", QT_TR_NOOP("Engineer name")},
+        {"Engineer", "email", QT_TR_NOOP("Engineer email")},
+        {"Engineer", "tel", QT_TR_NOOP("Engineer telephone")},
+        {"Customer", "name", QT_TR_NOOP("Customer name")},
+        {"Customer", "address", QT_TR_NOOP("Customer address")},
+        {"Customer", "email", QT_TR_NOOP("Customer email")},
+        {"Customer", "tel", QT_TR_NOOP("Customer telephone")},
+        {"ExitCode", "exitPIN", QT_TR_NOOP("Exit PIN")},
+    };
+    for (const auto &row : kLabels) {
+        if (group == QLatin1String(row.group) && element == QLatin1String(row.element))
+            return tr(row.label);
+    }
+    if (group == QLatin1String("Comments")) {
+        for (int i = 0; i < CommentCount; ++i) {
+            if (element == QStringLiteral("comment%1").arg(i + 1))
+                return tr("Comment %1").arg(i + 1);
+        }
+    }
+    return element;
+}
+
 void MProject::dump() const
 {
     qCDebug(lcModel) << "Business" << m_sBusinessName << m_sBusinessEmail << m_sBusinessTel;

@@ -32,6 +32,10 @@ public:
 
     // The information as shown to the user.
     QString projectInfoString() const;
+    // A field of the project file's "Project" block (its group and element)
+    // named as the user reads it: under the heading the information shows
+    // it with. A field this record does not hold is named by its element.
+    static QString fieldLabel(const QString &group, const QString &element);
     void dump() const;
 
     // The process-wide exit PIN; empty means no PIN.
