@@ -4,6 +4,10 @@
 #include "model/CComposite.h"
 #include "model/CControl.h"
 
+#include <QRegularExpression>
+
+#include <limits>
+
 void CDamageReport::addMovedControl(const CControl *pControl)
 {
     if (mark(m_movedControls, pControl))
@@ -29,6 +33,93 @@ QString CDamageReport::placeOf(const CControl *pControl)
         return QString();
     const CControl *pPanel = pControl->parentComposite();
     return pPanel ? tr("%1 on panel %2").arg(pControl->name(), pPanel->name()) : pControl->name();
+}
+
+QString CDamageReport::locatedPlaceOf(const CControl *pControl)
+{
+    if (!pControl)
+        return QString();
+    // As the control's properties show its X and Y.
+    const QRectF bounds = pControl->bounds();
+    return tr("%1 at %2, %3")
+        .arg(placeOf(pControl), QString::number(int(float(bounds.x()))), QString::number(int(float(bounds.y()))));
+}
+
+QString CDamageReport::quoted(const QString &written)
+{
+    constexpr int longest = 24;
+    const QString shown = written.size() > longest ? written.left(longest) + QChar(0x2026) : written;
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+void CDamageReport::addUnusableId(const CControl *pControl, const QString &written)
+{
+    mark(m_unusableId, pControl);
+    if (pControl)
+        m_unusableIdTexts.insert(pControl, written);
+}
+
+void CDamageReport::addRenumberedControl(const CControl *pControl, const CControl *pHolder)
+{
+    if (!pControl)
+        return;
+    NumberRepair repair{pControl, locatedPlaceOf(pControl), QString()};
+    if (!hasUnusableId(pControl)) {
+        repair.reason = pHolder ? tr("its id %1 is that of %2")
+                                      .arg(QString::number(quint32(pHolder->id())), locatedPlaceOf(pHolder))
+                                : tr("its id was that of another control");
+        m_renumbered << repair;
+        return;
+    }
+    const QString written = m_unusableIdTexts.value(pControl).trimmed();
+    bool number = false;
+    const qlonglong value = written.toLongLong(&number);
+    // Digits beyond 64 bits read as no number, yet are one.
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    const bool negative = number ? value < 0 : written.startsWith(QLatin1Char('-'));
+    if (written.isEmpty())
+        repair.reason = tr("it had no id");
+    else if ((number || digits.match(written).hasMatch()) && negative)
+        repair.reason = tr("its id %1 is negative").arg(quoted(written));
+    else if (number && value == 0)
+        repair.reason = tr("its id %1 names no control").arg(quoted(written));
+    else if (number || digits.match(written).hasMatch())
+        repair.reason = tr("its id %1 is larger than the largest id, %2")
+                            .arg(quoted(written), QString::number(std::numeric_limits<quint32>::max()));
+    else
+        repair.reason = tr("its id %1 is not a number").arg(quoted(written));
+    m_unusableIds << repair;
+}
+
+void CDamageReport::addLostWidgetNumbers(const CControl *pControl, const QList<WidgetNumber> &numbers)
+{
+    if (!pControl || numbers.isEmpty())
+        return;
+    QStringList told;
+    for (const WidgetNumber &number : numbers) {
+        const QString written = quoted(number.written);
+        if (number.given == 0)
+            told << (number.link ? tr("the %1's link %2 was left out") : tr("the %1's id %2 was left out"))
+                        .arg(number.widget, written);
+        else
+            told << (number.link ? tr("the %1's link %2 is now %3") : tr("the %1's id %2 is now %3"))
+                        .arg(number.widget, written, QString::number(number.given));
+    }
+    m_lostWidgetNumbers << NumberRepair{pControl, placeOf(pControl), told.join(QStringLiteral(", "))};
+}
+
+QString CDamageReport::itemized(const QList<NumberRepair> &repairs, bool withId)
+{
+    QStringList lines;
+    for (const NumberRepair &repair : repairs) {
+        const CControl *pControl = repair.pControl.data();
+        QString place = pControl ? locatedPlaceOf(pControl) : repair.place;
+        if (withId && pControl)
+            place = tr("%1, now id %2").arg(place, QString::number(quint32(pControl->id())));
+        lines << tr("%1: %2").arg(place, repair.reason);
+    }
+    const QString indent = QStringLiteral("\n    ");
+    return indent + DMessageBox::listed(lines).join(indent);
 }
 
 QString CDamageReport::listed(const QStringList &texts, const char *repeated)
@@ -89,14 +180,14 @@ QString CDamageReport::text(const QString &path) const
                      + listed(m_moved, QT_TR_N_NOOP("%1 (%n controls)"));
     if (!m_renumbered.isEmpty())
         parts << tr("These controls had the id of another control and were given a new one:")
-                     + listed(m_renumbered, QT_TR_N_NOOP("%1 (%n controls)"));
+                     + itemized(m_renumbered, true);
     if (!m_unusableIds.isEmpty())
         parts << tr("These controls had an id no control can have and were given a new one:")
-                     + listed(m_unusableIds, QT_TR_N_NOOP("%1 (%n controls)"));
+                     + itemized(m_unusableIds, true);
     if (!m_lostWidgetNumbers.isEmpty())
         parts << tr("These controls had a widget id or link that no control can have; it was set to what the "
-                    "control's other widgets name, or left out where none names one:")
-                     + listed(m_lostWidgetNumbers, QT_TR_N_NOOP("%1 (%n controls)"));
+                    "control's other widgets name, or to a number of the control's own that links them again:")
+                     + itemized(m_lostWidgetNumbers, false);
     if (!m_fieldsWithMarkup.isEmpty())
         parts << tr("These fields of the project information held markup, which was left out; their text was kept:")
                      + listed(m_fieldsWithMarkup, QT_TR_N_NOOP("%1 (%n times)"));

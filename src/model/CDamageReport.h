@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -40,27 +41,31 @@ public:
     void addCollectionWithoutPanel(const QString &name) { m_emptyCollections << name; }
     // The file's canvas had a size or aspect no device has: the default device took its place.
     void setCanvasRepaired() { m_bCanvasRepaired = true; }
-    // A control whose id in the file was none a control can have (not a
-    // number, negative, or beyond 32 bits); it is given a new one.
-    void addUnusableId(const CControl *pControl) { mark(m_unusableId, pControl); }
+    // A control whose id in the file (`written`) was none a control can have
+    // (not a number, negative, or beyond 32 bits); it is given a new one.
+    void addUnusableId(const CControl *pControl, const QString &written);
     bool hasUnusableId(const CControl *pControl) const { return isMarked(m_unusableId, pControl); }
-    // A control that had the id of a control before it, or an unusable one,
-    // and was given a new one; told with the reason that applies.
-    void addRenumberedControl(const CControl *pControl)
-    {
-        (hasUnusableId(pControl) ? m_unusableIds : m_renumbered) << placeOf(pControl);
-    }
+    // A control that had the id of a control before it (`pHolder`, which
+    // keeps it), or an unusable one, and was given a new one; told with the
+    // reason that applies.
+    void addRenumberedControl(const CControl *pControl, const CControl *pHolder);
 
-    // A control with a widget id or link that no control can have; it was
-    // set to what the control's other widgets name, where they name one.
-    void addLostWidgetNumber(const CControl *pControl)
+    // A widget id or link that no control can have, as the file wrote it,
+    // and what the repair made of it: 0 when it was left out.
+    struct WidgetNumber
     {
-        if (mark(m_lostWidgetNumber, pControl))
-            m_lostWidgetNumbers << placeOf(pControl);
-    }
+        QString widget;
+        bool link = false;
+        QString written;
+        quint32 given = 0;
+    };
+    // A control with such numbers; each was set to what the control's other
+    // widgets name, or to a number of the control's own that keeps them linked.
+    void addLostWidgetNumbers(const CControl *pControl, const QList<WidgetNumber> &numbers);
     // A text field of the project information that held elements: their
-    // text was kept, the elements themselves left out.
-    void addFieldWithMarkup(const QString &name) { m_fieldsWithMarkup << name; }
+    // text was kept, the elements themselves left out. Named as the user
+    // reads it in the project information.
+    void addFieldWithMarkup(const QString &label) { m_fieldsWithMarkup << label; }
 
     bool isEmpty() const;
     // The text told to the user about the project at `path`.
@@ -77,6 +82,23 @@ private:
 
     // The control's name and the panel it stands on, as the user finds it.
     static QString placeOf(const CControl *pControl);
+    // The same with where it stands on that panel, as its properties give it:
+    // tells apart controls of one name.
+    static QString locatedPlaceOf(const CControl *pControl);
+    // A number as the file wrote it, quoted and cut short.
+    static QString quoted(const QString &written);
+
+    // One control whose numbers were put right, with why. Told as it stands
+    // once the open is done, under its id then; a control gone by then is
+    // told by the place it was read at.
+    struct NumberRepair
+    {
+        QPointer<const CControl> pControl;
+        QString place;
+        QString reason;
+    };
+    // One line per control, in the order met, with no more than a box can show.
+    static QString itemized(const QList<NumberRepair> &repairs, bool withId);
     // Each text once, with how often it came, and no more than a box can show.
     static QString listed(const QStringList &texts, const char *repeated);
 
@@ -85,15 +107,16 @@ private:
     QStringList m_noWidgets;
     QStringList m_moved;
     QStringList m_emptyCollections;
-    QStringList m_renumbered;
-    QStringList m_unusableIds;
-    QStringList m_lostWidgetNumbers;
+    QList<NumberRepair> m_renumbered;
+    QList<NumberRepair> m_unusableIds;
+    QList<NumberRepair> m_lostWidgetNumbers;
     QStringList m_fieldsWithMarkup;
     Marks m_unreadGeometry;
     Marks m_unusableSize;
     Marks m_movedControls;
     Marks m_unusableId;
-    Marks m_lostWidgetNumber;
+    // The id each control marked above had in the file.
+    QHash<const CControl *, QString> m_unusableIdTexts;
     bool m_bPanelAdded = false;
     bool m_bReadIncompletely = false;
     bool m_bCanvasRepaired = false;

@@ -51,6 +51,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QNetworkInterface>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -208,16 +209,17 @@ void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
 {
     QSet<qint32> taken;
     pElement->forEachControl([&taken](CControl *pControl) { addTakenIds(pControl, taken); });
-    QSet<qint32> seen;
+    // The first control of each id, which keeps it.
+    QHash<qint32, const CControl *> holders;
     pElement->forEachControl([&](CControl *pControl) {
         const qint32 id = pControl->id();
         const bool unusable = damage.hasUnusableId(pControl);
-        if (!unusable && !seen.contains(id)) {
-            seen.insert(id);
+        if (!unusable && !holders.contains(id)) {
+            holders.insert(id, pControl);
             return;
         }
         const qint32 fresh = freeId(taken);
-        seen.insert(fresh);
+        holders.insert(fresh, pControl);
         pControl->setId(fresh);
         if (!unusable)
             carryOwnWidgets(pControl, id, fresh);
@@ -227,7 +229,7 @@ void giveUniqueIds(CComposite *pElement, CDamageReport &damage)
                     pWidget->setId(quint32(fresh));
             }
         }
-        damage.addRenumberedControl(pControl);
+        damage.addRenumberedControl(pControl, unusable ? nullptr : holders.value(id));
     });
 }
 

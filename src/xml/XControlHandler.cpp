@@ -346,7 +346,7 @@ void XControlHandler::handleControlField(const QString &element, const QString &
         if (m_pActiveControl)
             m_pActiveControl->setId(ok ? qint32(id) : 0);
         if (m_pActiveControl && m_pDamage && (!ok || id == 0))
-            m_pDamage->addUnusableId(m_pActiveControl);
+            m_pDamage->addUnusableId(m_pActiveControl, text);
     } else if (element == QLatin1String("connection")) {
         resolveNode(text);
     }
@@ -401,7 +401,7 @@ void XControlHandler::processWidget(const QString &text)
         text.toUInt(&usable);
     const int position = int(m_pActiveControl->widgets().size());
     if (m_pActiveControl->createPrototype(widget, name, text) && !usable && m_pDamage)
-        m_lostWidgetNumbers.append({position, name == u"link"});
+        m_lostWidgetNumbers.append({position, name == u"link", text});
 }
 
 XControlHandler::PictureVerdict XControlHandler::pictureVerdict(const QString &text)
@@ -490,7 +490,7 @@ bool XControlHandler::endElement(const QString &, const QString &localName, cons
     if (m_bMarkupInField) {
         m_bMarkupInField = false;
         if (m_pDamage)
-            m_pDamage->addFieldWithMarkup(localName);
+            m_pDamage->addFieldWithMarkup(MProject::fieldLabel(parentElement(), localName));
     }
     if (m_bInSection) {
         const QString text = prepareText(m_sText);
@@ -498,6 +498,8 @@ bool XControlHandler::endElement(const QString &, const QString &localName, cons
             handleText(text);
         else if (isOwnIdOfControl(localName))
             handleControlField(localName, text);
+        else if (isWidgetNumber(localName))
+            processWidget(text);
     }
     m_sText.clear();
     const bool endsSection = m_bInSection && m_nDepth == m_nSectionDepth;
@@ -522,6 +524,13 @@ bool XControlHandler::isOwnIdOfControl(const QString &element) const
            && element == QLatin1String("id");
 }
 
+// Control, its Property, the widget, then the setting.
+bool XControlHandler::isWidgetNumber(const QString &element) const
+{
+    return m_bInSection && m_sSection == kControl && m_sPropertyName == kWidget
+           && m_nDepth == m_nSectionDepth + 3 && (element == u"id" || element == u"link");
+}
+
 bool XControlHandler::isInsideProjectField() const
 {
     return m_bInSection && m_sSection == kProject && m_nDepth > m_nSectionDepth + kProjectFieldLevel;
@@ -530,44 +539,97 @@ bool XControlHandler::isInsideProjectField() const
 // The widgets of a control name each other: a widget whose id was lost
 // takes the one a partner links to and no widget has (or the control's own,
 // which its widgets may carry); one whose link was lost links to the partner
-// that links to it. Lost ids are found first, so a link can then find them.
-// Where no single partner names one, it stays none.
+// that links to it. Where no widget names a usable number, a widget that
+// links, or was linked from, takes a number of the control's own that no
+// widget of it uses, and the links are found again with it; two widgets
+// whose links were both lost, with nothing else to go by, link to each
+// other, as a fader and its value entry do. A number of the control's own
+// links within it wherever the control stands; the control's id would be
+// looked for among the widgets of the whole panel, where a place holding
+// the control carries it too.
 void XControlHandler::repairWidgetIds()
 {
     const QList<LostWidgetNumber> lost = std::exchange(m_lostWidgetNumbers, {});
     if (lost.isEmpty() || !m_pActiveControl)
         return;
     const QList<QPointer<WWidget>> &widgets = m_pActiveControl->widgets();
+    const auto widgetOf = [&widgets](const LostWidgetNumber &number) {
+        return number.widget < widgets.size() ? widgets.at(number.widget).data() : nullptr;
+    };
     const auto isWidgetId = [&widgets](quint32 id) {
         return std::any_of(widgets.cbegin(), widgets.cend(),
                            [id](const QPointer<WWidget> &pWidget) { return pWidget && pWidget->widgetId() == id; });
     };
-    const quint32 ownId = quint32(m_pActiveControl->id());
-    for (const bool link : {false, true}) {
-        for (const LostWidgetNumber &number : lost) {
-            WWidget *pWidget
-                = number.link == link && number.widget < widgets.size() ? widgets.at(number.widget).data() : nullptr;
-            if (!pWidget)
-                continue;
-            QList<quint32> named;
-            for (const QPointer<WWidget> &pOther : widgets) {
-                if (!pOther || pOther == pWidget)
-                    continue;
-                if (!link && pOther->link() != 0 && !isWidgetId(pOther->link())
-                    && (pOther->link() <= kOwnLinkLast || pOther->link() == ownId))
-                    named << pOther->link();
-                else if (link && pWidget->widgetId() != 0 && pOther->link() == pWidget->widgetId()
-                         && pOther->widgetId() != 0)
-                    named << pOther->widgetId();
-            }
-            if (named.size() == 1 && link)
-                pWidget->setLink(named.first());
-            else if (named.size() == 1)
-                pWidget->setId(named.first());
+    // A widget set since the number was lost (a place's held control) keeps what it was set to.
+    const auto stillLost = [](const WWidget *pWidget, bool link) {
+        return pWidget && (link ? pWidget->link() : pWidget->widgetId()) == 0;
+    };
+    // Of a widget without a link: the partners with an id that link to it.
+    const auto partnersOf = [&widgets](const WWidget *pWidget) {
+        QList<quint32> partners;
+        for (const QPointer<WWidget> &pOther : widgets) {
+            if (pOther && pOther != pWidget && pWidget->widgetId() != 0 && pOther->link() == pWidget->widgetId()
+                && pOther->widgetId() != 0)
+                partners << pOther->widgetId();
         }
+        return partners;
+    };
+    const quint32 ownId = quint32(m_pActiveControl->id());
+    for (const LostWidgetNumber &number : lost) {
+        WWidget *pWidget = widgetOf(number);
+        if (number.link || !stillLost(pWidget, false))
+            continue;
+        QList<quint32> named;
+        for (const QPointer<WWidget> &pOther : widgets) {
+            if (pOther && pOther != pWidget && pOther->link() != 0 && !isWidgetId(pOther->link())
+                && (pOther->link() <= kOwnLinkLast || pOther->link() == ownId))
+                named << pOther->link();
+        }
+        if (named.size() == 1)
+            pWidget->setId(named.first());
     }
-    if (m_pDamage)
-        m_pDamage->addLostWidgetNumber(m_pActiveControl);
+    const auto isLostLink = [&lost, &widgetOf, &stillLost](const WWidget *pWidget) {
+        return std::any_of(lost.cbegin(), lost.cend(), [&](const LostWidgetNumber &number) {
+            return number.link && widgetOf(number) == pWidget && stillLost(pWidget, true);
+        });
+    };
+    for (const LostWidgetNumber &number : lost) {
+        WWidget *pWidget = widgetOf(number);
+        if (number.link || !stillLost(pWidget, false) || (pWidget->link() == 0 && !isLostLink(pWidget)))
+            continue;
+        quint32 fresh = 1;
+        while (std::any_of(widgets.cbegin(), widgets.cend(), [fresh](const QPointer<WWidget> &pOther) {
+            return pOther && (pOther->widgetId() == fresh || pOther->link() == fresh);
+        }))
+            ++fresh;
+        if (fresh <= kOwnLinkLast)
+            pWidget->setId(fresh);
+    }
+    QList<WWidget *> unpartnered;
+    for (const LostWidgetNumber &number : lost) {
+        WWidget *pWidget = widgetOf(number);
+        if (!number.link || !stillLost(pWidget, true) || pWidget->widgetId() == 0)
+            continue;
+        const QList<quint32> partners = partnersOf(pWidget);
+        if (partners.size() == 1)
+            pWidget->setLink(partners.first());
+        else if (partners.isEmpty())
+            unpartnered << pWidget;
+    }
+    if (unpartnered.size() == 2 && unpartnered.first() != unpartnered.last()) {
+        unpartnered.first()->setLink(unpartnered.last()->widgetId());
+        unpartnered.last()->setLink(unpartnered.first()->widgetId());
+    }
+    if (!m_pDamage)
+        return;
+    QList<CDamageReport::WidgetNumber> told;
+    for (const LostWidgetNumber &number : lost) {
+        const WWidget *pWidget = widgetOf(number);
+        if (pWidget)
+            told << CDamageReport::WidgetNumber{pWidget->typeName(), number.link, number.written,
+                                                number.link ? pWidget->link() : pWidget->widgetId()};
+    }
+    m_pDamage->addLostWidgetNumbers(m_pActiveControl, told);
 }
 
 void XControlHandler::endPanel()

@@ -94,6 +94,9 @@ private:
     void handleControlField(const QString &element, const QString &text);
     // The element closing is the control's own id, not one of its widgets'.
     bool isOwnIdOfControl(const QString &element) const;
+    // The element closing is a widget's id or link: one written empty
+    // names no widget, and is put right as one that is no number.
+    bool isWidgetNumber(const QString &element) const;
     // Inside a field of the project information, below the field itself.
     bool isInsideProjectField() const;
     // Called as the control ends, before its widgets are linked.
@@ -131,6 +134,7 @@ private:
     {
         int widget;
         bool link;
+        QString written;
     };
     QList<LostWidgetNumber> m_lostWidgetNumbers;
     // The field of the project information being read held elements.

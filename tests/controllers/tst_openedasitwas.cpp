@@ -52,6 +52,11 @@ private slots:
     void unusableIdsAreReplaced();
     void aLostWidgetNumberIsRepairedFromItsPartner_data();
     void aLostWidgetNumberIsRepairedFromItsPartner();
+    void aFaderNamingNoUsableNumberDrawsAsItDid_data();
+    void aFaderNamingNoUsableNumberDrawsAsItDid();
+    void eachRenewedIdIsToldWithItsPlaceAndReason();
+    void markupIsToldByTheFieldsLabel_data();
+    void markupIsToldByTheFieldsLabel();
     void markupInAProjectFieldKeepsItsText_data();
     void markupInAProjectFieldKeepsItsText();
     void theCanvasDialogShowsAndKeepsTheCanvas_data();
@@ -76,6 +81,14 @@ private:
     static QStringList links(const CControl *pControl);
     // The ids of the open project's controls, depth first.
     QList<qint32> controlIds() const;
+    // What the fader of the open project draws: the place on the canvas of
+    // its frame, slider and value entry, the knob's place and position, the
+    // value text on show.
+    QString drawnFader() const;
+    // The fader's knob rests where its position puts it, no longer on its way there.
+    bool knobAtRest() const;
+    // The id and link elements of the slider and the value entry of that fader block.
+    static QStringList faderNumbers(const QString &fader);
 
     std::unique_ptr<EditorFixture> m_pEditor;
     QTemporaryDir m_dir;
@@ -532,6 +545,266 @@ void TestOpenedAsItWas::aLostWidgetNumberIsRepairedFromItsPartner()
     QCOMPARE(savedAs(folder + QStringLiteral("/twice")), first);
 }
 
+QString TestOpenedAsItWas::drawnFader() const
+{
+    const CControl *pFader = m_pEditor->model()->scenes()->findByName(QStringLiteral("Level"));
+    const QQuickItem *pRoot = m_pEditor->model()->qmlRootItem();
+    if (!pFader || !pRoot)
+        return QStringLiteral("no fader");
+    QStringList drawn;
+    for (const QPointer<WWidget> &pWidget : pFader->widgets()) {
+        const auto *pItem = pWidget ? qobject_cast<const QQuickItem *>(pWidget->widget()) : nullptr;
+        if (!pItem || pWidget->typeName() == QLatin1String("label"))
+            continue;
+        QString line = pWidget->typeName() + QLatin1Char(' ')
+                       + (pItem->isVisible() ? QStringLiteral("shown ") : QStringLiteral("hidden "))
+                       + TestSupport::rectText(pItem->mapRectToItem(pRoot, pItem->boundingRect()));
+        if (pWidget->typeName() == QLatin1String("slider")) {
+            const auto *pKnob = pItem->findChild<const QQuickItem *>(QStringLiteral("knob"));
+            line += QStringLiteral(" knob %1 at %2 of %3..%4")
+                        .arg(pKnob ? TestSupport::rectText(pKnob->mapRectToItem(pRoot, pKnob->boundingRect()))
+                                   : QStringLiteral("none"))
+                        .arg(pItem->property("value").toInt())
+                        .arg(pItem->property("minimumValue").toReal())
+                        .arg(pItem->property("maximumValue").toReal());
+        }
+        if (pWidget->typeName() == QLatin1String("textedit")) {
+            QStringList shown;
+            for (const QQuickItem *pText : pItem->findChildren<const QQuickItem *>()) {
+                if (pText->inherits("QQuickText") && pText->isVisible())
+                    shown << pText->property("text").toString();
+            }
+            line += QStringLiteral(" showing \"%1\"").arg(shown.join(QLatin1Char('|')));
+        }
+        drawn << line;
+    }
+    return drawn.join(QLatin1Char('\n'));
+}
+
+bool TestOpenedAsItWas::knobAtRest() const
+{
+    const CControl *pFader = m_pEditor->model()->scenes()->findByName(QStringLiteral("Level"));
+    const WWidget *pSlider = pFader ? pFader->findWidget(QStringLiteral("slider")) : nullptr;
+    QObject *pItem = pSlider ? pSlider->widget() : nullptr;
+    const auto *pKnob = pItem ? pItem->findChild<const QQuickItem *>(QStringLiteral("knob")) : nullptr;
+    QVariant offset;
+    return pKnob
+           && QMetaObject::invokeMethod(pItem, "offsetOf", Q_RETURN_ARG(QVariant, offset),
+                                        Q_ARG(QVariant, pItem->property("value")))
+           && qAbs(offset.toReal() - pKnob->y()) < 0.01;
+}
+
+QStringList TestOpenedAsItWas::faderNumbers(const QString &fader)
+{
+    QStringList found;
+    static const QRegularExpression widgetNumbers(
+        QStringLiteral("<(slider|textedit)>\\s*(<id>[^<]*</id>)?\\s*(<link>[^<]*</link>)?"));
+    for (QRegularExpressionMatchIterator it = widgetNumbers.globalMatch(fader); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        found << match.captured(1) + match.captured(2) + match.captured(3);
+    }
+    return found;
+}
+
+void TestOpenedAsItWas::aFaderNamingNoUsableNumberDrawsAsItDid_data()
+{
+    // Each change is "widget/field=value": the field set to that text, or
+    // taken out with no value. The fader as drawn is that of the file with
+    // only the changes that keep a number.
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QStringList>("told"); // what the box says of the fader's numbers
+    QTest::newRow("slider id and entry link -7")
+        << QStringList{"slider/id=-7", "textedit/link=-7"}
+        << QStringList{"the slider's id \"-7\" is now 1", "the textedit's link \"-7\" is now 1"};
+    QTest::newRow("slider id and entry link abc")
+        << QStringList{"slider/id=abc", "textedit/link=abc"}
+        << QStringList{"the slider's id \"abc\" is now 1", "the textedit's link \"abc\" is now 1"};
+    QTest::newRow("slider id and entry link none")
+        << QStringList{"slider/id=", "textedit/link="}
+        << QStringList{"the slider's id \"\" is now 1", "the textedit's link \"\" is now 1"};
+    QTest::newRow("every link and the slider id -7")
+        << QStringList{"slider/id=-7", "slider/link=-7", "textedit/link=-7"}
+        << QStringList{"the slider's id \"-7\" is now 1", "the slider's link \"-7\" is now 2",
+                       "the textedit's link \"-7\" is now 1"};
+    // The entry names no widget: only the slider's own link needs its id.
+    QTest::newRow("a lone slider id -7")
+        << QStringList{"textedit/link", "slider/id=-7"} << QStringList{"the slider's id \"-7\" is now 1"};
+    QTest::newRow("a lone slider id abc")
+        << QStringList{"textedit/link", "slider/id=abc"} << QStringList{"the slider's id \"abc\" is now 1"};
+}
+
+// A fader whose slider and value entry name no usable number for each other
+// is given numbers of its own that link them again: it draws what it drew
+// with its numbers whole, value entry and all, and the box says what each
+// number became. Saved, it is written as the editor writes a fader; opened
+// again, it draws the same with nothing to put right.
+void TestOpenedAsItWas::aFaderNamingNoUsableNumberDrawsAsItDid()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, told);
+    const QString folder = QStringLiteral("unnamed/") + QString(QTest::currentDataTag()).replace(' ', '_');
+    const QRegularExpressionMatch match = ProjectFiles::controlBlock(m_sSaved, QStringLiteral("Level"));
+    QVERIFY(match.hasMatch());
+    QString damaged = match.captured();
+    QString whole = damaged;
+    for (const QString &change : std::as_const(changes)) {
+        const QString widget = change.section(QLatin1Char('/'), 0, 0);
+        const QString field = change.section(QLatin1Char('/'), 1).section(QLatin1Char('='), 0, 0);
+        const QRegularExpression number(QStringLiteral("(<%1>(?:(?!</%1>).)*?)<%2>[^<]*</%2>").arg(widget, field),
+                                        QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY2(damaged.count(number) == 1, qPrintable(damaged));
+        const bool removed = !change.contains(QLatin1Char('='));
+        damaged.replace(number, removed ? QStringLiteral("\\1")
+                                        : QStringLiteral("\\1<%1>%2</%1>").arg(field, change.section('=', 1)));
+        if (removed)
+            whole.replace(number, QStringLiteral("\\1"));
+    }
+    QVERIFY(openPacked(folder + QStringLiteral("/whole"), QString(m_sSaved).replace(match.captured(), whole)));
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
+    QTRY_VERIFY(knobAtRest());
+    const QString drawn = drawnFader();
+    QVERIFY2(drawn.contains(QLatin1String("textedit shown")) && !drawn.contains(QLatin1String("showing \"\"")),
+             qPrintable(drawn));
+    QStringList boxes;
+    DialogDriver::answerBoxesWithKey(Qt::Key_Return, &boxes);
+
+    QVERIFY(openPacked(folder, QString(m_sSaved).replace(match.captured(), damaged)));
+
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().contains(QLatin1String("These controls had a widget id or link that no control can "
+                                                  "have; it was set to what the control's other widgets name")),
+             qPrintable(boxes.first()));
+    QVERIFY(m_pEditor->model()->isModified());
+    QTRY_VERIFY(knobAtRest());
+    QTRY_COMPARE(drawnFader(), drawn);
+    const QRegularExpression line(QStringLiteral("\n    (Level on panel [^\n]* at \\d+, \\d+: ([^\n]*))"));
+    const QRegularExpressionMatch toldLine = line.match(boxes.first());
+    QVERIFY2(toldLine.hasMatch(), qPrintable(boxes.first()));
+    QCOMPARE(toldLine.captured(2), told.join(QStringLiteral(", ")));
+
+    QVERIFY(!savedAs(folder + QStringLiteral("/once")).isEmpty());
+    // Written as the editor writes the fader with its numbers whole.
+    const QString saved = ProjectFiles::controlBlock(projectIn(folder + QStringLiteral("/once")),
+                                                     QStringLiteral("Level"))
+                              .captured();
+    QCOMPARE(faderNumbers(saved), faderNumbers(whole));
+    QCOMPARE(faderNumbers(saved).size(), 2);
+    boxes.clear();
+    QVERIFY(m_pEditor->openProject(m_dir.filePath(folder + QStringLiteral("/once/show.cpz"))));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QVERIFY(!m_pEditor->model()->isModified());
+    QTRY_VERIFY(knobAtRest());
+    QTRY_COMPARE(drawnFader(), drawn);
+}
+
+// Five controls with ids no control can have, two of them of one name, and
+// one with the id of a control before it: the box names each on a line of
+// its own, where it stands, the id it has now and why it was given one.
+void TestOpenedAsItWas::eachRenewedIdIsToldWithItsPlaceAndReason()
+{
+    QString project = m_sSaved;
+    const QRegularExpressionMatch labelBlock = ProjectFiles::controlBlock(project, QStringLiteral("Label"));
+    QVERIFY(labelBlock.hasMatch());
+    const QString label = labelBlock.captured();
+    const auto copy = [&label](const QString &name, const QString &id, int y) {
+        QString block = ProjectFiles::withOwnId(label, id);
+        block.replace(QLatin1String("<Control name=\"Label\""), QStringLiteral("<Control name=\"%1\"").arg(name));
+        block.replace(QRegularExpression(QStringLiteral("<y>[^<]*</y>")), QStringLiteral("<y>%1</y>").arg(y));
+        return block;
+    };
+    const QRegularExpressionMatch ownId = QRegularExpression(QStringLiteral("\n\\s*<id>([^<]*)</id>")).match(label);
+    QVERIFY2(ownId.hasMatch(), qPrintable(label));
+    const QStringList blocks{copy(QStringLiteral("Mute"), QStringLiteral("-7"), 140),
+                             copy(QStringLiteral("Mute"), QStringLiteral("abc"), 190),
+                             copy(QStringLiteral("Heading"), QString(), 240),
+                             copy(QStringLiteral("Caption"), QStringLiteral("0"), 290),
+                             copy(QStringLiteral("Note"), QStringLiteral("99999999999"), 340),
+                             copy(QStringLiteral("Copy"), ownId.captured(1), 390)};
+    project.insert(labelBlock.capturedEnd(), QLatin1Char('\n') + blocks.join(QLatin1Char('\n')));
+    QStringList boxes;
+    DialogDriver::answerBoxesWithKey(Qt::Key_Return, &boxes);
+
+    QVERIFY(openPacked(QStringLiteral("renewed"), project));
+
+    QCOMPARE(boxes.size(), 1);
+    const QString text = boxes.first();
+    const QList<CControl *> controls = ProjectFiles::controlsIn(m_pEditor->model()->scenes());
+    const CControl *pLabel = controls.value(0);
+    QVERIFY(pLabel && pLabel->name() == QLatin1String("Label") && pLabel->parentComposite());
+    const QString panel = pLabel->parentComposite()->name();
+    const auto toldOf = [&controls, &panel](const QString &name, int y, const QString &reason) {
+        for (const CControl *pControl : controls) {
+            const QRectF bounds = pControl->bounds();
+            if (pControl->name() == name && int(bounds.y()) == y)
+                return QStringLiteral("\n    %1 on panel %2 at %3, %4, now id %5: %6")
+                    .arg(name, panel)
+                    .arg(int(bounds.x()))
+                    .arg(y)
+                    .arg(quint32(pControl->id()))
+                    .arg(reason);
+        }
+        return QStringLiteral("no %1 at y %2").arg(name).arg(y);
+    };
+    const QString unusable
+        = QStringLiteral("These controls had an id no control can have and were given a new one:")
+          + toldOf(QStringLiteral("Mute"), 140, QStringLiteral("its id \"-7\" is negative"))
+          + toldOf(QStringLiteral("Mute"), 190, QStringLiteral("its id \"abc\" is not a number"))
+          + toldOf(QStringLiteral("Heading"), 240, QStringLiteral("it had no id"))
+          + toldOf(QStringLiteral("Caption"), 290, QStringLiteral("its id \"0\" names no control"))
+          + toldOf(QStringLiteral("Note"), 340,
+                   QStringLiteral("its id \"99999999999\" is larger than the largest id, 4294967295"))
+          + QStringLiteral("\n\n");
+    QVERIFY2(text.contains(unusable), qPrintable(text + QStringLiteral("\n-- not --\n") + unusable));
+    const QRectF labelBounds = pLabel->bounds();
+    const QString shared
+        = QStringLiteral("These controls had the id of another control and were given a new one:")
+          + toldOf(QStringLiteral("Copy"), 390,
+                   QStringLiteral("its id %1 is that of Label on panel %2 at %3, %4")
+                       .arg(ownId.captured(1), panel)
+                       .arg(int(labelBounds.x()))
+                       .arg(int(labelBounds.y())))
+          + QStringLiteral("\n\n");
+    QVERIFY2(text.contains(shared), qPrintable(text + QStringLiteral("\n-- not --\n") + shared));
+    QVERIFY2(!text.contains(QLatin1String("controls)")), qPrintable(text));
+}
+
+void TestOpenedAsItWas::markupIsToldByTheFieldsLabel_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("label"); // as the box names it
+    QTest::newRow("facility name") << "Facility" << "name" << "Facility name";
+    QTest::newRow("business manager name") << "BusinessManeger" << "name" << "Business Manager name";
+    QTest::newRow("engineer name") << "Engineer" << "name" << "Engineer name";
+    QTest::newRow("customer name") << "Customer" << "name" << "Customer name";
+    QTest::newRow("customer telephone") << "Customer" << "tel" << "Customer telephone";
+    QTest::newRow("sixth comment") << "Comments" << "comment6" << "Comment 6";
+}
+
+// Project information has a name field under each of four headings: the box
+// names the field that held markup as the project information shows it.
+void TestOpenedAsItWas::markupIsToldByTheFieldsLabel()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, field);
+    QFETCH(QString, label);
+    QString project = m_sSaved;
+    const QRegularExpression element(QStringLiteral("(<%1>(?:(?!</%1>).)*?)(<%2>[^<]*</%2>|<%2/>)").arg(group, field),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    QVERIFY2(project.count(element) == 1, qPrintable(project.left(3000)));
+    project.replace(element, QStringLiteral("\\1<%1>Sam <b>Lee</b></%1>").arg(field));
+    QStringList boxes;
+    DialogDriver::answerBoxesWithKey(Qt::Key_Return, &boxes);
+
+    QVERIFY(openPacked(QStringLiteral("labelled/") + QString(QTest::currentDataTag()).replace(' ', '_'), project));
+
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().contains(QStringLiteral("These fields of the project information held markup, which "
+                                                   "was left out; their text was kept:\n    %1\n")
+                                        .arg(label)),
+             qPrintable(boxes.first()));
+}
+
 void TestOpenedAsItWas::markupInAProjectFieldKeepsItsText_data()
 {
     QTest::addColumn<QString>("content"); // of <comment2>
@@ -563,7 +836,7 @@ void TestOpenedAsItWas::markupInAProjectFieldKeepsItsText()
 
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.first().contains(QLatin1String("These fields of the project information held markup, which "
-                                                  "was left out; their text was kept:\n    comment2")),
+                                                  "was left out; their text was kept:\n    Comment 2")),
              qPrintable(boxes.first()));
     QCOMPARE(m_pEditor->model()->project()->comment(2), kept);
     QVERIFY(m_pEditor->model()->isModified());
