@@ -75,6 +75,7 @@ private slots:
     void sharedIdsAreMadeUnique_data();
     void sharedIdsAreMadeUnique();
     void pastedControlsTakeIdsOfTheirOwn();
+    void aHeldFaderNamingNoUsableNumberLinksWithinItself();
     void unusableSizeTakesTheDefault_data();
     void unusableSizeTakesTheDefault();
     void outOfReachComesBackWhole_data();
@@ -577,6 +578,56 @@ bool TestDamagedProjects::uniqueIds(QSet<qint32> *pIds) const
         pIds->insert(pControl->id());
     }
     return !controls.isEmpty();
+}
+
+// A fader held by a place whose slider and value entry name no usable
+// number for each other: the numbers it is given link its own widgets, not
+// the place, which carries the fader's id. Saved and opened again, they
+// still do, with nothing to put right.
+void TestDamagedProjects::aHeldFaderNamingNoUsableNumberLinksWithinItself()
+{
+    QString project = placesProject();
+    QVERIFY(!project.isEmpty());
+    const QRegularExpression control(QStringLiteral("<Control .*?</Control>"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpressionMatch held;
+    for (auto it = control.globalMatch(project); it.hasNext() && !held.hasMatch();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured().contains(QLatin1String("<block>Lobby Gain</block>")))
+            held = match;
+    }
+    QVERIFY(held.hasMatch());
+    QString block = held.captured();
+    for (const QString &number : {QStringLiteral("slider>(?:(?!</slider>).)*?<id"),
+                                  QStringLiteral("textedit>(?:(?!</textedit>).)*?<link")}) {
+        const QRegularExpression field(QStringLiteral("(<%1>)[^<]*<").arg(number),
+                                       QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY2(block.count(field) == 1, qPrintable(block));
+        block.replace(field, QStringLiteral("\\1-7<"));
+    }
+    project.replace(held.capturedStart(), held.capturedLength(), block);
+    const QString name = QRegularExpression(QStringLiteral("<Control name=\"([^\"]*)\"")).match(block).captured(1);
+    const auto linkedWithin = [this, &name] {
+        const CControl *pPlace = m_pEditor->model()->scenes()->findByName(QStringLiteral("Fader 1"));
+        const WWidget *pSite = pPlace ? pPlace->findWidget(QStringLiteral("dropsite")) : nullptr;
+        const CControl *pFader = pSite ? pSite->childControl() : nullptr;
+        const WWidget *pSlider = pFader ? pFader->findWidget(QStringLiteral("slider")) : nullptr;
+        const WWidget *pEntry = pFader ? pFader->findWidget(QStringLiteral("textedit")) : nullptr;
+        return pFader && pFader->name() == name && pSlider && pEntry && pSlider->linkedWidget() == pEntry
+               && pEntry->linkedWidget() == pSlider;
+    };
+    m_boxes.clear();
+
+    QVERIFY(m_pEditor->openProject(packed(QStringLiteral("held/damaged"), project)));
+
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes.first().contains(QStringLiteral("%1 on panel").arg(name)), qPrintable(m_boxes.first()));
+    QVERIFY(linkedWithin());
+    QVERIFY(!savedAs(QStringLiteral("held/again")).isEmpty());
+    m_boxes.clear();
+    QVERIFY(m_pEditor->openProject(m_dir.filePath(QStringLiteral("held/again/show.cpz"))));
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
+    QVERIFY(linkedWithin());
 }
 
 // Copies pasted beside what was copied are controls of their own: saved and
