@@ -463,12 +463,16 @@ bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDo
             return false;
         }
     }
+    // Read away from the window, which keeps drawing; nothing of the
+    // project on show is touched until the read has ended.
     MReadProgress progress(qobject_cast<QWidget *>(m_pMainWindow.data()), path, QFileInfo(projectFile).size());
     document.setProgress([&progress] { return progress.keepReading(); });
-    const bool read = XProjectCheck::read(projectFile, path, &document, &refusal);
+    const bool read = progress.run([&projectFile, &path, &document, &refusal] {
+        return XProjectCheck::read(projectFile, path, &document, &refusal);
+    });
     document.setProgress(nullptr);
     if (!read) {
-        if (document.wasCancelled())
+        if (progress.wasCancelled())
             refusal.clear();
         m_pArchive->dropUnpacked();
         return false;

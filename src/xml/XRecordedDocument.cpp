@@ -2,6 +2,7 @@
 
 #include "xml/XmlHandler.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -31,6 +32,33 @@ qsizetype firstNonXmlCharacter(const QString &text, qsizetype from)
     return -1;
 }
 
+// Hands the reader the source's bytes as it takes them, a piece at a time,
+// and none once the read is to stop, as at their end: a single long text or
+// comment is stopped too, and so is the read of a large file from the disk.
+class RecordedInput : public QIODevice
+{
+public:
+    RecordedInput(QIODevice &source, std::function<bool()> goesOn)
+        : m_source(source)
+        , m_goesOn(std::move(goesOn))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        return m_goesOn() ? m_source.read(data, maxSize) : -1;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice &m_source;
+    std::function<bool()> m_goesOn;
+};
+
 } // namespace
 
 XRecordedDocument::XRecordedDocument() = default;
@@ -50,11 +78,8 @@ void XRecordedDocument::clear()
 
 bool XRecordedDocument::goesOn()
 {
-    // Events come fast: asking for each would cost more than the read.
-    constexpr quint32 EventsBetweenAsks = 1024;
-    if (!m_keepReading || m_nUntilAsked-- > 0)
-        return true;
-    m_nUntilAsked = EventsBetweenAsks;
+    if (!m_keepReading || m_bCancelled)
+        return !m_bCancelled;
     m_bCancelled = !m_keepReading();
     return !m_bCancelled;
 }
@@ -63,7 +88,6 @@ void XRecordedDocument::begin(qint64 expectedBytes, QXmlDefaultHandler *pCheck)
 {
     clear();
     m_pCheck = pCheck;
-    m_nUntilAsked = 0;
     m_bCancelled = false;
     // Room for what a file of this size usually holds (growing costs more),
     // but no more than an ordinary project needs up front.
@@ -90,8 +114,17 @@ bool XRecordedDocument::read(const QString &path)
 
 bool XRecordedDocument::read(const QByteArray &bytes, QXmlDefaultHandler *pCheck)
 {
-    begin(bytes.size(), pCheck);
-    return finish(XmlHandler::parseData(bytes, this));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return read(buffer, pCheck);
+}
+
+bool XRecordedDocument::read(QIODevice &device, QXmlDefaultHandler *pCheck)
+{
+    begin(device.size() - device.pos(), pCheck);
+    RecordedInput input(device, [this] { return goesOn(); });
+    return finish(XmlHandler::parseDevice(&input, this));
 }
 
 QString XRecordedDocument::rootName() const
