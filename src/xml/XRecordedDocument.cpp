@@ -1,5 +1,6 @@
 #include "xml/XRecordedDocument.h"
 
+#include "utility/UFileDigest.h"
 #include "xml/XmlHandler.h"
 
 #include <QBuffer>
@@ -38,25 +39,51 @@ qsizetype firstNonXmlCharacter(const QString &text, qsizetype from)
 class RecordedInput : public QIODevice
 {
 public:
-    RecordedInput(QIODevice &source, std::function<bool()> goesOn)
+    RecordedInput(QIODevice &source, std::function<bool()> goesOn, UFileDigest *pDigest)
         : m_source(source)
         , m_goesOn(std::move(goesOn))
+        , m_pDigest(pDigest)
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
     bool isSequential() const override { return true; }
 
+    // The bytes after the document, which the reader need not take, into
+    // the digest; one left short stamps another file than the one read.
+    void digestRest()
+    {
+        constexpr qint64 PieceSize = 1024 * 1024;
+        if (!m_pDigest)
+            return;
+        for (QByteArray piece = m_source.read(PieceSize); !piece.isEmpty(); piece = m_source.read(PieceSize))
+            taken(piece.constData(), piece.size());
+    }
+
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        return m_goesOn() ? m_source.read(data, maxSize) : -1;
+        if (!m_goesOn())
+            return -1;
+        const qint64 size = m_source.read(data, maxSize);
+        if (size > 0)
+            taken(data, size);
+        return size;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
+    void taken(const char *data, qint64 size)
+    {
+        if (m_pDigest)
+            m_pDigest->write(m_nTaken, QByteArray::fromRawData(data, qsizetype(size)));
+        m_nTaken += size;
+    }
+
     QIODevice &m_source;
     std::function<bool()> m_goesOn;
+    UFileDigest *m_pDigest;
+    qint64 m_nTaken = 0;
 };
 
 } // namespace
@@ -123,8 +150,11 @@ bool XRecordedDocument::read(const QByteArray &bytes, QXmlDefaultHandler *pCheck
 bool XRecordedDocument::read(QIODevice &device, QXmlDefaultHandler *pCheck)
 {
     begin(device.size() - device.pos(), pCheck);
-    RecordedInput input(device, [this] { return goesOn(); });
-    return finish(XmlHandler::parseDevice(&input, this));
+    RecordedInput input(device, [this] { return goesOn(); }, m_pDigest);
+    const bool parsed = XmlHandler::parseDevice(&input, this);
+    if (parsed)
+        input.digestRest();
+    return finish(parsed);
 }
 
 QString XRecordedDocument::rootName() const

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QIODevice;
+class UFileDigest;
 
 // A document parsed once and kept as compact events, so that it can be
 // checked before anything changes and then read by a handler without a
@@ -45,6 +46,9 @@ public:
     // taken, while a read goes on; false stops it, and the read fails as
     // cancelled. Asked on the reading thread.
     void setProgress(std::function<bool()> keepReading) { m_keepReading = std::move(keepReading); }
+    // Every byte the next read takes goes into the digest, and the rest of
+    // the bytes too once the document was read whole; null for none.
+    void setDigest(UFileDigest *pDigest) { m_pDigest = pDigest; }
     // The last read was stopped by the progress.
     bool wasCancelled() const { return m_bCancelled; }
     // Local name of the root element; empty when nothing was read.
@@ -165,5 +169,6 @@ private:
     QXmlDefaultHandler *m_pCheck = nullptr;
     bool m_bXmlCharactersOnly = false;
     std::function<bool()> m_keepReading;
+    UFileDigest *m_pDigest = nullptr;
     bool m_bCancelled = false;
 };

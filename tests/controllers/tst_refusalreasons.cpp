@@ -117,6 +117,8 @@ private slots:
     void aLongReadShowsItsWorkAndCanBeCancelled();
     void aCancelledReadLeavesTheProjectAsItWas();
     void aFailedWriteNamesTheSystemsReason();
+    // Last: the project it opens stays on show.
+    void aFileIsStampedAsItWasRead();
 
 private:
     // The project the editor opened first is still the one on show, unchanged.
@@ -380,6 +382,46 @@ void TestRefusalReasons::aFailedWriteNamesTheSystemsReason()
     QVERIFY2(QDir(QFileInfo(target).path()).isEmpty(),
              qPrintable(QDir(QFileInfo(target).path()).entryList().join(' ')));
     verifyFirstStaysOnShow();
+}
+
+// A loose project file is stamped from the bytes its read took, not from
+// a read of its own before: what another program wrote there before the
+// read took the file is what the editor shows, and its stamp holds it.
+void TestRefusalReasons::aFileIsStampedAsItWasRead()
+{
+    QString project = ProjectFiles::projectIn(m_sFirst);
+    const qsizetype end = project.lastIndexOf(QLatin1String("</VMD>"));
+    QVERIFY(end > 0);
+    project.insert(end, QString(int(MReadProgress::ShowFromBytes / 2), QLatin1Char(' ')));
+    const QString path = m_dir.filePath(QStringLiteral("stamped/show.cpf"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(TestSupport::writeAll(path, ProjectFiles::encoded(project)));
+    const QByteArray written = ProjectFiles::encoded(project.insert(end, QStringLiteral("\n")));
+    project.clear();
+    std::atomic<bool> released{false};
+    MReadProgress::setPace([&released] {
+        const QDeadlineTimer hold(20000);
+        while (!released.load() && !hold.hasExpired())
+            QThread::msleep(1);
+    });
+    const auto unpace = qScopeGuard([&released] {
+        released.store(true);
+        MReadProgress::setPace({});
+    });
+    // Written over while the read waits to take it.
+    WidgetAnswerer writer([&](QWidget *pWidget) {
+        if (pWidget->objectName() != QLatin1String("readProgress"))
+            return false;
+        const bool rewritten = TestSupport::writeAll(path, written);
+        released.store(true);
+        return rewritten;
+    });
+
+    QVERIFY(m_pEditor->openProject(path));
+
+    QVERIFY(writer.answered());
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
+    QVERIFY(m_pEditor->model()->projectStamp().holds(written));
 }
 
 VVB_TEST_MAIN(TestRefusalReasons)
