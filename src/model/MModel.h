@@ -393,10 +393,13 @@ private:
     void holdSelectionNotices();
     void releaseSelectionNotices();
     CControl *adoptPlacedControl(CControl *pControl);
-    // The first step of an open: checks the file and reads it aside.
-    bool prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document);
+    // The first step of an open: checks the file and reads it aside;
+    // *pStamp, when given, stamps the file as it was read.
+    bool prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document,
+                        UFileStamp *pStamp = nullptr);
     // Its checks, told to nobody; what unpacked stays for the adopt.
-    bool checkProject(const QString &path, QString &projectFile, XRecordedDocument &document, QString &refusal);
+    bool checkProject(const QString &path, QString &projectFile, XRecordedDocument &document, QString &refusal,
+                      UFileStamp *pStamp = nullptr);
     // Whether the file at path is refused by its size alone, and why.
     static bool refusesBySize(const QString &path, QString &refusal);
     // Why the archive at path did not unpack, as the user is told.

@@ -434,10 +434,11 @@ void MModel::reloadFromArchive()
 // unpacked beside the files of the project on show, which stay as they are.
 // The document is parsed here once, and read from what was recorded.
 // A read the user cancelled is told nothing more.
-bool MModel::prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document)
+bool MModel::prepareProject(const QString &path, QString &projectFile, XRecordedDocument &document,
+                            UFileStamp *pStamp)
 {
     QString refusal;
-    if (checkProject(path, projectFile, document, refusal))
+    if (checkProject(path, projectFile, document, refusal, pStamp))
         return true;
     if (!refusal.isEmpty())
         showWarning(refusal);
@@ -448,7 +449,7 @@ bool MModel::prepareProject(const QString &path, QString &projectFile, XRecorded
 // size, before anything of it is read. A read that takes long shows that it
 // is working and can be cancelled, which refuses the file without a word.
 bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDocument &document,
-                          QString &refusal)
+                          QString &refusal, UFileStamp *pStamp)
 {
     if (!QFileInfo(path).isFile()) {
         refusal = tr("The project file %1 cannot be opened.").arg(path);
@@ -457,7 +458,11 @@ bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDo
     projectFile = path;
     if (refusesBySize(path, refusal))
         return false;
-    if (UArchive::isArchiveFile(path)) {
+    const bool archive = UArchive::isArchiveFile(path);
+    // Taken before the read: a write by someone else while it is read is not missed.
+    if (pStamp && archive)
+        *pStamp = UFileStamp::of(path);
+    if (archive) {
         projectFile = m_pArchive->unpack(path) ? m_pArchive->findUnpackedPath(QStringLiteral(".cpf")) : QString();
         if (projectFile.isEmpty()) {
             refusal = archiveRefusal(path);
@@ -465,12 +470,23 @@ bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDo
             return false;
         }
     }
+    // Read away from the window, which keeps drawing; nothing of the
+    // project on show is touched until the read has ended. A loose file is
+    // stamped from the bytes read: a write while it was read tells from
+    // them, and the file is not read twice.
     MReadProgress progress(qobject_cast<QWidget *>(m_pMainWindow.data()), path, QFileInfo(projectFile).size());
+    UFileDigest digest;
     document.setProgress([&progress] { return progress.keepReading(); });
-    const bool read = XProjectCheck::read(projectFile, path, &document, &refusal);
+    document.setDigest(pStamp && !archive ? &digest : nullptr);
+    const bool read = progress.run([&projectFile, &path, &document, &refusal] {
+        return XProjectCheck::read(projectFile, path, &document, &refusal);
+    });
     document.setProgress(nullptr);
+    document.setDigest(nullptr);
+    if (read && pStamp && !archive)
+        *pStamp = UFileStamp::written(path, digest);
     if (!read) {
-        if (document.wasCancelled())
+        if (progress.wasCancelled())
             refusal.clear();
         m_pArchive->dropUnpacked();
         return false;
@@ -540,11 +556,10 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
         showWarning(refusal);
         return false;
     }
-    // Taken before the read: a write by someone else while it is read is not missed.
-    UFileStamp stamp = UFileStamp::of(path);
+    UFileStamp stamp;
     QString projectFile;
     XRecordedDocument document;
-    if (!prepareProject(path, projectFile, document))
+    if (!prepareProject(path, projectFile, document, &stamp))
         return false;
     if (makeWay)
         makeWay();

@@ -1,42 +1,96 @@
 #include "model/MReadProgress.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
+
+namespace {
+
+MReadProgress::Pace &readPace()
+{
+    static MReadProgress::Pace pace;
+    return pace;
+}
+
+} // namespace
+
+void MReadProgress::setPace(const Pace &pace)
+{
+    readPace() = pace;
+}
 
 MReadProgress::MReadProgress(QWidget *pParent, const QString &path, qint64 bytes)
     : m_pParent(pParent)
     , m_sPath(path)
     , m_bLarge(bytes >= ShowFromBytes)
 {
-    m_clock.start();
 }
 
 MReadProgress::~MReadProgress() = default;
 
-bool MReadProgress::keepReading()
+bool MReadProgress::keepReading() const
+{
+    if (const Pace &pace = readPace())
+        pace();
+    return !m_bCancelled.load();
+}
+
+bool MReadProgress::run(const std::function<bool()> &read)
 {
     if (!m_bLarge)
-        return true;
-    const qint64 elapsed = m_clock.elapsed();
-    if (elapsed < ShowAfterMs)
-        return true;
-    if (!m_pDialog) {
-        // Nothing of the project on show has changed while it is read: a
-        // cancel leaves it as it is.
-        m_pDialog = std::make_unique<QProgressDialog>(
-            tr("Reading %1…").arg(QDir::toNativeSeparators(m_sPath)), tr("Cancel"), 0, 0, m_pParent.data());
-        m_pDialog->setObjectName(QStringLiteral("readProgress"));
-        m_pDialog->setWindowTitle(tr("Open"));
-        m_pDialog->setWindowModality(Qt::WindowModal);
-        m_pDialog->setMinimumDuration(0);
-        m_pDialog->setAutoReset(false);
-        m_pDialog->setAutoClose(false);
-        m_pDialog->show();
-    } else if (elapsed - m_nAnsweredAt < AnswerEveryMs) {
-        return !m_pDialog->wasCanceled();
-    }
-    m_nAnsweredAt = elapsed;
-    QCoreApplication::processEvents();
-    return m_pDialog && !m_pDialog->wasCanceled();
+        return read();
+    bool result = false;
+    std::atomic<bool> done{false};
+    QEventLoop loop;
+    const std::unique_ptr<QThread> pThread(QThread::create([&read, &result, &done, &loop] {
+        result = read();
+        done.store(true);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    }));
+    pThread->start();
+    waitFor(done, loop);
+    // A cancelled read stops at its next ask.
+    pThread->wait();
+    return result && !m_bCancelled.load();
+}
+
+void MReadProgress::waitFor(const std::atomic<bool> &done, QEventLoop &loop)
+{
+    // Until the dialog shows, the window draws but takes no input: a click
+    // or key that came meanwhile reaches the window blocked by the dialog.
+    QTimer showTimer;
+    showTimer.setSingleShot(true);
+    QObject::connect(&showTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    showTimer.start(int(ShowAfterMs));
+    if (!done.load())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    showTimer.stop();
+    if (done.load())
+        return;
+    showDialog();
+    QObject::connect(m_pDialog.get(), &QProgressDialog::canceled, &loop, [this, &loop] {
+        m_bCancelled.store(true);
+        loop.quit();
+    });
+    // Its quit may have been taken by the first loop: done by now, it is not waited for.
+    if (!done.load())
+        loop.exec();
+    m_pDialog.reset();
+}
+
+void MReadProgress::showDialog()
+{
+    m_pDialog = std::make_unique<QProgressDialog>(tr("Reading %1…").arg(QDir::toNativeSeparators(m_sPath)),
+                                                  tr("Cancel"), 0, 0, m_pParent.data());
+    m_pDialog->setObjectName(QStringLiteral("readProgress"));
+    m_pDialog->setWindowTitle(tr("Open"));
+    // Nothing else of the editor takes input while the file is read.
+    m_pDialog->setWindowModality(Qt::ApplicationModal);
+    m_pDialog->setMinimumDuration(0);
+    m_pDialog->setAutoReset(false);
+    m_pDialog->setAutoClose(false);
+    m_pDialog->show();
 }

@@ -1,7 +1,9 @@
 #include "xml/XRecordedDocument.h"
 
+#include "utility/UFileDigest.h"
 #include "xml/XmlHandler.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -31,6 +33,59 @@ qsizetype firstNonXmlCharacter(const QString &text, qsizetype from)
     return -1;
 }
 
+// Hands the reader the source's bytes as it takes them, a piece at a time,
+// and none once the read is to stop, as at their end: a single long text or
+// comment is stopped too, and so is the read of a large file from the disk.
+class RecordedInput : public QIODevice
+{
+public:
+    RecordedInput(QIODevice &source, std::function<bool()> goesOn, UFileDigest *pDigest)
+        : m_source(source)
+        , m_goesOn(std::move(goesOn))
+        , m_pDigest(pDigest)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+
+    // The bytes after the document, which the reader need not take, into
+    // the digest; one left short stamps another file than the one read.
+    void digestRest()
+    {
+        constexpr qint64 PieceSize = 1024 * 1024;
+        if (!m_pDigest)
+            return;
+        for (QByteArray piece = m_source.read(PieceSize); !piece.isEmpty(); piece = m_source.read(PieceSize))
+            taken(piece.constData(), piece.size());
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (!m_goesOn())
+            return -1;
+        const qint64 size = m_source.read(data, maxSize);
+        if (size > 0)
+            taken(data, size);
+        return size;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    void taken(const char *data, qint64 size)
+    {
+        if (m_pDigest)
+            m_pDigest->write(m_nTaken, QByteArray::fromRawData(data, qsizetype(size)));
+        m_nTaken += size;
+    }
+
+    QIODevice &m_source;
+    std::function<bool()> m_goesOn;
+    UFileDigest *m_pDigest;
+    qint64 m_nTaken = 0;
+};
+
 } // namespace
 
 XRecordedDocument::XRecordedDocument() = default;
@@ -50,11 +105,8 @@ void XRecordedDocument::clear()
 
 bool XRecordedDocument::goesOn()
 {
-    // Events come fast: asking for each would cost more than the read.
-    constexpr quint32 EventsBetweenAsks = 1024;
-    if (!m_keepReading || m_nUntilAsked-- > 0)
-        return true;
-    m_nUntilAsked = EventsBetweenAsks;
+    if (!m_keepReading || m_bCancelled)
+        return !m_bCancelled;
     m_bCancelled = !m_keepReading();
     return !m_bCancelled;
 }
@@ -63,7 +115,6 @@ void XRecordedDocument::begin(qint64 expectedBytes, QXmlDefaultHandler *pCheck)
 {
     clear();
     m_pCheck = pCheck;
-    m_nUntilAsked = 0;
     m_bCancelled = false;
     // Room for what a file of this size usually holds (growing costs more),
     // but no more than an ordinary project needs up front.
@@ -90,8 +141,20 @@ bool XRecordedDocument::read(const QString &path)
 
 bool XRecordedDocument::read(const QByteArray &bytes, QXmlDefaultHandler *pCheck)
 {
-    begin(bytes.size(), pCheck);
-    return finish(XmlHandler::parseData(bytes, this));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return read(buffer, pCheck);
+}
+
+bool XRecordedDocument::read(QIODevice &device, QXmlDefaultHandler *pCheck)
+{
+    begin(device.size() - device.pos(), pCheck);
+    RecordedInput input(device, [this] { return goesOn(); }, m_pDigest);
+    const bool parsed = XmlHandler::parseDevice(&input, this);
+    if (parsed)
+        input.digestRest();
+    return finish(parsed);
 }
 
 QString XRecordedDocument::rootName() const

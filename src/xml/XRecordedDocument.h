@@ -10,6 +10,9 @@
 #include <functional>
 #include <vector>
 
+class QIODevice;
+class UFileDigest;
+
 // A document parsed once and kept as compact events, so that it can be
 // checked before anything changes and then read by a handler without a
 // second parse. The handler is told exactly what the event-driven reader
@@ -32,14 +35,20 @@ public:
     // as it is read and every error: its refusal stops the read as an error
     // of the file does, so one parse both checks and keeps the document.
     bool read(const QByteArray &bytes, QXmlDefaultHandler *pCheck = nullptr);
+    // The same over the rest of an open device, taken as the reader goes.
+    bool read(QIODevice &device, QXmlDefaultHandler *pCheck = nullptr);
     // Characters XML 1.0 does not allow (control characters, unpaired
     // surrogates, U+FFFE and U+FFFF), which the reader takes from character
     // references, are dropped from the texts and values kept from then on;
     // the check is told them as they are kept.
     void setXmlCharactersOnly(bool on) { m_bXmlCharactersOnly = on; }
-    // Asked now and then while a read goes on; false stops it, and the read
-    // fails as cancelled.
+    // Asked at each element and text, and before each piece of the bytes is
+    // taken, while a read goes on; false stops it, and the read fails as
+    // cancelled. Asked on the reading thread.
     void setProgress(std::function<bool()> keepReading) { m_keepReading = std::move(keepReading); }
+    // Every byte the next read takes goes into the digest, and the rest of
+    // the bytes too once the document was read whole; null for none.
+    void setDigest(UFileDigest *pDigest) { m_pDigest = pDigest; }
     // The last read was stopped by the progress.
     bool wasCancelled() const { return m_bCancelled; }
     // Local name of the root element; empty when nothing was read.
@@ -135,7 +144,7 @@ private:
     QString errorString() const override;
 
     void clear();
-    // Whether to go on: asks the progress every so many events.
+    // Whether to go on: asks the progress, until it once says no.
     bool goesOn();
     void begin(qint64 expectedBytes, QXmlDefaultHandler *pCheck);
     bool finish(bool parsed);
@@ -160,6 +169,6 @@ private:
     QXmlDefaultHandler *m_pCheck = nullptr;
     bool m_bXmlCharactersOnly = false;
     std::function<bool()> m_keepReading;
-    quint32 m_nUntilAsked = 0;
+    UFileDigest *m_pDigest = nullptr;
     bool m_bCancelled = false;
 };

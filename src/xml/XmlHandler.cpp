@@ -73,10 +73,11 @@ bool XmlHandler::readChecked(const QString &path, XRecordedDocument *pDocument)
     }
     if (file.size() == 0 && !emptyFileText().isEmpty())
         return refuse(emptyFileText());
-    const QByteArray bytes = file.readAll();
-    file.close();
+    // Read as the reader goes, so that a read stopped part way stops at once.
     // Every error reaches fatalError, which names it; this is the fallback.
-    if (!pDocument->read(bytes, this))
+    const bool read = pDocument->read(file, this);
+    file.close();
+    if (!read)
         return refuse(unreadableText());
     refuse(contentRefusal());
     return m_refusal.isEmpty();
@@ -152,7 +153,7 @@ void XmlHandler::reportFatalError(const QXmlParseException &exception)
                << exception.columnNumber() << ":" << exception.message();
 }
 
-static bool parseDevice(QIODevice *device, QXmlDefaultHandler *handler)
+bool XmlHandler::parseDevice(QIODevice *device, QXmlDefaultHandler *handler)
 {
     QXmlInputSource source(device);
     QXmlSimpleReader reader;

@@ -4,6 +4,7 @@
 #include <QXmlDefaultHandler>
 
 class QByteArray;
+class QIODevice;
 class XRecordedDocument;
 
 // Common base of the event-driven readers: keeps the names of the open
@@ -52,6 +53,8 @@ public:
     // 8-bit encodings reach the parser untouched) or over bytes in memory.
     static bool parseFile(const QString &path, QXmlDefaultHandler *handler);
     static bool parseData(const QByteArray &data, QXmlDefaultHandler *handler);
+    // Over an open device, which the reader reads a piece at a time.
+    static bool parseDevice(QIODevice *device, QXmlDefaultHandler *handler);
 
     // The shared "Fatal error on line" warning of every reader.
     static void reportFatalError(const QXmlParseException &exception);

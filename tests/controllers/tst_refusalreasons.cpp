@@ -2,14 +2,18 @@
 #include "dialogs/DMessageBox.h"
 #include "model/CComposite.h"
 #include "model/MModel.h"
+#include "model/MReadProgress.h"
 #include "support/DesignFixture.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
 #include "support/ProjectFiles.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/WidgetAnswerer.h"
+#include "views/MainWindow.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,10 +21,13 @@
 #include <QPushButton>
 #include <QQuickStyle>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -68,6 +75,26 @@ QByteArray refusalNoise(int bytes)
     return raw.toBase64();
 }
 
+// Counts the paint events a widget gets.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *pWidget)
+    {
+        pWidget->installEventFilter(this);
+    }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *pWatched, QEvent *pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+};
+
 } // namespace
 
 // Projects the editor refuses to open, and saves that fail, through File ›
@@ -88,7 +115,10 @@ private slots:
     void aHugeLooseFileIsRefusedBeforeItIsRead_data();
     void aHugeLooseFileIsRefusedBeforeItIsRead();
     void aLongReadShowsItsWorkAndCanBeCancelled();
+    void aCancelledReadLeavesTheProjectAsItWas();
     void aFailedWriteNamesTheSystemsReason();
+    // Last: the project it opens stays on show.
+    void aFileIsStampedAsItWasRead();
 
 private:
     // The project the editor opened first is still the one on show, unchanged.
@@ -243,6 +273,90 @@ void TestRefusalReasons::aLongReadShowsItsWorkAndCanBeCancelled()
     verifyFirstStaysOnShow();
 }
 
+// Cancel on a read held part way leaves the project on show as it was, at
+// once: nothing of it was touched meanwhile, while the window went on
+// drawing and its timers ran. The design it was imported from stays watched.
+void TestRefusalReasons::aCancelledReadLeavesTheProjectAsItWas()
+{
+    MModel *pModel = m_pEditor->model();
+    const QString design = pModel->designFilePath();
+    QVERIFY2(QFileInfo(design).isFile(), qPrintable(design));
+    // A project whose bulk is one long text between its last elements.
+    QString project = ProjectFiles::projectIn(m_sFirst);
+    const qsizetype end = project.lastIndexOf(QLatin1String("</VMD>"));
+    QVERIFY(end > 0);
+    project.insert(end, QString(int(MReadProgress::ShowFromBytes / 2), QLatin1Char(' ')));
+    const QString path = m_dir.filePath(QStringLiteral("held/show.cpf"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(TestSupport::writeAll(path, ProjectFiles::encoded(project)));
+    project.clear();
+    const QList<CControl *> scenes = pModel->scenes()->children();
+    CControl *pPanel = pModel->currentPanel();
+    QVERIFY(pPanel);
+
+    // The read is held until Cancel was clicked; a read that held the window
+    // too would go on once the hold gave up, and be adopted.
+    std::atomic<bool> released{false};
+    MReadProgress::setPace([&released] {
+        const QDeadlineTimer hold(20000);
+        while (!released.load() && !hold.hasExpired())
+            QThread::msleep(1);
+    });
+    const auto unpace = qScopeGuard([&released] {
+        released.store(true);
+        MReadProgress::setPace({});
+    });
+    QWidget *pWindow = m_pEditor->main()->mainWindow();
+    QVERIFY(pWindow);
+    const PaintCount painted(pWindow);
+    QString shown;
+    int paintsAtShow = -1;
+    bool intact = true;
+    WidgetAnswerer cancel([&](QWidget *pWidget) {
+        auto *pDialog = qobject_cast<QProgressDialog *>(pWidget);
+        if (!pDialog || pDialog->objectName() != QLatin1String("readProgress"))
+            return false;
+        // What the timers of the editor see while the file is read.
+        intact = intact && pModel->projectPath() == m_sFirst && pModel->scenes()->children() == scenes
+                 && pModel->currentPanel() == pPanel && !pModel->isModified();
+        if (paintsAtShow < 0) {
+            shown = pDialog->labelText();
+            paintsAtShow = painted.paints;
+            pWindow->update();
+        }
+        // Cancelled once the window has drawn again.
+        if (painted.paints == paintsAtShow)
+            return false;
+        auto *pCancel = pDialog->findChild<QPushButton *>();
+        if (!pCancel)
+            return false;
+        QTest::mouseClick(pCancel, Qt::LeftButton);
+        released.store(true);
+        return true;
+    });
+
+    QVERIFY(!m_pEditor->openProject(path));
+
+    QVERIFY(cancel.answered());
+    QVERIFY2(shown.contains(QDir::toNativeSeparators(path)), qPrintable(shown));
+    QVERIFY(intact);
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
+    verifyFirstStaysOnShow();
+    QCOMPARE(pModel->scenes()->children(), scenes);
+    QCOMPARE(pModel->currentPanel(), pPanel);
+    QCOMPARE(pModel->designFilePath(), design);
+
+    // Still watched: a change of the design is asked about once the event
+    // loop has taken it, and No keeps all as it was.
+    QByteArray bytes = TestSupport::readAll(design);
+    QVERIFY(TestSupport::writeAll(design, bytes.append(' ')));
+    QTRY_COMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first(), QStringLiteral("Content of the .vmp file is changed. Do you wish to reload it?"));
+    verifyFirstStaysOnShow();
+    QCOMPARE(pModel->scenes()->children(), scenes);
+    QCOMPARE(pModel->currentPanel(), pPanel);
+}
+
 // A write the system refuses part way names the system's reason, and
 // leaves nothing behind.
 void TestRefusalReasons::aFailedWriteNamesTheSystemsReason()
@@ -268,6 +382,46 @@ void TestRefusalReasons::aFailedWriteNamesTheSystemsReason()
     QVERIFY2(QDir(QFileInfo(target).path()).isEmpty(),
              qPrintable(QDir(QFileInfo(target).path()).entryList().join(' ')));
     verifyFirstStaysOnShow();
+}
+
+// A loose project file is stamped from the bytes its read took, not from
+// a read of its own before: what another program wrote there before the
+// read took the file is what the editor shows, and its stamp holds it.
+void TestRefusalReasons::aFileIsStampedAsItWasRead()
+{
+    QString project = ProjectFiles::projectIn(m_sFirst);
+    const qsizetype end = project.lastIndexOf(QLatin1String("</VMD>"));
+    QVERIFY(end > 0);
+    project.insert(end, QString(int(MReadProgress::ShowFromBytes / 2), QLatin1Char(' ')));
+    const QString path = m_dir.filePath(QStringLiteral("stamped/show.cpf"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(TestSupport::writeAll(path, ProjectFiles::encoded(project)));
+    const QByteArray written = ProjectFiles::encoded(project.insert(end, QStringLiteral("\n")));
+    project.clear();
+    std::atomic<bool> released{false};
+    MReadProgress::setPace([&released] {
+        const QDeadlineTimer hold(20000);
+        while (!released.load() && !hold.hasExpired())
+            QThread::msleep(1);
+    });
+    const auto unpace = qScopeGuard([&released] {
+        released.store(true);
+        MReadProgress::setPace({});
+    });
+    // Written over while the read waits to take it.
+    WidgetAnswerer writer([&](QWidget *pWidget) {
+        if (pWidget->objectName() != QLatin1String("readProgress"))
+            return false;
+        const bool rewritten = TestSupport::writeAll(path, written);
+        released.store(true);
+        return rewritten;
+    });
+
+    QVERIFY(m_pEditor->openProject(path));
+
+    QVERIFY(writer.answered());
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
+    QVERIFY(m_pEditor->model()->projectStamp().holds(written));
 }
 
 VVB_TEST_MAIN(TestRefusalReasons)
