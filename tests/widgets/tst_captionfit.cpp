@@ -422,6 +422,8 @@ private slots:
     void everyWordAfterALongOneIsRead();
     void levelButtonsBreakAfterALongWord_data();
     void levelButtonsBreakAfterALongWord();
+    void wordTooWideIsElidedOnEveryKind_data();
+    void wordTooWideIsElidedOnEveryKind();
     void faderCaptionKeepsWhatWasTyped();
 
 private:
@@ -1194,6 +1196,90 @@ void TestCaptionFit::levelButtonsBreakAfterALongWord_data()
 void TestCaptionFit::levelButtonsBreakAfterALongWord()
 {
     everyWordAfterALongOneIsRead();
+}
+
+namespace {
+
+// A word no kind holds on a line at the readable size, an ampersand and a
+// per cent sign before it, which markup would read as themselves.
+QString wideWordCaption()
+{
+    return QStringLiteral("\u00d6l & G\u00e4ste 100% Raumkombinationsschaltung 2-4 K\u00fcche");
+}
+
+} // namespace
+
+void TestCaptionFit::wordTooWideIsElidedOnEveryKind_data()
+{
+    QTest::addColumn<QString>("steps"); // the control placed, the caption pasted on its page
+    QTest::addColumn<QString>("type"); // the widget that draws the caption
+    // The words after the long one on the lines below, where the box holds them; else the
+    // caption ends at the long word, cut short with the mark.
+    QTest::addColumn<bool>("after");
+    const QString caption = wideWordCaption();
+    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    const QString mute = QStringLiteral("design Mic Inputs/Mute 40 60; select 0; paste m_pTextOffEdit %1; "
+                                        "paste m_pTextOnEdit %1")
+                             .arg(caption);
+    QTest::newRow("fader as dropped") << "design Lobby Gain/Level 40 60; select 0; paste m_pLabelEdit " + caption
+                                      << "label" << true;
+    QTest::newRow("level buttons as dropped")
+        << "level &Button; design Lobby Gain/Level 40 60; select 0; paste m_pLabelEdit " + caption << "levelbutton"
+        << false;
+    QTest::newRow("label 80x40") << "graphic Label 40 60; select 0; paste m_pLabelEdit " + caption + sized.arg(80).arg(40)
+                                 << "label" << false;
+    QTest::newRow("panel link 80x40")
+        << "link COLLECTION1/Home 40 60; select 0; paste m_pTextEdit " + caption + sized.arg(80).arg(40) << "panellink"
+        << true;
+    QTest::newRow("text link 90x50")
+        << "design ParameterSets/Evening 40 60; select 0; paste m_pTextEdit " + caption + sized.arg(90).arg(50)
+        << "textlink" << true;
+    QTest::newRow("text button 80x50") << mute + "; pick m_pModeEdit Text" + sized.arg(80).arg(50) << "button" << true;
+    QTest::newRow("text and image button 100x50") << mute + sized.arg(100).arg(50) << "button" << true;
+}
+
+// A caption holding a word too wide for its line at the readable size, on
+// every kind that draws one: that word is drawn whole where it fits its line,
+// else cut short with the mark, no letter cut at the box; the words before
+// it are read whole, and the words after it too where the box holds their
+// line.
+void TestCaptionFit::wordTooWideIsElidedOnEveryKind()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, type);
+    QFETCH(bool, after);
+    EditorFixture &editor = m_editor.fresh();
+    QVERIFY(editor.isReady());
+    EditorSteps run(&editor, stageDesign());
+    QVERIFY(run.run(steps));
+    const CControl *pControl = editor.panel()->children().first();
+    const WWidget *pWidget = pControl->findWidget(type);
+    QVERIFY(pWidget);
+    const QList<QQuickItem *> texts = shownTexts(pWidget);
+    QQuickItem *pCaption = type == QLatin1String("levelbutton") ? namedText(texts, QStringLiteral("caption"))
+                                                                 : texts.value(0);
+    QVERIFY2(pCaption, qPrintable(TestSupport::rectText(pControl->bounds())));
+    const QByteArray what = (described(pCaption) + QLatin1String(" in ") + TestSupport::rectText(pControl->bounds()))
+                                .toUtf8();
+    const QStringList typed = wideWordCaption().split(QLatin1Char(' '));
+    const QStringList read = wordsRead(pCaption);
+    // Each word read is the one typed there, whole or cut short with the mark.
+    QVERIFY2(read.size() <= typed.size(), what);
+    for (int i = 0; i < read.size(); ++i) {
+        const QString &word = read.at(i);
+        QVERIFY2(word == typed.at(i) || (word.endsWith(QChar(0x2026)) && typed.at(i).startsWith(word.chopped(1))),
+                 what);
+    }
+    // A box that holds three lines at the readable size shows the words after the long one whole.
+    if (after && pCaption->height() >= 3 * DrawnCaptions::readableLine()) {
+        QVERIFY2(!pCaption->property("truncated").toBool(), what);
+        QCOMPARE(read.mid(read.size() - 2), typed.mid(typed.size() - 2));
+    }
+    // Nothing cut at the box: every line inside it, its ink too, at a readable size.
+    const QStringList unread = DrawnCaptions::unreadTexts(pControl, editor);
+    QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
+    const QStringList faults = misdrawnTexts(pControl, editor, type);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 // A fader's caption drawn elided is only drawn so: its page, the saved
