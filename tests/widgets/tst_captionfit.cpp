@@ -28,7 +28,9 @@
 #include <QFont>
 #include <QHash>
 #include <QFontMetricsF>
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QRegularExpression>
@@ -403,6 +405,8 @@ private slots:
 
     void everyKindDrawsItsTextsWhole_data();
     void everyKindDrawsItsTextsWhole();
+    void everyBorderIsDrawnAtEverySize_data();
+    void everyBorderIsDrawnAtEverySize();
     void levelButtonsShowCaptionAndValue_data();
     void levelButtonsShowCaptionAndValue();
     void levelValueKeepsItsSizeWhateverTheCaption_data();
@@ -599,6 +603,121 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
     // At its smallest a fader's caption row is 1.2 units high, lower than a line at the
     // readable size: the caption is left out, not drawn below that size or outside the row.
     QVERIFY2(captions.isEmpty(), qPrintable(captions.join(QLatin1Char('\n'))));
+}
+
+namespace {
+
+// The device pixels along a control's edge, two units deep, that differ between two grabs of the window.
+int changedAlongTheEdge(const QImage &before, const QImage &after, const QRectF &control)
+{
+    const QRect outer = TextInk::devicePixels(before, control) & before.rect();
+    const QRect inner = TextInk::devicePixels(before, control.adjusted(2, 2, -2, -2));
+    int changed = 0;
+    for (int y = outer.top(); y <= outer.bottom(); ++y) {
+        for (int x = outer.left(); x <= outer.right(); ++x) {
+            if (!inner.contains(x, y) && before.pixel(x, y) != after.pixel(x, y))
+                ++changed;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+void TestCaptionFit::everyBorderIsDrawnAtEverySize_data()
+{
+    QTest::addColumn<QString>("canvas");
+    QTest::newRow("10 inch portrait") << "canvas 10 Portrait";
+    QTest::newRow("4 inch landscape") << "canvas 4 Landscape";
+}
+
+// Each control the project tree offers whose page has a Border box, dragged
+// from an imported design, draws its border while the box is ticked, on a
+// large canvas and on a small one: what unticking it takes off the control's
+// edge runs along most of it.
+void TestCaptionFit::everyBorderIsDrawnAtEverySize()
+{
+    QFETCH(QString, canvas);
+    const QVariantMap buttons{{QStringLiteral("Level"), QStringLiteral("button")}};
+    EditorFixture &editor = m_editor.fresh(buttons);
+    QVERIFY(editor.isReady());
+    EditorSteps steps(&editor, stageDesign());
+    QVERIFY(steps.run(canvas));
+    QVERIFY(editor.importDesign(stageDesign()));
+    auto *pTree = qobject_cast<KTreeController *>(editor.model()->findController(ControllerId::ProjectTree));
+    QVERIFY(pTree);
+    VModel *pModel = pTree->itemModel();
+    QList<QStandardItem *> items;
+    controlItems(pModel, pModel->invisibleRootItem(), &items);
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    const QPoint dropPoint = pArea->mapToScene(QPointF(10, 10)).toPoint();
+    // A parameter set asks which sets its links stand for: the user ticks them all.
+    const ModalAnswer answer([](DModalDialog *pDialog) {
+        if (auto *pAll = pDialog->findChild<QCheckBox *>(QStringLiteral("m_pSelectBox")))
+            QTest::mouseClick(pAll, Qt::LeftButton, {}, QPoint(8, pAll->height() / 2));
+        return DialogDriver::press(pDialog, QDialogButtonBox::Ok) ? pDialog->result() : int(QDialog::Rejected);
+    });
+    QStringList faults;
+    QStringList bordered;
+    for (QStandardItem *pItem : std::as_const(items)) {
+        const int before = editor.panel()->childCount();
+        if (!editor.dragToCanvas(pItem, dropPoint) || editor.panel()->childCount() != before + 1)
+            continue;
+        CControl *pControl = editor.panel()->children().last();
+        // Taken off again once checked, so that the next lies over none: Edit › Delete on the control picked.
+        const auto takeOff = qScopeGuard([&]() {
+            if (!steps.run(QStringLiteral("select %1; menu &Delete").arg(before)) || editor.panel()->childCount() != before)
+                faults << pControl->name() + QLatin1String(": not deleted");
+        });
+        if (!pageOnShow(editor, steps, pControl, before))
+            continue;
+        // The page may be built anew at a change: its box is found on the page on show each time.
+        const auto borderBox = [&editor]() {
+            return editor.page() ? editor.page()->findChild<QAbstractButton *>(QStringLiteral("m_pBorder")) : nullptr;
+        };
+        const auto click = [](QAbstractButton *pBox) {
+            QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(8, pBox->height() / 2));
+        };
+        if (!borderBox() || !borderBox()->isEnabled())
+            continue;
+        const QString kind = pControl->widgets().isEmpty() || !pControl->widgets().first()
+                                 ? pControl->type()
+                                 : pControl->widgets().first()->typeName();
+        if (!bordered.contains(kind))
+            bordered << kind;
+        if (!borderBox()->isChecked())
+            click(borderBox());
+        QVERIFY(QTest::qWaitFor([&]() { return borderBox() && borderBox()->isChecked(); }));
+        QVERIFY(frameDrawn(editor));
+        const QRectF control = pArea->mapRectToScene(pControl->bounds());
+        QImage ticked;
+        QImage unticked;
+        {
+            const HiddenSelections hidden({pControl});
+            QVERIFY(frameDrawn(editor));
+            ticked = TextInk::grab(editor.view());
+        }
+        // The page of the control picked, as before the tick.
+        QVERIFY(pageOnShow(editor, steps, pControl, before) && borderBox());
+        click(borderBox());
+        QVERIFY(QTest::qWaitFor([&]() { return borderBox() && !borderBox()->isChecked(); }));
+        {
+            const HiddenSelections hidden({pControl});
+            QVERIFY(frameDrawn(editor));
+            unticked = TextInk::grab(editor.view());
+        }
+        // Half the edge's length in device pixels: a border drawn runs along all of it.
+        const QRect pixels = TextInk::devicePixels(ticked, control);
+        const int changed = changedAlongTheEdge(ticked, unticked, control);
+        if (changed < pixels.width() + pixels.height())
+            faults << QStringLiteral("%1 %2: the border changes %3 pixels along its edge at %4")
+                          .arg(pControl->name(), kind)
+                          .arg(changed)
+                          .arg(TestSupport::rectText(pControl->bounds()));
+    }
+    for (const char *kind : {"button", "droplist", "levelbutton", "textlink"})
+        QVERIFY2(bordered.contains(QLatin1String(kind)), qPrintable(bordered.join(QLatin1Char(' '))));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestCaptionFit::levelButtonsShowCaptionAndValue_data()
