@@ -854,3 +854,19 @@ int WTextFit::unbrokenSizeIn(qreal width, qreal height) const
     const bool whole = found != unbroken.constEnd() && found->width() <= box.width && found->height() <= box.height;
     return whole ? fitted.pixelSize : 0;
 }
+
+int WTextFit::wholeSizeIn(qreal width, qreal height) const
+{
+    if (!m_bComplete || !m_pTarget)
+        return 0;
+    Box box = readBox();
+    const QSizeF room = look().inside(width, height);
+    if (room.width() <= 0 || room.height() <= 0)
+        return 0;
+    box.width = room.width();
+    box.height = room.height();
+    const Fit fitted = fit(box);
+    const bool whole = fitted.holdsALine && !fitted.overflows && fitted.maximumLineCount == AnyLines
+                       && fitted.text == box.shown;
+    return whole ? fitted.pixelSize : 0;
+}

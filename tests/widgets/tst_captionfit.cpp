@@ -428,6 +428,8 @@ private slots:
     void levelButtonsBreakAfterALongWord();
     void wordTooWideIsElidedOnEveryKind_data();
     void wordTooWideIsElidedOnEveryKind();
+    void imageGivesWayBeforeItsCaptionShrinks_data();
+    void imageGivesWayBeforeItsCaptionShrinks();
     void faderCaptionKeepsWhatWasTyped();
 
 private:
@@ -1398,6 +1400,63 @@ void TestCaptionFit::wordTooWideIsElidedOnEveryKind()
     const QStringList unread = DrawnCaptions::unreadTexts(pControl, editor);
     QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
     const QStringList faults = misdrawnTexts(pControl, editor, type);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestCaptionFit::imageGivesWayBeforeItsCaptionShrinks_data()
+{
+    QTest::addColumn<QString>("steps"); // the button placed, its caption typed, its size given
+    const QString text = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
+    const QString mute = QStringLiteral("design Mic Inputs/Mute 40 60; select 0; paste m_pTextOffEdit %1; "
+                                        "paste m_pTextOnEdit %1; type m_pWidthEdit 157; type m_pHeightEdit 104")
+                             .arg(text);
+    const QString setup = QStringLiteral("graphic Setup Button 40 60; select 0; pick m_pModeEdit Text+Image; "
+                                         "paste m_pTextOffEdit %1; type m_pWidthEdit 157; type m_pHeightEdit 104")
+                              .arg(text);
+    // "FOOT": a label at the foot of the canvas, so that a smaller canvas makes the whole panel smaller.
+    const QString foot = QStringLiteral("; FOOT");
+    QTest::newRow("mute 157x104") << mute;
+    QTest::newRow("setup button 157x104") << setup;
+    QTest::newRow("mute 157x104, 10 inch to 7.5 inch") << "canvas 10 Portrait; " + mute + foot + "; canvas 7.5 Landscape";
+    QTest::newRow("mute 157x104, 10 inch to 6 inch") << "canvas 10 Portrait; " + mute + foot + "; canvas 6 Landscape";
+}
+
+// A button's image beside its caption gives way, down to half the side the
+// button asks for, before the caption is drawn smaller than the button's
+// text size asks, or elided: a caption drawn so lies beside an image of half
+// that side.
+void TestCaptionFit::imageGivesWayBeforeItsCaptionShrinks()
+{
+    QFETCH(QString, steps);
+    EditorFixture &editor = m_editor.fresh();
+    QVERIFY(editor.isReady());
+    EditorSteps user(&editor, stageDesign());
+    for (const QString &step : steps.split(QStringLiteral("; "))) {
+        const int foot = int(editor.model()->qmlRootItem()->height()) - 30;
+        QVERIFY(user.run(step == QLatin1String("FOOT") ? QStringLiteral("graphic Label 40 %1").arg(foot) : step));
+    }
+    const CControl *pControl = editor.panel()->children().first();
+    const WWidget *pButton = pControl->findWidget(QStringLiteral("button"));
+    QVERIFY(pButton);
+    const QList<QQuickItem *> texts = shownTexts(pButton);
+    const QList<QQuickItem *> images = DrawnCaptions::shownImages(pControl);
+    QVERIFY2(texts.size() == 1 && images.size() == 1, qPrintable(TestSupport::rectText(pControl->bounds())));
+    const QQuickItem *pCaption = texts.first();
+    const QRectF image = DrawnCaptions::boxOnCanvas(images.first(), editor);
+    const qreal asked = qMin(pControl->bounds().height() * pButton->widgetProperty("imageSize").toReal()
+                                 * (pButton->widgetProperty("hasBorder").toBool() ? 0.8 : 1.0),
+                             pControl->bounds().width());
+    const int wanted = pButton->widgetProperty("textSize").toInt();
+    const QByteArray what = QStringLiteral("%1 beside an image of %2 for a side of %3, %4 px asked, in %5")
+                                .arg(described(pCaption), TestSupport::rectText(image))
+                                .arg(asked)
+                                .arg(wanted)
+                                .arg(TestSupport::rectText(pControl->bounds()))
+                                .toUtf8();
+    if (TestSupport::drawnPixels(pCaption) < wanted || isElided(pCaption))
+        QVERIFY2(qMin(image.width(), image.height()) <= asked / 2 + 0.5, what);
+    QVERIFY2(qMin(image.width(), image.height()) >= asked / 2 - 0.5, what);
+    const QStringList faults = misdrawnTexts(pControl, editor, QStringLiteral("button"));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
