@@ -75,42 +75,38 @@ Item {
     readonly property real roomySide: !hasImage ? 0
                                                 : Math.max(askedImageSide / 2,
                                                            Math.min(askedImageSide, width - captionRoom))
-    // The insets come out of the image first: where they would make the
-    // caption break or shrink, the image gives way by as much of them as
-    // keeps the line and size it has in the room beside the image, down to
-    // half its side.
-    readonly property real imageSide: hasText ? sideKeepingTheLine(roomySide, caption.texts, caption.pixels)
+    // Beyond that, the image gives way, down to half its side, before the
+    // caption is drawn smaller than its size asks, on one line or more, or
+    // elided.
+    readonly property real imageSide: hasText ? sideKeepingTheSize(roomySide, caption.texts, caption.pixels)
                                               : roomySide
     readonly property bool besideImage: hasText && imageSide > 0
 
-    // The caption's unbroken size beside an image of that side, inside its insets; 0 where it breaks.
-    function unbrokenBeside(side) {
+    // The size the caption is drawn at whole beside an image of that side,
+    // inside its insets, on as many lines as it takes; 0 where it is elided.
+    function sizeBeside(side) {
         var room = width - side
         var inset = insetBeside(room, captionInset, caption.floorShownWordWidth, caption.floorLeastWidth)
-        return caption.fit.unbrokenSizeIn(room - 2 * inset, height - 2 * captionInsetY)
+        return caption.fit.wholeSizeIn(room - 2 * inset, height - 2 * captionInsetY)
     }
 
-    // The largest side, from that one down by the insets' room and not below
-    // half the asked one, at which the caption keeps the size it has unbroken
-    // beside an image of that side, its insets not counted, as far as giving
-    // way keeps it. The texts and size are what the caption's fit reads.
-    function sideKeepingTheLine(side, texts, pixels) {
-        var least = Math.max(askedImageSide / 2, side - 2 * captionInset)
-        if (side <= least)
+    // The largest side, from that one down to half the asked one, at which
+    // the caption is drawn whole at its size beside the image; half the
+    // asked one where none is. The texts and size are what the caption's fit
+    // reads.
+    function sideKeepingTheSize(side, texts, pixels) {
+        var least = askedImageSide / 2
+        var wanted = Math.round(pixels)
+        if (side <= least || sizeBeside(side) >= wanted)
             return side
-        // A caption at its wanted size there has nothing to gain.
-        var here = unbrokenBeside(side)
-        if (here >= Math.round(pixels))
-            return side
-        var kept = Math.min(caption.fit.unbrokenSizeIn(width - side, height), unbrokenBeside(least))
-        if (kept === 0 || here >= kept)
-            return side
-        // A smaller image leaves the caption more room: it keeps that size
+        if (sizeBeside(least) < wanted)
+            return least
+        // A smaller image leaves the caption more room: it keeps its size
         // from some side on, found to a quarter unit.
         var high = side
         while (high - least > 0.25) {
             var middle = (least + high) / 2
-            if (unbrokenBeside(middle) >= kept)
+            if (sizeBeside(middle) >= wanted)
                 least = middle
             else
                 high = middle
@@ -179,7 +175,8 @@ Item {
         anchors.fill: parent
         color: "transparent"
         radius: height * 0.125
-        border.width: intrf.pixelScale
+        // Qt Quick leaves out a border thinner than half a unit: on a small canvas it keeps one.
+        border.width: Math.max(1, intrf.pixelScale)
         border.color: button.hasBorder ? intrf.linkInActive : "transparent"
         enabled: !intrf.editModeEnable
 

@@ -34,7 +34,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: height * 0.125
-        border.width: intrf.pixelScale
+        // Qt Quick leaves out a border thinner than half a unit: on a small canvas it keeps one.
+        border.width: Math.max(1, intrf.pixelScale)
         border.color: cmdButton.hasBorder ? intrf.linkInActive : "transparent"
         color: cmdButton.flash ? intrf.accentColor : "transparent"
         enabled: !intrf.editModeEnable

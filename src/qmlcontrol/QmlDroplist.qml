@@ -24,7 +24,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: "transparent"
-        border.width: intrf.pixelScale
+        // Qt Quick leaves out a border thinner than half a unit: on a small canvas it keeps one.
+        border.width: Math.max(1, intrf.pixelScale)
         border.color: dropList.hasBorder ? intrf.linkInActive : "transparent"
         radius: 0.125 * dropList.height
         enabled: !intrf.editModeEnable

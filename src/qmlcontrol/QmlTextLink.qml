@@ -25,18 +25,14 @@ Item {
     readonly property bool selected: index === current
     // The caption keeps off the border: a unit off it above and below, and
     // a margin and more at the round ends, where its lines would reach the
-    // curve. In a link too small for that, the margins give way to a line at
-    // the readable size (a link lower than two leaves it its whole height),
-    // to its widest word at the readable size, and, where that is elided
-    // all the same, to its first letter and the elision mark, which the
-    // smallest link still shows.
+    // curve. A word wider than the room inside them is elided there, not
+    // drawn over the ends. In a link too small for that, the margins give
+    // way to a line at the readable size (a link lower than two leaves it
+    // its whole height) and to the first letter and the elision mark, which
+    // the smallest link still shows.
     readonly property real captionInsetY: height >= 2 * readableLine.lineHeight ? frame.border.width + 1 : 0
     readonly property real captionInsetX: {
         var full = frame.border.width + WTextFit.BorderMargin + 0.3 * Math.min(width, height) / 2
-        if (width - 2 * full >= caption.floorShownWordWidth)
-            return full
-        if (width >= caption.floorShownWordWidth + 0.5)
-            return (width - caption.floorShownWordWidth) / 2 - 0.25
         if (width - 2 * full >= caption.floorLeastWidth)
             return full
         return Math.max(0, (width - caption.floorLeastWidth) / 2 - 0.25)

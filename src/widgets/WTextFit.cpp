@@ -159,14 +159,17 @@ Measure measureMarkup(const QString &text, const QFont &font, bool wrap, qreal w
 
 // Whether a text of that format lays out otherwise than as plain text: an
 // automatic one by its tags, a rich or styled one by its tags or entities,
-// or by blanks and breaks that markup folds into one.
+// or by blanks and breaks that markup folds into one. An ampersand that
+// begins no entity ("Öl & Gäste") is read as itself by markup too: it leaves
+// the text plain, which the Text elides.
 bool isMarkedUp(int format, const QString &text)
 {
     if (format == PlainTextFormat)
         return false;
     if (format == AutoTextFormat)
         return Qt::mightBeRichText(text);
-    return text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('&')) || text.contains(QLatin1Char('\n'))
+    static const QRegularExpression entity(QStringLiteral("&[^\\s&;]{1,8};"));
+    return text.contains(QLatin1Char('<')) || text.contains(entity) || text.contains(QLatin1Char('\n'))
            || text.contains(QLatin1Char('\t')) || text.contains(QLatin1String("  ")) || text.startsWith(QLatin1Char(' '))
            || text.endsWith(QLatin1Char(' '));
 }
@@ -849,5 +852,21 @@ int WTextFit::unbrokenSizeIn(qreal width, qreal height) const
     const Fit fitted = fit(box, &unbroken);
     const auto found = unbroken.constFind(fitted.pixelSize);
     const bool whole = found != unbroken.constEnd() && found->width() <= box.width && found->height() <= box.height;
+    return whole ? fitted.pixelSize : 0;
+}
+
+int WTextFit::wholeSizeIn(qreal width, qreal height) const
+{
+    if (!m_bComplete || !m_pTarget)
+        return 0;
+    Box box = readBox();
+    const QSizeF room = look().inside(width, height);
+    if (room.width() <= 0 || room.height() <= 0)
+        return 0;
+    box.width = room.width();
+    box.height = room.height();
+    const Fit fitted = fit(box);
+    const bool whole = fitted.holdsALine && !fitted.overflows && fitted.maximumLineCount == AnyLines
+                       && fitted.text == box.shown;
     return whole ? fitted.pixelSize : 0;
 }

@@ -185,6 +185,11 @@ public:
     // the fit would break them or they fit at no size. For an owner that
     // weighs how much room to give its caption.
     Q_INVOKABLE int unbrokenSizeIn(qreal width, qreal height) const;
+    // The size this fit would draw its texts at in a box of the Text that
+    // size, on as many lines as it breaks them into; 0 where it would elide
+    // a word or leave a line out. For an owner that weighs how much room to
+    // give its caption, broken or not.
+    Q_INVOKABLE int wholeSizeIn(qreal width, qreal height) const;
 
     // How a Text lays out its lines: its font, render type and paddings; what
     // every measure of a caption reads.

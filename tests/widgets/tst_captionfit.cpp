@@ -28,7 +28,9 @@
 #include <QFont>
 #include <QHash>
 #include <QFontMetricsF>
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QRegularExpression>
@@ -403,6 +405,8 @@ private slots:
 
     void everyKindDrawsItsTextsWhole_data();
     void everyKindDrawsItsTextsWhole();
+    void everyBorderIsDrawnAtEverySize_data();
+    void everyBorderIsDrawnAtEverySize();
     void levelButtonsShowCaptionAndValue_data();
     void levelButtonsShowCaptionAndValue();
     void levelValueKeepsItsSizeWhateverTheCaption_data();
@@ -422,6 +426,10 @@ private slots:
     void everyWordAfterALongOneIsRead();
     void levelButtonsBreakAfterALongWord_data();
     void levelButtonsBreakAfterALongWord();
+    void wordTooWideIsElidedOnEveryKind_data();
+    void wordTooWideIsElidedOnEveryKind();
+    void imageGivesWayBeforeItsCaptionShrinks_data();
+    void imageGivesWayBeforeItsCaptionShrinks();
     void faderCaptionKeepsWhatWasTyped();
 
 private:
@@ -597,6 +605,121 @@ void TestCaptionFit::everyKindDrawsItsTextsWhole()
     // At its smallest a fader's caption row is 1.2 units high, lower than a line at the
     // readable size: the caption is left out, not drawn below that size or outside the row.
     QVERIFY2(captions.isEmpty(), qPrintable(captions.join(QLatin1Char('\n'))));
+}
+
+namespace {
+
+// The device pixels along a control's edge, two units deep, that differ between two grabs of the window.
+int changedAlongTheEdge(const QImage &before, const QImage &after, const QRectF &control)
+{
+    const QRect outer = TextInk::devicePixels(before, control) & before.rect();
+    const QRect inner = TextInk::devicePixels(before, control.adjusted(2, 2, -2, -2));
+    int changed = 0;
+    for (int y = outer.top(); y <= outer.bottom(); ++y) {
+        for (int x = outer.left(); x <= outer.right(); ++x) {
+            if (!inner.contains(x, y) && before.pixel(x, y) != after.pixel(x, y))
+                ++changed;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+void TestCaptionFit::everyBorderIsDrawnAtEverySize_data()
+{
+    QTest::addColumn<QString>("canvas");
+    QTest::newRow("10 inch portrait") << "canvas 10 Portrait";
+    QTest::newRow("4 inch landscape") << "canvas 4 Landscape";
+}
+
+// Each control the project tree offers whose page has a Border box, dragged
+// from an imported design, draws its border while the box is ticked, on a
+// large canvas and on a small one: what unticking it takes off the control's
+// edge runs along most of it.
+void TestCaptionFit::everyBorderIsDrawnAtEverySize()
+{
+    QFETCH(QString, canvas);
+    const QVariantMap buttons{{QStringLiteral("Level"), QStringLiteral("button")}};
+    EditorFixture &editor = m_editor.fresh(buttons);
+    QVERIFY(editor.isReady());
+    EditorSteps steps(&editor, stageDesign());
+    QVERIFY(steps.run(canvas));
+    QVERIFY(editor.importDesign(stageDesign()));
+    auto *pTree = qobject_cast<KTreeController *>(editor.model()->findController(ControllerId::ProjectTree));
+    QVERIFY(pTree);
+    VModel *pModel = pTree->itemModel();
+    QList<QStandardItem *> items;
+    controlItems(pModel, pModel->invisibleRootItem(), &items);
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    const QPoint dropPoint = pArea->mapToScene(QPointF(10, 10)).toPoint();
+    // A parameter set asks which sets its links stand for: the user ticks them all.
+    const ModalAnswer answer([](DModalDialog *pDialog) {
+        if (auto *pAll = pDialog->findChild<QCheckBox *>(QStringLiteral("m_pSelectBox")))
+            QTest::mouseClick(pAll, Qt::LeftButton, {}, QPoint(8, pAll->height() / 2));
+        return DialogDriver::press(pDialog, QDialogButtonBox::Ok) ? pDialog->result() : int(QDialog::Rejected);
+    });
+    QStringList faults;
+    QStringList bordered;
+    for (QStandardItem *pItem : std::as_const(items)) {
+        const int before = editor.panel()->childCount();
+        if (!editor.dragToCanvas(pItem, dropPoint) || editor.panel()->childCount() != before + 1)
+            continue;
+        CControl *pControl = editor.panel()->children().last();
+        // Taken off again once checked, so that the next lies over none: Edit › Delete on the control picked.
+        const auto takeOff = qScopeGuard([&]() {
+            if (!steps.run(QStringLiteral("select %1; menu &Delete").arg(before)) || editor.panel()->childCount() != before)
+                faults << pControl->name() + QLatin1String(": not deleted");
+        });
+        if (!pageOnShow(editor, steps, pControl, before))
+            continue;
+        // The page may be built anew at a change: its box is found on the page on show each time.
+        const auto borderBox = [&editor]() {
+            return editor.page() ? editor.page()->findChild<QAbstractButton *>(QStringLiteral("m_pBorder")) : nullptr;
+        };
+        const auto click = [](QAbstractButton *pBox) {
+            QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(8, pBox->height() / 2));
+        };
+        if (!borderBox() || !borderBox()->isEnabled())
+            continue;
+        const QString kind = pControl->widgets().isEmpty() || !pControl->widgets().first()
+                                 ? pControl->type()
+                                 : pControl->widgets().first()->typeName();
+        if (!bordered.contains(kind))
+            bordered << kind;
+        if (!borderBox()->isChecked())
+            click(borderBox());
+        QVERIFY(QTest::qWaitFor([&]() { return borderBox() && borderBox()->isChecked(); }));
+        QVERIFY(frameDrawn(editor));
+        const QRectF control = pArea->mapRectToScene(pControl->bounds());
+        QImage ticked;
+        QImage unticked;
+        {
+            const HiddenSelections hidden({pControl});
+            QVERIFY(frameDrawn(editor));
+            ticked = TextInk::grab(editor.view());
+        }
+        // The page of the control picked, as before the tick.
+        QVERIFY(pageOnShow(editor, steps, pControl, before) && borderBox());
+        click(borderBox());
+        QVERIFY(QTest::qWaitFor([&]() { return borderBox() && !borderBox()->isChecked(); }));
+        {
+            const HiddenSelections hidden({pControl});
+            QVERIFY(frameDrawn(editor));
+            unticked = TextInk::grab(editor.view());
+        }
+        // Half the edge's length in device pixels: a border drawn runs along all of it.
+        const QRect pixels = TextInk::devicePixels(ticked, control);
+        const int changed = changedAlongTheEdge(ticked, unticked, control);
+        if (changed < pixels.width() + pixels.height())
+            faults << QStringLiteral("%1 %2: the border changes %3 pixels along its edge at %4")
+                          .arg(pControl->name(), kind)
+                          .arg(changed)
+                          .arg(TestSupport::rectText(pControl->bounds()));
+    }
+    for (const char *kind : {"button", "droplist", "levelbutton", "textlink"})
+        QVERIFY2(bordered.contains(QLatin1String(kind)), qPrintable(bordered.join(QLatin1Char(' '))));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestCaptionFit::levelButtonsShowCaptionAndValue_data()
@@ -1194,6 +1317,147 @@ void TestCaptionFit::levelButtonsBreakAfterALongWord_data()
 void TestCaptionFit::levelButtonsBreakAfterALongWord()
 {
     everyWordAfterALongOneIsRead();
+}
+
+namespace {
+
+// A word no kind holds on a line at the readable size, an ampersand and a
+// per cent sign before it, which markup would read as themselves.
+QString wideWordCaption()
+{
+    return QStringLiteral("\u00d6l & G\u00e4ste 100% Raumkombinationsschaltung 2-4 K\u00fcche");
+}
+
+} // namespace
+
+void TestCaptionFit::wordTooWideIsElidedOnEveryKind_data()
+{
+    QTest::addColumn<QString>("steps"); // the control placed, the caption pasted on its page
+    QTest::addColumn<QString>("type"); // the widget that draws the caption
+    // The words after the long one on the lines below, where the box holds them; else the
+    // caption ends at the long word, cut short with the mark.
+    QTest::addColumn<bool>("after");
+    const QString caption = wideWordCaption();
+    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    const QString mute = QStringLiteral("design Mic Inputs/Mute 40 60; select 0; paste m_pTextOffEdit %1; "
+                                        "paste m_pTextOnEdit %1")
+                             .arg(caption);
+    QTest::newRow("fader as dropped") << "design Lobby Gain/Level 40 60; select 0; paste m_pLabelEdit " + caption
+                                      << "label" << true;
+    QTest::newRow("level buttons as dropped")
+        << "level &Button; design Lobby Gain/Level 40 60; select 0; paste m_pLabelEdit " + caption << "levelbutton"
+        << false;
+    QTest::newRow("label 80x40") << "graphic Label 40 60; select 0; paste m_pLabelEdit " + caption + sized.arg(80).arg(40)
+                                 << "label" << false;
+    QTest::newRow("panel link 80x40")
+        << "link COLLECTION1/Home 40 60; select 0; paste m_pTextEdit " + caption + sized.arg(80).arg(40) << "panellink"
+        << true;
+    QTest::newRow("text link 90x50")
+        << "design ParameterSets/Evening 40 60; select 0; paste m_pTextEdit " + caption + sized.arg(90).arg(50)
+        << "textlink" << true;
+    QTest::newRow("text button 80x50") << mute + "; pick m_pModeEdit Text" + sized.arg(80).arg(50) << "button" << true;
+    QTest::newRow("text and image button 100x50") << mute + sized.arg(100).arg(50) << "button" << true;
+}
+
+// A caption holding a word too wide for its line at the readable size, on
+// every kind that draws one: that word is drawn whole where it fits its line,
+// else cut short with the mark, no letter cut at the box; the words before
+// it are read whole, and the words after it too where the box holds their
+// line.
+void TestCaptionFit::wordTooWideIsElidedOnEveryKind()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, type);
+    QFETCH(bool, after);
+    EditorFixture &editor = m_editor.fresh();
+    QVERIFY(editor.isReady());
+    EditorSteps run(&editor, stageDesign());
+    QVERIFY(run.run(steps));
+    const CControl *pControl = editor.panel()->children().first();
+    const WWidget *pWidget = pControl->findWidget(type);
+    QVERIFY(pWidget);
+    const QList<QQuickItem *> texts = shownTexts(pWidget);
+    QQuickItem *pCaption = type == QLatin1String("levelbutton") ? namedText(texts, QStringLiteral("caption"))
+                                                                 : texts.value(0);
+    QVERIFY2(pCaption, qPrintable(TestSupport::rectText(pControl->bounds())));
+    const QByteArray what = (described(pCaption) + QLatin1String(" in ") + TestSupport::rectText(pControl->bounds()))
+                                .toUtf8();
+    const QStringList typed = wideWordCaption().split(QLatin1Char(' '));
+    const QStringList read = wordsRead(pCaption);
+    // Each word read is the one typed there, whole or cut short with the mark.
+    QVERIFY2(read.size() <= typed.size(), what);
+    for (int i = 0; i < read.size(); ++i) {
+        const QString &word = read.at(i);
+        QVERIFY2(word == typed.at(i) || (word.endsWith(QChar(0x2026)) && typed.at(i).startsWith(word.chopped(1))),
+                 what);
+    }
+    // A box that holds three lines at the readable size shows the words after the long one whole.
+    if (after && pCaption->height() >= 3 * DrawnCaptions::readableLine()) {
+        QVERIFY2(!pCaption->property("truncated").toBool(), what);
+        QCOMPARE(read.mid(read.size() - 2), typed.mid(typed.size() - 2));
+    }
+    // Nothing cut at the box: every line inside it, its ink too, at a readable size.
+    const QStringList unread = DrawnCaptions::unreadTexts(pControl, editor);
+    QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
+    const QStringList faults = misdrawnTexts(pControl, editor, type);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestCaptionFit::imageGivesWayBeforeItsCaptionShrinks_data()
+{
+    QTest::addColumn<QString>("steps"); // the button placed, its caption typed, its size given
+    const QString text = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
+    const QString mute = QStringLiteral("design Mic Inputs/Mute 40 60; select 0; paste m_pTextOffEdit %1; "
+                                        "paste m_pTextOnEdit %1; type m_pWidthEdit 157; type m_pHeightEdit 104")
+                             .arg(text);
+    const QString setup = QStringLiteral("graphic Setup Button 40 60; select 0; pick m_pModeEdit Text+Image; "
+                                         "paste m_pTextOffEdit %1; type m_pWidthEdit 157; type m_pHeightEdit 104")
+                              .arg(text);
+    // "FOOT": a label at the foot of the canvas, so that a smaller canvas makes the whole panel smaller.
+    const QString foot = QStringLiteral("; FOOT");
+    QTest::newRow("mute 157x104") << mute;
+    QTest::newRow("setup button 157x104") << setup;
+    QTest::newRow("mute 157x104, 10 inch to 7.5 inch") << "canvas 10 Portrait; " + mute + foot + "; canvas 7.5 Landscape";
+    QTest::newRow("mute 157x104, 10 inch to 6 inch") << "canvas 10 Portrait; " + mute + foot + "; canvas 6 Landscape";
+}
+
+// A button's image beside its caption gives way, down to half the side the
+// button asks for, before the caption is drawn smaller than the button's
+// text size asks, or elided: a caption drawn so lies beside an image of half
+// that side.
+void TestCaptionFit::imageGivesWayBeforeItsCaptionShrinks()
+{
+    QFETCH(QString, steps);
+    EditorFixture &editor = m_editor.fresh();
+    QVERIFY(editor.isReady());
+    EditorSteps user(&editor, stageDesign());
+    for (const QString &step : steps.split(QStringLiteral("; "))) {
+        const int foot = int(editor.model()->qmlRootItem()->height()) - 30;
+        QVERIFY(user.run(step == QLatin1String("FOOT") ? QStringLiteral("graphic Label 40 %1").arg(foot) : step));
+    }
+    const CControl *pControl = editor.panel()->children().first();
+    const WWidget *pButton = pControl->findWidget(QStringLiteral("button"));
+    QVERIFY(pButton);
+    const QList<QQuickItem *> texts = shownTexts(pButton);
+    const QList<QQuickItem *> images = DrawnCaptions::shownImages(pControl);
+    QVERIFY2(texts.size() == 1 && images.size() == 1, qPrintable(TestSupport::rectText(pControl->bounds())));
+    const QQuickItem *pCaption = texts.first();
+    const QRectF image = DrawnCaptions::boxOnCanvas(images.first(), editor);
+    const qreal asked = qMin(pControl->bounds().height() * pButton->widgetProperty("imageSize").toReal()
+                                 * (pButton->widgetProperty("hasBorder").toBool() ? 0.8 : 1.0),
+                             pControl->bounds().width());
+    const int wanted = pButton->widgetProperty("textSize").toInt();
+    const QByteArray what = QStringLiteral("%1 beside an image of %2 for a side of %3, %4 px asked, in %5")
+                                .arg(described(pCaption), TestSupport::rectText(image))
+                                .arg(asked)
+                                .arg(wanted)
+                                .arg(TestSupport::rectText(pControl->bounds()))
+                                .toUtf8();
+    if (TestSupport::drawnPixels(pCaption) < wanted || isElided(pCaption))
+        QVERIFY2(qMin(image.width(), image.height()) <= asked / 2 + 0.5, what);
+    QVERIFY2(qMin(image.width(), image.height()) >= asked / 2 - 0.5, what);
+    const QStringList faults = misdrawnTexts(pControl, editor, QStringLiteral("button"));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 // A fader's caption drawn elided is only drawn so: its page, the saved

@@ -14,6 +14,9 @@
 #include "widgets/WWidget.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <QtMath>
 #include <QMarginsF>
 #include <QPointer>
 #include <QQuickItem>
@@ -74,6 +77,23 @@ QStringList textsOnTheBorder(const CControl *pControl, EditorFixture &editor, qr
                           .arg(TestSupport::rectText(pControl->bounds()));
     }
     return faults;
+}
+
+// A word wider than most controls at the readable size.
+constexpr char LongWord[] = "Veranstaltungstechnikzentralen";
+
+// The step with "WORD+n" made the width of LongWord at the readable size, in
+// the captions' font, and n units more.
+QString withWordWidth(const QString &step)
+{
+    static const QRegularExpression wordPlus(QStringLiteral("WORD\\+(\\d+)"));
+    const QRegularExpressionMatch more = wordPlus.match(step);
+    if (!more.hasMatch())
+        return step;
+    QFont font(WTextFit::family());
+    font.setPixelSize(WTextFit::ReadablePixels);
+    const int word = qCeil(QFontMetricsF(font).horizontalAdvance(QLatin1String(LongWord)));
+    return QString(step).replace(more.captured(0), QString::number(word + more.captured(1).toInt()));
 }
 
 } // namespace
@@ -139,6 +159,14 @@ void TestTextMargins::textsKeepInsideTheBorder_data()
     QTest::newRow("text link, 200x30")
         << "design ParameterSets/Evening 40 60; select 0; type m_pTextEdit Tagesbetrieb" + sized.arg(200).arg(30)
         << pill << true;
+    // A word of 30 letters in a text link as wide as the word at the readable size and a
+    // little more ("WORD+n"): elided inside the margin, not drawn over the round ends.
+    const QString word = QStringLiteral("; type m_pTextEdit ") + QLatin1String(LongWord);
+    for (const int more : {2, 6, 12}) {
+        QTest::addRow("text link, a 30-letter word, %d wider", more)
+            << "design ParameterSets/Evening 40 60; select 0" + word + sized.arg(QStringLiteral("WORD+%1").arg(more)).arg(30)
+            << pill << true;
+    }
     // Last: a canvas change leaves an editor the rows after cannot share.
     // "FOOT": a label at the foot of the 10 inch canvas, so that the change makes the mute smaller.
     QTest::newRow("mute, smaller canvas")
@@ -163,7 +191,7 @@ void TestTextMargins::textsKeepInsideTheBorder()
     QVERIFY(editor.isReady());
     EditorSteps user(&editor, borderDesign());
     for (const QString &step : steps.split(QStringLiteral("; ")))
-        QVERIFY(user.run(step == QLatin1String("FOOT") ? footLabel(editor) : step));
+        QVERIFY(user.run(step == QLatin1String("FOOT") ? footLabel(editor) : withWordWidth(step)));
     const CControl *pControl = editor.panel()->children().first();
     const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pControl);
     QVERIFY2(!captionShown || !texts.isEmpty(), qPrintable(TestSupport::rectText(pControl->bounds())));
