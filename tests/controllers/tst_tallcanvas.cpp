@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <QtMath>
 
 #include <algorithm>
 #include <memory>
@@ -70,6 +71,8 @@ private slots:
     void droppedLowComesClearOfOthersOrTells();
     void dropOnARowLandsOnThePanel_data();
     void dropOnARowLandsOnThePanel();
+    void droppedWhereItDoesNotFitTells_data();
+    void droppedWhereItDoesNotFitTells();
     void boxesOpenInThePartOnShow_data();
     void boxesOpenInThePartOnShow();
 
@@ -678,6 +681,90 @@ void TestTallCanvas::dropOnARowLandsOnThePanel()
     QVERIFY2(placed.left() <= dropX && placed.left() > dropX - 10.0 * editor.model()->viewScale(),
              qPrintable(placedText));
     QCOMPARE(BCommandProcessor::instance()->undoCount(), steps + 1);
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    QTRY_COMPARE(editor.panel()->childCount(), controls);
+}
+
+void TestTallCanvas::droppedWhereItDoesNotFitTells_data()
+{
+    QTest::addColumn<QString>("item"); // of the project tree; "link " for one below its Links group
+    QTest::addColumn<bool>("spans");   // the kind lies between the panel's sides, wherever dropped
+    // The room-combination controls, moved there over the name.
+    QTest::newRow("Ballroom/Active Combination") << "Ballroom/Active Combination" << true;
+    QTest::newRow("Ballroom/Combination Control") << "Ballroom/Combination Control" << true;
+    const char *const items[] = {"Label",
+                                 "Image",
+                                 "Frame",
+                                 "Region",
+                                 "Setup Button",
+                                 "Connection Indicator",
+                                 "Lobby Gain/Level",
+                                 "Lobby Gain/Mute",
+                                 "Ballroom/Room Name",
+                                 "Source Pick/Selector",
+                                 "link COLLECTION1/Home"};
+    for (const char *item : items)
+        QTest::newRow(item) << item << false;
+}
+
+// A room's name across the canvas but for a strip at its right edge; a
+// control dropped in that strip, beside the name, is moved left onto the
+// canvas and over the name. No place clear of it holds the drop point: the
+// user is told, whatever the kind. One Undo takes the drop back.
+void TestTallCanvas::droppedWhereItDoesNotFitTells()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, spans);
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.importDesign());
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY(pArea);
+    const QSizeF area = editor.model()->controlAreaSize();
+    const int strip = 15;
+
+    QVERIFY(editor.dragToCanvas(QStringLiteral("Ballroom/Room Name"), pArea->mapToScene(QPointF(20, 60)).toPoint()));
+    const QPointer<CControl> pName = editor.panel()->children().last();
+    QVERIFY(editor.showPropertiesTab());
+    QTRY_VERIFY(editor.page());
+    QVERIFY(editor.typeInto("m_pXPosEdit", QStringLiteral("0")));
+    QVERIFY(editor.typeInto("m_pYPosEdit", QStringLiteral("60")));
+    QVERIFY(editor.typeInto("m_pWidthEdit", QString::number(qFloor(area.width()) - strip)));
+    QVERIFY(editor.typeInto("m_pHeightEdit", QStringLiteral("60")));
+    const QRectF name = pName->bounds();
+    QVERIFY2(name.left() < 1 && name.right() > area.width() - strip - 1 && name.height() > 59,
+             qPrintable(TestSupport::rectText(name)));
+    const int controls = editor.panel()->childCount();
+    const int steps = BCommandProcessor::instance()->undoCount();
+
+    QStringList shown;
+    DMessageBox::setBoxResponder([&shown](QMessageBox *pBox) {
+        shown << pBox->text();
+        KeyAnswer::type(pBox, Qt::Key_Return);
+    });
+    const QPointF dropInArea(area.width() - strip / 2.0, name.top() + 10);
+    const QPoint dropAt = pArea->mapToScene(dropInArea).toPoint();
+    const bool link = item.startsWith(QLatin1String("link "));
+    QStandardItem *pLink = link ? linkItem(item.mid(5)) : nullptr;
+    const bool dropped = link ? editor.dragToCanvas(pLink, dropAt) : editor.dragToCanvas(item, dropAt);
+    DMessageBox::setBoxResponder({});
+    QVERIFY2(dropped, "no drop area took it");
+
+    QCOMPARE(editor.panel()->childCount(), controls + 1);
+    const CControl *pNew = editor.panel()->children().last();
+    const QRectF placed = pNew->bounds();
+    const QString placedText = TestSupport::rectText(placed) + QStringLiteral(" beside ") + TestSupport::rectText(name);
+    QVERIFY2(placed.left() >= 0 && placed.right() <= area.width() + 0.01, qPrintable(placedText));
+    // Under the pointer, within the grid's step; one that spans the panel at the pointer's height.
+    if (spans)
+        QVERIFY2(placed.top() - 10 <= dropInArea.y() && placed.bottom() >= dropInArea.y(), qPrintable(placedText));
+    else
+        QVERIFY2(placed.adjusted(-10, -10, 0, 0).contains(dropInArea), qPrintable(placedText));
+    QVERIFY2(placed.intersects(name), qPrintable(placedText));
+    QCOMPARE(shown, QStringList({QStringLiteral("The control was moved to fit on the canvas and lies over other "
+                                                "controls: there is no free place for it where it was dropped.")}));
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), steps + 1);
+    QCOMPARE(pName->bounds(), name);
 
     editor.main()->action(ActionId::Undo)->trigger();
     QTRY_COMPARE(editor.panel()->childCount(), controls);
