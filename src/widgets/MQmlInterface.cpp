@@ -17,6 +17,7 @@
 #include "views/VModeManager.h"
 #include "widgets/MeterGaugeLocalization.h"
 #include "widgets/VQmlFrame.h"
+#include "widgets/WDropSite.h"
 #include "widgets/WWidget.h"
 #include "widgets/WWidgetFactory.h"
 
@@ -417,13 +418,13 @@ bool MQmlInterface::fillsDropSite(const QString &data) const
 // without that parameter) lands on the panel beneath.
 bool MQmlInterface::takesSiteDrag(const QString &text, const QString &data, QObject *pDropSite) const
 {
-    const auto *pSite = qobject_cast<const WWidget *>(pDropSite);
+    const auto *pSite = qobject_cast<const WDropSite *>(pDropSite);
     if (!m_pModel || !pSite || !fillsDropSite(data))
         return false;
     const HNode *pNode = nodeFromHandle(data);
     if (!pNode || !pNode->findParameter(text))
         return false;
-    return pSite->childControl() || m_pModel->hasDropSite();
+    return pSite->holdsShownControl() || m_pModel->hasDropSite();
 }
 
 void MQmlInterface::dropControl(const QString &text, const QString &data, int x, int y)

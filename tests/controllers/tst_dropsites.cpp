@@ -1,5 +1,7 @@
 #include "commands/BCommandProcessor.h"
 #include "commands/BToolSelectCommand.h"
+#include "controllers/ActionId.h"
+#include "controllers/KMainController.h"
 #include "dialogs/DMessageBox.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
@@ -11,6 +13,7 @@
 #include "widgets/WWidget.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QMessageBox>
 #include <QPointer>
 #include <QQuickItem>
@@ -63,6 +66,8 @@ private slots:
     void dropsOnPanels();
     void occupiedPlaceAsksWhateverIsSelected_data();
     void occupiedPlaceAsksWhateverIsSelected();
+    void placeWhoseControlWasDeletedAsksNothing_data();
+    void placeWhoseControlWasDeletedAsksNothing();
 };
 
 void TestDropSites::initTestCase()
@@ -250,6 +255,64 @@ void TestDropSites::occupiedPlaceAsksWhateverIsSelected()
     QVERIFY(!pPanel->children().contains(pHeld.data()));
     QCOMPARE(pPanel->childCount(), before.size());
     QCOMPARE(BCommandProcessor::instance()->undoCount(), steps + 1);
+}
+
+void TestDropSites::placeWhoseControlWasDeletedAsksNothing_data()
+{
+    QTest::addColumn<QString>("place"); // filled, then its control deleted
+    QTest::addColumn<QString>("other"); // filled and kept, of the same kind
+    QTest::addColumn<QString>("item");
+    QTest::newRow("mute place") << "Mute 1" << "Mute 2" << "Lobby Gain/Mute";
+    QTest::newRow("fader place") << "Fader 1" << "Fader 2" << "Lobby Gain/Level";
+}
+
+// A place whose control was deleted shows empty and asks nothing about it:
+// with nothing selected it is covered as free space is, while another place
+// of the panel still holds its control.
+void TestDropSites::placeWhoseControlWasDeletedAsksNothing()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, other);
+    QFETCH(QString, item);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(editor.importDesign(dayDesign()));
+    QVERIFY(editor.addPanel(QStringLiteral("Fader Places")));
+    CComposite *pPanel = editor.panel();
+    WWidget *pSite = nullptr;
+    QPoint onSite;
+    for (const QString &name : {other, place}) {
+        CControl *pPlace = pPanel->findByName(name);
+        QVERIFY(pPlace);
+        pSite = pPlace->findWidget(QStringLiteral("dropsite"));
+        QVERIFY(pSite);
+        onSite = EditorFixture::windowPoint(pSite, 0.5, 0.5);
+        editor.click(onSite);
+        QVERIFY(editor.dragToCanvas(item, onSite));
+        QVERIFY(pSite->childControl());
+    }
+    const QPointer<CControl> pHeld = pSite->childControl();
+    editor.click(onSite);
+    QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pHeld.data()}));
+    editor.main()->action(ActionId::Delete)->trigger();
+    QVERIFY(!pPanel->children().contains(pHeld.data()));
+    editor.click(freePoint(editor));
+    QVERIFY(editor.model()->selectTool()->selection().isEmpty());
+    const int controls = pPanel->childCount();
+
+    QStringList asked;
+    DMessageBox::setBoxResponder([&](QMessageBox *pBox) {
+        asked << pBox->text();
+        KeyAnswer::type(pBox, Qt::Key_Return);
+    });
+    const bool dropped = editor.dragToCanvas(item, onSite);
+    DMessageBox::setBoxResponder({});
+    QVERIFY(dropped);
+
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(pPanel->childCount(), controls + 1);
+    const CControl *pNew = pPanel->children().last();
+    QVERIFY(!pNew->dropSite());
 }
 
 VVB_TEST_MAIN(TestDropSites)
