@@ -17,15 +17,19 @@ namespace {
 
 // The place nearest to the rectangle's own where it lies inside the room,
 // covers none of the others and still holds the point it was dropped at:
-// at an edge of the room, of another control or of that point. False when
-// there is none.
+// at an edge of the room, of another control or of that point. A control
+// that spans the panel keeps its sides and moves up or down only. False
+// when there is none.
 bool nearestClearPlace(const QRectF &rect, const QPointF &dropped, const QList<QRectF> &others,
-                       const QSizeF &room, QPointF *pPlace)
+                       const QSizeF &room, bool spans, QPointF *pPlace)
 {
-    QList<qreal> xs = {rect.x(), 0, room.width() - rect.width(), dropped.x(), dropped.x() - rect.width()};
+    QList<qreal> xs = {rect.x()};
+    if (!spans)
+        xs << 0 << room.width() - rect.width() << dropped.x() << dropped.x() - rect.width();
     QList<qreal> ys = {rect.y(), 0, room.height() - rect.height(), dropped.y(), dropped.y() - rect.height()};
     for (const QRectF &other : others) {
-        xs << other.right() << other.left() - rect.width();
+        if (!spans)
+            xs << other.right() << other.left() - rect.width();
         ys << other.bottom() << other.top() - rect.height();
     }
     qreal best = std::numeric_limits<qreal>::max();
@@ -34,7 +38,8 @@ bool nearestClearPlace(const QRectF &rect, const QPointF &dropped, const QList<Q
             const QRectF place(QPointF(x, y), rect.size());
             if (x < 0 || y < 0 || place.right() > room.width() || place.bottom() > room.height())
                 continue;
-            if (dropped.x() < x || dropped.x() > place.right() || dropped.y() < y || dropped.y() > place.bottom())
+            if ((!spans && (dropped.x() < x || dropped.x() > place.right())) || dropped.y() < y
+                || dropped.y() > place.bottom())
                 continue;
             const auto covers = [&place](const QRectF &other) { return place.intersects(other); };
             if (std::any_of(others.cbegin(), others.cend(), covers))
@@ -86,7 +91,12 @@ void BDropCommand::sizeControl(CControl *pControl) const
     // it would be cut by the view and saved so: it comes onto the canvas as
     // a panel's arrangement does, before the drop is filed.
     const QSizeF room = model()->controlAreaSize();
-    const QRectF dropped = pControl->bounds();
+    const bool spans = pControl->spansPanel();
+    QRectF dropped = pControl->bounds();
+    // One that spans the panel lies between its sides wherever it is
+    // dropped: moved there from the point it was dropped at.
+    if (spans)
+        dropped.moveLeft(snappedDropPoint().x());
     CControl::placeOnCanvas({pControl}, room, CControl::CanvasRule::WholeControl);
     const QRectF fitted = pControl->bounds();
     if (fitted == dropped)
@@ -107,7 +117,7 @@ void BDropCommand::sizeControl(CControl *pControl) const
     if (!covers)
         return;
     QPointF place;
-    if (nearestClearPlace(fitted, dropped.topLeft(), others, room, &place))
+    if (nearestClearPlace(fitted, dropped.topLeft(), others, room, spans, &place))
         pControl->moveBy(place - fitted.topLeft());
     else
         DMessageBox::warning(qobject_cast<QWidget *>(model()->mainWindow()), tr("Warning"),

@@ -233,6 +233,8 @@ public:
     // Drops from the project tree onto places: the one rule that the tree's
     // drag and the places on the canvas ask.
     bool hasDropSite() const;
+    // Whether a place of the current panel holds a control.
+    bool holdsPlacedControl() const;
     // The formats a control's drag carries, the one a place takes first.
     QStringList dragFormats() const;
     // Whether the dragged item of this handle can fill a place.

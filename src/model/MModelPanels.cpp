@@ -744,12 +744,25 @@ bool MModel::hasDropSite() const
     return found;
 }
 
+bool MModel::holdsPlacedControl() const
+{
+    const auto *pPanel = qobject_cast<const CComposite *>(currentPanel());
+    if (!pPanel)
+        return false;
+    const QList<CControl *> controls = pPanel->children();
+    return std::any_of(controls.cbegin(), controls.cend(),
+                       [](const CControl *pControl) { return pControl && pControl->dropSite(); });
+}
+
 // Offered to a selected place, the drag still places a control when it lands
-// on free space beside it.
+// on free space beside it. A place that holds a control is offered every
+// drag, whatever is selected, so that a drop onto it asks before replacing
+// what it holds instead of laying a second control over it.
 QStringList MModel::dragFormats() const
 {
     const QString control = QStringLiteral("application/control");
-    return hasDropSite() ? QStringList{QStringLiteral("application/dropsite"), control} : QStringList{control};
+    return hasDropSite() || holdsPlacedControl() ? QStringList{QStringLiteral("application/dropsite"), control}
+                                                 : QStringList{control};
 }
 
 // An item with no node behind it (a graphic) cannot fill a place: it goes on

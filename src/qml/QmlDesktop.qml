@@ -86,6 +86,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: topLoader.bottom
         anchors.bottom: bottomLoader.top
+        rowAbove: topLoader.height
+        rowBelow: bottomLoader.height
     }
 
     // The frames and handles of the selected controls, over every control and

@@ -51,8 +51,10 @@ Rectangle {
     DropArea {
         anchors.fill: parent
         keys: ["application/dropsite"]
-        // The model says which items can fill a place; the others go on to the panel beneath.
-        onEntered: (drag) => { drag.accepted = intrf.fillsDropSite(drag.getDataAsString("application/dropsite")) }
+        // The bridge says which drags the place takes; the others go on to the panel beneath.
+        onEntered: (drag) => {
+            drag.accepted = intrf.takesSiteDrag(drag.text, drag.getDataAsString("application/dropsite"), widget)
+        }
         onDropped: (drop) => {
             intrf.dropSite(drop.text, drop.getDataAsString("application/dropsite"), widget)
             drop.accept()

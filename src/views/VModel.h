@@ -23,7 +23,8 @@ public:
     QStringList mimeTypes() const override;
     QMimeData *mimeData(const QModelIndexList &indexes) const override;
     // The first format a control's drag carries (MModel::dragFormats):
-    // "application/dropsite" while the selected control holds a drop site.
+    // "application/dropsite" while the selected control holds a drop site or
+    // a place of the current panel holds a control.
     QString dragMimeType() const;
 
     static int kindOf(const QStandardItem *pItem);

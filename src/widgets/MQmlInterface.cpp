@@ -17,6 +17,7 @@
 #include "views/VModeManager.h"
 #include "widgets/MeterGaugeLocalization.h"
 #include "widgets/VQmlFrame.h"
+#include "widgets/WDropSite.h"
 #include "widgets/WWidget.h"
 #include "widgets/WWidgetFactory.h"
 
@@ -408,6 +409,22 @@ bool MQmlInterface::fillsDropSite(const QString &data) const
 {
     quintptr handle = 0;
     return parseHandle(data, &handle) && MModel::fillsDropSite(handle);
+}
+
+// A place that holds a control takes every parameter, whatever is selected:
+// its drop asks before replacing the control (or says the kinds differ)
+// rather than laying a second one over it. An empty place takes one only
+// while a place is selected. An item no place can take (a graphic, a node
+// without that parameter) lands on the panel beneath.
+bool MQmlInterface::takesSiteDrag(const QString &text, const QString &data, QObject *pDropSite) const
+{
+    const auto *pSite = qobject_cast<const WDropSite *>(pDropSite);
+    if (!m_pModel || !pSite || !fillsDropSite(data))
+        return false;
+    const HNode *pNode = nodeFromHandle(data);
+    if (!pNode || !pNode->findParameter(text))
+        return false;
+    return pSite->holdsShownControl() || m_pModel->hasDropSite();
 }
 
 void MQmlInterface::dropControl(const QString &text, const QString &data, int x, int y)

@@ -55,6 +55,9 @@ public:
     Q_INVOKABLE bool dragEvent(const QString &text, const QString &data, QObject *pDropSite);
     // Whether the dragged item of this handle can fill a place (MModel::fillsDropSite).
     Q_INVOKABLE bool fillsDropSite(const QString &data) const;
+    // Whether the place takes the drag of the item of that text and handle,
+    // else it goes on to the panel beneath.
+    Q_INVOKABLE bool takesSiteDrag(const QString &text, const QString &data, QObject *pDropSite) const;
     Q_INVOKABLE void dropSite(const QString &text, const QString &data, QObject *pDropSite);
     Q_INVOKABLE void dropPanel(const QString &text, const QString &data);
     Q_INVOKABLE void panelSetup();

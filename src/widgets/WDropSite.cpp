@@ -50,6 +50,11 @@ bool WDropSite::hasChildControl() const
     return !m_pChildControl.isNull();
 }
 
+bool WDropSite::holdsShownControl() const
+{
+    return m_pChildControl && !widgetProperty("enableDrop").toBool();
+}
+
 void WDropSite::dump() const
 {
     qCDebug(lcWidgets) << "WDropSite" << m_sType << m_sTitle << m_sControlType << m_pChildControl.data();
@@ -68,7 +73,7 @@ bool WDropSite::canAcceptDrop(HNode *pNode, const QString &parameterName)
                                  + tr(" site."));
         return false;
     }
-    if (!m_pChildControl || widgetProperty("enableDrop").toBool())
+    if (!holdsShownControl())
         return true;
     return DMessageBox::ask(nullptr, QMessageBox::Warning, tr("Warning"),
                             tr("There is already a control in this location.\nDo you want to overwrite?"),

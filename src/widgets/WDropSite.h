@@ -34,6 +34,9 @@ public:
     CControl *childControl() const override;
     void dump() const override;
     virtual bool hasChildControl() const;
+    // Holds a control that is on its panel, which a drop would replace; one
+    // taken off the panel (deleted) leaves the site shown empty.
+    bool holdsShownControl() const;
 
     const QString &siteTitle() const { return m_sTitle; }
     const QString &controlType() const { return m_sControlType; }

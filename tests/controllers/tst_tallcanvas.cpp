@@ -5,6 +5,7 @@
 #include "controllers/KMainController.h"
 #include "controllers/KQmlController.h"
 #include "controllers/KTabController.h"
+#include "controllers/KTreeController.h"
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DModalDialog.h"
 #include "model/CCanvas.h"
@@ -38,10 +39,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardItem>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <QtMath>
 
 #include <algorithm>
 #include <memory>
@@ -66,6 +69,10 @@ private slots:
     void droppedAtTheBottomShowsItsHandle();
     void droppedLowComesClearOfOthersOrTells_data();
     void droppedLowComesClearOfOthersOrTells();
+    void dropOnARowLandsOnThePanel_data();
+    void dropOnARowLandsOnThePanel();
+    void droppedWhereItDoesNotFitTells_data();
+    void droppedWhereItDoesNotFitTells();
     void boxesOpenInThePartOnShow_data();
     void boxesOpenInThePartOnShow();
 
@@ -93,6 +100,8 @@ private:
     bool showTallCanvasAtTop(const QString &inches = QStringLiteral("10"));
     // Tools' action with the dialog answered as the user types the PIN.
     bool setExitPin(const QString &pin);
+    // The item of that path below the project tree's "Links" group; null for none.
+    QStandardItem *linkItem(const QString &path) const;
 
     std::unique_ptr<EditorFixture> m_pEditor;
 };
@@ -594,6 +603,171 @@ void TestTallCanvas::droppedLowComesClearOfOthersOrTells()
     editor.main()->action(ActionId::Undo)->trigger();
     QTRY_COMPARE(editor.panel()->childCount(), controls);
     QCOMPARE(pLabel->bounds(), label);
+}
+
+QStandardItem *TestTallCanvas::linkItem(const QString &path) const
+{
+    auto *pTree = qobject_cast<KTreeController *>(m_pEditor->model()->findController(ControllerId::ProjectTree));
+    QStandardItem *pItem = pTree ? pTree->linksGroup() : nullptr;
+    for (const QString &text : path.split(QLatin1Char('/'))) {
+        QStandardItem *pParent = pItem;
+        pItem = nullptr;
+        for (int row = 0; pParent && row < pParent->rowCount() && !pItem; ++row) {
+            if (pParent->child(row)->text() == text)
+                pItem = pParent->child(row);
+        }
+    }
+    return pItem;
+}
+
+void TestTallCanvas::dropOnARowLandsOnThePanel_data()
+{
+    QTest::addColumn<QString>("item"); // of the project tree; "link " for one below its Links group
+    QTest::addColumn<bool>("top");     // dropped on the top row, scrolled to the top; else on the bottom row, at the bottom
+    const char *const items[] = {"Label", "Lobby Gain/Level", "Lobby Gain/Mute", "link COLLECTION1/Home"};
+    for (const char *item : items) {
+        QTest::addRow("%s, top row", item) << item << true;
+        QTest::addRow("%s, bottom row", item) << item << false;
+    }
+}
+
+// Dropped from the tree on the top or the bottom row of a tall canvas, where
+// the view was scrolled, a control or link lands on the panel beside the
+// row, as near the drop point as the panel allows: nothing is lost without a
+// word. One Undo takes it back.
+void TestTallCanvas::dropOnARowLandsOnThePanel()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, top);
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.importDesign());
+    QVERIFY(showTallCanvasAtTop());
+    if (!top)
+        QVERIFY(wheelToTheBottom());
+    QQuickItem *pCanvas = editor.view()->rootObject();
+    const QQuickItem *pRow = TestSupport::findItem(pCanvas, top ? QStringLiteral("topLoader") : QStringLiteral("bottomLoader"));
+    QVERIFY(pRow && pRow->height() > 4);
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY(pArea);
+    const QSizeF area = editor.model()->controlAreaSize();
+    const QPoint dropAt = pRow->mapToScene(QPointF(area.width() * 0.3, pRow->height() / 2)).toPoint();
+    QVERIFY(shows(dropAt));
+    const int controls = editor.panel()->childCount();
+    const int steps = BCommandProcessor::instance()->undoCount();
+
+    QStringList shown;
+    DMessageBox::setBoxResponder([&shown](QMessageBox *pBox) {
+        shown << pBox->text();
+        KeyAnswer::type(pBox, Qt::Key_Return);
+    });
+    const bool link = item.startsWith(QLatin1String("link "));
+    QStandardItem *pLink = link ? linkItem(item.mid(5)) : nullptr;
+    QVERIFY(!link || pLink);
+    const bool dropped = link ? editor.dragToCanvas(pLink, dropAt) : editor.dragToCanvas(item, dropAt);
+    DMessageBox::setBoxResponder({});
+    QVERIFY2(dropped, "no drop area took it");
+
+    QCOMPARE(shown, QStringList());
+    QCOMPARE(editor.panel()->childCount(), controls + 1);
+    const CControl *pNew = editor.panel()->children().last();
+    const QRectF placed = pNew->bounds();
+    const QString placedText = TestSupport::rectText(placed);
+    // Beside the row, under the pointer's x within the grid's step.
+    if (top)
+        QVERIFY2(qAbs(placed.top()) < 0.01, qPrintable(placedText));
+    else
+        QVERIFY2(qAbs(placed.bottom() - area.height()) < 0.01, qPrintable(placedText));
+    const qreal dropX = pArea->mapFromScene(QPointF(dropAt)).x();
+    QVERIFY2(placed.left() <= dropX && placed.left() > dropX - 10.0 * editor.model()->viewScale(),
+             qPrintable(placedText));
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), steps + 1);
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    QTRY_COMPARE(editor.panel()->childCount(), controls);
+}
+
+void TestTallCanvas::droppedWhereItDoesNotFitTells_data()
+{
+    QTest::addColumn<QString>("item"); // of the project tree; "link " for one below its Links group
+    QTest::addColumn<bool>("spans");   // the kind lies between the panel's sides, wherever dropped
+    // The room-combination controls, moved there over the name.
+    QTest::newRow("Ballroom/Active Combination") << "Ballroom/Active Combination" << true;
+    QTest::newRow("Ballroom/Combination Control") << "Ballroom/Combination Control" << true;
+    const char *const items[] = {"Label",
+                                 "Image",
+                                 "Frame",
+                                 "Region",
+                                 "Setup Button",
+                                 "Connection Indicator",
+                                 "Lobby Gain/Level",
+                                 "Lobby Gain/Mute",
+                                 "Ballroom/Room Name",
+                                 "Source Pick/Selector",
+                                 "link COLLECTION1/Home"};
+    for (const char *item : items)
+        QTest::newRow(item) << item << false;
+}
+
+// A room's name across the canvas but for a strip at its right edge; a
+// control dropped in that strip, beside the name, is moved left onto the
+// canvas and over the name. No place clear of it holds the drop point: the
+// user is told, whatever the kind. One Undo takes the drop back.
+void TestTallCanvas::droppedWhereItDoesNotFitTells()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, spans);
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(editor.importDesign());
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY(pArea);
+    const QSizeF area = editor.model()->controlAreaSize();
+    const int strip = 15;
+
+    QVERIFY(editor.dragToCanvas(QStringLiteral("Ballroom/Room Name"), pArea->mapToScene(QPointF(20, 60)).toPoint()));
+    const QPointer<CControl> pName = editor.panel()->children().last();
+    QVERIFY(editor.showPropertiesTab());
+    QTRY_VERIFY(editor.page());
+    QVERIFY(editor.typeInto("m_pXPosEdit", QStringLiteral("0")));
+    QVERIFY(editor.typeInto("m_pYPosEdit", QStringLiteral("60")));
+    QVERIFY(editor.typeInto("m_pWidthEdit", QString::number(qFloor(area.width()) - strip)));
+    QVERIFY(editor.typeInto("m_pHeightEdit", QStringLiteral("60")));
+    const QRectF name = pName->bounds();
+    QVERIFY2(name.left() < 1 && name.right() > area.width() - strip - 1 && name.height() > 59,
+             qPrintable(TestSupport::rectText(name)));
+    const int controls = editor.panel()->childCount();
+    const int steps = BCommandProcessor::instance()->undoCount();
+
+    QStringList shown;
+    DMessageBox::setBoxResponder([&shown](QMessageBox *pBox) {
+        shown << pBox->text();
+        KeyAnswer::type(pBox, Qt::Key_Return);
+    });
+    const QPointF dropInArea(area.width() - strip / 2.0, name.top() + 10);
+    const QPoint dropAt = pArea->mapToScene(dropInArea).toPoint();
+    const bool link = item.startsWith(QLatin1String("link "));
+    QStandardItem *pLink = link ? linkItem(item.mid(5)) : nullptr;
+    const bool dropped = link ? editor.dragToCanvas(pLink, dropAt) : editor.dragToCanvas(item, dropAt);
+    DMessageBox::setBoxResponder({});
+    QVERIFY2(dropped, "no drop area took it");
+
+    QCOMPARE(editor.panel()->childCount(), controls + 1);
+    const CControl *pNew = editor.panel()->children().last();
+    const QRectF placed = pNew->bounds();
+    const QString placedText = TestSupport::rectText(placed) + QStringLiteral(" beside ") + TestSupport::rectText(name);
+    QVERIFY2(placed.left() >= 0 && placed.right() <= area.width() + 0.01, qPrintable(placedText));
+    // Under the pointer, within the grid's step; one that spans the panel at the pointer's height.
+    if (spans)
+        QVERIFY2(placed.top() - 10 <= dropInArea.y() && placed.bottom() >= dropInArea.y(), qPrintable(placedText));
+    else
+        QVERIFY2(placed.adjusted(-10, -10, 0, 0).contains(dropInArea), qPrintable(placedText));
+    QVERIFY2(placed.intersects(name), qPrintable(placedText));
+    QCOMPARE(shown, QStringList({QStringLiteral("The control was moved to fit on the canvas and lies over other "
+                                                "controls: there is no free place for it where it was dropped.")}));
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), steps + 1);
+    QCOMPARE(pName->bounds(), name);
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    QTRY_COMPARE(editor.panel()->childCount(), controls);
 }
 
 void TestTallCanvas::boxesOpenInThePartOnShow_data()
