@@ -107,6 +107,9 @@ private:
     // Writes the bytes whole: a write the system cuts short is followed by
     // the rest, so that the device holds the system's reason when it fails.
     static bool writeWhole(QFileDevice &file, const QByteArray &bytes);
+    // Flushes what the file buffers, as writeWhole writes: a flush the
+    // system cuts short is followed by the rest.
+    static bool flushWhole(QFileDevice &file);
     bool writeStoredFiles(QFileDevice &archive, UFileDigest *pWritten);
     bool appendStoredFile(QFileDevice &archive, UFileDigest *pWritten, UArchiveHeaderRecord *pRecord, bool bRead,
                           const QByteArray &stored);
