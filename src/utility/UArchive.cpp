@@ -366,6 +366,24 @@ bool UArchive::unpack(const QString &path)
     return true;
 }
 
+bool UArchive::listsProjectFile(const QString &path, UArchiveHeader::Oversized *pOversized)
+{
+    if (pOversized)
+        *pOversized = UArchiveHeader::Oversized();
+    if (!isArchiveFile(path))
+        return false;
+    QFile archive(path);
+    if (!archive.open(QIODevice::ReadOnly))
+        return false;
+    UArchiveHeader header;
+    if (!header.readFrom(archive, MaxEntrySize, pOversized))
+        return false;
+    const QList<UArchiveHeaderRecord *> &records = header.records();
+    return std::any_of(records.cbegin(), records.cend(), [](const UArchiveHeaderRecord *pRecord) {
+        return pRecord->archiveName().endsWith(s_sProjectSuffix);
+    });
+}
+
 void UArchive::adoptUnpacked()
 {
     if (m_sUnpackedPath.isEmpty())

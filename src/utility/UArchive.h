@@ -72,6 +72,10 @@ public:
     // After an unpack refused for it alone: the stored file that would unpack
     // larger than MaxEntrySize, and the size it announced; else empty.
     const UArchiveHeader::Oversized &oversized() const { return m_oversized; }
+    // Whether the file at path is an archive whose table is sound and lists
+    // a project file, told from the table alone, without unpacking anything.
+    // pOversized, when given, gets what oversized() would after an unpack.
+    static bool listsProjectFile(const QString &path, UArchiveHeader::Oversized *pOversized = nullptr);
     // As findLocalPath, among the files unpack unpacked.
     QString findUnpackedPath(const QString &text) const;
     QString findLocalPath(const QString &text) const;

@@ -9,6 +9,8 @@
 #include "support/ProjectFiles.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "utility/UArchiveHeader.h"
+#include "utility/UArchiveHeaderRecord.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,12 +23,29 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
 namespace {
+
+// The start of an archive of `size` bytes, zeros behind it: a sound table of
+// one file of that name, stored from behind the table to the end, whose
+// content announces `length` bytes; an empty file when size is 0.
+QByteArray hugeArchiveStart(const QString &name, qint64 size, quint32 length)
+{
+    UArchiveHeader header;
+    auto *pRecord = new UArchiveHeaderRecord(QString(), name);
+    header.append(pRecord);
+    pRecord->setOffset(quint32(header.byteSize()));
+    pRecord->setSize(size > 0 ? quint32(size - header.byteSize()) : 0);
+    QByteArray stored(size > 0 ? 4 : 0, '\0');
+    if (size > 0)
+        qToBigEndian(length, stored.data());
+    return header.toBytes() + stored;
+}
 
 // Text that compresses no better than packed pictures do.
 QByteArray refusalNoise(int bytes)
@@ -55,8 +74,8 @@ private slots:
     void cleanupTestCase();
     void anOversizedArchiveIsRefusedWithItsReason_data();
     void anOversizedArchiveIsRefusedWithItsReason();
-    void aHugeLooseFileIsRefusedBeforeItIsRead_data();
-    void aHugeLooseFileIsRefusedBeforeItIsRead();
+    void aHugeFileIsRefusedBeforeItIsRead_data();
+    void aHugeFileIsRefusedBeforeItIsRead();
     void aLongReadShowsItsWorkAndCanBeCancelled();
     void aFailedWriteNamesTheSystemsReason();
 
@@ -136,28 +155,49 @@ void TestRefusalReasons::anOversizedArchiveIsRefusedWithItsReason()
     verifyFirstStaysOnShow();
 }
 
-void TestRefusalReasons::aHugeLooseFileIsRefusedBeforeItIsRead_data()
+void TestRefusalReasons::aHugeFileIsRefusedBeforeItIsRead_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start"); // what the file holds before the zeros the file system gives
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<int>("told"); // megabytes, as the box gives them
-    QTest::newRow("270 MB") << (qint64(270) << 20) << 270;
-    QTest::newRow("400 MB") << (qint64(400) << 20) << 400;
-    QTest::newRow("a byte over 256 MB") << (qint64(256) << 20) + 1 << 257;
+    QTest::addColumn<QString>("told"); // the box, %1 standing for the file
+    const QByteArray project =
+        ProjectFiles::encoded(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<VMD>\n"));
+    const auto loose = [](int megabytes) {
+        return QStringLiteral("The project file %1 was not opened: it takes %2 MB, more than 256 MB, the most a "
+                              "project archive holds for it.")
+            .arg(QStringLiteral("%1"), QString::number(megabytes));
+    };
+    const qint64 mb = qint64(1) << 20;
+    QTest::newRow("270 MB project file") << "huge.cpf" << project << 270 * mb << loose(270);
+    QTest::newRow("400 MB project file") << "huge.cpf" << project << 400 * mb << loose(400);
+    QTest::newRow("a byte over 256 MB") << "huge.cpf" << project << 256 * mb + 1 << loose(257);
+    QTest::newRow("400 MB of zeros") << "zeros.cpz" << QByteArray() << 400 * mb << loose(400);
+    QTest::newRow("400 MB of zeros as a project file") << "zeros.cpf" << QByteArray() << 400 * mb << loose(400);
+    QTest::newRow("400 MB archive of an empty image")
+        << "image.cpz" << hugeArchiveStart(QStringLiteral("/image/logo.png"), 0, 0) << 400 * mb << loose(400);
+    QTest::newRow("400 MB archive of a 300 MB project file")
+        << "large.cpz" << hugeArchiveStart(QStringLiteral("/show.cpf"), 400 * mb, quint32(300 * mb)) << 400 * mb
+        << QStringLiteral("The project archive %1 was not opened: its project file would take 300 MB once "
+                          "unpacked, more than 256 MB, the most a project archive holds for it.");
 }
 
-// A project file larger than an archive holds for it is refused by its size
-// alone: the box says so, and no progress of a read is shown.
-void TestRefusalReasons::aHugeLooseFileIsRefusedBeforeItIsRead()
+// A file larger than an archive holds for a project file is refused by its
+// size, whatever it holds, and an archive by the sizes its table announces:
+// the box says so, no progress of a read is shown, and nothing more than
+// the table is read.
+void TestRefusalReasons::aHugeFileIsRefusedBeforeItIsRead()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
     QFETCH(qint64, size);
-    QFETCH(int, told);
-    const QString path = m_dir.filePath(QStringLiteral("huge/%1.cpf").arg(size));
+    QFETCH(QString, told);
+    const QString path = m_dir.filePath(QStringLiteral("huge/%1/%2").arg(QTest::currentDataTag(), name));
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    // A project file's start; the rest left to the file system, which gives it without writing it.
-    QVERIFY(file.write(ProjectFiles::encoded(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<VMD>\n")))
-            > 0);
+    // The rest left to the file system, which gives it without writing it.
+    QCOMPARE(file.write(start), start.size());
     QVERIFY(file.resize(size));
     file.close();
     bool progress = false;
@@ -167,16 +207,17 @@ void TestRefusalReasons::aHugeLooseFileIsRefusedBeforeItIsRead()
             progress = progress || (qobject_cast<QProgressDialog *>(pWidget) && pWidget->isVisible());
     });
     watch.start(5);
+    const qint64 before = TestSupport::bytesReadSoFar();
+    QVERIFY(before >= 0);
 
     QVERIFY(!m_pEditor->openProject(path));
 
+    const qint64 read = TestSupport::bytesReadSoFar() - before;
     QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.first(),
-             QStringLiteral("The project file %1 was not opened: it takes %2 MB, more than 256 MB, the most a "
-                            "project archive holds for it.")
-                 .arg(path)
-                 .arg(told));
+    QCOMPARE(m_boxes.first(), told.arg(path));
     QVERIFY(!progress);
+    // A file's stamp or check reads it whole; a sixteenth of it is far more than a table.
+    QVERIFY2(read < size / 16, qPrintable(QStringLiteral("%1 bytes read").arg(read)));
     verifyFirstStaysOnShow();
 }
 

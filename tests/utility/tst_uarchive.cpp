@@ -528,6 +528,53 @@ private slots:
         QCOMPARE(UArchive::isArchiveFile(makeFile(QStringLiteral("f.bin"), bytes)), archive);
     }
 
+    void listsProjectFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("size"); // zeros behind the bytes up to it; 0: the bytes alone
+        QTest::addColumn<bool>("lists");
+        QTest::addColumn<QString>("oversized");
+        const QByteArray project = qCompress("p");
+        QTest::newRow("archive of a project file")
+            << buildArchive({ { "/image/a.png", qCompress("a") }, { "/Lobby.cpf", project } }) << qint64(0) << true
+            << QString();
+        QTest::newRow("archive of an image") << buildArchive({ { "/image/a.png", qCompress("a") } }) << qint64(0)
+                                             << false << QString();
+        QTest::newRow("empty archive") << QByteArray::fromHex("1000000000000000") << qint64(0) << false << QString();
+        QTest::newRow("zeros") << QByteArray() << (qint64(1) << 20) << false << QString();
+        QTest::newRow("project file") << QByteArray::fromHex("feff003c003f0078006d006c") << qint64(0) << false
+                                      << QString();
+        QTest::newRow("damaged table") << buildArchive({ { "/../Lobby.cpf", project } }) << qint64(0) << false
+                                       << QString();
+        QTest::newRow("project file too large")
+            << buildArchive({ { "/Lobby.cpf", withLength(project, UArchive::MaxEntrySize + 1) } }) << qint64(0)
+            << false << "/Lobby.cpf";
+        // Stored from behind the table to the end: a table sound whatever the file's size.
+        const QString name = QStringLiteral("/Lobby.cpf");
+        const qint64 large = qint64(300) << 20;
+        const quint32 offset = quint32(8 + 2 * name.size() + 12);
+        QTest::newRow("archive larger than a project file")
+            << s_marker + be32(1) + recordBytes(name, offset, quint32(large - offset)) + be32(1000) << large << true
+            << QString();
+    }
+
+    // Told from the table alone: a project archive of any size is one, any
+    // other file is not; a project file announcing too much is named.
+    void listsProjectFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, size);
+        QFETCH(bool, lists);
+        QFETCH(QString, oversized);
+        QFile file(makeFile(QStringLiteral("f.cpz"), bytes));
+        QVERIFY(size == 0 || (file.open(QIODevice::ReadWrite) && file.resize(size)));
+        file.close();
+        UArchiveHeader::Oversized announced;
+        QCOMPARE(UArchive::listsProjectFile(file.fileName(), &announced), lists);
+        QCOMPARE(announced.archiveName, oversized);
+        QCOMPARE(UArchive::listsProjectFile(file.fileName()), lists);
+    }
+
     void isArchiveFileNeedsAReadableFile()
     {
         QVERIFY(!UArchive::isArchiveFile(work(QStringLiteral("missing.cpz"))));
