@@ -406,6 +406,9 @@ private:
     static bool refusesBySize(const QString &path, QString &refusal);
     // Why the archive at path did not unpack, as the user is told.
     QString archiveRefusal(const QString &path) const;
+    // Why the archive at path is refused when its stored file name would
+    // unpack to size bytes, more than an archive holds for a file.
+    static QString oversizedRefusal(const QString &path, const QString &name, qint64 size);
     // The second step: replaces the open project by the one the replay of
     // the document read gives, read from projectFile (the unpacked one of an
     // archive at path, or path itself). Should the replay stop short, the

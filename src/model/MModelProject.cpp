@@ -495,11 +495,23 @@ bool MModel::checkProject(const QString &path, QString &projectFile, XRecordedDo
 }
 
 // A project file larger than an archive holds for it was never written by
-// the editor, and could never be saved again.
+// the editor, and could never be saved again; nor was an archive whose
+// table announces such a file. Told from the file's size and an archive's
+// table alone, whatever else the file holds: a large file that is no
+// archive of a project, zeros or an archive's start alike, is judged as the
+// project file it would have to be.
 bool MModel::refusesBySize(const QString &path, QString &refusal)
 {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() <= qint64(UArchive::MaxEntrySize) || UArchive::isArchiveFile(path))
+    if (!info.isFile())
+        return false;
+    UArchiveHeader::Oversized oversized;
+    const bool archive = UArchive::listsProjectFile(path, &oversized);
+    if (!oversized.archiveName.isEmpty()) {
+        refusal = oversizedRefusal(path, oversized.archiveName, oversized.length);
+        return true;
+    }
+    if (archive || info.size() <= qint64(UArchive::MaxEntrySize))
         return false;
     refusal = tr("The project file %1 was not opened: it takes %2 MB, more than %3 MB, the most a project "
                  "archive holds for it.")
@@ -514,18 +526,23 @@ QString MModel::archiveRefusal(const QString &path) const
     const UArchiveHeader::Oversized &oversized = m_pArchive->oversized();
     if (oversized.archiveName.isEmpty())
         return tr("The project archive %1 is damaged or holds no project file.").arg(path);
-    const qint64 size = UArchive::megabytes(oversized.length);
+    return oversizedRefusal(path, oversized.archiveName, oversized.length);
+}
+
+QString MModel::oversizedRefusal(const QString &path, const QString &name, qint64 size)
+{
+    const qint64 told = UArchive::megabytes(size);
     const qint64 most = UArchive::megabytes(UArchive::MaxEntrySize);
-    if (oversized.archiveName.endsWith(QLatin1String(".cpf")))
+    if (name.endsWith(QLatin1String(".cpf")))
         return tr("The project archive %1 was not opened: its project file would take %2 MB once unpacked, more "
                   "than %3 MB, the most a project archive holds for it.")
             .arg(path)
-            .arg(size)
+            .arg(told)
             .arg(most);
     return tr("The project archive %1 was not opened: the file %2 in it would take %3 MB once unpacked, more "
               "than %4 MB, the most a project archive holds for a file.")
-        .arg(path, oversized.archiveName)
-        .arg(size)
+        .arg(path, name)
+        .arg(told)
         .arg(most);
 }
 

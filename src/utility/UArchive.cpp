@@ -168,12 +168,13 @@ bool UArchive::write(UFileDigest *pWritten)
         return failed();
     if (pWritten)
         pWritten->write(0, blankTable);
-    // Flushed before the seek and the commit, neither of which tells of a
-    // buffered write the disk then refuses.
-    if (!writeStoredFiles(file, pWritten) || !file.flush() || !file.seek(0))
+    // Flushed whole before the seek, whose own flush gives up at a write cut
+    // short without the system's reason, and before the commit, which does
+    // not tell of a buffered write the disk then refuses.
+    if (!writeStoredFiles(file, pWritten) || !flushWhole(file) || !file.seek(0))
         return failed();
     const QByteArray table = m_header.toBytes();
-    if (!writeWhole(file, table) || !file.flush())
+    if (!writeWhole(file, table) || !flushWhole(file))
         return failed();
     if (pWritten)
         pWritten->write(0, table);
@@ -188,6 +189,18 @@ bool UArchive::writeWhole(QFileDevice &file, const QByteArray &bytes)
         if (written <= 0)
             return false;
         done += written;
+    }
+    return true;
+}
+
+bool UArchive::flushWhole(QFileDevice &file)
+{
+    qint64 left = file.bytesToWrite();
+    while (!file.flush()) {
+        const qint64 now = file.bytesToWrite();
+        if (now == 0 || now >= left)
+            return false;
+        left = now;
     }
     return true;
 }
@@ -351,6 +364,24 @@ bool UArchive::unpack(const QString &path)
     m_sUnpackedPath = path;
     m_sUnpackedPlace = place;
     return true;
+}
+
+bool UArchive::listsProjectFile(const QString &path, UArchiveHeader::Oversized *pOversized)
+{
+    if (pOversized)
+        *pOversized = UArchiveHeader::Oversized();
+    if (!isArchiveFile(path))
+        return false;
+    QFile archive(path);
+    if (!archive.open(QIODevice::ReadOnly))
+        return false;
+    UArchiveHeader header;
+    if (!header.readFrom(archive, MaxEntrySize, pOversized))
+        return false;
+    const QList<UArchiveHeaderRecord *> &records = header.records();
+    return std::any_of(records.cbegin(), records.cend(), [](const UArchiveHeaderRecord *pRecord) {
+        return pRecord->archiveName().endsWith(s_sProjectSuffix);
+    });
 }
 
 void UArchive::adoptUnpacked()

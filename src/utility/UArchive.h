@@ -72,6 +72,10 @@ public:
     // After an unpack refused for it alone: the stored file that would unpack
     // larger than MaxEntrySize, and the size it announced; else empty.
     const UArchiveHeader::Oversized &oversized() const { return m_oversized; }
+    // Whether the file at path is an archive whose table is sound and lists
+    // a project file, told from the table alone, without unpacking anything.
+    // pOversized, when given, gets what oversized() would after an unpack.
+    static bool listsProjectFile(const QString &path, UArchiveHeader::Oversized *pOversized = nullptr);
     // As findLocalPath, among the files unpack unpacked.
     QString findUnpackedPath(const QString &text) const;
     QString findLocalPath(const QString &text) const;
@@ -107,6 +111,9 @@ private:
     // Writes the bytes whole: a write the system cuts short is followed by
     // the rest, so that the device holds the system's reason when it fails.
     static bool writeWhole(QFileDevice &file, const QByteArray &bytes);
+    // Flushes what the file buffers, as writeWhole writes: a flush the
+    // system cuts short is followed by the rest.
+    static bool flushWhole(QFileDevice &file);
     bool writeStoredFiles(QFileDevice &archive, UFileDigest *pWritten);
     bool appendStoredFile(QFileDevice &archive, UFileDigest *pWritten, UArchiveHeaderRecord *pRecord, bool bRead,
                           const QByteArray &stored);

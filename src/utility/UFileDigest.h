@@ -16,13 +16,15 @@ public:
     static constexpr qint64 HeadSize = 1024 * 1024;
 
     UFileDigest();
+    virtual ~UFileDigest() = default;
     UFileDigest(const UFileDigest &) = delete;
     UFileDigest &operator=(const UFileDigest &) = delete;
 
     // Bytes written at pos: at the end of what came so far, or over bytes
     // of the head that came already. Any other write cannot be followed and
-    // leaves the digest invalid.
-    void write(qint64 pos, const QByteArray &bytes);
+    // leaves the digest invalid. Told after each write of the writer's, so
+    // that a test's digest can make the writes after it fail.
+    virtual void write(qint64 pos, const QByteArray &bytes);
     // The rest of device, from where it stands; false on a read error.
     bool addDevice(QIODevice &device);
 

@@ -6,10 +6,13 @@
 #include "support/DesignFixture.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProjectFiles.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "support/WidgetAnswerer.h"
+#include "utility/UArchiveHeader.h"
+#include "utility/UArchiveHeaderRecord.h"
 #include "views/MainWindow.h"
 
 #include <QApplication>
@@ -26,44 +29,30 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QtEndian>
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <memory>
 
-#include <sys/resource.h>
-
 namespace {
 
-// While alive, no file of this process grows beyond `bytes`: a write past
-// that fails with the system's "file too large", as one onto a full disk
-// fails with "no space left". The signal such a write raises is ignored,
-// so the write returns the error instead of ending the process.
-struct FileSizeLimit
+// The start of an archive of `size` bytes, zeros behind it: a sound table of
+// one file of that name, stored from behind the table to the end, whose
+// content announces `length` bytes; an empty file when size is 0.
+QByteArray hugeArchiveStart(const QString &name, qint64 size, quint32 length)
 {
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-        m_bSet = getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        m_bSet = m_bSet && setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (m_bSet)
-            setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousSignal);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-    bool m_bSet = false;
-    rlimit m_previous {};
-    void (*m_previousSignal)(int) = SIG_DFL;
-};
+    UArchiveHeader header;
+    auto *pRecord = new UArchiveHeaderRecord(QString(), name);
+    header.append(pRecord);
+    pRecord->setOffset(quint32(header.byteSize()));
+    pRecord->setSize(size > 0 ? quint32(size - header.byteSize()) : 0);
+    QByteArray stored(size > 0 ? 4 : 0, '\0');
+    if (size > 0)
+        qToBigEndian(length, stored.data());
+    return header.toBytes() + stored;
+}
 
 // Text that compresses no better than packed pictures do.
 QByteArray refusalNoise(int bytes)
@@ -112,8 +101,8 @@ private slots:
     void cleanupTestCase();
     void anOversizedArchiveIsRefusedWithItsReason_data();
     void anOversizedArchiveIsRefusedWithItsReason();
-    void aHugeLooseFileIsRefusedBeforeItIsRead_data();
-    void aHugeLooseFileIsRefusedBeforeItIsRead();
+    void aHugeFileIsRefusedBeforeItIsRead_data();
+    void aHugeFileIsRefusedBeforeItIsRead();
     void aLongReadShowsItsWorkAndCanBeCancelled();
     void aCancelledReadLeavesTheProjectAsItWas();
     void aFailedWriteNamesTheSystemsReason();
@@ -196,28 +185,49 @@ void TestRefusalReasons::anOversizedArchiveIsRefusedWithItsReason()
     verifyFirstStaysOnShow();
 }
 
-void TestRefusalReasons::aHugeLooseFileIsRefusedBeforeItIsRead_data()
+void TestRefusalReasons::aHugeFileIsRefusedBeforeItIsRead_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start"); // what the file holds before the zeros the file system gives
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<int>("told"); // megabytes, as the box gives them
-    QTest::newRow("270 MB") << (qint64(270) << 20) << 270;
-    QTest::newRow("400 MB") << (qint64(400) << 20) << 400;
-    QTest::newRow("a byte over 256 MB") << (qint64(256) << 20) + 1 << 257;
+    QTest::addColumn<QString>("told"); // the box, %1 standing for the file
+    const QByteArray project =
+        ProjectFiles::encoded(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<VMD>\n"));
+    const auto loose = [](int megabytes) {
+        return QStringLiteral("The project file %1 was not opened: it takes %2 MB, more than 256 MB, the most a "
+                              "project archive holds for it.")
+            .arg(QStringLiteral("%1"), QString::number(megabytes));
+    };
+    const qint64 mb = qint64(1) << 20;
+    QTest::newRow("270 MB project file") << "huge.cpf" << project << 270 * mb << loose(270);
+    QTest::newRow("400 MB project file") << "huge.cpf" << project << 400 * mb << loose(400);
+    QTest::newRow("a byte over 256 MB") << "huge.cpf" << project << 256 * mb + 1 << loose(257);
+    QTest::newRow("400 MB of zeros") << "zeros.cpz" << QByteArray() << 400 * mb << loose(400);
+    QTest::newRow("400 MB of zeros as a project file") << "zeros.cpf" << QByteArray() << 400 * mb << loose(400);
+    QTest::newRow("400 MB archive of an empty image")
+        << "image.cpz" << hugeArchiveStart(QStringLiteral("/image/logo.png"), 0, 0) << 400 * mb << loose(400);
+    QTest::newRow("400 MB archive of a 300 MB project file")
+        << "large.cpz" << hugeArchiveStart(QStringLiteral("/show.cpf"), 400 * mb, quint32(300 * mb)) << 400 * mb
+        << QStringLiteral("The project archive %1 was not opened: its project file would take 300 MB once "
+                          "unpacked, more than 256 MB, the most a project archive holds for it.");
 }
 
-// A project file larger than an archive holds for it is refused by its size
-// alone: the box says so, and no progress of a read is shown.
-void TestRefusalReasons::aHugeLooseFileIsRefusedBeforeItIsRead()
+// A file larger than an archive holds for a project file is refused by its
+// size, whatever it holds, and an archive by the sizes its table announces:
+// the box says so, no progress of a read is shown, and nothing more than
+// the table is read.
+void TestRefusalReasons::aHugeFileIsRefusedBeforeItIsRead()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
     QFETCH(qint64, size);
-    QFETCH(int, told);
-    const QString path = m_dir.filePath(QStringLiteral("huge/%1.cpf").arg(size));
+    QFETCH(QString, told);
+    const QString path = m_dir.filePath(QStringLiteral("huge/%1/%2").arg(QTest::currentDataTag(), name));
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    // A project file's start; the rest left to the file system, which gives it without writing it.
-    QVERIFY(file.write(ProjectFiles::encoded(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<VMD>\n")))
-            > 0);
+    // The rest left to the file system, which gives it without writing it.
+    QCOMPARE(file.write(start), start.size());
     QVERIFY(file.resize(size));
     file.close();
     bool progress = false;
@@ -227,16 +237,17 @@ void TestRefusalReasons::aHugeLooseFileIsRefusedBeforeItIsRead()
             progress = progress || (qobject_cast<QProgressDialog *>(pWidget) && pWidget->isVisible());
     });
     watch.start(5);
+    const qint64 before = TestSupport::bytesReadSoFar();
+    QVERIFY(before >= 0);
 
     QVERIFY(!m_pEditor->openProject(path));
 
+    const qint64 read = TestSupport::bytesReadSoFar() - before;
     QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.first(),
-             QStringLiteral("The project file %1 was not opened: it takes %2 MB, more than 256 MB, the most a "
-                            "project archive holds for it.")
-                 .arg(path)
-                 .arg(told));
+    QCOMPARE(m_boxes.first(), told.arg(path));
     QVERIFY(!progress);
+    // A file's stamp or check reads it whole; a sixteenth of it is far more than a table.
+    QVERIFY2(read < size / 16, qPrintable(QStringLiteral("%1 bytes read").arg(read)));
     verifyFirstStaysOnShow();
 }
 

@@ -1,8 +1,10 @@
+#include "support/FileSizeLimit.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "utility/UArchive.h"
 #include "utility/UArchiveHeader.h"
 #include "utility/UArchiveHeaderRecord.h"
+#include "utility/UFileDigest.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -11,6 +13,10 @@
 #include <QTest>
 #include <QUrl>
 #include <QtEndian>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 using TestSupport::readAll;
 
@@ -111,6 +117,33 @@ QStringList archiveNames(const UArchive &archive)
         names << pRecord->archiveName();
     return names;
 }
+
+// Follows an archive's writes as a digest does; once told of its
+// `writes`-th, the file cannot grow past `limit` bytes: the writes after
+// it fail as on a disk that fails or fills up there.
+class FailingDigest : public UFileDigest
+{
+public:
+    FailingDigest(int writes, rlim_t limit)
+        : m_nWrites(writes)
+        , m_limit(limit)
+    {
+    }
+
+    void write(qint64 pos, const QByteArray &bytes) override
+    {
+        UFileDigest::write(pos, bytes);
+        if (--m_nWrites == 0)
+            m_pLimit = std::make_unique<FileSizeLimit>(m_limit);
+    }
+
+    bool isLimited() const { return m_pLimit && m_pLimit->m_bSet; }
+
+private:
+    int m_nWrites;
+    rlim_t m_limit;
+    std::unique_ptr<FileSizeLimit> m_pLimit;
+};
 
 void setArchiveSetting(const QString &value)
 {
@@ -495,6 +528,53 @@ private slots:
         QCOMPARE(UArchive::isArchiveFile(makeFile(QStringLiteral("f.bin"), bytes)), archive);
     }
 
+    void listsProjectFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("size"); // zeros behind the bytes up to it; 0: the bytes alone
+        QTest::addColumn<bool>("lists");
+        QTest::addColumn<QString>("oversized");
+        const QByteArray project = qCompress("p");
+        QTest::newRow("archive of a project file")
+            << buildArchive({ { "/image/a.png", qCompress("a") }, { "/Lobby.cpf", project } }) << qint64(0) << true
+            << QString();
+        QTest::newRow("archive of an image") << buildArchive({ { "/image/a.png", qCompress("a") } }) << qint64(0)
+                                             << false << QString();
+        QTest::newRow("empty archive") << QByteArray::fromHex("1000000000000000") << qint64(0) << false << QString();
+        QTest::newRow("zeros") << QByteArray() << (qint64(1) << 20) << false << QString();
+        QTest::newRow("project file") << QByteArray::fromHex("feff003c003f0078006d006c") << qint64(0) << false
+                                      << QString();
+        QTest::newRow("damaged table") << buildArchive({ { "/../Lobby.cpf", project } }) << qint64(0) << false
+                                       << QString();
+        QTest::newRow("project file too large")
+            << buildArchive({ { "/Lobby.cpf", withLength(project, UArchive::MaxEntrySize + 1) } }) << qint64(0)
+            << false << "/Lobby.cpf";
+        // Stored from behind the table to the end: a table sound whatever the file's size.
+        const QString name = QStringLiteral("/Lobby.cpf");
+        const qint64 large = qint64(300) << 20;
+        const quint32 offset = quint32(8 + 2 * name.size() + 12);
+        QTest::newRow("archive larger than a project file")
+            << s_marker + be32(1) + recordBytes(name, offset, quint32(large - offset)) + be32(1000) << large << true
+            << QString();
+    }
+
+    // Told from the table alone: a project archive of any size is one, any
+    // other file is not; a project file announcing too much is named.
+    void listsProjectFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, size);
+        QFETCH(bool, lists);
+        QFETCH(QString, oversized);
+        QFile file(makeFile(QStringLiteral("f.cpz"), bytes));
+        QVERIFY(size == 0 || (file.open(QIODevice::ReadWrite) && file.resize(size)));
+        file.close();
+        UArchiveHeader::Oversized announced;
+        QCOMPARE(UArchive::listsProjectFile(file.fileName(), &announced), lists);
+        QCOMPARE(announced.archiveName, oversized);
+        QCOMPARE(UArchive::listsProjectFile(file.fileName()), lists);
+    }
+
     void isArchiveFileNeedsAReadableFile()
     {
         QVERIFY(!UArchive::isArchiveFile(work(QStringLiteral("missing.cpz"))));
@@ -665,6 +745,56 @@ private slots:
         QCOMPARE(readAll(archivePath), previous);
         QCOMPARE(QDir(work(QStringLiteral("save"))).entryList(QDir::Files),
                  QStringList({ "Lobby.cpf", "Lobby.cpz" }));
+    }
+
+    void aWriteRefusedAtTheEndKeepsArchive_data()
+    {
+        QTest::addColumn<int>("projectBytes");
+        QTest::addColumn<int>("imageBytes"); // stored last
+        QTest::addColumn<int>("writes"); // told to the digest before the writes fail
+        QTest::addColumn<qint64>("room"); // the most the file may take; below 0, that less than the whole
+        // A small last file waits in the write buffer: the disk refuses part of it when it is flushed.
+        QTest::newRow("buffered tail cut short") << 64 * 1024 << 300 << 1 << qint64(-50);
+        // The files are written whole; the table, written last over its blank, waits in the buffer
+        // and the disk refuses it.
+        QTest::newRow("table refused") << 300 << 64 * 1024 << 3 << qint64(0);
+    }
+
+    // A write the disk refuses at the end, after the writer was told it
+    // went in, fails the save with the system's reason and keeps the
+    // previous archive byte for byte, with nothing left beside it.
+    void aWriteRefusedAtTheEndKeepsArchive()
+    {
+        QFETCH(int, projectBytes);
+        QFETCH(int, imageBytes);
+        QFETCH(int, writes);
+        QFETCH(qint64, room);
+        const QString project = makeFile(QStringLiteral("src/Lobby.cpf"), noise(projectBytes, 5));
+        const QString image = makeFile(QStringLiteral("src/panel.png"), noise(imageBytes, 6));
+        const auto listed = [&](const QString &archivePath) {
+            auto pArchive = std::make_unique<UArchive>();
+            pArchive->setPath(archivePath);
+            pArchive->addFile(project);
+            pArchive->addFile(image, QStringLiteral("image"));
+            return pArchive;
+        };
+        QVERIFY(QDir().mkpath(work(QStringLiteral("whole"))));
+        QVERIFY(listed(work(QStringLiteral("whole/Lobby.cpz")))->write());
+        const qint64 whole = QFileInfo(work(QStringLiteral("whole/Lobby.cpz"))).size();
+        const QByteArray previous = buildArchive({ { "/old.cpf", qCompress("old") } });
+        const QString archivePath = makeFile(QStringLiteral("save/Lobby.cpz"), previous);
+
+        const std::unique_ptr<UArchive> pArchive = listed(archivePath);
+        {
+            FailingDigest digest(writes, rlim_t(room < 0 ? whole + room : room));
+            QVERIFY(!pArchive->write(&digest));
+            QVERIFY(digest.isLimited());
+        }
+
+        QCOMPARE(pArchive->errorString(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(readAll(archivePath), previous);
+        QCOMPARE(QDir(work(QStringLiteral("save"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{ "Lobby.cpz" });
     }
 
     void unreadableFilesAreLeftOut_data() { writeFailureKeepsArchive_data(); }

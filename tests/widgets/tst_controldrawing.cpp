@@ -510,8 +510,9 @@ void TestControlDrawing::logoKeepsEveryLetter_data()
 }
 
 // Every device of Tools › Canvas…, each way round, and the user's own at the
-// least and the most size: the logos in the top and the bottom row keep each
-// letter, each standing as high as the letters do.
+// least and the most size: the logos in the top and the bottom row are read
+// at the size they are drawn and keep each letter, each standing as high as
+// the letters do.
 void TestControlDrawing::logoKeepsEveryLetter()
 {
     QFETCH(QString, logo);
@@ -608,6 +609,18 @@ QString TestControlDrawing::walkCanvasesForLogos(EditorFixture &editor)
 
             // Where the logo is drawn, and the ground around it.
             const QSizeF painted(pLogo->property("paintedWidth").toReal(), pLogo->property("paintedHeight").toReal());
+            // Read from its file at about the size it is drawn: scaled down to
+            // less than half by the renderer, whose samples then step over
+            // pixels of the file, a thin stroke is lost or left a dot while
+            // the letters keep their height.
+            const QSizeF read(pLogo->implicitWidth(), pLogo->implicitHeight());
+            if (read.width() > 2 * painted.width() || read.height() > 2 * painted.height())
+                faults[QLatin1String(logo.item)] << QStringLiteral("%1: read at %2 x %3, drawn at %4 x %5")
+                                                        .arg(device)
+                                                        .arg(read.width())
+                                                        .arg(read.height())
+                                                        .arg(painted.width())
+                                                        .arg(painted.height());
             const QPointF corner((pLogo->width() - painted.width()) / 2, (pLogo->height() - painted.height()) / 2);
             const QRect drawn = TextInk::devicePixels(shown, pLogo->mapRectToScene(QRectF(corner, painted)));
             const QRect around =
