@@ -567,12 +567,6 @@ bool MModel::openProject(const QString &path, const std::function<void()> &makeW
 {
     if (!m_pRootNode || !m_pScenes || !m_pArchive)
         return false;
-    // Before the stamp, which reads the whole file.
-    QString refusal;
-    if (refusesBySize(path, refusal)) {
-        showWarning(refusal);
-        return false;
-    }
     UFileStamp stamp;
     QString projectFile;
     XRecordedDocument document;
