@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -230,8 +232,15 @@ bool UArchiveHeader::storedLengthsFit(QIODevice &device, quint32 maxEntrySize, O
         quint32 length = 0;
         if (pRecord->size() < 4 || !device.seek(pRecord->offset()) || !readNumber(device, length))
             return false;
-        if (length > maxEntrySize && first.archiveName.isEmpty())
-            first = Oversized{pRecord->archiveName(), length};
+        if (length > maxEntrySize) {
+            if (first.archiveName.isEmpty())
+                first = Oversized{pRecord->archiveName(), length};
+            continue;
+        }
+        // No packer stores more than its content can take compressed: a file
+        // beyond that would be read whole only to be found damaged.
+        if (pRecord->size() - 4 > compressBound(uLong(length)))
+            return false;
     }
     // Told only of a table sound in every other way.
     if (pOversized)

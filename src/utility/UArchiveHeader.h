@@ -37,7 +37,8 @@ public:
     QByteArray toBytes() const;
     // Reads and checks the table of an archive file: every record must be a
     // valid name whose stored bytes lie behind the table and inside the file,
-    // without overlapping another, and announce at most maxEntrySize bytes.
+    // without overlapping another, announce at most maxEntrySize bytes, and
+    // take no more than those bytes take compressed.
     // On any fault the header is left empty and false is returned. When the
     // table is sound and only some stored file announces more, pOversized,
     // when given, gets the first such file's name and announced size.

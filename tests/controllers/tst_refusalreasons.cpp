@@ -206,6 +206,8 @@ void TestRefusalReasons::aHugeFileIsRefusedBeforeItIsRead_data()
     QTest::newRow("400 MB of zeros as a project file") << "zeros.cpf" << QByteArray() << 400 * mb << loose(400);
     QTest::newRow("400 MB archive of an empty image")
         << "image.cpz" << hugeArchiveStart(QStringLiteral("/image/logo.png"), 0, 0) << 400 * mb << loose(400);
+    QTest::newRow("400 MB archive of a 1 KB project file")
+        << "stored.cpz" << hugeArchiveStart(QStringLiteral("/show.cpf"), 400 * mb, 1000) << 400 * mb << loose(400);
     QTest::newRow("400 MB archive of a 300 MB project file")
         << "large.cpz" << hugeArchiveStart(QStringLiteral("/show.cpf"), 400 * mb, quint32(300 * mb)) << 400 * mb
         << QStringLiteral("The project archive %1 was not opened: its project file would take 300 MB once "

@@ -549,13 +549,19 @@ private slots:
         QTest::newRow("project file too large")
             << buildArchive({ { "/Lobby.cpf", withLength(project, UArchive::MaxEntrySize + 1) } }) << qint64(0)
             << false << "/Lobby.cpf";
-        // Stored from behind the table to the end: a table sound whatever the file's size.
+        // Stored from behind the table to the end: a table sound whatever the file's size, as long as what
+        // is stored is no more than its content takes compressed.
         const QString name = QStringLiteral("/Lobby.cpf");
-        const qint64 large = qint64(300) << 20;
         const quint32 offset = quint32(8 + 2 * name.size() + 12);
+        const qint64 large = offset + 4 + qint64(UArchive::MaxEntrySize);
         QTest::newRow("archive larger than a project file")
-            << s_marker + be32(1) + recordBytes(name, offset, quint32(large - offset)) + be32(1000) << large << true
-            << QString();
+            << s_marker + be32(1) + recordBytes(name, offset, quint32(large - offset))
+                   + be32(UArchive::MaxEntrySize)
+            << large << true << QString();
+        // Read whole, it would only be found damaged.
+        QTest::newRow("project file stored far beyond its content")
+            << s_marker + be32(1) + recordBytes(name, offset, quint32(large - offset)) + be32(1000) << large
+            << false << QString();
     }
 
     // Told from the table alone: a project archive of any size is one, any
@@ -630,6 +636,8 @@ private slots:
         QTest::newRow("understated length") << buildArchive({ { "/x", withLength(zeros, 1) } });
         QTest::newRow("zero length with content") << buildArchive({ { "/x", withLength(zeros, 0) } });
         QTest::newRow("overstated length") << buildArchive({ { "/x", withLength(evil, 1000) } });
+        QTest::newRow("stored beyond its content compressed")
+            << buildArchive({ { "/x", withLength(qCompress(noise(4000, 4)), 2) } });
         QTest::newRow("stored too short") << buildArchive({ { "/x", QByteArray::fromHex("000001") } });
         QByteArray corrupt = qCompress(QByteArray("some text to corrupt").repeated(50));
         corrupt[corrupt.size() / 2] = char(corrupt.at(corrupt.size() / 2) ^ 0x55);
