@@ -8,6 +8,7 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "protocols/PProtocol.h"
+#include "support/DialogDriver.h"
 #include "support/FaderFixture.h"
 #include "support/FakeMainController.h"
 #include "support/FakeMobileDevice.h"
@@ -17,7 +18,6 @@
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "support/TextAnswer.h"
-#include "support/WidgetAnswerer.h"
 #include "transforms/TTransform.h"
 #include "widgets/WSlider.h"
 #include "widgets/WTextEdit.h"
@@ -698,14 +698,11 @@ void TestMOnline::failedReceiveKeepsTheEditorOnline()
     pMain->setActionChecked(ActionId::GoOnline, true);
     QTRY_VERIFY(pChassis->isConnected());
     FakeMobileDevice device;
-    std::unique_ptr<WidgetAnswerer> pCanceller;
+    std::unique_ptr<StandingBoxAnswer> pCanceller;
     if (how == QLatin1String("cancel")) {
-        pCanceller = std::make_unique<WidgetAnswerer>([](QWidget *pWidget) {
-            auto *pBox = qobject_cast<QMessageBox *>(pWidget);
-            if (!pBox || pBox->windowTitle() != QLatin1String("Receive Control Panel...") || pBox->buttons().isEmpty())
-                return false;
-            pBox->buttons().first()->click();
-            return true;
+        pCanceller = std::make_unique<StandingBoxAnswer>([](QMessageBox *pBox) {
+            if (pBox->windowTitle() == QLatin1String("Receive Control Panel..."))
+                QTest::mouseClick(pBox->button(QMessageBox::Cancel), Qt::LeftButton);
         });
     } else {
         device.whenListening([&] { return f.model()->receivingPort(); },
