@@ -699,10 +699,13 @@ void TestMOnline::failedReceiveKeepsTheEditorOnline()
     QTRY_VERIFY(pChassis->isConnected());
     FakeMobileDevice device;
     std::unique_ptr<StandingBoxAnswer> pCanceller;
+    bool cancelled = false;
     if (how == QLatin1String("cancel")) {
-        pCanceller = std::make_unique<StandingBoxAnswer>([](QMessageBox *pBox) {
-            if (pBox->windowTitle() == QLatin1String("Receive Control Panel..."))
-                QTest::mouseClick(pBox->button(QMessageBox::Cancel), Qt::LeftButton);
+        pCanceller = std::make_unique<StandingBoxAnswer>([&cancelled](QMessageBox *pBox) {
+            if (pBox->windowTitle() != QLatin1String("Receive Control Panel..."))
+                return;
+            QTest::mouseClick(pBox->button(QMessageBox::Cancel), Qt::LeftButton);
+            cancelled = true;
         });
     } else {
         device.whenListening([&] { return f.model()->receivingPort(); },
@@ -710,6 +713,7 @@ void TestMOnline::failedReceiveKeepsTheEditorOnline()
     }
 
     QVERIFY(!f.model()->runSystemMenu(QStringLiteral("Receive")));
+    QCOMPARE(cancelled, how == QLatin1String("cancel"));
 
     if (box.isEmpty())
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));

@@ -762,6 +762,9 @@ private slots:
         QVERIFY(!bytes.isEmpty());
         QVERIFY(QDir().mkpath(t.dir.filePath(QStringLiteral("received"))));
         QVERIFY(TestSupport::writeAll(t.downloadFile(), "old download"));
+        // A box nobody answers would wait for the device far longer.
+        if (!received)
+            t.f.model->setReceiveIdleLimit(5000);
         QList<QPointer<QMessageBox>> shown;
         QStringList read;
         StandingBoxAnswer user([&](QMessageBox *pBox) {
