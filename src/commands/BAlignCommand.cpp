@@ -44,13 +44,14 @@ QList<CControl *> BAlignCommand::controls() const
     return result;
 }
 
-void BAlignCommand::doCommand()
+bool BAlignCommand::doCommand()
 {
     BCommand::doCommand();
     alignEach(boundsOf(controls()), m_nAlignment);
+    return true;
 }
 
-void BAlignCommand::undoCommand()
+bool BAlignCommand::undoCommand()
 {
     BCommand::undoCommand();
     for (int i = 0; i < m_controls.size() && i < m_savedRects.size(); ++i) {
@@ -59,6 +60,7 @@ void BAlignCommand::undoCommand()
             pControl->moveBy(m_savedRects.at(i).topLeft() - now.topLeft());
         }
     }
+    return true;
 }
 
 QRectF BAlignCommand::boundsOf(const QList<CControl *> &controls)

@@ -20,8 +20,8 @@ public:
     // Gathers the selection and its rectangles; filed only when something is selected.
     bool run(int value) override;
     // Aligns every control to the selection's bounding rectangle by the flag.
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     QString name() const override;
     int id() const override;
 

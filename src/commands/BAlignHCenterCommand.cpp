@@ -12,7 +12,7 @@ BAlignHCenterCommand::BAlignHCenterCommand(int mode)
 
 BAlignHCenterCommand::~BAlignHCenterCommand() = default;
 
-void BAlignHCenterCommand::doCommand()
+bool BAlignHCenterCommand::doCommand()
 {
     // A redo centres as the first run did, whatever is held now.
     if (state() == BCommandState::New)
@@ -23,6 +23,7 @@ void BAlignHCenterCommand::doCommand()
     else
         alignEach(boundsOf(controls()), m_nAlignment);
     BCommand::doCommand();
+    return true;
 }
 
 QString BAlignHCenterCommand::name() const

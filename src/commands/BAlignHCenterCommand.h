@@ -12,7 +12,7 @@ public:
     explicit BAlignHCenterCommand(int mode = BCommandMode::Undoable);
     ~BAlignHCenterCommand() override;
 
-    void doCommand() override;
+    bool doCommand() override;
     QString name() const override;
     int id() const override;
 };

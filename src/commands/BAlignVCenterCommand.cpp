@@ -12,7 +12,7 @@ BAlignVCenterCommand::BAlignVCenterCommand(int mode)
 
 BAlignVCenterCommand::~BAlignVCenterCommand() = default;
 
-void BAlignVCenterCommand::doCommand()
+bool BAlignVCenterCommand::doCommand()
 {
     // A redo centres as the first run did, whatever is held now.
     if (state() == BCommandState::New)
@@ -23,6 +23,7 @@ void BAlignVCenterCommand::doCommand()
     else
         alignEach(boundsOf(controls()), m_nAlignment);
     BCommand::doCommand();
+    return true;
 }
 
 QString BAlignVCenterCommand::name() const

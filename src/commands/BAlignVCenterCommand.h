@@ -12,7 +12,7 @@ public:
     explicit BAlignVCenterCommand(int mode = BCommandMode::Undoable);
     ~BAlignVCenterCommand() override;
 
-    void doCommand() override;
+    bool doCommand() override;
     QString name() const override;
     int id() const override;
 };

@@ -18,16 +18,18 @@ BCommand::BCommand(int mode)
 
 BCommand::~BCommand() = default;
 
-void BCommand::doCommand()
+bool BCommand::doCommand()
 {
     reselect();
     m_nState = BCommandState::Done;
+    return true;
 }
 
-void BCommand::undoCommand()
+bool BCommand::undoCommand()
 {
     reselect();
     m_nState = BCommandState::Undone;
+    return true;
 }
 
 void BCommand::reselect()

@@ -39,8 +39,10 @@ public:
 
     // Re-select the scene and panel acted on, then the state change; a
     // command reads its state first to tell a redo from the first run.
-    virtual void doCommand();
-    virtual void undoCommand();
+    // False when the step could not be taken: nothing changed, the state
+    // included, and the processor leaves the command where it was.
+    virtual bool doCommand();
+    virtual bool undoCommand();
     // Records the current panel and the name of the current scene.
     virtual void prepare();
     // Acts on the current selection or value; true when the command handed
@@ -94,6 +96,9 @@ public:
     const QString &sceneName() const { return m_sSceneName; }
 
 protected:
+    // Shows the scene and panel the command acts on, as doCommand and
+    // undoCommand do first.
+    void reselect();
     // The selected controls of the whole document, in document order.
     QList<CControl *> selectedControls() const;
     // Keeps the stored state of the controls the command is about to change.
@@ -101,8 +106,6 @@ protected:
 
 private:
     Q_DISABLE_COPY(BCommand)
-
-    void reselect();
 
     int m_nMode;
     int m_nState;

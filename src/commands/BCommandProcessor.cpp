@@ -51,7 +51,8 @@ void BCommandProcessor::execute(BCommand *pCommand)
     }
     if (pCommand) {
         ++m_nExecuted;
-        pCommand->doCommand();
+        if (!pCommand->doCommand())
+            pCommand->setMode(BCommandMode::Discard);
         // Only what is filed changed the project: a click that moved nothing,
         // a copy or a refused drop leaves a saved project saved.
         if (pCommand->mode() != BCommandMode::Discard)
@@ -80,11 +81,16 @@ void BCommandProcessor::execute(std::unique_ptr<BCommand> pCommand)
     execute(pCommand.release());
 }
 
-void BCommandProcessor::undo()
+bool BCommandProcessor::undo()
 {
-    if (!m_undoStack.isEmpty()) {
-        BCommand *pCommand = m_undoStack.takeLast();
-        pCommand->undoCommand();
+    // Off the history while it runs, so that nothing it sets off deletes it.
+    BCommand *pCommand = m_undoStack.isEmpty() ? nullptr : m_undoStack.takeLast();
+    if (pCommand && !pCommand->undoCommand()) {
+        // A step that is not taken keeps its place.
+        m_undoStack.append(pCommand);
+        pCommand = nullptr;
+    }
+    if (pCommand) {
         pCommand->restoreState(false);
         markModified(pCommand);
         if (pCommand->replacesTree())
@@ -93,31 +99,36 @@ void BCommandProcessor::undo()
         showValuesInForce(pCommand);
     }
     updateActions();
+    return pCommand != nullptr;
 }
 
-void BCommandProcessor::redo()
+bool BCommandProcessor::redo()
 {
-    if (!m_redoStack.isEmpty()) {
-        BCommand *pCommand = m_redoStack.takeLast();
-        pCommand->doCommand();
+    BCommand *pCommand = m_redoStack.isEmpty() ? nullptr : m_redoStack.takeLast();
+    if (pCommand && !pCommand->doCommand()) {
+        m_redoStack.append(pCommand);
+        pCommand = nullptr;
+    }
+    if (pCommand) {
         pCommand->restoreState(true);
         markModified(pCommand);
         pushBounded(m_undoStack, pCommand);
         showValuesInForce(pCommand);
     }
     updateActions();
+    return pCommand != nullptr;
 }
 
 void BCommandProcessor::undoTo(int index)
 {
-    for (int step = 0; step <= index; ++step)
-        undo();
+    for (int step = 0; step <= index && undo(); ++step) {
+    }
 }
 
 void BCommandProcessor::redoTo(int index)
 {
-    for (int step = 0; step <= index; ++step)
-        redo();
+    for (int step = 0; step <= index && redo(); ++step) {
+    }
 }
 
 BCommand *BCommandProcessor::undoCommandAt(int index) const

@@ -21,12 +21,15 @@ public:
     ~BCommandProcessor();
 
     // Performs the command and files, deletes or clears by its mode after
-    // performing; a null command only refreshes the actions.
+    // performing; a null command only refreshes the actions. A command that
+    // could not be performed is deleted and changes nothing.
     void execute(BCommand *pCommand);
     void execute(std::unique_ptr<BCommand> pCommand);
-    void undo();
-    void redo();
-    // index + 1 steps; steps past an empty history do nothing.
+    // One step each; false when the history is empty or the step could not
+    // be taken, which leaves the command where it was and the project as it was.
+    bool undo();
+    bool redo();
+    // index + 1 steps, stopping at the first that is not taken.
     void undoTo(int index);
     void redoTo(int index);
     int undoCount() const { return int(m_undoStack.size()); }

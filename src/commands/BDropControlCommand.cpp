@@ -38,7 +38,7 @@ void BDropControlCommand::prepare()
     selectControl(m_pControl);
 }
 
-void BDropControlCommand::doCommand()
+bool BDropControlCommand::doCommand()
 {
     if (state() == BCommandState::Undone) {
         BCommand::doCommand();
@@ -48,11 +48,12 @@ void BDropControlCommand::doCommand()
         }
     }
     setState(BCommandState::Done);
+    return true;
 }
 
 // The control leaves the panel it was dropped on even when that is no longer
 // the current one: a control the command owns must not stay listed.
-void BDropControlCommand::undoCommand()
+bool BDropControlCommand::undoCommand()
 {
     BCommand::undoCommand();
     if (model() && m_pControl) {
@@ -62,6 +63,7 @@ void BDropControlCommand::undoCommand()
             m_pControl->parentComposite()->removeChild(m_pControl, false);
         m_pControl->setVisible(false);
     }
+    return true;
 }
 
 QString BDropControlCommand::name() const

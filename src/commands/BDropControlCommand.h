@@ -15,8 +15,8 @@ public:
 
     // Builds the control; a drop that builds nothing is discarded.
     void prepare() override;
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     QString name() const override;
     int id() const override;
 };

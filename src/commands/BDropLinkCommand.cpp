@@ -37,7 +37,7 @@ void BDropLinkCommand::prepare()
 
 // The drop centres nothing: its undo and redo refresh the view without
 // centring, or the other controls would move.
-void BDropLinkCommand::doCommand()
+bool BDropLinkCommand::doCommand()
 {
     if (state() == BCommandState::Undone && model() && m_pControl && m_pParent) {
         BCommand::doCommand();
@@ -47,9 +47,10 @@ void BDropLinkCommand::doCommand()
         model()->refreshView(false);
     }
     setState(BCommandState::Done);
+    return true;
 }
 
-void BDropLinkCommand::undoCommand()
+bool BDropLinkCommand::undoCommand()
 {
     if (model() && m_pControl && m_pParent) {
         BCommand::undoCommand();
@@ -59,6 +60,7 @@ void BDropLinkCommand::undoCommand()
         model()->refreshView(false);
     }
     setState(BCommandState::Undone);
+    return true;
 }
 
 CComposite *BDropLinkCommand::parentPanel() const

@@ -65,7 +65,7 @@ void BDropPanelCommand::showPanel(bool centre)
     model()->notifyControllers(NotifyEventId::PanelsChanged);
 }
 
-void BDropPanelCommand::doCommand()
+bool BDropPanelCommand::doCommand()
 {
     if (state() == BCommandState::Undone && model() && m_pControl && m_pScene) {
         BCommand::doCommand();
@@ -75,11 +75,12 @@ void BDropPanelCommand::doCommand()
         showPanel(false);
     }
     setState(BCommandState::Done);
+    return true;
 }
 
 // The neighbour is chosen while the panel is still in its scene: the one
 // before it, the last one for the first panel, none for an emptied scene.
-void BDropPanelCommand::undoCommand()
+bool BDropPanelCommand::undoCommand()
 {
     if (model() && m_pControl && m_pScene) {
         const int index = m_pScene->indexOf(m_pControl);
@@ -93,6 +94,7 @@ void BDropPanelCommand::undoCommand()
         model()->notifyControllers(NotifyEventId::PanelsChanged);
     }
     setState(BCommandState::Undone);
+    return true;
 }
 
 CComposite *BDropPanelCommand::scene() const

@@ -19,8 +19,8 @@ public:
 
     // Builds the panel; a refused drop (a full scene) is discarded.
     void prepare() override;
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     QString name() const override;
     int id() const override;
 

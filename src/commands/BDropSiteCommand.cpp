@@ -81,7 +81,7 @@ void BDropSiteCommand::rememberPrevious()
     m_nPreviousIndex = pPanel ? pPanel->indexOf(m_pPrevious) : -1;
 }
 
-void BDropSiteCommand::doCommand()
+bool BDropSiteCommand::doCommand()
 {
     if (state() == BCommandState::Undone && model() && m_pControl && m_pSite) {
         BCommand::doCommand();
@@ -92,6 +92,7 @@ void BDropSiteCommand::doCommand()
     }
     takePreviousOff();
     setState(BCommandState::Done);
+    return true;
 }
 
 // Hidden and off its panel: a control the command may destroy must not stay listed.
@@ -105,13 +106,14 @@ void BDropSiteCommand::takePreviousOff()
         m_pPrevious->parentComposite()->removeChild(m_pPrevious, false);
 }
 
-void BDropSiteCommand::undoCommand()
+bool BDropSiteCommand::undoCommand()
 {
     BCommand::undoCommand();
     if (model() && m_pControl) {
         takeControlOff();
         putPreviousBack();
     }
+    return true;
 }
 
 void BDropSiteCommand::takeControlOff()

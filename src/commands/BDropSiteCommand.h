@@ -25,8 +25,8 @@ public:
 
     // Asks the site, then builds the control into it; a refused drop is discarded.
     void prepare() override;
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     QString name() const override;
     int id() const override;
 

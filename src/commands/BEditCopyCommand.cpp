@@ -27,12 +27,14 @@ bool BEditCopyCommand::run(int)
     return true;
 }
 
-void BEditCopyCommand::doCommand()
+bool BEditCopyCommand::doCommand()
 {
+    return true;
 }
 
-void BEditCopyCommand::undoCommand()
+bool BEditCopyCommand::undoCommand()
 {
+    return true;
 }
 
 bool BEditCopyCommand::copyToClipboard(CComposite *pControls)

@@ -20,8 +20,8 @@ public:
 
     // Handed to the processor only when something was copied.
     bool run(int value) override;
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     QString name() const override;
     int id() const override;
 

@@ -25,18 +25,20 @@ bool BEditCutCommand::run(int)
     return true;
 }
 
-void BEditCutCommand::doCommand()
+bool BEditCutCommand::doCommand()
 {
     BCommand::doCommand();
     if (model())
         model()->deselectControls(&m_controls, &m_places);
+    return true;
 }
 
-void BEditCutCommand::undoCommand()
+bool BEditCutCommand::undoCommand()
 {
     BCommand::undoCommand();
     if (model())
         model()->selectControls(&m_controls, &m_places);
+    return true;
 }
 
 QString BEditCutCommand::name() const

@@ -17,8 +17,8 @@ public:
     ~BEditCutCommand() override;
 
     bool run(int value) override;
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     QString name() const override;
     int id() const override;
 

@@ -22,19 +22,21 @@ bool BEditDeleteCommand::run(int)
     return true;
 }
 
-void BEditDeleteCommand::doCommand()
+bool BEditDeleteCommand::doCommand()
 {
     BCommand::doCommand();
     if (model())
         model()->deselectControls(&m_controls, &m_places);
     setMode(BCommandMode::Undoable);
+    return true;
 }
 
-void BEditDeleteCommand::undoCommand()
+bool BEditDeleteCommand::undoCommand()
 {
     BCommand::undoCommand();
     if (model())
         model()->selectControls(&m_controls, &m_places);
+    return true;
 }
 
 QString BEditDeleteCommand::name() const

@@ -18,8 +18,8 @@ public:
 
     // Handed to the processor only when something is selected.
     bool run(int value) override;
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     QString name() const override;
     int id() const override;
 

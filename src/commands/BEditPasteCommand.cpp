@@ -51,24 +51,26 @@ void BEditPasteCommand::keepInsideCanvas()
     CControl::placeOnCanvas(m_controls.children(), model()->controlAreaSize(), CControl::CanvasRule::WholeControl);
 }
 
-void BEditPasteCommand::doCommand()
+bool BEditPasteCommand::doCommand()
 {
     const bool first = state() == BCommandState::New;
     BCommand::doCommand();
     if (!model())
-        return;
+        return true;
     // Putting them back and selecting them is one change of the selection.
     const MModel::SelectionNoticeHold hold(model());
     model()->selectControls(&m_controls);
     if (first)
         selectPasted();
+    return true;
 }
 
-void BEditPasteCommand::undoCommand()
+bool BEditPasteCommand::undoCommand()
 {
     BCommand::undoCommand();
     if (model())
         model()->deselectControls(&m_controls);
+    return true;
 }
 
 // The pasted controls become the selection, so that the next drag or nudge

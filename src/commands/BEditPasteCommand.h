@@ -21,8 +21,8 @@ public:
     // panel is not a template; otherwise the controls are destroyed with the
     // command.
     bool run(int value) override;
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     QString name() const override;
     int id() const override;
 

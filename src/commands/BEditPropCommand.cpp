@@ -79,15 +79,16 @@ bool BEditPropCommand::run(int)
     return true;
 }
 
-void BEditPropCommand::doCommand()
+bool BEditPropCommand::doCommand()
 {
     if (!m_pWidget) {
         setState(BCommandState::Done);
-        return;
+        return true;
     }
     const bool redo = state() == BCommandState::Undone;
     BCommand::doCommand();
     apply(m_newValue, redo);
+    return true;
 }
 
 bool BEditPropCommand::isGeometry(int propertyId)
@@ -96,14 +97,15 @@ bool BEditPropCommand::isGeometry(int propertyId)
            || propertyId == WidgetPropertyId::Width || propertyId == WidgetPropertyId::Height;
 }
 
-void BEditPropCommand::undoCommand()
+bool BEditPropCommand::undoCommand()
 {
     if (!m_pWidget) {
         setState(BCommandState::Undone);
-        return;
+        return true;
     }
     BCommand::undoCommand();
     apply(m_oldValue, true);
+    return true;
 }
 
 // The value given (a typed text, a whole number read off the page) may not be

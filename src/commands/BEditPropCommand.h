@@ -20,8 +20,8 @@ public:
     explicit BEditPropCommand(int mode = BCommandMode::Undoable);
     ~BEditPropCommand() override;
 
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     // Files the command; not when the widget is gone or the value would not change.
     bool run(int value) override;
     // "Edit: " and the value that the next undo (done) or redo (otherwise) sets;

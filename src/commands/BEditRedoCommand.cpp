@@ -13,14 +13,15 @@ BEditRedoCommand::BEditRedoCommand(int)
 
 BEditRedoCommand::~BEditRedoCommand() = default;
 
-void BEditRedoCommand::doCommand()
+bool BEditRedoCommand::doCommand()
 {
-    BCommandProcessor::instance()->redo();
+    return BCommandProcessor::instance()->redo();
 }
 
-void BEditRedoCommand::undoCommand()
+bool BEditRedoCommand::undoCommand()
 {
     qCDebug(lcCommands) << "";
+    return true;
 }
 
 QString BEditRedoCommand::name() const

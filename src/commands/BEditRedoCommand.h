@@ -12,8 +12,8 @@ public:
     explicit BEditRedoCommand(int mode = BCommandMode::Undoable);
     ~BEditRedoCommand() override;
 
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     QString name() const override;
     int id() const override;
 };

@@ -10,13 +10,14 @@ BEditUndoCommand::BEditUndoCommand(int)
 
 BEditUndoCommand::~BEditUndoCommand() = default;
 
-void BEditUndoCommand::doCommand()
+bool BEditUndoCommand::doCommand()
 {
-    BCommandProcessor::instance()->undo();
+    return BCommandProcessor::instance()->undo();
 }
 
-void BEditUndoCommand::undoCommand()
+bool BEditUndoCommand::undoCommand()
 {
+    return true;
 }
 
 QString BEditUndoCommand::name() const

@@ -12,8 +12,8 @@ public:
     explicit BEditUndoCommand(int mode = BCommandMode::Undoable);
     ~BEditUndoCommand() override;
 
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     QString name() const override;
     int id() const override;
 };

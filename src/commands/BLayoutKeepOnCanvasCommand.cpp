@@ -44,7 +44,7 @@ void BLayoutKeepOnCanvasCommand::putBack(const CanvasState &state) const
         m_applyCanvas();
 }
 
-void BLayoutKeepOnCanvasCommand::doCommand()
+bool BLayoutKeepOnCanvasCommand::doCommand()
 {
     const int before = state();
     BCommand::doCommand();
@@ -52,12 +52,14 @@ void BLayoutKeepOnCanvasCommand::doCommand()
         putBack(m_canvasAfter);
     else if (before == BCommandState::New && !act())
         setMode(BCommandMode::Discard);
+    return true;
 }
 
-void BLayoutKeepOnCanvasCommand::undoCommand()
+bool BLayoutKeepOnCanvasCommand::undoCommand()
 {
     BCommand::undoCommand();
     putBack(m_canvasBefore);
+    return true;
 }
 
 // Every panel of every collection: a panel not shown now is shown later on

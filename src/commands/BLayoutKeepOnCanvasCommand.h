@@ -37,8 +37,8 @@ public:
     // Finds the panels the fit or the centring may change, and records the
     // state of their controls; false when there are none.
     bool gather();
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     QString name() const override;
     int id() const override;
 

@@ -78,32 +78,33 @@ bool BLayoutOrderCommand::run(int)
     return true;
 }
 
-void BLayoutOrderCommand::doCommand()
+bool BLayoutOrderCommand::doCommand()
 {
     BCommand::doCommand();
     CComposite *pPanel = currentPanel();
     if (!pPanel)
-        return;
+        return true;
     QList<CControl *> selected;
     for (const QPointer<CControl> &pControl : std::as_const(m_controls)) {
         if (pControl && pPanel->contains(pControl))
             selected.append(pControl);
     }
     if (selected.isEmpty())
-        return;
+        return true;
     const QList<CControl *> before = pPanel->children();
     const QList<CControl *> after = reordered(before, selected);
     m_savedLayers = layersOf(before);
     restack(before, after, selected);
     apply(pPanel, after);
+    return true;
 }
 
-void BLayoutOrderCommand::undoCommand()
+bool BLayoutOrderCommand::undoCommand()
 {
     BCommand::undoCommand();
     CComposite *pPanel = currentPanel();
     if (!pPanel)
-        return;
+        return true;
     restoreLayers(m_savedLayers);
     // Every moved control out first, then back lowest index first: each one
     // lands where it was, since all below it are in place by then.
@@ -114,7 +115,7 @@ void BLayoutOrderCommand::undoCommand()
             moved.append({m_savedIndices.at(i), pControl});
     }
     if (moved.isEmpty())
-        return;
+        return true;
     std::stable_sort(moved.begin(), moved.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<CControl *> order = pPanel->children();
@@ -123,6 +124,7 @@ void BLayoutOrderCommand::undoCommand()
     for (const auto &entry : std::as_const(moved))
         order.insert(qBound(0, entry.first, int(order.size())), entry.second);
     apply(pPanel, order);
+    return true;
 }
 
 // Ties of z go by the panel's order, which the moves have settled: a shift

@@ -24,8 +24,8 @@ public:
 
     // Gathers the selection and its indices; filed only when something is selected.
     bool run(int value) override;
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
 
     // Each selected control's index in the panel when the command was run;
     // -1 for one that is not a child of it.

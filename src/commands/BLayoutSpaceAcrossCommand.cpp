@@ -9,10 +9,11 @@ BLayoutSpaceAcrossCommand::BLayoutSpaceAcrossCommand(int mode)
 
 BLayoutSpaceAcrossCommand::~BLayoutSpaceAcrossCommand() = default;
 
-void BLayoutSpaceAcrossCommand::doCommand()
+bool BLayoutSpaceAcrossCommand::doCommand()
 {
     BCommand::doCommand();
     distribute(Qt::Horizontal);
+    return true;
 }
 
 QString BLayoutSpaceAcrossCommand::name() const

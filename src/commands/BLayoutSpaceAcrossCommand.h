@@ -11,7 +11,7 @@ public:
     explicit BLayoutSpaceAcrossCommand(int mode = BCommandMode::Undoable);
     ~BLayoutSpaceAcrossCommand() override;
 
-    void doCommand() override;
+    bool doCommand() override;
     QString name() const override;
     int id() const override;
 };

@@ -9,10 +9,11 @@ BLayoutSpaceDownCommand::BLayoutSpaceDownCommand(int mode)
 
 BLayoutSpaceDownCommand::~BLayoutSpaceDownCommand() = default;
 
-void BLayoutSpaceDownCommand::doCommand()
+bool BLayoutSpaceDownCommand::doCommand()
 {
     BCommand::doCommand();
     distribute(Qt::Vertical);
+    return true;
 }
 
 QString BLayoutSpaceDownCommand::name() const

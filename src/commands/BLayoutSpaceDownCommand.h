@@ -11,7 +11,7 @@ public:
     explicit BLayoutSpaceDownCommand(int mode = BCommandMode::Undoable);
     ~BLayoutSpaceDownCommand() override;
 
-    void doCommand() override;
+    bool doCommand() override;
     QString name() const override;
     int id() const override;
 };

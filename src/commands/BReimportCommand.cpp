@@ -11,26 +11,26 @@ BReimportCommand::BReimportCommand(std::unique_ptr<MKeptDesign> pBefore)
 
 BReimportCommand::~BReimportCommand() = default;
 
-void BReimportCommand::doCommand()
+bool BReimportCommand::doCommand()
 {
     // The first run files an import already done.
-    const bool redo = state() != BCommandState::New;
-    BCommand::doCommand();
-    if (redo)
-        swapIfKept(false);
+    if (state() != BCommandState::New && !swapDesign())
+        return false;
+    return BCommand::doCommand();
 }
 
-void BReimportCommand::undoCommand()
+bool BReimportCommand::undoCommand()
 {
-    BCommand::undoCommand();
-    swapIfKept(true);
+    return swapDesign() && BCommand::undoCommand();
 }
 
-void BReimportCommand::swapIfKept(bool before)
+bool BReimportCommand::swapDesign()
 {
-    if (m_bKeepsBefore != before || !model() || !model()->swapDesign(m_pKept))
-        return;
-    m_bKeepsBefore = !m_bKeepsBefore;
+    if (!model())
+        return false;
+    // On the panel acted on first: the controls put back are shown there.
+    reselect();
+    return model()->swapDesign(m_pKept);
 }
 
 QString BReimportCommand::name() const

@@ -55,7 +55,7 @@ void BToolDragCommand::step(const QPointF &offset)
     m_offset += offset;
 }
 
-void BToolDragCommand::doCommand()
+bool BToolDragCommand::doCommand()
 {
     if (state() == BCommandState::Undone) {
         BCommand::doCommand();
@@ -63,12 +63,14 @@ void BToolDragCommand::doCommand()
     }
     setState(BCommandState::Done);
     setMode(m_bStarted && !m_offset.isNull() ? BCommandMode::Undoable : BCommandMode::Discard);
+    return true;
 }
 
-void BToolDragCommand::undoCommand()
+bool BToolDragCommand::undoCommand()
 {
     BCommand::undoCommand();
     moveSelection(-m_offset);
+    return true;
 }
 
 QString BToolDragCommand::name() const

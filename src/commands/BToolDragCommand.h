@@ -13,8 +13,8 @@ public:
     ~BToolDragCommand() override;
 
     void prepare() override;
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     // Offsets are the movement since the previous event: how far the pointer
     // is from where it holds the selection, which goes to the grid step
     // nearest the pointer.

@@ -41,11 +41,11 @@ void BToolNudgeCommand::press(int key, int modifiers)
     m_offset += step;
 }
 
-void BToolNudgeCommand::doCommand()
+bool BToolNudgeCommand::doCommand()
 {
     if (state() == BCommandState::Cancelled) {
         setMode(BCommandMode::Discard);
-        return;
+        return true;
     }
     if (state() == BCommandState::Undone) {
         BCommand::doCommand();
@@ -53,12 +53,14 @@ void BToolNudgeCommand::doCommand()
     }
     setState(BCommandState::Done);
     setMode(m_bStarted && !m_offset.isNull() ? BCommandMode::Undoable : BCommandMode::Discard);
+    return true;
 }
 
-void BToolNudgeCommand::undoCommand()
+bool BToolNudgeCommand::undoCommand()
 {
     BCommand::undoCommand();
     moveSelection(-m_offset);
+    return true;
 }
 
 QString BToolNudgeCommand::name() const

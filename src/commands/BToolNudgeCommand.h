@@ -14,8 +14,8 @@ public:
     explicit BToolNudgeCommand(int mode = BCommandMode::Undoable);
     ~BToolNudgeCommand() override;
 
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     void keyEvent(int key, int modifiers, int id, bool autoRepeat, int phase) override;
     QString name() const override;
     int id() const override;

@@ -41,14 +41,14 @@ void BToolReshapeCommand::mouseEvent(const QPointF &point, int handle, int id, i
 }
 
 // The gesture already placed the vertex; performing it only files it.
-void BToolReshapeCommand::doCommand()
+bool BToolReshapeCommand::doCommand()
 {
     if (state() == BCommandState::New && m_bFinished && m_pPolygon) {
         setState(BCommandState::Done);
         setMode(before() != after() ? BCommandMode::Undoable : BCommandMode::Discard);
-        return;
+        return true;
     }
-    BToolVertexCommand::doCommand();
+    return BToolVertexCommand::doCommand();
 }
 
 QString BToolReshapeCommand::name() const

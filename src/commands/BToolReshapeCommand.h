@@ -15,7 +15,7 @@ public:
 
     // handle: the vertex; points are absolute, in vertex coordinates.
     void mouseEvent(const QPointF &point, int handle, int id, int phase) override;
-    void doCommand() override;
+    bool doCommand() override;
     QString name() const override;
     int id() const override;
 

@@ -95,7 +95,7 @@ void BToolResizeCommand::applyRects(const QHash<CControl *, QRectF> &rects, cons
     }
 }
 
-void BToolResizeCommand::doCommand()
+bool BToolResizeCommand::doCommand()
 {
     if (state() == BCommandState::Undone) {
         BCommand::doCommand();
@@ -103,12 +103,14 @@ void BToolResizeCommand::doCommand()
     }
     setState(BCommandState::Done);
     setMode(m_bFinished && changedAny() ? BCommandMode::Undoable : BCommandMode::Discard);
+    return true;
 }
 
-void BToolResizeCommand::undoCommand()
+bool BToolResizeCommand::undoCommand()
 {
     BCommand::undoCommand();
     applyRects(m_oldRects, selection());
+    return true;
 }
 
 QString BToolResizeCommand::name() const

@@ -21,8 +21,8 @@ public:
     explicit BToolResizeCommand(int mode = BCommandMode::Undoable);
     ~BToolResizeCommand() override;
 
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     // handle: the edge; offsets are the movement since the previous event.
     void mouseEvent(const QPointF &point, int handle, int id, int phase) override;
     QString name() const override;

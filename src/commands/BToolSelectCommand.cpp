@@ -23,12 +23,14 @@ void BToolSelectCommand::prepare()
     // No panel or scene of its own: the tool lives across projects.
 }
 
-void BToolSelectCommand::doCommand()
+bool BToolSelectCommand::doCommand()
 {
+    return true;
 }
 
-void BToolSelectCommand::undoCommand()
+bool BToolSelectCommand::undoCommand()
 {
+    return true;
 }
 
 bool BToolSelectCommand::run(int value)

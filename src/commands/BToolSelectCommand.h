@@ -22,8 +22,8 @@ public:
     ~BToolSelectCommand() override;
 
     void prepare() override;
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     // 0: marks the selection selected and broadcasts selection-changed;
     // 1: clears the selection.
     bool run(int value) override;

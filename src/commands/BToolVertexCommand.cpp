@@ -54,14 +54,14 @@ bool BToolVertexCommand::isReady() const
     return true;
 }
 
-void BToolVertexCommand::doCommand()
+bool BToolVertexCommand::doCommand()
 {
     const bool bRedo = state() == BCommandState::Undone;
     if (bRedo)
         BCommand::doCommand();
     if (!m_pPolygon) {
         setMode(BCommandMode::Discard);
-        return;
+        return true;
     }
     if (bRedo) {
         m_pPolygon->setOutline(m_after);
@@ -79,11 +79,13 @@ void BToolVertexCommand::doCommand()
     m_bRecorded = false;
     setState(BCommandState::Done);
     setMode(m_before != m_after ? BCommandMode::Undoable : BCommandMode::Discard);
+    return true;
 }
 
-void BToolVertexCommand::undoCommand()
+bool BToolVertexCommand::undoCommand()
 {
     BCommand::undoCommand();
     if (m_pPolygon)
         m_pPolygon->setOutline(m_before);
+    return true;
 }

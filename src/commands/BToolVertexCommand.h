@@ -23,8 +23,8 @@ public:
 
     // The target's state is what undo and redo put back.
     void prepare() override;
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
 
     const WPolygon::Outline &before() const { return m_before; }
     const WPolygon::Outline &after() const { return m_after; }

@@ -12,6 +12,7 @@
 
 class BLayoutKeepOnCanvasCommand;
 class MainWindow;
+struct MKeptDesign;
 class QAction;
 class QActionGroup;
 class QApplication;
@@ -150,7 +151,9 @@ private:
     // Whether a save may replace the open archive when another program or
     // editor has written it since it was opened or saved here.
     bool acceptChangedOnDisk();
-    void afterDesignLoad();
+    // The steps after an import; pBefore, when given, is what the re-import
+    // removed, filed for its undo.
+    void afterDesignLoad(std::unique_ptr<MKeptDesign> pBefore);
     QString chooseFile(bool save, const QString &title, const QString &settingsKey, const QString &name,
                        const QString &filter);
     void storeFolder(const QString &settingsKey, const QString &path);

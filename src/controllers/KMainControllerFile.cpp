@@ -75,11 +75,13 @@ void KMainController::openVMP()
     // Cancelled, a file that cannot be imported (the model has told the user
     // why) or controls the user would not lose: the project, its design,
     // the watch and the connection stay as they were.
+    std::unique_ptr<MKeptDesign> pBefore;
     if (!path.isEmpty()
-        && m_pModel->loadDesignFile(path, [this](const QStringList &lost) { return makeWayForDesign(lost); })) {
+        && m_pModel->loadDesignFile(
+            path, [this](const QStringList &lost) { return makeWayForDesign(lost); }, &pBefore)) {
         watchDesignFile(path);
         storeFolder(QStringLiteral("Path/Designs"), path);
-        afterDesignLoad();
+        afterDesignLoad(std::move(pBefore));
     }
     m_canvas.notifyChanged();
 }
@@ -108,13 +110,13 @@ void KMainController::watchDesignFile(const QString &path)
         m_fileWatcher.addPath(path);
 }
 
-void KMainController::afterDesignLoad()
+void KMainController::afterDesignLoad(std::unique_ptr<MKeptDesign> pBefore)
 {
     m_pModel->notifyControllers(NotifyEventId::Initialised);
     m_pModel->setModified(true);
     m_pModel->clearUndoStack();
     // The controls the user let go come back with one Undo.
-    if (std::unique_ptr<MKeptDesign> pBefore = m_pModel->takeKeptDesign()) {
+    if (pBefore) {
         auto pCommand = std::make_unique<BReimportCommand>(std::move(pBefore));
         pCommand->setModel(m_pModel);
         pCommand->prepare();
@@ -158,8 +160,10 @@ void KMainController::reloadDesignFile(const QString &path)
     if (!m_pModel)
         return;
     VModeManager::instance()->cancelMode();
-    if (m_pModel->loadDesignFile(path, [this](const QStringList &lost) { return makeWayForDesign(lost); }))
-        afterDesignLoad();
+    std::unique_ptr<MKeptDesign> pBefore;
+    if (m_pModel->loadDesignFile(
+            path, [this](const QStringList &lost) { return makeWayForDesign(lost); }, &pBefore))
+        afterDesignLoad(std::move(pBefore));
     m_canvas.notifyChanged();
 }
 

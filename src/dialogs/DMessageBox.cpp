@@ -16,6 +16,12 @@ DMessageBox::BoxResponder &boxUser()
     return user;
 }
 
+DMessageBox::BoxResponder &standingBoxUser()
+{
+    static DMessageBox::BoxResponder user;
+    return user;
+}
+
 // What sets one box apart from another; showBox builds them all.
 struct BoxShape
 {
@@ -35,14 +41,12 @@ struct BoxShape
 };
 
 constexpr Qt::WindowFlags kFixedSize = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
+constexpr Qt::WindowFlags kPlain = Qt::Dialog | Qt::CustomizeWindowHint;
 
-// Builds the box and runs it for the user, or for the box responder, which
-// answers it in the user's place once it is on show. Returns the button
-// pressed: the standard one, or the index in the choices (-1 for none).
-int showBox(QWidget *parent, const QString &title, const QString &text, const BoxShape &shape)
+// Gives a box built with the shape's icon, buttons and flags the rest of
+// the shape; the buttons of the choices, in order.
+QList<QAbstractButton *> shapeBox(QMessageBox &box, const BoxShape &shape)
 {
-    const DFocusReturn focusReturn;
-    QMessageBox box(shape.icon, title, text, shape.buttons, parent, shape.flags);
     box.setTextFormat(shape.format);
     if (shape.applicationIcon) {
         const QIcon icon = box.windowIcon();
@@ -78,10 +82,22 @@ int showBox(QWidget *parent, const QString &title, const QString &text, const Bo
     // Styles draw the focus only once a key moved it, and showing a window
     // forgets that; here a key answers the focused button, so it is drawn as
     // focused from the start.
-    QTimer::singleShot(0, &box, [&box] {
-        box.setAttribute(Qt::WA_KeyboardFocusChange);
-        box.update();
+    QMessageBox *pBox = &box;
+    QTimer::singleShot(0, pBox, [pBox] {
+        pBox->setAttribute(Qt::WA_KeyboardFocusChange);
+        pBox->update();
     });
+    return offered;
+}
+
+// Builds the box and runs it for the user, or for the box responder, which
+// answers it in the user's place once it is on show. Returns the button
+// pressed: the standard one, or the index in the choices (-1 for none).
+int showBox(QWidget *parent, const QString &title, const QString &text, const BoxShape &shape)
+{
+    const DFocusReturn focusReturn;
+    QMessageBox box(shape.icon, title, text, shape.buttons, parent, shape.flags);
+    const QList<QAbstractButton *> offered = shapeBox(box, shape);
     if (const DMessageBox::BoxResponder user = boxUser()) {
         QTimer::singleShot(0, &box, [&box, user] {
             user(&box);
@@ -114,7 +130,7 @@ int DMessageBox::warning(QWidget *parent, const QString &title, const QString &t
 int DMessageBox::plain(QWidget *parent, const QString &title, const QString &text)
 {
     BoxShape shape;
-    shape.flags = Qt::Dialog | Qt::CustomizeWindowHint;
+    shape.flags = kPlain;
     return showBox(parent, title, text, shape);
 }
 
@@ -164,7 +180,27 @@ int DMessageBox::about(QWidget *parent, const QString &title, const QString &tex
     return int(QMessageBox::Ok);
 }
 
+QMessageBox *DMessageBox::standing(const QString &title, const QString &text, QMessageBox::StandardButtons buttons)
+{
+    BoxShape shape;
+    shape.flags = kPlain;
+    shape.buttons = buttons;
+    // The title heads the box as well: a frame without title-bar hints may show none.
+    auto *pBox = new QMessageBox(shape.icon, title, title, shape.buttons, nullptr, shape.flags);
+    shapeBox(*pBox, shape);
+    pBox->setInformativeText(text);
+    if (const BoxResponder user = standingBoxUser())
+        QTimer::singleShot(0, pBox, [pBox, user] { user(pBox); });
+    pBox->open();
+    return pBox;
+}
+
 void DMessageBox::setBoxResponder(const BoxResponder &responder)
 {
     boxUser() = responder;
+}
+
+void DMessageBox::setStandingBoxResponder(const BoxResponder &responder)
+{
+    standingBoxUser() = responder;
 }

@@ -62,6 +62,16 @@ public:
     // The about box, as Qt shows it; returns OK.
     static int about(QWidget *parent, const QString &title, const QString &text);
 
+    // A box that stands, without blocking, while work goes on: no icon and
+    // no title-bar buttons, the title heading the text, the buttons given.
+    // It is open when returned; the caller owns it, hears the user's answer
+    // through its signals and closes it.
+    static QMessageBox *standing(const QString &title, const QString &text, QMessageBox::StandardButtons buttons);
+
     // Replaces the user for every later box; an empty one restores it.
     static void setBoxResponder(const BoxResponder &responder);
+    // Replaces the user for every later standing box, which it gets once on
+    // show: it may answer it then, or keep it and answer it later; a box it
+    // leaves open stands on. An empty one restores the user.
+    static void setStandingBoxResponder(const BoxResponder &responder);
 };

@@ -2,6 +2,8 @@
 
 #include "dialogs/DFocusReturn.h"
 
+#include <QTimer>
+
 namespace {
 
 DModalDialog::Responder &dialogResponder()
@@ -29,22 +31,24 @@ bool DModalDialog::runModal()
     prepare();
     activateWindow();
     raise();
+    // The responder answers the dialog once it runs, as the user would.
     if (const Responder responder = dialogResponder()) {
-        setResult(Rejected);
-        const int answer = responder(this);
-        // Pressing OK goes through accept(), which a dialog may refuse.
-        if (isVisible()) {
-            if (answer == 1)
-                accept();
-            else
-                reject();
-        }
-        // An OK the dialog refused: the user would still see it.
-        if (isVisible()) {
-            setResult(Rejected);
-            hide();
-        }
-        return result() == Accepted;
+        QTimer::singleShot(0, this, [this, responder] {
+            const int answer = responder(this);
+            // Pressing OK goes through accept(), which a dialog may refuse.
+            if (isVisible()) {
+                if (answer == 1)
+                    accept();
+                else
+                    reject();
+            }
+            // An OK the dialog refused: the user would still see it. Hiding
+            // ends the run without telling the dialog it was rejected.
+            if (isVisible()) {
+                setResult(Rejected);
+                hide();
+            }
+        });
     }
     return exec() == Accepted;
 }

@@ -18,9 +18,10 @@ public:
     static constexpr int StatusPassed = 1;
     static constexpr int StatusUndecided = 2;
 
-    // Gets the dialog shown and prepared, as the user would see it; may work
-    // its widgets and buttons. A dialog it left open is then accepted for 1
-    // and rejected for any other answer.
+    // Gets the dialog shown, prepared and running, as the user would see it;
+    // may work its widgets and buttons. A dialog it left open is then
+    // accepted for 1 and rejected for any other answer; one that refuses
+    // the accept is closed without it.
     using Responder = std::function<int(DModalDialog *)>;
 
     explicit DModalDialog(QWidget *parent = nullptr);

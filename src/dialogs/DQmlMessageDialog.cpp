@@ -12,10 +12,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
-namespace {
-constexpr Qt::WindowFlags kBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint;
-} // namespace
-
 DQmlMessageDialog::DQmlMessageDialog()
     : QObject(nullptr)
 {
@@ -116,13 +112,9 @@ void DQmlMessageDialog::showMessageBox(const QString &boxTitle, const QString &b
 QObject *DQmlMessageDialog::showReceiveBox(const QString &boxTitle, const QString &boxText)
 {
     delete m_pReceiveBox.data();
-    // The title heads the box as well: a frame without title-bar hints may show none.
-    auto *pBox = new QMessageBox(QMessageBox::NoIcon, boxTitle, boxTitle, QMessageBox::Cancel, nullptr, kBoxFlags);
-    pBox->setTextFormat(Qt::PlainText);
-    pBox->setInformativeText(boxText);
+    QMessageBox *pBox = DMessageBox::standing(boxTitle, boxText, QMessageBox::Cancel);
     m_pReceiveBox = pBox;
     connect(pBox, &QDialog::rejected, this, &DQmlMessageDialog::onReceiveModeDialogClosed);
-    pBox->open();
     return pBox;
 }
 

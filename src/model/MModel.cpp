@@ -89,8 +89,6 @@ MModel::~MModel()
     if (m_pCommandProcessor)
         --s_nServiceUsers;
     m_pCommandProcessor.reset();
-    // Its controls are on no panel, as those of a command are.
-    m_pKeptDesign.reset();
     m_pCurrentPanel = nullptr;
     if (m_pScenes)
         m_pScenes->clear();

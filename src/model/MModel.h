@@ -137,13 +137,11 @@ public:
     // Once the file has been read, and before anything changes, makeWay is
     // given the controls a re-import would remove, each as the user finds
     // it (none on a first import); false from it leaves everything as it was.
-    // The controls a re-import removes leave their panels whole; those the
-    // user let go through makeWay are kept, with the design before, for
-    // takeKeptDesign.
-    bool loadDesignFile(const QString &path, const std::function<bool(const QStringList &)> &makeWay = {});
-    // What the last re-import removed, with the design it replaced; null
-    // when it removed no control, or once taken.
-    std::unique_ptr<MKeptDesign> takeKeptDesign();
+    // The controls a re-import removes leave their panels whole. When pKept
+    // is given, a re-import that removed controls hands them to it, with
+    // the design it replaced, for the undo of the import; else they are gone.
+    bool loadDesignFile(const QString &path, const std::function<bool(const QStringList &)> &makeWay = {},
+                        std::unique_ptr<MKeptDesign> *pKept = nullptr);
     // Puts the kept design back in place of the one the tree holds, merged
     // over the tree as a re-import is, without asking, and offline: the
     // controls only the design there binds leave their panels and are kept
@@ -224,10 +222,12 @@ public:
     // place when places are given (one per control), else on the current
     // panel. Broadcasts the selection change.
     void selectControls(CComposite *pControls, const QList<ControlPlace> *pPlaces = nullptr);
+    void selectControls(const QList<CControl *> &controls, const QList<ControlPlace> *pPlaces = nullptr);
     // Takes each control off its own panel without destroying it: out of the
     // selection, mode 0, hidden; its node stays checked while another control
     // uses it. Records the places when asked. Broadcasts the selection change.
     void deselectControls(CComposite *pControls, QList<ControlPlace> *pPlaces = nullptr);
+    void deselectControls(const QList<CControl *> &controls, QList<ControlPlace> *pPlaces = nullptr);
     bool collectSelection(CComposite *pTarget);
     void deselectAll();
     // Drops from the project tree onto places: the one rule that the tree's
@@ -433,10 +433,10 @@ private:
     void showWarning(const QString &text) const;
     // The controls an import that removes those nodes removes, as told to the user.
     QStringList controlsLostTo(const QSet<const HNode *> &lost) const;
-    // Lists in leaving the controls bound to one of the nodes, or standing
-    // on a panel bound to one, and the binding each element bound to such a
-    // node is written with.
-    void keepBoundTo(const QSet<const HNode *> &lost, MKeptDesign &leaving) const;
+    // The controls bound to one of the nodes, or standing on a panel bound
+    // to one; the binding each element bound to such a node is written with
+    // goes to leaving.
+    QList<CControl *> keepBoundTo(const QSet<const HNode *> &lost, MKeptDesign &leaving) const;
     // The re-import of the design read: what it removes leaves first, the
     // controls incoming holds come back after, and incoming's file becomes
     // the design. The design there before, with what left; null (nothing
@@ -542,8 +542,6 @@ private:
     ServicePtr<UArchive> m_pArchive;
     std::unique_ptr<BToolSelectCommand> m_pSelectTool;
     std::unique_ptr<KComposite> m_pControllers;
-    // What the last re-import removed, until its undo takes it.
-    std::unique_ptr<MKeptDesign> m_pKeptDesign;
     // Goes in the destructor already: its commands may hold controls.
     ServicePtr<BCommandProcessor> m_pCommandProcessor;
 };

@@ -560,10 +560,13 @@ void MModel::removeFromCurrentPanel(CControl *pControl, bool destroy)
 
 void MModel::selectControls(CComposite *pControls, const QList<ControlPlace> *pPlaces)
 {
-    if (!pControls)
-        return;
+    if (pControls)
+        selectControls(pControls->children(), pPlaces);
+}
+
+void MModel::selectControls(const QList<CControl *> &controls, const QList<ControlPlace> *pPlaces)
+{
     const SelectionNoticeHold hold(this);
-    const QList<CControl *> controls = pControls->children();
     const bool placed = pPlaces && pPlaces->size() == controls.size();
     // Lowest position first, so that each saved index is valid again when
     // its control goes back.
@@ -664,10 +667,13 @@ QList<CComposite *> takeOffPanels(const QList<CControl *> &controls, const Panel
 
 void MModel::deselectControls(CComposite *pControls, QList<ControlPlace> *pPlaces)
 {
-    if (!pControls)
-        return;
+    if (pControls)
+        deselectControls(pControls->children(), pPlaces);
+}
+
+void MModel::deselectControls(const QList<CControl *> &controls, QList<ControlPlace> *pPlaces)
+{
     const SelectionNoticeHold hold(this);
-    const QList<CControl *> controls = pControls->children();
     const PanelPositions positions(controls);
     // Every place is taken before anything moves, so that each is the
     // position in the panel as the user saw it.

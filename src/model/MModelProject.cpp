@@ -725,9 +725,9 @@ bool MModel::writeProjectXml(XmlWriter &writer)
 
 // ---------------------------------------------------------------- design file
 
-bool MModel::loadDesignFile(const QString &path, const std::function<bool(const QStringList &)> &makeWay)
+bool MModel::loadDesignFile(const QString &path, const std::function<bool(const QStringList &)> &makeWay,
+                            std::unique_ptr<MKeptDesign> *pKept)
 {
-    m_pKeptDesign.reset();
     if (!m_pRootNode) {
         m_designFilePath.clear();
         m_pDesignCopy.reset();
@@ -756,8 +756,8 @@ bool MModel::loadDesignFile(const QString &path, const std::function<bool(const 
         if (!pBefore)
             return false;
         // What the user let go is kept for the undo of the import.
-        if (makeWay && pBefore->holdsControls())
-            m_pKeptDesign = std::move(pBefore);
+        if (pKept && pBefore->holdsControls())
+            *pKept = std::move(pBefore);
     } else {
         if (!HComposite::importDesign(m_pRootNode.get(), document, &query, false, m_pProject.get()))
             return false;
@@ -768,11 +768,6 @@ bool MModel::loadDesignFile(const QString &path, const std::function<bool(const 
     // The import may have brought the site's name.
     updateHeaderTitle();
     return true;
-}
-
-std::unique_ptr<MKeptDesign> MModel::takeKeptDesign()
-{
-    return std::move(m_pKeptDesign);
 }
 
 bool MModel::swapDesign(std::unique_ptr<MKeptDesign> &pKept)
@@ -805,9 +800,11 @@ std::unique_ptr<MKeptDesign> MModel::adoptDesign(const XRecordedDocument &docume
 {
     // Taken off before the import: a control whose node goes would destroy itself.
     auto pLeaving = std::make_unique<MKeptDesign>(m_designFilePath, nullptr);
-    keepBoundTo(lost, *pLeaving);
-    if (pLeaving->holdsControls())
-        deselectControls(pLeaving->pControls.get(), &pLeaving->places);
+    const QList<CControl *> leaving = keepBoundTo(lost, *pLeaving);
+    if (!leaving.isEmpty()) {
+        deselectControls(leaving, &pLeaving->places);
+        pLeaving->hold(leaving);
+    }
     if (!HComposite::importDesign(m_pRootNode.get(), document, pQuery, true, m_pProject.get())) {
         putBack(*pLeaving);
         return nullptr;
@@ -820,10 +817,11 @@ std::unique_ptr<MKeptDesign> MModel::adoptDesign(const XRecordedDocument &docume
     return pLeaving;
 }
 
-void MModel::keepBoundTo(const QSet<const HNode *> &lost, MKeptDesign &leaving) const
+QList<CControl *> MModel::keepBoundTo(const QSet<const HNode *> &lost, MKeptDesign &leaving) const
 {
+    QList<CControl *> controls;
     if (!m_pScenes || lost.isEmpty())
-        return;
+        return controls;
     const auto keepBinding = [&leaving](CControl *pElement) {
         const HNode *pNode = pElement->node();
         leaving.bindings.append(
@@ -840,7 +838,7 @@ void MModel::keepBoundTo(const QSet<const HNode *> &lost, MKeptDesign &leaving) 
                     visit(pChild, panelLost || bound);
             }
         } else if (bound || panelLost) {
-            leaving.pControls->addChild(pElement);
+            controls.append(pElement);
             if (pElement->node())
                 keepBinding(pElement);
         }
@@ -849,6 +847,7 @@ void MModel::keepBoundTo(const QSet<const HNode *> &lost, MKeptDesign &leaving) 
         if (pChild)
             visit(pChild, false);
     }
+    return controls;
 }
 
 void MModel::putBack(MKeptDesign &kept)
@@ -867,13 +866,11 @@ void MModel::putBack(MKeptDesign &kept)
     kept.bindings.clear();
     if (!kept.holdsControls())
         return;
-    selectControls(kept.pControls.get(), &kept.places);
-    for (CControl *pControl : kept.pControls->children()) {
-        if (pControl)
-            pControl->setVisible(pControl->parentComposite() == m_pCurrentPanel);
-    }
-    kept.pControls->clear();
-    kept.places.clear();
+    const QList<CControl *> controls = kept.heldControls();
+    selectControls(controls, &kept.places);
+    kept.release();
+    for (CControl *pControl : controls)
+        pControl->setVisible(pControl->parentComposite() == m_pCurrentPanel);
 }
 
 // Each control whose node, or whose panel's node, the import would remove.

@@ -34,6 +34,9 @@ private slots:
     void undoToAndRedoTo();
     void entriesAreCountedFromTheOldest();
     void aCommandPerformingUndoLeavesNoEntry();
+    void aStepNotTakenKeepsItsPlace_data();
+    void aStepNotTakenKeepsItsPlace();
+    void aCommandNotPerformedIsNotFiled();
     void executingAFiledCommandAgainIsRefused();
     void processorDeletesItsCommandsAndIsMadeAnew();
     void actionsFollowTheHistories();
@@ -360,6 +363,63 @@ void TestBCommandProcessor::actionsOfADeletedMainControllerAreLeftAlone()
     processor()->execute(command("a"));
     processor()->undo();
     QCOMPARE(processor()->redoCount(), 1);
+}
+
+// A step that cannot be taken leaves the command where it was, in the state
+// it was, and the steps past it are not taken either; it is taken once it can be.
+void TestBCommandProcessor::aStepNotTakenKeepsItsPlace_data()
+{
+    QTest::addColumn<bool>("redo");
+    QTest::newRow("undo") << false;
+    QTest::newRow("redo") << true;
+}
+
+void TestBCommandProcessor::aStepNotTakenKeepsItsPlace()
+{
+    QFETCH(bool, redo);
+    executeNumbered(3);
+    if (redo)
+        processor()->undoTo(2);
+    const QStringList undoBefore = labelsOfUndo();
+    const QStringList redoBefore = labelsOfRedo();
+    auto *pFailing = static_cast<RecordingCommand *>(redo ? processor()->redoCommandAt(2)
+                                                          : processor()->undoCommandAt(2));
+    QCOMPARE(pFailing->name(), redo ? QString("1") : QString("3"));
+    const int state = pFailing->state();
+    pFailing->fails = true;
+    m_log.clear();
+
+    QVERIFY(!(redo ? processor()->redo() : processor()->undo()));
+    redo ? processor()->redoTo(2) : processor()->undoTo(2);
+
+    QCOMPARE(labelsOfUndo(), undoBefore);
+    QCOMPARE(labelsOfRedo(), redoBefore);
+    QCOMPARE(pFailing->state(), state);
+    // Tried once each time, and nothing past it.
+    const QString tried = redo ? QString("do 1 2") : QString("undo 3");
+    QCOMPARE(m_log, QStringList({tried, tried}));
+
+    pFailing->fails = false;
+    QVERIFY(redo ? processor()->redo() : processor()->undo());
+    QCOMPARE(labelsOfUndo(), redo ? QStringList({"1"}) : QStringList({"1", "2"}));
+    QCOMPARE(labelsOfRedo(), redo ? QStringList({"3", "2"}) : QStringList({"3"}));
+}
+
+// A command whose first performance fails changed nothing: it is deleted, and
+// the redo history stays.
+void TestBCommandProcessor::aCommandNotPerformedIsNotFiled()
+{
+    executeNumbered(2);
+    processor()->undo();
+    RecordingCommand *pFailing = command("failing");
+    pFailing->fails = true;
+    m_log.clear();
+
+    processor()->execute(pFailing);
+
+    QCOMPARE(m_log, QStringList({"do failing 0", "delete failing"}));
+    QCOMPARE(labelsOfUndo(), QStringList({"1"}));
+    QCOMPARE(labelsOfRedo(), QStringList({"2"}));
 }
 
 // The undo list opens on this processor: newest first, and a double-click on

@@ -10,17 +10,22 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "support/DesignFixture.h"
+#include "support/DialogDriver.h"
 #include "support/DrawnCaptions.h"
 #include "support/EditorFixture.h"
 #include "support/KeyAnswer.h"
 #include "support/RowEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
+#include "utility/UEditorFolder.h"
 #include "widgets/WWidget.h"
 #include "xml/XmlWriter.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDirIterator>
+#include <QHash>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -98,11 +103,15 @@ private slots:
     void cleanup();
     void undoGivesBackWhatTheReimportRemoved_data();
     void undoGivesBackWhatTheReimportRemoved();
+    void stepWhoseDesignNoLongerReadsKeepsItsPlace_data();
+    void stepWhoseDesignNoLongerReadsKeepsItsPlace();
 
 private:
     // Answers the box by moving the focus with Tab to the button of that text
     // and pressing Space on it; the text of the button pressed.
     static QString pressWithKeys(QMessageBox *pBox, const QString &button);
+    // The files of that name the editor keeps aside, with their bytes.
+    static QHash<QString, QByteArray> keptAside(const QString &name);
     bool triggered(int actionId) const;
     bool enabled(int actionId) const;
 
@@ -140,6 +149,17 @@ QString TestReimportUndo::pressWithKeys(QMessageBox *pBox, const QString &button
             break;
     }
     return QString();
+}
+
+QHash<QString, QByteArray> TestReimportUndo::keptAside(const QString &name)
+{
+    QHash<QString, QByteArray> files;
+    QDirIterator it(UEditorFolder::instance()->path(), {name}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, TestSupport::readAll(path));
+    }
+    return files;
 }
 
 bool TestReimportUndo::triggered(int actionId) const
@@ -299,6 +319,83 @@ void TestReimportUndo::undoGivesBackWhatTheReimportRemoved()
         QCOMPARE(opened.saved, before.at(i).saved);
         QCOMPARE(opened.binding, before.at(i).binding);
     }
+}
+
+void TestReimportUndo::stepWhoseDesignNoLongerReadsKeepsItsPlace_data()
+{
+    QTest::addColumn<bool>("redo");
+    QTest::newRow("undo") << false;
+    QTest::newRow("redo") << true;
+}
+
+// The copy of the design an Undo (or a Redo) of the re-import puts back no
+// longer reads: the user is told, and the step is not taken. It stays
+// offered, the saved project stays saved, the design and the controls stay
+// as they are, and the controls it keeps are not lost: once the copy reads
+// again, the same step gives them back (or takes them away).
+void TestReimportUndo::stepWhoseDesignNoLongerReadsKeepsItsPlace()
+{
+    QFETCH(bool, redo);
+    const DesignFixture design;
+    QVERIFY(m_pEditor->importDesign(design));
+    const QStringList drops{QStringLiteral("Annex Combiner/Input Mute"), QStringLiteral("Mic Inputs/Level")};
+    QList<QPointer<CControl>> controls;
+    for (int i = 0; i < drops.size(); ++i) {
+        QVERIFY2(m_pEditor->dragToCanvas(drops.at(i), QPoint(60 + 110 * i, 60)), qPrintable(drops.at(i)));
+        controls << m_pEditor->panel()->children().last();
+    }
+    MModel *pModel = m_pEditor->model();
+    const QString designPath = pModel->designFilePath();
+    DesignFixture nextDesign = design;
+    nextDesign.nodes.removeAt(nextDesign.indexOf("Annex Combiner"));
+    const QString nextPath = nextDesign.write(m_pDir->path(), QStringLiteral("next.vmp"));
+    QStringList told;
+    TextAnswer::answerBoxes([&told](const QString &title, const QString &text) {
+        told << title + QLatin1Char('|') + text;
+        return int(QMessageBox::Ok);
+    });
+    ModalAnswer warning([](DModalDialog *pDialog) {
+        DialogDriver::press(pDialog, QDialogButtonBox::Yes);
+        return 0;
+    });
+    DChooser::setResponder([nextPath](const DChooser::Request &) { return nextPath; });
+    QVERIFY(triggered(ActionId::OpenDesign));
+    QCOMPARE(pModel->designFilePath(), nextPath);
+    if (redo)
+        QVERIFY(triggered(ActionId::Undo));
+    const auto onPanel = [this](const QPointer<CControl> &pControl) {
+        return pControl && m_pEditor->panel()->children().contains(pControl.data());
+    };
+    QCOMPARE(onPanel(controls.first()), redo);
+    QVERIFY(m_pEditor->saveProjectAs(m_pDir->filePath(QStringLiteral("site.cpz"))));
+    QVERIFY(!pModel->isModified());
+    const QHash<QString, QByteArray> copies = keptAside(QFileInfo(redo ? nextPath : designPath).fileName());
+    QVERIFY(!copies.isEmpty());
+    for (auto it = copies.cbegin(); it != copies.cend(); ++it)
+        QVERIFY(TestSupport::writeAll(it.key(), it.value().left(it.value().size() / 2)));
+    told.clear();
+
+    QVERIFY(triggered(redo ? ActionId::Redo : ActionId::Undo));
+
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(enabled(ActionId::Undo), !redo);
+    QCOMPARE(enabled(ActionId::Redo), redo);
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), redo ? 0 : 1);
+    QCOMPARE(BCommandProcessor::instance()->redoCount(), redo ? 1 : 0);
+    QVERIFY(!pModel->isModified());
+    QCOMPARE(pModel->designFilePath(), redo ? designPath : nextPath);
+    QVERIFY(controls.first());
+    QCOMPARE(onPanel(controls.first()), redo);
+    QVERIFY(onPanel(controls.last()));
+
+    for (auto it = copies.cbegin(); it != copies.cend(); ++it)
+        QVERIFY(TestSupport::writeAll(it.key(), it.value()));
+    QVERIFY(triggered(redo ? ActionId::Redo : ActionId::Undo));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(pModel->designFilePath(), redo ? nextPath : designPath);
+    QCOMPARE(onPanel(controls.first()), !redo);
+    QVERIFY(onPanel(controls.last()));
+    QVERIFY(pModel->isModified());
 }
 
 VVB_TEST_MAIN(TestReimportUndo)

@@ -3,7 +3,9 @@
 #include "support/TestMain.h"
 
 #include <QDialogButtonBox>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -39,6 +41,24 @@ public:
     int prepared = 0;
 };
 
+// One that finishes filling itself once it runs, as a dialog that lays out
+// or loads what it shows after it is on show, and that may refuse an OK.
+class LateDialog : public PlainDialog
+{
+public:
+    void prepare() override
+    {
+        QTimer::singleShot(0, this, [this] { filled = true; });
+    }
+    void accept() override
+    {
+        if (acceptsOk)
+            PlainDialog::accept();
+    }
+    bool filled = false;
+    bool acceptsOk = true;
+};
+
 } // namespace
 
 class TestDModalDialog : public QObject
@@ -49,6 +69,8 @@ private slots:
     void windowIsToolWithoutHelp();
     void closing_data();
     void closing();
+    void answeredWhileItRuns_data();
+    void answeredWhileItRuns();
 };
 
 void TestDModalDialog::windowIsToolWithoutHelp()
@@ -109,6 +131,42 @@ void TestDModalDialog::closing()
     QCOMPARE(pDialog->status(), status);
     if (auto *pDeciding = dynamic_cast<DecidingDialog *>(pDialog.get()))
         QCOMPARE(pDeciding->prepared, 1);
+}
+
+// The responder meets the dialog as the user does, running: what it does once
+// it runs has been done. An OK it refuses leaves it rejected, and closed.
+void TestDModalDialog::answeredWhileItRuns_data()
+{
+    QTest::addColumn<bool>("acceptsOk");
+    QTest::addColumn<bool>("pressOk"); // else the answer 1 accepts it
+    QTest::addColumn<bool>("result");
+    QTest::newRow("OK pressed") << true << true << true;
+    QTest::newRow("answered 1") << true << false << true;
+    QTest::newRow("OK pressed, refused") << false << true << false;
+    QTest::newRow("answered 1, refused") << false << false << false;
+}
+
+void TestDModalDialog::answeredWhileItRuns()
+{
+    QFETCH(bool, acceptsOk);
+    QFETCH(bool, pressOk);
+    QFETCH(bool, result);
+    LateDialog dialog;
+    dialog.acceptsOk = acceptsOk;
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    bool filled = false;
+    ModalAnswer user([&](DModalDialog *pShown) {
+        filled = static_cast<LateDialog *>(pShown)->filled;
+        if (pressOk)
+            DialogDriver::press(pShown, QDialogButtonBox::Ok);
+        return 1;
+    });
+    QCOMPARE(dialog.runModal(), result);
+    QVERIFY(filled);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), result ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    // Closed unanswered: the dialog is not told of a Cancel the user never gave.
+    QCOMPARE(rejected.count(), 0);
 }
 
 VVB_TEST_MAIN(TestDModalDialog)

@@ -8,6 +8,7 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "protocols/PProtocol.h"
+#include "support/DialogDriver.h"
 #include "support/FaderFixture.h"
 #include "support/FakeMainController.h"
 #include "support/FakeMobileDevice.h"
@@ -17,7 +18,6 @@
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "support/TextAnswer.h"
-#include "support/WidgetAnswerer.h"
 #include "transforms/TTransform.h"
 #include "widgets/WSlider.h"
 #include "widgets/WTextEdit.h"
@@ -698,14 +698,14 @@ void TestMOnline::failedReceiveKeepsTheEditorOnline()
     pMain->setActionChecked(ActionId::GoOnline, true);
     QTRY_VERIFY(pChassis->isConnected());
     FakeMobileDevice device;
-    std::unique_ptr<WidgetAnswerer> pCanceller;
+    std::unique_ptr<StandingBoxAnswer> pCanceller;
+    bool cancelled = false;
     if (how == QLatin1String("cancel")) {
-        pCanceller = std::make_unique<WidgetAnswerer>([](QWidget *pWidget) {
-            auto *pBox = qobject_cast<QMessageBox *>(pWidget);
-            if (!pBox || pBox->windowTitle() != QLatin1String("Receive Control Panel...") || pBox->buttons().isEmpty())
-                return false;
-            pBox->buttons().first()->click();
-            return true;
+        pCanceller = std::make_unique<StandingBoxAnswer>([&cancelled](QMessageBox *pBox) {
+            if (pBox->windowTitle() != QLatin1String("Receive Control Panel..."))
+                return;
+            QTest::mouseClick(pBox->button(QMessageBox::Cancel), Qt::LeftButton);
+            cancelled = true;
         });
     } else {
         device.whenListening([&] { return f.model()->receivingPort(); },
@@ -713,6 +713,7 @@ void TestMOnline::failedReceiveKeepsTheEditorOnline()
     }
 
     QVERIFY(!f.model()->runSystemMenu(QStringLiteral("Receive")));
+    QCOMPARE(cancelled, how == QLatin1String("cancel"));
 
     if (box.isEmpty())
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));

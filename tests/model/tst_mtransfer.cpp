@@ -5,6 +5,7 @@
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DModalDialog.h"
 #include "model/MProject.h"
+#include "support/DialogDriver.h"
 #include "support/FakeMainController.h"
 #include "support/FakeMobileDevice.h"
 #include "support/QmlCanvasFixture.h"
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -34,6 +36,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -185,13 +188,13 @@ struct TransferFixture
     quint16 listenedPort = 0;
 };
 
-// Presses Cancel in the receive box once the condition holds.
-bool cancelReceiveBox(QWidget *pWidget)
+// Presses Cancel in the receive box; false for another box.
+bool cancelReceiveBox(QMessageBox *pBox)
 {
-    auto *pBox = qobject_cast<QMessageBox *>(pWidget);
-    if (!pBox || pBox->windowTitle() != kReceiveTitle || pBox->buttons().isEmpty())
+    QAbstractButton *pCancel = pBox ? pBox->button(QMessageBox::Cancel) : nullptr;
+    if (!pCancel || pBox->windowTitle() != kReceiveTitle || !pBox->isVisible())
         return false;
-    pBox->buttons().first()->click();
+    QTest::mouseClick(pCancel, Qt::LeftButton);
     return true;
 }
 
@@ -546,11 +549,17 @@ private slots:
         t.f.model->setConnectionEnabled(true);
         QVERIFY(pollingTimer(t.f.model)->isActive());
         CControl *pScene = t.f.model->scenes()->childAt(0);
-        std::unique_ptr<WidgetAnswerer> pUser;
+        std::unique_ptr<StandingBoxAnswer> pUser;
         if (how == QLatin1String("cancel")) {
+            // Cancel once half of it has come.
             t.deviceSendsWhenListening(bytes.left(bytes.size() / 2), true);
-            pUser = std::make_unique<WidgetAnswerer>([&](QWidget *pWidget) {
-                return t.device.bytesSent() == bytes.size() / 2 && cancelReceiveBox(pWidget);
+            pUser = std::make_unique<StandingBoxAnswer>([&](QMessageBox *pBox) {
+                auto *pWait = new QTimer(pBox);
+                QObject::connect(pWait, &QTimer::timeout, pBox, [&t, &bytes, pBox] {
+                    if (t.device.bytesSent() == bytes.size() / 2)
+                        cancelReceiveBox(pBox);
+                });
+                pWait->start(10);
             });
         } else if (how == QLatin1String("break")) {
             t.deviceSendsWhenListening(QByteArray(), false, true);
@@ -561,7 +570,7 @@ private slots:
         } else if (how == QLatin1String("idle")) {
             t.f.model->setReceiveIdleLimit(100);
         } else {
-            pUser = std::make_unique<WidgetAnswerer>(cancelReceiveBox);
+            pUser = std::make_unique<StandingBoxAnswer>(cancelReceiveBox);
         }
 
         QVERIFY(!t.f.model->runSystemMenu(QStringLiteral("Receive")));
@@ -585,15 +594,11 @@ private slots:
         TransferFixture t;
         const QByteArray bytes = t.archiveOf(QStringLiteral("Received"));
         int secondResult = -1;
-        WidgetAnswerer user([&](QWidget *pWidget) {
-            auto *pBox = qobject_cast<QMessageBox *>(pWidget);
-            if (!pBox || pBox->windowTitle() != kReceiveTitle)
-                return false;
+        StandingBoxAnswer user([&](QMessageBox *) {
             secondResult = t.f.model->runSystemMenu(QStringLiteral("Receive")) ? 1 : 0;
             if (!t.f.model->isReceiving())
                 secondResult = 2;
             t.deviceSendsWhenListening(bytes);
-            return true;
         });
         QVERIFY(t.f.model->receiveAndOpen());
         QCOMPARE(secondResult, 0);
@@ -727,10 +732,75 @@ private slots:
     {
         TransferFixture t;
         t.f.model->setQmlInterface(nullptr);
-        WidgetAnswerer user(cancelReceiveBox);
+        bool cancelled = false;
+        StandingBoxAnswer user([&cancelled](QMessageBox *pBox) { cancelled = cancelReceiveBox(pBox); });
         QVERIFY(!t.f.model->receiveProject());
-        QVERIFY(user.answered());
+        QVERIFY(cancelled);
         QVERIFY(!QFileInfo::exists(t.downloadFile()));
+    }
+
+    // The receive box is answered on the seam, as the user answers the box
+    // on show: Cancel or Escape before anything came, Cancel part way, or
+    // left standing while the device sends the whole project. Only what
+    // arrived whole replaces the last download; the box goes either way.
+    void receiveBoxAnsweredOnTheSeam_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("received");
+        QTest::newRow("Cancel, nothing sent") << "cancel" << false;
+        QTest::newRow("Escape, nothing sent") << "escape" << false;
+        QTest::newRow("Cancel, half sent") << "half" << false;
+        QTest::newRow("left standing, all sent") << "stand" << true;
+    }
+
+    void receiveBoxAnsweredOnTheSeam()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, received);
+        TransferFixture t;
+        const QByteArray bytes = t.archiveOf(QStringLiteral("Received"));
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(QDir().mkpath(t.dir.filePath(QStringLiteral("received"))));
+        QVERIFY(TestSupport::writeAll(t.downloadFile(), "old download"));
+        // A box nobody answers would wait for the device far longer.
+        if (!received)
+            t.f.model->setReceiveIdleLimit(5000);
+        QList<QPointer<QMessageBox>> shown;
+        QStringList read;
+        StandingBoxAnswer user([&](QMessageBox *pBox) {
+            shown << pBox;
+            read << pBox->windowTitle() << pBox->text() << pBox->informativeText();
+            for (const QAbstractButton *pButton : pBox->buttons())
+                read << pButton->text();
+            read << (pBox->isVisible() ? QStringLiteral("on show") : QStringLiteral("hidden"));
+            if (how == QLatin1String("cancel")) {
+                cancelReceiveBox(pBox);
+            } else if (how == QLatin1String("escape")) {
+                QTest::keyClick(pBox, Qt::Key_Escape);
+            } else if (how == QLatin1String("half")) {
+                t.deviceSendsWhenListening(bytes.left(bytes.size() / 2), true);
+                auto *pWait = new QTimer(pBox);
+                QObject::connect(pWait, &QTimer::timeout, pBox, [&t, &bytes, pBox] {
+                    if (t.device.bytesSent() == bytes.size() / 2)
+                        cancelReceiveBox(pBox);
+                });
+                pWait->start(10);
+            } else {
+                t.deviceSendsWhenListening(bytes);
+            }
+        });
+
+        QCOMPARE(t.f.model->receiveProject(), received);
+
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(read.mid(0, 2), QStringList({kReceiveTitle, kReceiveTitle}));
+        QVERIFY2(read.at(2).startsWith(QLatin1String("Mobile IP Address:\n\n")), qPrintable(read.at(2)));
+        QCOMPARE(read.mid(3), QStringList({QStringLiteral("Cancel"), QStringLiteral("on show")}));
+        QVERIFY(!shown.first());
+        QCOMPARE(TestSupport::readAll(t.downloadFile()), received ? bytes : QByteArray("old download"));
+        QVERIFY(!QFileInfo::exists(t.downloadFile() + QLatin1Char('t')));
+        QVERIFY2(t.f.boxes.isEmpty(), qPrintable(t.f.boxes.join(QLatin1Char('\n'))));
+        QCOMPARE(t.f.model->receivingPort(), quint16(0));
     }
 
     void emptyDesignsFolderFallsBackToDocuments()

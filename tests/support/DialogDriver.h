@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/DMessageBox.h"
 #include "dialogs/DModalDialog.h"
 
 #include <QDialogButtonBox>
@@ -45,4 +46,15 @@ struct ModalAnswer
     ~ModalAnswer() { DModalDialog::setResponder(DModalDialog::Responder()); }
     ModalAnswer(const ModalAnswer &) = delete;
     ModalAnswer &operator=(const ModalAnswer &) = delete;
+};
+
+// Answers every standing box of the seam while alive, each once on show
+// (it may keep the box and answer it later), then gives the seam back to
+// the real user.
+struct StandingBoxAnswer
+{
+    explicit StandingBoxAnswer(const DMessageBox::BoxResponder &user) { DMessageBox::setStandingBoxResponder(user); }
+    ~StandingBoxAnswer() { DMessageBox::setStandingBoxResponder({}); }
+    StandingBoxAnswer(const StandingBoxAnswer &) = delete;
+    StandingBoxAnswer &operator=(const StandingBoxAnswer &) = delete;
 };

@@ -16,18 +16,18 @@ RecordingCommand::~RecordingCommand()
     log(QStringLiteral("delete ") + m_sLabel);
 }
 
-void RecordingCommand::doCommand()
+bool RecordingCommand::doCommand()
 {
     log(QStringLiteral("do %1 %2").arg(m_sLabel).arg(state()));
     if (onDo)
         onDo();
-    BCommand::doCommand();
+    return !fails && BCommand::doCommand();
 }
 
-void RecordingCommand::undoCommand()
+bool RecordingCommand::undoCommand()
 {
     log(QStringLiteral("undo ") + m_sLabel);
-    BCommand::undoCommand();
+    return !fails && BCommand::undoCommand();
 }
 
 void RecordingCommand::log(const QString &line)

@@ -17,8 +17,8 @@ public:
     RecordingCommand(const QString &label, QStringList *pLog, int mode = BCommandMode::Undoable);
     ~RecordingCommand() override;
 
-    void doCommand() override;
-    void undoCommand() override;
+    bool doCommand() override;
+    bool undoCommand() override;
     QString name() const override { return m_sLabel; }
     int id() const override { return Id; }
 
@@ -27,6 +27,8 @@ public:
 
     // Runs inside doCommand, before the state change (a command acting on the processor).
     std::function<void()> onDo;
+    // Do and undo fail, changing nothing: the step cannot be taken.
+    bool fails = false;
 
 private:
     void log(const QString &line);
