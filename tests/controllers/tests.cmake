@@ -48,6 +48,7 @@ vvb_add_test(tst_canvaschange tst_canvaschange.cpp)
 vvb_test_draws_texts(tst_canvaschange)
 vvb_add_test(tst_smallcanvas tst_smallcanvas.cpp)
 vvb_add_test(tst_refusalreasons tst_refusalreasons.cpp)
+vvb_add_test(tst_sharededitor tst_sharededitor.cpp)
 vvb_add_test(tst_reimportundo tst_reimportundo.cpp)
 # What the controls that come back draw is compared with what they drew.
 vvb_test_draws_texts(tst_reimportundo)

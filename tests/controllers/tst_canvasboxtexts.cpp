@@ -34,6 +34,19 @@ QList<QQuickItem *> shownTexts(QQuickItem *pRoot)
     return texts;
 }
 
+// Whether the menu's entry is laid out where a click on its middle lands:
+// inside the list on show, which clips its entries (a list not laid out yet
+// has no height, and a click there closes the menu instead).
+bool entryOnShow(QQuickItem *pMenu, const QQuickItem *pEntry)
+{
+    const QQuickItem *pList = TestSupport::findItem(pMenu, QStringLiteral("menuList"));
+    if (!pList || !pEntry || !pEntry->isVisible() || pEntry->width() <= 0 || pEntry->height() <= 0)
+        return false;
+    const QRectF list = pList->mapRectToScene(QRectF(0, 0, pList->width(), pList->height()));
+    const QRectF entry = pEntry->mapRectToScene(QRectF(0, 0, pEntry->width(), pEntry->height()));
+    return list.contains(entry);
+}
+
 void clickMiddle(QQuickView *pView, const QQuickItem *pItem)
 {
     QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier,
@@ -68,7 +81,7 @@ QQuickItem *TestCanvasBoxTexts::openSetupMenu(QQuickView *pView)
     QQuickItem *pMenu = TestSupport::findItem(pView->rootObject(), QStringLiteral("popupMenu"));
     QQuickItem *pFirst = pMenu ? TestSupport::findItem(pMenu, QStringLiteral("menuEntry0")) : nullptr;
     // Laid out with the next frame.
-    return pFirst && QTest::qWaitFor([&]() { return pFirst->height() > 0; }) ? pMenu : nullptr;
+    return pFirst && QTest::qWaitFor([&]() { return entryOnShow(pMenu, pFirst); }, 10000) ? pMenu : nullptr;
 }
 
 void TestCanvasBoxTexts::projectInformationShowsLongLinesWhole()
@@ -99,7 +112,7 @@ void TestCanvasBoxTexts::projectInformationShowsLongLinesWhole()
     QVERIFY(entry >= 0);
     QQuickItem *pEntry = TestSupport::findItem(pMenu, QStringLiteral("menuEntry%1").arg(entry));
     QVERIFY(pEntry);
-    QTRY_VERIFY(pEntry->y() > 0); // laid out with the next frame
+    QTRY_VERIFY_WITH_TIMEOUT(entryOnShow(pMenu, pEntry), 10000); // laid out with the next frame
 
     // The box waits in an event loop of its own: the user reads it from there and presses OK.
     QStringList cut;
@@ -123,8 +136,9 @@ void TestCanvasBoxTexts::projectInformationShowsLongLinesWhole()
     });
     user.start(10);
     clickMiddle(pView, pEntry);
-    QTRY_VERIFY(shown);
-    QTRY_COMPARE(VModeManager::instance()->modalObject(), nullptr);
+    // The box's interface is built at its first showing: a while on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(shown, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(VModeManager::instance()->modalObject(), nullptr, 10000);
     QVERIFY(emailShown);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
@@ -185,6 +199,7 @@ void TestCanvasBoxTexts::boxTitleIsTheEntryWithoutDots()
     QVERIFY(index >= 0);
     QQuickItem *pEntry = TestSupport::findItem(pMenu, QStringLiteral("menuEntry%1").arg(index));
     QVERIFY(pEntry);
+    QTRY_VERIFY_WITH_TIMEOUT(entryOnShow(pMenu, pEntry), 10000);
 
     // The box waits in an event loop of its own: the user reads its title and presses Escape.
     QString shownTitle;
@@ -199,8 +214,9 @@ void TestCanvasBoxTexts::boxTitleIsTheEntryWithoutDots()
     });
     user.start(10);
     clickMiddle(pView, pEntry);
-    QTRY_VERIFY(!user.isActive());
-    QTRY_COMPARE(VModeManager::instance()->modalObject(), nullptr);
+    // The box's interface is built at its first showing: a while on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(!user.isActive(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(VModeManager::instance()->modalObject(), nullptr, 10000);
     QCOMPARE(shownTitle, title);
 }
 

@@ -363,8 +363,9 @@ void TestCanvasClicks::escapeClosesCanvasMenus()
             QTRY_VERIFY(pEntry->y() > 0); // laid out with the next frame
             QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier, centreOf(pEntry));
         }
-        QTRY_VERIFY(shown);
-        QTRY_COMPARE(pModes->modalObject(), nullptr);
+        // The box's interface is built at its first showing: a while on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(shown, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pModes->modalObject(), nullptr, 10000);
         QVERIFY(closedByEscape);
     }
 

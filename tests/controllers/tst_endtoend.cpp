@@ -243,11 +243,11 @@ void TestEndToEnd::groupControlsAddressTheirOwnGroup()
 
     // Set: the level of group 100, the mute of group 101.
     QMetaObject::invokeMethod(pFader, "outputValue", Q_ARG(int, 4));
-    QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SG ").size(), 1, 10000);
-    QVERIFY2(editor.commandsStarting("SG ").first().startsWith("SG 64,"), editor.commandsStarting("SG ").first());
+    QTRY_COMPARE_WITH_TIMEOUT(editor.requestedStarting("SG ").size(), 1, 10000);
+    QVERIFY2(editor.requestedStarting("SG ").first().startsWith("SG 64,"), editor.requestedStarting("SG ").first());
     editor.click(pMute);
-    QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SN ").size(), 1, 10000);
-    QCOMPARE(editor.commandsStarting("SN ").first(), QByteArray("SN 65,O"));
+    QTRY_COMPARE_WITH_TIMEOUT(editor.requestedStarting("SN ").size(), 1, 10000);
+    QCOMPARE(editor.requestedStarting("SN ").first(), QByteArray("SN 65,O"));
     QVERIFY(editor.commandsStarting("GG 0").isEmpty());
     QVERIFY(editor.commandsStarting("GN 0").isEmpty());
     editor.goOnline(false);

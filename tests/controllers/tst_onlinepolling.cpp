@@ -113,15 +113,15 @@ void TestOnlinePolling::parameterSetLinkAndListAgree()
 
     const int dayEntry = nightFirst ? 1 : 0;
     editor.click(pDay);
-    QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SS ").size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(editor.requestedStarting("SS ").size(), 1, 10000);
     QVERIFY(editor.choose(pChoice, dayEntry));
-    QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SS ").size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(editor.requestedStarting("SS ").size(), 2, 10000);
     QVERIFY(editor.choose(pChoice, 1 - dayEntry));
-    QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SS ").size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(editor.requestedStarting("SS ").size(), 3, 10000);
     editor.click(pNight);
-    QTRY_COMPARE_WITH_TIMEOUT(editor.commandsStarting("SS ").size(), 4, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(editor.requestedStarting("SS ").size(), 4, 10000);
     // Day by link, Day and Night by list, Night by link.
-    QCOMPARE(editor.commandsStarting("SS "), (QList<QByteArray>{daySet, daySet, nightSet, nightSet}));
+    QCOMPARE(editor.requestedStarting("SS "), (QList<QByteArray>{daySet, daySet, nightSet, nightSet}));
     editor.goOnline(false);
 }
 

@@ -876,26 +876,36 @@ void TestTallCanvas::boxesOpenInThePartOnShow()
         QVERIFY(index >= 0);
         QQuickItem *pEntry = TestSupport::findItem(pMenu, QStringLiteral("menuEntry%1").arg(index));
         QQuickItem *pList = TestSupport::findItem(pMenu, QStringLiteral("menuList"));
-        QVERIFY(pEntry && pList);
+        QQuickItem *pScroller = TestSupport::findItem(pMenu, QStringLiteral("menuScroller"));
+        QVERIFY(pEntry && pList && pScroller);
         // A list taller than it may be scrolls with the wheel to the entry.
         const auto reachable = [&]() {
             const QRectF list = pList->mapRectToScene(pList->boundingRect());
             return showsWhole(pEntry) && list.contains(pEntry->mapRectToScene(pEntry->boundingRect()));
         };
-        for (int notch = 0; notch < 20 && !QTest::qWaitFor(reachable, 200); ++notch) {
+        // Each notch is judged on the list as laid out and at rest: one turned
+        // while the list still moves could carry the entry past.
+        const auto atRest = [&]() {
+            return TestSupport::waitForFrame(pView)
+                   && QTest::qWaitFor([&]() { return !pScroller->property("moving").toBool(); }, 10000);
+        };
+        QVERIFY(atRest());
+        for (int notch = 0; notch < 20 && !reachable(); ++notch) {
             const QPointF at = pList->mapToScene(QPointF(pList->width() / 2, pList->height() / 2));
             QWheelEvent wheel(at, pView->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                               Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(pView, &wheel);
+            QVERIFY(atRest());
         }
         QVERIFY(reachable());
         QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier,
                           pEntry->mapToScene(QPointF(pEntry->width() / 2, pEntry->height() / 2)).toPoint());
     }
-    QTRY_VERIFY(looked);
+    // A box's interface is built at its first showing: a while on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(looked, 20000);
     QVERIFY2(inView, qPrintable(seen + QStringLiteral(" on show: ")
                                 + TestSupport::rectText(QRectF(underViewport(QPoint(0, 0)), pViewport->size()))));
-    QTRY_VERIFY(!pModes->modalObject());
+    QTRY_VERIFY_WITH_TIMEOUT(!pModes->modalObject(), 10000);
 }
 
 VVB_TEST_MAIN(TestTallCanvas)

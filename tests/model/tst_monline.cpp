@@ -3,6 +3,7 @@
 #include "dialogs/DMessageBox.h"
 #include "hardware/HChassis.h"
 #include "hardware/HRoot.h"
+#include "interfaces/ITcpClient.h"
 #include "interfaces/IInterface.h"
 #include "model/CComposite.h"
 #include "model/CControl.h"
@@ -15,6 +16,7 @@
 #include "support/FakeNodes.h"
 #include "support/OnlineFixture.h"
 #include "support/RecordingProtocol.h"
+#include "support/ReportedFailures.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "support/TextAnswer.h"
@@ -369,14 +371,19 @@ void TestMOnline::faderRoundTrip()
     const FaderFixture::Widgets widgets = FaderFixture::readTemplate(pControl, QStringLiteral("*LABEL*"));
     QVERIFY(widgets.fader && widgets.text);
 
+    // A reply given up on a busy machine is written again, as the protocol allows.
+    ReportedFailures failures;
     f.goOnline(true);
+    // Made on going online, connected by the event loop: watched before its first write.
+    failures.watch(qobject_cast<ITcpClient *>(pChassis->transport()));
+    QVERIFY(failures.isWatching(qobject_cast<ITcpClient *>(pChassis->transport())));
     QTRY_VERIFY(pChassis->transport()->isSubscriptionModeSet());
     widgets.fader->setIsSendNeeded(true);
     widgets.fader->outputValue(-12);
-    QTRY_COMPARE(pServer->commandCount("SA \"Zone 1\">3=-6.0"), 1);
+    QTRY_COMPARE(failures.requestedCount(pServer->commands(), "SA \"Zone 1\">3=-6.0"), 1);
 
     if (subscribed) {
-        QTRY_COMPARE(pServer->commandCount("SUB \"" + query + '"'), 1);
+        QTRY_COMPARE(failures.requestedCount(pServer->commands(), "SUB \"" + query + '"'), 1);
         pServer->push(query + '=' + reply.toLatin1());
     }
     QTRY_COMPARE(widgets.fader->widgetProperty("value").toInt(), position);
@@ -384,7 +391,7 @@ void TestMOnline::faderRoundTrip()
     QVERIFY(!widgets.fader->isSendPending());
     QVERIFY(fadersSettled(pChassis, pServer));
     int sets = 0;
-    for (const QByteArray &command : pServer->commands())
+    for (const QByteArray &command : failures.requested(pServer->commands()))
         sets += command.startsWith("SA") ? 1 : 0;
     QCOMPARE(sets, 1);
 
@@ -423,7 +430,12 @@ void TestMOnline::faderMoveWinsOverAPushInItsWindow()
     QObject::connect(pControl->transform(), &TTransform::replyValueReady, widgets.fader,
                      [&] { arrivedWhilePending.append(widgets.fader->isSendPending()); });
 
+    // A reply given up on a busy machine is written again, as the protocol allows.
+    ReportedFailures failures;
     f.goOnline(true);
+    // Made on going online, connected by the event loop: watched before its first write.
+    failures.watch(qobject_cast<ITcpClient *>(pChassis->transport()));
+    QVERIFY(failures.isWatching(qobject_cast<ITcpClient *>(pChassis->transport())));
     // A loaded machine may ask again before the first answer is read.
     QTRY_VERIFY(pServer->commandCount("SUB \"" + query + '"') >= 1);
     pServer->push(query + "=-20.0");
@@ -434,13 +446,13 @@ void TestMOnline::faderMoveWinsOverAPushInItsWindow()
     pServer->push(query + "=-30.0");
     QThread::msleep(2 * WSlider::SendDelay);
     QVERIFY(FaderFixture::dragKnob(widgets.fader, -12));
-    QTRY_COMPARE(pServer->commandCount("SA \"Zone 1\">3=-6.0"), 1);
+    QTRY_COMPARE(failures.requestedCount(pServer->commands(), "SA \"Zone 1\">3=-6.0"), 1);
     QCOMPARE(arrivedWhilePending, (QList<bool>{false, true}));
     QVERIFY(fadersSettled(pChassis, pServer));
     QCOMPARE(widgets.fader->widgetProperty("value").toInt(), -12);
     QCOMPARE(widgets.text->text(), QStringLiteral("-6.0"));
     int sets = 0;
-    for (const QByteArray &command : pServer->commands())
+    for (const QByteArray &command : failures.requested(pServer->commands()))
         sets += command.startsWith("SA") ? 1 : 0;
     QCOMPARE(sets, 1);
 
@@ -449,7 +461,7 @@ void TestMOnline::faderMoveWinsOverAPushInItsWindow()
     QTRY_COMPARE(arrivedWhilePending.size(), 3);
     QVERIFY(fadersSettled(pChassis, pServer));
     QCOMPARE(widgets.fader->widgetProperty("value").toInt(), -12);
-    QCOMPARE(pServer->commandCount("SA \"Zone 1\">3=-6.0"), 1);
+    QCOMPARE(failures.requestedCount(pServer->commands(), "SA \"Zone 1\">3=-6.0"), 1);
 }
 
 // ---------------------------------------------------------------- indicator

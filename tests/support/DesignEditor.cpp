@@ -16,6 +16,7 @@
 #include "model/MModel.h"
 #include "support/DesignFixture.h"
 #include "support/EditorFixture.h"
+#include "support/ReportedFailures.h"
 #include "support/TextAnswer.h"
 #include "views/MainWindow.h"
 #include "views/VModel.h"
@@ -183,14 +184,7 @@ QList<QByteArray> DesignEditor::commandsStarting(const QByteArray &prefix) const
 
 QList<QByteArray> DesignEditor::requestedStarting(const QByteArray &prefix) const
 {
-    QList<QByteArray> found = commandsStarting(prefix);
-    for (const QByteArray &failed : failedCommands) {
-        const qsizetype first = found.indexOf(failed);
-        const qsizetype again = first < 0 ? -1 : found.indexOf(failed, first + 1);
-        if (again >= 0)
-            found.removeAt(again);
-    }
-    return found;
+    return ReportedFailures::withoutWritesAgain(commandsStarting(prefix), failedCommands);
 }
 
 void DesignEditor::clearCommands()

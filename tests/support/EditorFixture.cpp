@@ -2,6 +2,8 @@
 #include "support/TestSupport.h"
 #include "support/TextAnswer.h"
 
+#include "commands/BCommandProcessor.h"
+#include "commands/BToolSelectCommand.h"
 #include "controllers/ActionId.h"
 #include "controllers/ControllerId.h"
 #include "controllers/KMainController.h"
@@ -11,6 +13,7 @@
 #include "controllers/KTreeController.h"
 #include "dialogs/DChooser.h"
 #include "dialogs/DMessageBox.h"
+#include "dialogs/DModalDialog.h"
 #include "dialogs/DPropDialog.h"
 #include "dialogs/DTemplateDialog.h"
 #include "model/CCanvas.h"
@@ -23,11 +26,13 @@
 #include "views/MainWindow.h"
 #include "views/VModel.h"
 #include "views/VProperties.h"
+#include "views/VModeManager.h"
 #include "views/VTabBar.h"
 #include "widgets/MQmlInterface.h"
 #include "widgets/WWidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -86,13 +91,29 @@ QString canvasSettings(KMainController *pMain)
         .join(QLatin1Char('|'));
 }
 
+// The keys of the settings read at start-up only (the device the canvas
+// starts with): what a row's settings say there an editor started afresh
+// cannot take.
+QVariantMap startUpKeys(const QVariantMap &settings)
+{
+    QVariantMap keys;
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("Canvas/")))
+            keys.insert(it.key(), it.value());
+    }
+    return keys;
+}
+
 } // namespace
 
 EditorFixture::EditorFixture(const QVariantMap &settings)
     : m_pDir(std::make_unique<QTemporaryDir>())
 {
     storeSettings(settings);
-    TextAnswer::answerBoxes(TextAnswer::goOn);
+    // A test function before may have left its answers on the seams.
+    answerAsBuilt();
+    // The application's, not the editor's: what another test copied stays there.
+    QGuiApplication::clipboard()->clear();
     m_pModel = std::make_unique<MModel>();
     m_pMain = new KMainController;
     m_pMain->setModel(m_pModel.get());
@@ -110,6 +131,20 @@ EditorFixture::~EditorFixture()
     m_pDir.reset();
     DChooser::setResponder({});
     DMessageBox::setBoxResponder({});
+    DModalDialog::setResponder({});
+}
+
+void EditorFixture::answerAsBuilt()
+{
+    TextAnswer::answerBoxes(TextAnswer::goOn);
+    cancelChoosers();
+    DModalDialog::setResponder({});
+}
+
+void EditorFixture::cancelChoosers()
+{
+    // As the user cancels: a chooser the test does not answer would wait for a user that never comes.
+    DChooser::setResponder([](const DChooser::Request &) { return QVariant(); });
 }
 
 QStandardItem *EditorFixture::controlItem(VModel *pModel, QStandardItem *pParent, const QString &text)
@@ -135,9 +170,21 @@ bool EditorFixture::isReady() const
 
 bool EditorFixture::startAfresh(const QVariantMap &settings)
 {
+    // The seams first: a row that failed half-way left its answers on them.
+    answerAsBuilt();
     const QQuickItem *pArea = m_pModel->qmlRootItem();
     if (!isReady() || !pArea)
         return false;
+    // A gesture left held (a drag that failed before its release) is let go
+    // on the project about to be left.
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (QGuiApplication::mouseButtons() & button)
+            QTest::mouseRelease(view(), button);
+    }
+    // A field left focused commits its text as it loses the focus: into the
+    // project about to be left, not into the start's.
+    if (QWidget *pFocus = QApplication::focusWidget(); pFocus && pFocus != m_pStartFocus)
+        pFocus->clearFocus();
     if (m_startPath.isEmpty()) {
         // Kept once only: a second try would keep what the rows changed.
         if (m_startView.isValid())
@@ -145,14 +192,18 @@ bool EditorFixture::startAfresh(const QVariantMap &settings)
         m_startCanvas = pArea->size();
         m_startView = view()->size();
         m_startSettings = canvasSettings(m_pMain);
+        m_startCanvasKeys = startUpKeys(settings);
+        m_startShown = shownArea();
+        m_pStartFocus = QApplication::focusWidget();
         const QString path = m_pDir->filePath(QStringLiteral("start/start.cpz"));
         if (!saveProjectAs(path))
             return false;
         m_startPath = path;
     }
+    // Read at start-up only, into the canvas a new editor would start with.
+    if (startUpKeys(settings) != m_startCanvasKeys)
+        return false;
     storeSettings(settings);
-    // As built: an editor of a row's own took the answers away when it went.
-    TextAnswer::answerBoxes(TextAnswer::goOn);
     // The menu's choices show what the settings say, as at start-up.
     const bool slider = settings.value(QStringLiteral("Level"), QStringLiteral("slider")) == QLatin1String("slider");
     const bool bar = settings.value(QStringLiteral("Meter"), QStringLiteral("bar")) == QLatin1String("bar");
@@ -162,6 +213,8 @@ bool EditorFixture::startAfresh(const QVariantMap &settings)
             && !pAction->isChecked())
             pAction->trigger();
     }
+    // A new editor finds nothing to paste, whatever the row before copied.
+    QGuiApplication::clipboard()->clear();
     // Opened as Open opens it, without the question about the changes of the row before.
     if (!m_pMain->openProjectFile(m_startPath))
         return false;
@@ -169,9 +222,30 @@ bool EditorFixture::startAfresh(const QVariantMap &settings)
     m_pModel->setEditMode(true);
     if (!TestSupport::waitForFrame(view()))
         return false;
+    const BCommandProcessor *pSteps = BCommandProcessor::instance();
     return isReady() && panel()->childCount() == 0 && m_pModel->designFilePath().isEmpty()
-           && canvasSettings(m_pMain) == m_startSettings && m_pModel->qmlRootItem()->size() == m_startCanvas
-           && view()->size() == m_startView;
+           && pSteps->undoCount() == 0 && pSteps->redoCount() == 0 && canvasSettings(m_pMain) == m_startSettings
+           && m_pModel->qmlRootItem()->size() == m_startCanvas && view()->size() == m_startView
+           && QTest::qWaitFor([this]() { return shownArea() == m_startShown && hasStartFocus(); }) && isQuiet();
+}
+
+QRectF EditorFixture::shownArea() const
+{
+    const QObject *pInterface = m_pModel->qmlInterface();
+    return pInterface ? pInterface->property("shownArea").toRectF() : QRectF();
+}
+
+bool EditorFixture::hasStartFocus() const
+{
+    return QApplication::activeWindow() == m_pMain->mainWindow() && QApplication::focusWidget() == m_pStartFocus;
+}
+
+bool EditorFixture::isQuiet() const
+{
+    const BToolSelectCommand *pTool = m_pModel->selectTool();
+    const bool idle = !pTool || (pTool->selection().isEmpty() && !pTool->currentTool());
+    return idle && !VModeManager::instance()->modalObject() && !QApplication::activePopupWidget()
+           && !QApplication::activeModalWidget() && QGuiApplication::mouseButtons() == Qt::NoButton;
 }
 
 QQuickView *EditorFixture::view() const
@@ -293,7 +367,7 @@ bool EditorFixture::importDesign(const DesignFixture &design)
         return false;
     DChooser::setResponder([&](const DChooser::Request &) { return designPath; });
     m_pMain->action(ActionId::OpenDesign)->trigger();
-    DChooser::setResponder({});
+    cancelChoosers();
     m_bDesignLoaded = true;
     return true;
 }
@@ -302,7 +376,7 @@ bool EditorFixture::openProject(const QString &path)
 {
     DChooser::setResponder([path](const DChooser::Request &) { return path; });
     m_pMain->action(ActionId::OpenProject)->trigger();
-    DChooser::setResponder({});
+    cancelChoosers();
     return m_pModel->projectPath() == path;
 }
 
@@ -312,7 +386,7 @@ bool EditorFixture::saveProjectAs(const QString &path)
         return false;
     DChooser::setResponder([path](const DChooser::Request &) { return path; });
     m_pMain->action(ActionId::SaveProjectAs)->trigger();
-    DChooser::setResponder({});
+    cancelChoosers();
     return m_pModel->projectPath() == path;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -21,6 +23,7 @@ class QMimeData;
 class QQuickView;
 class QStandardItem;
 class QTemporaryDir;
+class QWidget;
 class VModel;
 class WWidget;
 struct DesignFixture;
@@ -29,7 +32,9 @@ struct DesignFixture;
 // controls reach the first panel as a user places them (graphics by name,
 // design controls dragged from the project tree of an imported design), and
 // the canvas is worked with real mouse events on its window. The settings
-// are emptied and message boxes answered with their first button.
+// are emptied and the clipboard too; message boxes are answered as
+// TextAnswer::goOn answers them, choosers cancelled and dialogs left to the
+// test.
 class EditorFixture
 {
 public:
@@ -40,12 +45,18 @@ public:
 
     // Shown and exposed, with a first panel.
     bool isReady() const;
-    // The editor as it was built, for another row of a test that shares it:
-    // the settings emptied and given these keys, the start's project opened
-    // again (no design, no control, the start's canvas), in edit mode. The
-    // first call keeps the project as it stands as the start, so it comes
-    // before any change. False where the canvas's settings or size or the
-    // window differ from the start's, as a new editor's would not.
+    // The editor as it was built, for another row of a test that shares it,
+    // whatever the row before left, even half-way through: the settings
+    // emptied and given these keys, the seams answering as built (boxes,
+    // choosers, dialogs), the clipboard emptied, a gesture still held let
+    // go, a field left focused committed and left, the start's project
+    // opened again (no design, no control, no undo step, the start's canvas
+    // laid out as it was), in edit mode. The first
+    // call keeps the project as it stands as the start, so it comes before
+    // any change. False where what cannot be put back differs from the
+    // start's, as a new editor's would not: the canvas's settings or size
+    // (the keys read at start-up among them), the part of the canvas on
+    // show, a selection, a gesture, a box or menu still open, the focus.
     bool startAfresh(const QVariantMap &settings = {});
 
     MModel *model() const { return m_pModel.get(); }
@@ -133,6 +144,17 @@ private:
     QLineEdit *focusField(const char *field) const;
     // The first control item of that text in the imported design's tree.
     QStandardItem *designItem(const QString &text) const;
+    // The seams answering as when the editor was built: boxes by goOn,
+    // choosers cancelled, dialogs left to the test.
+    static void answerAsBuilt();
+    // Every later chooser cancelled, until a test answers them.
+    static void cancelChoosers();
+    // The part of the canvas on show, as the canvas places its boxes by it.
+    QRectF shownArea() const;
+    // Nothing left open, selected or under way on the canvas.
+    bool isQuiet() const;
+    // The main window active, with the focus where it was at the start.
+    bool hasStartFocus() const;
     // Tools › Layout…: the button of that name clicked with the current panel
     // (or its collection) picked, the template of that name or none chosen, OK.
     bool panelSetup(const QString &button, const QString &templateName);
@@ -142,6 +164,10 @@ private:
     QSizeF m_startCanvas;
     QSize m_startView;
     QString m_startSettings;
+    // Read at start-up only: a row's settings that differ need an editor of their own.
+    QVariantMap m_startCanvasKeys;
+    QRectF m_startShown;
+    QPointer<QWidget> m_pStartFocus;
     std::unique_ptr<MModel> m_pModel;
     KMainController *m_pMain = nullptr;
     bool m_bDesignLoaded = false;

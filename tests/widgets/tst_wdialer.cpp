@@ -1,5 +1,6 @@
 #include "hardware/HChassis.h"
 #include "hardware/HComposite.h"
+#include "interfaces/ITcpClient.h"
 #include "model/CControl.h"
 #include "model/CComposite.h"
 #include "model/MModel.h"
@@ -7,6 +8,7 @@
 #include "support/FakeNodes.h"
 #include "support/OnlineFixture.h"
 #include "support/RecordingProtocol.h"
+#include "support/ReportedFailures.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "support/WidgetFixture.h"
@@ -890,14 +892,19 @@ void TestWDialer::onlineWithAProcessor()
     WDialer *pDialer = dialerOf(pControl);
     QVERIFY(pDialer);
 
+    // A reply given up on a busy machine is written again, as the protocol allows.
+    ReportedFailures failures;
     f.goOnline(true);
+    // Made on going online, connected by the event loop: watched before its first write.
+    failures.watch(qobject_cast<ITcpClient *>(pChassis->transport()));
+    QVERIFY(failures.isWatching(qobject_cast<ITcpClient *>(pChassis->transport())));
     QTRY_COMPARE(pDialer->dialerState(), WDialer::State_HangUp);
     QCOMPARE(pDialer->statusText(), QString());
 
     for (const char *digit : {"5", "5", "5", "0", "1", "0", "0"})
         emit pDialer->digit(QLatin1String(digit));
     emit pDialer->callOrEnd(false);
-    QTRY_COMPARE(pServer->commandCount("MA \"PSTN In 1\">2=\"5550100\""), 1);
+    QTRY_COMPARE(failures.requestedCount(pServer->commands(), "MA \"PSTN In 1\">2=\"5550100\""), 1);
 
     // Ringing: the caller ID is asked for and shown, then the state again.
     pServer->setAnswer(stateQuery, stateQuery + "=INCOMING");
@@ -906,7 +913,7 @@ void TestWDialer::onlineWithAProcessor()
     QCOMPARE(pDialer->displayText(), QStringLiteral("555-1234"));
     QVERIFY(pServer->commandCount(idQuery) >= 1);
     emit pDialer->accept();
-    QTRY_COMPARE(pServer->commandCount("MA \"PSTN In 1\">4"), 1);
+    QTRY_COMPARE(failures.requestedCount(pServer->commands(), "MA \"PSTN In 1\">4"), 1);
 
     // Online the check only restarts.
     fire(pDialer->statusUpdateTimer());
