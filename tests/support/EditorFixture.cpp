@@ -131,12 +131,14 @@ EditorFixture::~EditorFixture()
     m_pDir.reset();
     DChooser::setResponder({});
     DMessageBox::setBoxResponder({});
+    DMessageBox::setStandingBoxResponder({});
     DModalDialog::setResponder({});
 }
 
 void EditorFixture::answerAsBuilt()
 {
     TextAnswer::answerBoxes(TextAnswer::goOn);
+    DMessageBox::setStandingBoxResponder({});
     cancelChoosers();
     DModalDialog::setResponder({});
 }
