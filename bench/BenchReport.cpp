@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -117,3 +118,11 @@ void BenchReport::printFailuresOnly()
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
 }
+
+// The shared test fixtures hand what they share to the test programs' main to give up at the
+// end. A benchmark has no such main: the process's end gives it up.
+namespace TestMain {
+void atEnd(std::function<void()>)
+{
+}
+} // namespace TestMain

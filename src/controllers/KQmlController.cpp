@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQmlEngine>
@@ -163,8 +164,19 @@ bool KQmlController::eventFilter(QObject *pWatched, QEvent *pEvent)
         return KController::eventFilter(pWatched, pEvent);
     }
     switch (pEvent->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (pWatched == m_pQmlFrame && placeAnew(static_cast<QMouseEvent *>(pEvent)))
+            return true;
+        break;
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
+        if (pWatched != m_pQmlFrame)
+            break;
+        if (placeAnew(static_cast<QMouseEvent *>(pEvent)))
+            return true;
+        followDrag(pEvent);
+        break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::DragLeave:
@@ -172,10 +184,36 @@ bool KQmlController::eventFilter(QObject *pWatched, QEvent *pEvent)
         if (pWatched == m_pQmlFrame)
             followDrag(pEvent);
         break;
+    // A box over the window takes the mouse: no release comes here.
+    case QEvent::WindowBlocked:
+    case QEvent::Hide:
+        if (pWatched == m_pQmlFrame)
+            releaseDrag();
+        break;
     default:
         break;
     }
     return KController::eventFilter(pWatched, pEvent);
+}
+
+// The window system places a pointer event in the view as the view stood
+// when the event was made. The view moves when the canvas scrolls, and an
+// event made before a scroll but handled after it would put what the pointer
+// holds a scroll step away from the pointer, until the release puts it
+// right. Where the pointer is on the screen holds.
+bool KQmlController::placeAnew(QMouseEvent *pMouse)
+{
+    const QPointF at = m_pQmlFrame->mapFromGlobal(pMouse->globalPosition());
+    const QPointF off = at - pMouse->position();
+    // Within a pixel is the rounding of a scaled screen.
+    if (qAbs(off.x()) < 1.0 && qAbs(off.y()) < 1.0)
+        return false;
+    QMouseEvent placed(pMouse->type(), at, at, pMouse->globalPosition(), pMouse->button(), pMouse->buttons(),
+                       pMouse->modifiers(), pMouse->pointingDevice());
+    placed.setTimestamp(pMouse->timestamp());
+    QCoreApplication::sendEvent(m_pQmlFrame, &placed);
+    pMouse->setAccepted(placed.isAccepted());
+    return true;
 }
 
 void KQmlController::followDrag(QEvent *pEvent)
@@ -227,6 +265,13 @@ void KQmlController::releaseDrag()
     m_bMouseHeld = false;
 }
 
+// A release that never reached the view, made over a box that opened
+// meanwhile or over another window, still lets go of the mouse.
+bool KQmlController::isMouseHeld() const
+{
+    return m_bMouseHeld && (QGuiApplication::mouseButtons() & m_heldButtons);
+}
+
 QPoint KQmlController::autoScrollStep() const
 {
     if (!m_pScrollArea)
@@ -253,6 +298,10 @@ QPoint KQmlController::autoScrollStep() const
 // told of the move, so that what is dragged follows.
 void KQmlController::onAutoScrollTimeout()
 {
+    if (m_bMouseHeld && !isMouseHeld()) {
+        releaseDrag();
+        return;
+    }
     const QPoint step = autoScrollStep();
     if (step.isNull() || !m_pScrollArea || !m_pContainer) {
         m_autoScroll.stop();
@@ -262,7 +311,12 @@ void KQmlController::onAutoScrollTimeout()
     QScrollBar *pDown = m_pScrollArea->verticalScrollBar();
     pAcross->setValue(pAcross->value() + step.x());
     pDown->setValue(pDown->value() + step.y());
-    if (!m_bMouseHeld || !m_pQmlFrame)
+    moveHeldPointer();
+}
+
+void KQmlController::moveHeldPointer()
+{
+    if (!m_bMouseHeld || !m_pQmlFrame || !m_pScrollArea || !m_pContainer)
         return;
     const QWidget *pViewport = m_pScrollArea->viewport();
     const QPointF at = m_pContainer->mapFrom(pViewport, m_heldAt);
@@ -300,11 +354,17 @@ bool KQmlController::scrollByWheel(QEvent *pEvent)
         return true;
     const auto *pWheel = static_cast<QWheelEvent *>(pEvent);
     QWidget *pViewport = m_pScrollArea->viewport();
-    const QPointF at = m_pContainer->mapTo(pViewport, pWheel->position());
+    const QPointF at = pViewport->mapFromGlobal(pWheel->globalPosition());
     QWheelEvent scroll(at, pWheel->globalPosition(), pWheel->pixelDelta(), pWheel->angleDelta(), pWheel->buttons(),
                        pWheel->modifiers(), pWheel->phase(), pWheel->inverted(), pWheel->source());
     QCoreApplication::sendEvent(pViewport, &scroll);
     pEvent->setAccepted(scroll.isAccepted());
+    // What the mouse holds stays under it as the canvas moves, as when the
+    // canvas scrolls by itself.
+    if (isMouseHeld()) {
+        m_heldAt = at.toPoint();
+        moveHeldPointer();
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QTimer>
 
+class QMouseEvent;
 class QPointingDevice;
 class QQmlEngine;
 class QQuickView;
@@ -65,6 +66,10 @@ private:
     VQmlFrame *createFrame(bool first);
     void bindFrame();
     bool scrollByWheel(QEvent *pEvent);
+    // Hands the view a mouse event placed where the pointer is on the screen
+    // now, when the event was placed before the view last moved; false when
+    // its place holds.
+    bool placeAnew(QMouseEvent *pMouse);
     // The part of the canvas on show, in canvas coordinates.
     QRect shownArea() const;
     void publishShownArea();
@@ -74,6 +79,10 @@ private:
     // while it stays near an edge.
     void holdDrag(const QPointF &inView, bool mouse);
     void releaseDrag();
+    // Tells the view of the held pointer where it stands in the viewport,
+    // after the canvas moved under it.
+    void moveHeldPointer();
+    bool isMouseHeld() const;
     // How far to scroll for a drag held there: towards the edges it is near.
     QPoint autoScrollStep() const;
     void onAutoScrollTimeout();

@@ -502,7 +502,9 @@ CControl *MModel::adoptPlacedControl(CControl *pControl)
     if (auto *pPanel = qobject_cast<CComposite *>(m_pCurrentPanel.data()))
         pPanel->raiseAboveOthers({pControl});
     pControl->setContextObject(this);
-    m_pCurrentPanel->setVisible(true);
+    // The panel's other controls show already: telling each of them again
+    // made every drop cost more the more the panel held.
+    pControl->setVisible(true);
     pControl->setSelected(true);
     markModified();
     return pControl;

@@ -218,7 +218,10 @@ void WSelectionOverlay::setHandleEdges(bool right, bool bottom)
 // still there to take.
 void WSelectionOverlay::placeHandles()
 {
-    const qreal handle = m_pBridge ? m_pBridge->selectionHandleSize() : 0.0;
+    // On a small widget the handles take at most half its shorter side:
+    // across the middle of two edges, larger ones covered all of it, and
+    // nothing was left to grab for a move.
+    const qreal handle = qMin(m_pBridge ? m_pBridge->selectionHandleSize() : 0.0, qMin(width(), height()) / 2);
     QList<QRectF> texts;
     QList<QRectF> own;
     for (const QPointer<QQuickItem> &pText : std::as_const(m_texts)) {

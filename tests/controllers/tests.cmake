@@ -41,7 +41,8 @@ vvb_add_test(tst_openedasitwas tst_openedasitwas.cpp)
 vvb_add_test(tst_tallcanvas tst_tallcanvas.cpp)
 vvb_test_at_scale(tst_tallcanvas 2 ROWS bottomControlReachedByScrolling smallerWindowScrollsInsteadOfCutting
                   dragHeldAtTheEdgeScrolls droppedAtTheBottomShowsItsHandle
-                  droppedLowComesClearOfOthersOrTells droppedWhereItDoesNotFitTells dropOnARowLandsOnThePanel)
+                  droppedLowComesClearOfOthersOrTells droppedWhereItDoesNotFitTells dropOnARowLandsOnThePanel
+                  heldControlStaysUnderThePointer)
 # The boxes' sizes follow their wrapped texts.
 vvb_test_draws_texts(tst_tallcanvas ROWS boxesOpenInThePartOnShow)
 vvb_add_test(tst_canvaschange tst_canvaschange.cpp)

@@ -93,6 +93,8 @@ private slots:
     void handlesKeepOffTheCaption();
     void endSizeHangsOnWhereThePointerEnds_data();
     void endSizeHangsOnWhereThePointerEnds();
+    void smallControlKeepsItsMiddleToMove_data();
+    void smallControlKeepsItsMiddleToMove();
 
 private:
     // One gesture on the handle; false with a message when its edge does
@@ -552,6 +554,56 @@ void TestHandlesFollow::endSizeHangsOnWhereThePointerEnds()
         editor.drag(pHandle->mapToScene(QPointF(pHandle->width() * 0.7, pHandle->height() * 0.8)).toPoint(), move, 1);
         QVERIFY(pControl->bounds() != start);
     }
+}
+
+void TestHandlesFollow::smallControlKeepsItsMiddleToMove_data()
+{
+    QTest::addColumn<QString>("level"); // the Level menu's entry chosen first; empty: as it is
+    QTest::addColumn<QString>("item");  // dragged from the project tree
+    QTest::addColumn<QString>("size");  // typed on its page, width then height
+    QTest::newRow("level buttons 15x15") << "&Button" << "Lobby Gain/Level" << "15 15";
+    QTest::newRow("fader 15x15") << "" << "Lobby Gain/Level" << "15 15";
+    QTest::newRow("mute typed 12x12, kept at its least") << "" << "Lobby Gain/Mute" << "12 12";
+}
+
+// A control made as small as its page allows keeps a middle that no handle
+// covers: a press there moves it; its handles still resize it.
+void TestHandlesFollow::smallControlKeepsItsMiddleToMove()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, item);
+    QFETCH(QString, size);
+    EditorFixture editor;
+    EditorSteps user(&editor, rangedDesign());
+    QVERIFY(importedOnTallCanvas(editor, user, level));
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY(editor.dragToCanvas(item, pArea->mapToScene(QPointF(120, 160)).toPoint()));
+    const QPointer<CControl> pControl = editor.panel()->childAt(0);
+    QVERIFY(pControl);
+    const QStringList sides = size.split(QLatin1Char(' '));
+    QVERIFY(user.run(QStringLiteral("select 0; type m_pWidthEdit %1; type m_pHeightEdit %2").arg(sides.at(0), sides.at(1))));
+    const QSizeF small = pControl->bounds().size();
+    QVERIFY2(small.width() < 40 && small.height() < 40, qPrintable(TestSupport::rectText(pControl->bounds())));
+    QVERIFY(TestSupport::waitForFrame(editor.view()));
+    QVERIFY(!shownHandles(pControl).isEmpty());
+
+    const QRectF before = pControl->bounds();
+    const QPoint by(37, 47);
+    editor.drag(editor.controlPoint(pControl, 0.5, 0.5), by, 20);
+    const QPointF moved = pArea->mapToScene(pControl->bounds().topLeft()) - pArea->mapToScene(before.topLeft());
+    const qreal step = pArea->mapToScene(QPointF(VGrid(editor.model()->viewScale()).size(), 0)).x()
+                       - pArea->mapToScene(QPointF()).x();
+    QVERIFY2(qAbs(moved.x() - by.x()) <= step / 2 + 1 && qAbs(moved.y() - by.y()) <= step / 2 + 1,
+             qPrintable(TestSupport::rectText(before) + QStringLiteral(" -> ")
+                        + TestSupport::rectText(pControl->bounds())));
+    QCOMPARE(pControl->bounds().size(), small);
+
+    // The right handle, where it is drawn, still widens it.
+    QQuickItem *pHandle = shownHandle(pControl, "rightHandle");
+    QVERIFY(pHandle);
+    const QPointF middle = pHandle->mapToScene(QPointF(pHandle->width() / 2, pHandle->height() / 2));
+    editor.drag(middle.toPoint(), QPoint(30, 0), 15);
+    QVERIFY2(pControl->bounds().width() > small.width() + 20, qPrintable(TestSupport::rectText(pControl->bounds())));
 }
 
 VVB_TEST_MAIN(TestHandlesFollow)

@@ -19,11 +19,13 @@
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "views/MainWindow.h"
+#include "views/VGrid.h"
 #include "views/VModeManager.h"
 #include "views/VTabBar.h"
 #include "widgets/WWidget.h"
 #include "widgets/MQmlInterface.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QDragEnterEvent>
@@ -75,6 +77,11 @@ private slots:
     void droppedWhereItDoesNotFitTells();
     void boxesOpenInThePartOnShow_data();
     void boxesOpenInThePartOnShow();
+    void heldControlStaysUnderThePointer_data();
+    void heldControlStaysUnderThePointer();
+    void scrollingStopsOnceLetGo_data();
+    void scrollingStopsOnceLetGo();
+    void wheelLeavesTheOpenMenuWhole();
 
 private:
     MainWindow *window() const { return m_pEditor->main()->mainWindow(); }
@@ -102,6 +109,16 @@ private:
     bool setExitPin(const QString &pin);
     // The item of that path below the project tree's "Links" group; null for none.
     QStandardItem *linkItem(const QString &path) const;
+    // A label dropped near the top of the tall canvas at its top, selected,
+    // pressed at its middle and dragged to just inside the bottom edge of
+    // the part on show, where it is held until the canvas has scrolled a few
+    // steps. Gives the label and the press's place in it.
+    bool holdLabelAtTheBottomEdge(QPointer<CControl> *ppLabel, QPoint *pGrip);
+    // Where, on the panels' area, the pointer at that window point puts the
+    // top left of a control gripped there.
+    QPointF placeFor(const QPoint &pointer, const QPoint &grip) const;
+    // Whether the control stands where the grip puts it, within half a grid step.
+    bool standsAt(const CControl *pControl, const QPointF &place, QString *pWhy) const;
 
     std::unique_ptr<EditorFixture> m_pEditor;
 };
@@ -906,6 +923,213 @@ void TestTallCanvas::boxesOpenInThePartOnShow()
     QVERIFY2(inView, qPrintable(seen + QStringLiteral(" on show: ")
                                 + TestSupport::rectText(QRectF(underViewport(QPoint(0, 0)), pViewport->size()))));
     QTRY_VERIFY_WITH_TIMEOUT(!pModes->modalObject(), 10000);
+}
+
+bool TestTallCanvas::holdLabelAtTheBottomEdge(QPointer<CControl> *ppLabel, QPoint *pGrip)
+{
+    EditorFixture &editor = *m_pEditor;
+    if (!showTallCanvasAtTop())
+        return false;
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    const QWidget *pViewport = canvasController()->scrollArea()->viewport();
+    QScrollBar *pBar = canvasController()->scrollArea()->verticalScrollBar();
+    const QPoint placeAt = pArea->mapToScene(QPointF(40, 40)).toPoint();
+    if (!pArea || !editor.dragToCanvas(QStringLiteral("Label"), placeAt))
+        return false;
+    QPointer<CControl> pLabel = editor.panel()->children().last();
+    const QPoint from = editor.controlPoint(pLabel, 0.5, 0.5);
+    editor.click(from);
+    if (editor.model()->selectTool()->selection() != QList<CControl *>({pLabel.data()}))
+        return false;
+    const QPoint edge(pViewport->width() / 3, pViewport->height() - 4);
+    QQuickView *pView = editor.view();
+    *pGrip = from - editor.controlPoint(pLabel, 0.0, 0.0);
+    QTest::mousePress(pView, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(pView, from + (underViewport(edge) - from) * step / 5);
+    const int started = pBar->value();
+    if (!QTest::qWaitFor([&]() { return pBar->value() >= started + 3 * KQmlController::AutoScrollStepPx / 2; }))
+        return false;
+    *ppLabel = pLabel;
+    return pBar->value() < pBar->maximum();
+}
+
+QPointF TestTallCanvas::placeFor(const QPoint &pointer, const QPoint &grip) const
+{
+    const QQuickItem *pArea = m_pEditor->model()->qmlRootItem();
+    return pArea->mapFromScene(QPointF(pointer - grip));
+}
+
+bool TestTallCanvas::standsAt(const CControl *pControl, const QPointF &place, QString *pWhy) const
+{
+    const qreal half = VGrid(m_pEditor->model()->viewScale()).size() / 2 + 1;
+    const QPointF off = pControl->bounds().topLeft() - place;
+    *pWhy = TestSupport::rectText(pControl->bounds()) + QStringLiteral(" for a top left at ")
+            + TestSupport::rectText(QRectF(place, QSizeF(1, 1)));
+    return qAbs(off.x()) <= half && qAbs(off.y()) <= half;
+}
+
+void TestTallCanvas::heldControlStaysUnderThePointer_data()
+{
+    QTest::addColumn<QString>("how");
+    // Moved back up into the part on show in one motion, and held still
+    // there. The window system placed the move in the canvas's window as
+    // the window stood when the move was made: before the canvas's last
+    // scroll step, which came before the move was handled.
+    QTest::newRow("moved back, placed before a scroll") << "back";
+    // A wheel notch turned with the label held by its body mid-view.
+    QTest::newRow("wheel turned while held") << "wheel";
+}
+
+// A label held by its body stays under the pointer while the canvas scrolls
+// under it, and is drawn where the release puts it: it does not jump when
+// let go.
+void TestTallCanvas::heldControlStaysUnderThePointer()
+{
+    QFETCH(QString, how);
+    EditorFixture &editor = *m_pEditor;
+    QQuickView *pView = editor.view();
+    KQmlController *pCanvas = canvasController();
+    const QWidget *pViewport = pCanvas->scrollArea()->viewport();
+    QScrollBar *pBar = pCanvas->scrollArea()->verticalScrollBar();
+    QPointer<CControl> pLabel;
+    QPoint grip;
+    QPoint pointer; // where the pointer rests at the end, in the window
+    if (how == QLatin1String("back")) {
+        QVERIFY(holdLabelAtTheBottomEdge(&pLabel, &grip));
+        // The window where the move was made, then one more scroll step.
+        const QPoint madeAt = pView->mapToGlobal(QPoint(0, 0));
+        const int value = pBar->value();
+        QTRY_VERIFY(pBar->value() != value);
+        const QPoint inViewport = pViewport->rect().center();
+        const QPoint onScreen = pViewport->mapToGlobal(inViewport);
+        QMouseEvent move(QEvent::MouseMove, QPointF(onScreen - madeAt), QPointF(onScreen - madeAt), QPointF(onScreen),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pView, &move);
+        pointer = underViewport(inViewport);
+        QCOMPARE(pView->mapToGlobal(pointer), onScreen);
+    } else {
+        QVERIFY(showTallCanvasAtTop());
+        const QQuickItem *pArea = editor.model()->qmlRootItem();
+        QVERIFY(editor.dragToCanvas(QStringLiteral("Label"), pArea->mapToScene(QPointF(40, 40)).toPoint()));
+        pLabel = editor.panel()->children().last();
+        const QPoint from = editor.controlPoint(pLabel, 0.5, 0.5);
+        editor.click(from);
+        grip = from - editor.controlPoint(pLabel, 0.0, 0.0);
+        const QPoint inViewport = pViewport->rect().center();
+        QTest::mousePress(pView, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 5; ++step)
+            QTest::mouseMove(pView, from + (underViewport(inViewport) - from) * step / 5);
+        const int value = pBar->value();
+        const QPoint at = underViewport(inViewport);
+        QWheelEvent wheel(at, pView->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::LeftButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pView, &wheel);
+        QVERIFY(pBar->value() > value);
+        pointer = underViewport(inViewport);
+    }
+    QVERIFY(TestSupport::waitForFrame(pView));
+    // Held still: it stands under the pointer, and the canvas stays.
+    const QPointF place = placeFor(pointer, grip);
+    QString why;
+    QVERIFY2(standsAt(pLabel, place, &why), qPrintable(why));
+    const QRectF held = pLabel->bounds();
+    const int value = pBar->value();
+    QTest::mouseRelease(pView, Qt::LeftButton, Qt::NoModifier, pointer);
+    QVERIFY(TestSupport::waitForFrame(pView));
+    QCOMPARE(pLabel->bounds(), held);
+    QCOMPARE(pBar->value(), value);
+}
+
+void TestTallCanvas::scrollingStopsOnceLetGo_data()
+{
+    QTest::addColumn<QString>("how");
+    // The unsaved-changes question of File › New, by its key while the
+    // label is held; the mouse let go while the box is on show.
+    QTest::newRow("a box opens") << "box";
+    // Let go over another window, as after the pointer left for it.
+    QTest::newRow("let go elsewhere") << "elsewhere";
+}
+
+// A drag that scrolls the canvas stops scrolling it once the mouse is no
+// longer held, though the release never reaches the canvas.
+void TestTallCanvas::scrollingStopsOnceLetGo()
+{
+    QFETCH(QString, how);
+    EditorFixture &editor = *m_pEditor;
+    QQuickView *pView = editor.view();
+    QScrollBar *pBar = canvasController()->scrollArea()->verticalScrollBar();
+    QPointer<CControl> pLabel;
+    QPoint grip;
+    QVERIFY(holdLabelAtTheBottomEdge(&pLabel, &grip));
+    // Long enough for several scroll steps where it went on.
+    const auto staysStill = [&]() {
+        const int value = pBar->value();
+        QTest::qWait(10 * KQmlController::AutoScrollMs);
+        return pBar->value() == value;
+    };
+    if (how == QLatin1String("box")) {
+        bool asked = false;
+        bool stillWhileOpen = false;
+        bool stillOnceLetGo = false;
+        DMessageBox::setBoxResponder([&](QMessageBox *pBox) {
+            asked = true;
+            stillWhileOpen = staysStill();
+            QTest::mouseRelease(pView, Qt::LeftButton);
+            stillOnceLetGo = staysStill();
+            if (QAbstractButton *pCancel = pBox->button(QMessageBox::Cancel))
+                QTest::mouseClick(pCancel, Qt::LeftButton);
+        });
+        QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
+        DMessageBox::setBoxResponder({});
+        QVERIFY(asked);
+        QVERIFY(stillWhileOpen);
+        QVERIFY(stillOnceLetGo);
+    } else {
+        QWidget other;
+        other.resize(120, 80);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QTest::mouseRelease(&other, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    }
+    QVERIFY(staysStill());
+    QVERIFY(pBar->value() < pBar->maximum());
+}
+
+// The wheel turned over the set-up menu on a canvas taller than the part on
+// show neither scrolls the canvas under the menu nor takes its title out of
+// sight.
+void TestTallCanvas::wheelLeavesTheOpenMenuWhole()
+{
+    EditorFixture &editor = *m_pEditor;
+    QVERIFY(showTallCanvasAtTop());
+    QQuickView *pView = editor.view();
+    QScrollBar *pBar = canvasController()->scrollArea()->verticalScrollBar();
+    QQuickItem *pOpener = TestSupport::findItem(pView->rootObject(), QStringLiteral("setupButton"));
+    QVERIFY(pOpener);
+    const QPoint at = pOpener->mapToScene(QPointF(pOpener->width() / 2, pOpener->height() / 2)).toPoint();
+    QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier, at);
+    QQuickItem *pMenu = nullptr;
+    QTRY_VERIFY((pMenu = qobject_cast<QQuickItem *>(VModeManager::instance()->modalObject())) && pMenu->isVisible());
+    QQuickItem *pList = TestSupport::findItem(pMenu, QStringLiteral("menuList"));
+    QVERIFY(pList);
+    QTRY_VERIFY(showsWhole(pList));
+    const QRectF list = pList->mapRectToScene(pList->boundingRect());
+    // Over the title, over the list's middle and beside the list.
+    for (const QPointF &over : {QPointF(list.center().x(), list.top() + 4), list.center(),
+                                QPointF(list.center().x(), list.bottom() + 20)}) {
+        for (int notch = 0; notch < 3; ++notch) {
+            QWheelEvent wheel(over, pView->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(pView, &wheel);
+        }
+        QCOMPARE(pBar->value(), 0);
+    }
+    QVERIFY(TestSupport::waitForFrame(pView));
+    QVERIFY(showsWhole(pList));
+    QCOMPARE(pList->mapRectToScene(pList->boundingRect()), list);
+    pMenu->setProperty("cancel", true);
+    QTRY_VERIFY(!VModeManager::instance()->modalObject());
 }
 
 VVB_TEST_MAIN(TestTallCanvas)

@@ -93,11 +93,14 @@ Item {
         color: intrf.nullRegionColor
     }
 
+    // The wheel stays on the open menu: the canvas scrolled under it would
+    // take the menu's title out of sight. The list scrolls itself.
     MouseArea {
         objectName: "outside"
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
         onClicked: menu.close()
+        onWheel: (wheel) => wheel.accepted = true
     }
 
     QmlShownPart {
