@@ -338,11 +338,9 @@ bool UArchive::unpack(const QString &path)
     m_oversized = UArchiveHeader::Oversized();
     if (!isArchiveFile(path))
         return false;
-    QFile archive(path);
-    if (!archive.open(QIODevice::ReadOnly))
-        return false;
+    QFile archive;
     UArchiveHeader header;
-    if (!header.readFrom(archive, MaxEntrySize, &m_oversized)) {
+    if (!openTable(path, archive, header, &m_oversized)) {
         qCWarning(lcUtility) << "not a valid archive:" << path;
         return false;
     }
@@ -366,17 +364,22 @@ bool UArchive::unpack(const QString &path)
     return true;
 }
 
-bool UArchive::listsProjectFile(const QString &path, UArchiveHeader::Oversized *pOversized)
+bool UArchive::openTable(const QString &path, QFile &archive, UArchiveHeader &header,
+                         UArchiveHeader::Oversized *pOversized)
 {
     if (pOversized)
         *pOversized = UArchiveHeader::Oversized();
     if (!isArchiveFile(path))
         return false;
-    QFile archive(path);
-    if (!archive.open(QIODevice::ReadOnly))
-        return false;
+    archive.setFileName(path);
+    return archive.open(QIODevice::ReadOnly) && header.readFrom(archive, MaxEntrySize, pOversized);
+}
+
+bool UArchive::listsProjectFile(const QString &path, UArchiveHeader::Oversized *pOversized)
+{
+    QFile archive;
     UArchiveHeader header;
-    if (!header.readFrom(archive, MaxEntrySize, pOversized))
+    if (!openTable(path, archive, header, pOversized))
         return false;
     const QList<UArchiveHeaderRecord *> &records = header.records();
     return std::any_of(records.cbegin(), records.cend(), [](const UArchiveHeaderRecord *pRecord) {

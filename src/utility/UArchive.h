@@ -102,6 +102,11 @@ public:
     static QString extractFolderPath();
 
 private:
+    // Opens the archive at path and reads its table into header: false for
+    // a file that is no archive, or whose table is not sound. pOversized as
+    // for UArchiveHeader::readFrom.
+    static bool openTable(const QString &path, QFile &archive, UArchiveHeader &header,
+                          UArchiveHeader::Oversized *pOversized);
     static QString findIn(const UArchiveHeader &header, const QString &text);
     bool setAside(const QString &folder);
     // Waits for the removal of the previous content set aside.
