@@ -64,6 +64,33 @@ QByteArray refusalNoise(int bytes)
     return raw.toBase64();
 }
 
+// Holds a large file's read, on its own thread, at its first ask until
+// released, for at most 20 s; released when it goes.
+class ReadHold
+{
+public:
+    ReadHold()
+    {
+        MReadProgress::setPace([this] {
+            const QDeadlineTimer hold(20000);
+            while (!m_released.load() && !hold.hasExpired())
+                QThread::msleep(1);
+        });
+    }
+    ~ReadHold()
+    {
+        release();
+        MReadProgress::setPace({});
+    }
+    ReadHold(const ReadHold &) = delete;
+    ReadHold &operator=(const ReadHold &) = delete;
+
+    void release() { m_released.store(true); }
+
+private:
+    std::atomic<bool> m_released{false};
+};
+
 // Counts the paint events a widget gets.
 class PaintCount : public QObject
 {
@@ -309,16 +336,7 @@ void TestRefusalReasons::aCancelledReadLeavesTheProjectAsItWas()
 
     // The read is held until Cancel was clicked; a read that held the window
     // too would go on once the hold gave up, and be adopted.
-    std::atomic<bool> released{false};
-    MReadProgress::setPace([&released] {
-        const QDeadlineTimer hold(20000);
-        while (!released.load() && !hold.hasExpired())
-            QThread::msleep(1);
-    });
-    const auto unpace = qScopeGuard([&released] {
-        released.store(true);
-        MReadProgress::setPace({});
-    });
+    ReadHold hold;
     QWidget *pWindow = m_pEditor->main()->mainWindow();
     QVERIFY(pWindow);
     const PaintCount painted(pWindow);
@@ -344,7 +362,7 @@ void TestRefusalReasons::aCancelledReadLeavesTheProjectAsItWas()
         if (!pCancel)
             return false;
         QTest::mouseClick(pCancel, Qt::LeftButton);
-        released.store(true);
+        hold.release();
         return true;
     });
 
@@ -411,22 +429,13 @@ void TestRefusalReasons::aFileIsStampedAsItWasRead()
     QVERIFY(TestSupport::writeAll(path, ProjectFiles::encoded(project)));
     const QByteArray written = ProjectFiles::encoded(project.insert(end, QStringLiteral("\n")));
     project.clear();
-    std::atomic<bool> released{false};
-    MReadProgress::setPace([&released] {
-        const QDeadlineTimer hold(20000);
-        while (!released.load() && !hold.hasExpired())
-            QThread::msleep(1);
-    });
-    const auto unpace = qScopeGuard([&released] {
-        released.store(true);
-        MReadProgress::setPace({});
-    });
+    ReadHold hold;
     // Written over while the read waits to take it.
     WidgetAnswerer writer([&](QWidget *pWidget) {
         if (pWidget->objectName() != QLatin1String("readProgress"))
             return false;
         const bool rewritten = TestSupport::writeAll(path, written);
-        released.store(true);
+        hold.release();
         return rewritten;
     });
 
