@@ -7,6 +7,7 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMouseEvent>
+#include <QQuickWindow>
 #include <QSet>
 
 #include <algorithm>
@@ -89,8 +90,8 @@ void WSelectionOverlay::setBridge(MQmlInterface *pBridge)
         disconnect(m_pBridge, nullptr, this, nullptr);
     m_pBridge = pBridge;
     if (pBridge)
-        connect(pBridge, &MQmlInterface::selectionHandleSizeChanged, this, &WSelectionOverlay::placeHandles);
-    placeHandles();
+        connect(pBridge, &MQmlInterface::selectionHandleSizeChanged, this, &WSelectionOverlay::schedulePlacing);
+    schedulePlacing();
     if (framed())
         decorationChanged();
 }
@@ -147,6 +148,8 @@ void WSelectionOverlay::decorationChanged()
         m_pDecoration = m_pBridge->takeSelectionFrame(this);
         followTexts();
         followPlace();
+        // The frame shows with its handles in place.
+        placeHandles();
     }
 }
 
@@ -164,8 +167,8 @@ void WSelectionOverlay::followPlace()
         m_placeConnections << connect(pLayer, &QQuickItem::xChanged, this, &WSelectionOverlay::placeDecoration)
                            << connect(pLayer, &QQuickItem::yChanged, this, &WSelectionOverlay::placeDecoration);
         if (QQuickItem *pCanvas = pLayer->parentItem()) {
-            m_placeConnections << connect(pCanvas, &QQuickItem::widthChanged, this, &WSelectionOverlay::placeHandles)
-                               << connect(pCanvas, &QQuickItem::heightChanged, this, &WSelectionOverlay::placeHandles);
+            m_placeConnections << connect(pCanvas, &QQuickItem::widthChanged, this, &WSelectionOverlay::schedulePlacing)
+                               << connect(pCanvas, &QQuickItem::heightChanged, this, &WSelectionOverlay::schedulePlacing);
         }
     }
     placeDecoration();
@@ -182,7 +185,7 @@ void WSelectionOverlay::placeDecoration()
         if (apart)
             pDecoration->setVisible(isVisible());
     }
-    placeHandles();
+    schedulePlacing();
 }
 
 void WSelectionOverlay::forgetPlace()
@@ -209,7 +212,37 @@ void WSelectionOverlay::setHandleEdges(bool right, bool bottom)
         return;
     m_bRightHandle = right;
     m_bBottomHandle = bottom;
-    placeHandles();
+    schedulePlacing();
+}
+
+// A text laying out, the widget or an item it stands in moving, each tells
+// of itself, many of them in one change: the handles and the outline are
+// placed once, before the window draws its next frame. That is after the
+// window's polish, in which the captions are fitted to their boxes, so that
+// a caption fitted there moves no handle a second time. A window that draws
+// no frame, or none before it hides, has them placed at once.
+void WSelectionOverlay::schedulePlacing()
+{
+    QQuickWindow *pWindow = window();
+    if (!pWindow || !pWindow->isVisible()) {
+        placeHandles();
+        return;
+    }
+    if (m_pPlacingWindow == pWindow)
+        return;
+    forgetPlacing();
+    m_pPlacingWindow = pWindow;
+    m_placingConnections << connect(pWindow, &QQuickWindow::afterAnimating, this, &WSelectionOverlay::placeHandles)
+                         << connect(pWindow, &QWindow::visibleChanged, this, &WSelectionOverlay::placeHandles);
+    pWindow->update();
+}
+
+void WSelectionOverlay::forgetPlacing()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_placingConnections))
+        disconnect(connection);
+    m_placingConnections.clear();
+    m_pPlacingWindow = nullptr;
 }
 
 // A handle across the edge covered the last letters of a caption that runs
@@ -218,6 +251,7 @@ void WSelectionOverlay::setHandleEdges(bool right, bool bottom)
 // still there to take.
 void WSelectionOverlay::placeHandles()
 {
+    forgetPlacing();
     // On a small widget the handles take at most half its shorter side:
     // across the middle of two edges, larger ones covered all of it, and
     // nothing was left to grab for a move.
@@ -321,7 +355,7 @@ void WSelectionOverlay::setCompanions(const QList<QQuickItem *> &items)
 
 void WSelectionOverlay::onTextLaidOut()
 {
-    placeHandles();
+    schedulePlacing();
 }
 
 void WSelectionOverlay::onTextsChanged()
@@ -391,7 +425,7 @@ void WSelectionOverlay::followTexts()
                           << connect(pPlace, &QQuickItem::yChanged, this, &WSelectionOverlay::onTextLaidOut)
                           << connect(pPlace, &QQuickItem::opacityChanged, this, &WSelectionOverlay::onTextLaidOut);
     }
-    placeHandles();
+    schedulePlacing();
 }
 
 void WSelectionOverlay::forgetTexts()

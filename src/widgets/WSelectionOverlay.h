@@ -6,6 +6,7 @@
 #include <QRectF>
 
 class MQmlInterface;
+class QQuickWindow;
 
 // Selection overlay of a control's widget, the root of
 // "qrc:/qmlcontrol/QmlSelect.qml", filling the widget's item: it takes the
@@ -126,6 +127,9 @@ private:
     void releaseDecoration();
     // Places the handles, and the outline with them: both keep off the texts.
     void placeHandles();
+    // Places them before the window's next frame, once however many changes come first.
+    void schedulePlacing();
+    void forgetPlacing();
     void placeOutline(const QList<QRectF> &texts);
     // Follows the texts the widget draws while its handles may show: a text
     // laid out anew may move a handle or the outline.
@@ -150,6 +154,9 @@ private:
     QList<QPointer<QQuickItem>> m_companions;
     QList<QPointer<QQuickItem>> m_texts;
     QList<QMetaObject::Connection> m_textConnections;
+    // The window whose next frame places the handles, while one will.
+    QPointer<QQuickWindow> m_pPlacingWindow;
+    QList<QMetaObject::Connection> m_placingConnections;
     QRectF m_rightHandle;
     QRectF m_bottomHandle;
     QRectF m_outline;

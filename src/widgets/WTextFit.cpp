@@ -804,23 +804,6 @@ QString WTextFit::plainLines(const QString &text)
     return plain;
 }
 
-QString WTextFit::elidedLines(const QString &text, qreal width, int pixelSize, int lines) const
-{
-    const Look drawn = look();
-    const qreal room = drawn.inside(width, 0).width();
-    QStringList own = text.split(QLatin1Char('\n'));
-    if (lines >= 1 && own.size() > lines) {
-        const QStringList left = own.mid(lines - 1);
-        own = own.mid(0, lines - 1);
-        own << left.join(QLatin1Char(' '));
-    }
-    for (QString &line : own) {
-        if (drawn.line(line, pixelSize).width() > room)
-            line = elidedLine(line, drawn, pixelSize, room);
-    }
-    return own.join(QLatin1Char('\n'));
-}
-
 bool WTextFit::holdsMarkup(const QString &text)
 {
     return isMarkedUp(RichTextFormat, text);
@@ -837,22 +820,6 @@ int WTextFit::wholeSize(const QStringList &texts, qreal width, qreal height, int
                            [&](const QString &text) { return drawn.holds(text, size, width, height); });
     };
     return std::max(0, largestFitting(ReadablePixels, pixels, allWhole));
-}
-
-int WTextFit::unbrokenSizeIn(qreal width, qreal height) const
-{
-    if (!m_bComplete || !m_pTarget)
-        return 0;
-    Box box = readBox();
-    const QSizeF room = look().inside(width, height);
-    box.width = room.width();
-    box.height = room.height();
-    // The fit itself decides: it keeps the unbroken size of every size it tried.
-    UnbrokenSizes unbroken;
-    const Fit fitted = fit(box, &unbroken);
-    const auto found = unbroken.constFind(fitted.pixelSize);
-    const bool whole = found != unbroken.constEnd() && found->width() <= box.width && found->height() <= box.height;
-    return whole ? fitted.pixelSize : 0;
 }
 
 int WTextFit::wholeSizeIn(qreal width, qreal height) const

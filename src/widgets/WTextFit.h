@@ -159,9 +159,6 @@ public:
     Q_INVOKABLE int largestForLines(int lines, qreal height, int pixels) const;
     // The lines a user reads in a text, markup read as a Text reads it, one a line.
     Q_INVOKABLE static QString plainLines(const QString &text);
-    // A text's own lines at a size, each elided to the room inside the width,
-    // as many as `lines`; the last takes the words of those left out, elided.
-    Q_INVOKABLE QString elidedLines(const QString &text, qreal width, int pixelSize, int lines) const;
 
     // Nothing is measured while the QML around it is made: only its end state counts.
     void classBegin() override;
@@ -180,11 +177,6 @@ public:
     // the single lines above are measured; 0 where none does. For texts
     // drawn apart in boxes of one size, as a scale's numbers are.
     Q_INVOKABLE int wholeSize(const QStringList &texts, qreal width, qreal height, int pixels) const;
-    // The size this fit would draw its texts at unbroken in a box of the
-    // Text that size, measured as a fit of that box measures it; 0 where
-    // the fit would break them or they fit at no size. For an owner that
-    // weighs how much room to give its caption.
-    Q_INVOKABLE int unbrokenSizeIn(qreal width, qreal height) const;
     // The size this fit would draw its texts at in a box of the Text that
     // size, on as many lines as it breaks them into; 0 where it would elide
     // a word or leave a line out. For an owner that weighs how much room to

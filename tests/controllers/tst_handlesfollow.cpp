@@ -14,6 +14,8 @@
 #include "widgets/WWidget.h"
 
 #include <QImage>
+#include <QMouseEvent>
+#include <QQuickView>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -95,6 +97,8 @@ private slots:
     void endSizeHangsOnWhereThePointerEnds();
     void smallControlKeepsItsMiddleToMove_data();
     void smallControlKeepsItsMiddleToMove();
+    void placedOnceAFrame_data();
+    void placedOnceAFrame();
 
 private:
     // One gesture on the handle; false with a message when its edge does
@@ -604,6 +608,94 @@ void TestHandlesFollow::smallControlKeepsItsMiddleToMove()
     const QPointF middle = pHandle->mapToScene(QPointF(pHandle->width() / 2, pHandle->height() / 2));
     editor.drag(middle.toPoint(), QPoint(30, 0), 15);
     QVERIFY2(pControl->bounds().width() > small.width() + 20, qPrintable(TestSupport::rectText(pControl->bounds())));
+}
+
+void TestHandlesFollow::placedOnceAFrame_data()
+{
+    QTest::addColumn<QString>("level");  // the Level menu's entry chosen first; empty: as it is
+    QTest::addColumn<QString>("handle"); // dragged, "rightHandle" or "bottomHandle"
+    QTest::addColumn<QPoint>("move");    // each move of the pointer, in window pixels
+    QTest::newRow("fader widened") << "" << "rightHandle" << QPoint(2, 0);
+    QTest::newRow("level buttons made higher") << "&Button" << "bottomHandle" << QPoint(0, 2);
+}
+
+// The pointer moved many times before the canvas draws again, as a fast
+// hand moves it: each move resizes the control, and its texts lay out anew,
+// yet the frames of its widgets place their handles and outlines once for
+// the frame the canvas draws, not at each move or text.
+void TestHandlesFollow::placedOnceAFrame()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, handle);
+    QFETCH(QPoint, move);
+    EditorFixture editor;
+    EditorSteps user(&editor, rangedDesign());
+    QVERIFY(importedOnTallCanvas(editor, user, level));
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY(editor.dragToCanvas(QStringLiteral("Lobby Gain/Level"), pArea->mapToScene(QPointF(40, 20)).toPoint()));
+    const QPointer<CControl> pControl = editor.panel()->childAt(0);
+    QVERIFY(pControl);
+    editor.click(editor.controlPoint(pControl, 0.5, 0.5));
+    QQuickItem *pHandle = shownHandle(pControl, qPrintable(handle));
+    QVERIFY(pHandle);
+    QQuickView *pView = editor.view();
+    const QPoint from = pHandle->mapToScene(QPointF(pHandle->width() * 0.7, pHandle->height() * 0.8)).toPoint();
+    QTest::mousePress(pView, Qt::LeftButton, Qt::NoModifier, from);
+    QVERIFY(TestSupport::waitForFrame(pView));
+
+    // Each overlay's notices, counted from one frame's start to the next's.
+    struct Notices
+    {
+        int handles = 0;
+        int outlines = 0;
+        int most = 0;
+    };
+    QList<Notices> notices;
+    QObject counting;
+    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+        auto *pOverlay = pWidget ? qobject_cast<WSelectionOverlay *>(pWidget->selection()) : nullptr;
+        if (!pOverlay || !pOverlay->hasHandles())
+            continue;
+        const qsizetype index = notices.size();
+        notices.append(Notices());
+        connect(pOverlay, &WSelectionOverlay::handlesChanged, &counting, [&notices, index]() {
+            Notices &counted = notices[index];
+            counted.most = qMax(counted.most, ++counted.handles);
+        });
+        connect(pOverlay, &WSelectionOverlay::outlineChanged, &counting, [&notices, index]() {
+            Notices &counted = notices[index];
+            counted.most = qMax(counted.most, ++counted.outlines);
+        });
+    }
+    QVERIFY(!notices.isEmpty());
+    connect(pView, &QQuickWindow::afterAnimating, &counting, [&notices]() {
+        for (Notices &counted : notices)
+            counted.handles = counted.outlines = 0;
+    });
+    // Sent one after the other, with no turn of the event loop between them
+    // in which the canvas could draw.
+    const QRectF before = pControl->bounds();
+    const int moves = 12;
+    for (int i = 1; i <= moves; ++i) {
+        QMouseEvent event(QEvent::MouseMove, from + move * i, from + move * i, pView->mapToGlobal(from + move * i),
+                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pView, &event);
+    }
+    QVERIFY(TestSupport::waitForFrame(pView));
+    QTest::mouseRelease(pView, Qt::LeftButton, Qt::NoModifier, from + move * moves);
+    QVERIFY(TestSupport::waitForFrame(pView));
+    const QRectF after = pControl->bounds();
+    QVERIFY2(after.size() != before.size(), qPrintable(TestSupport::rectText(after)));
+    for (const Notices &counted : std::as_const(notices))
+        QVERIFY2(counted.most <= 1, qPrintable(QStringLiteral("an overlay told %1 times in a frame").arg(counted.most)));
+    // Placed where the control ended.
+    pHandle = shownHandle(pControl, qPrintable(handle));
+    QVERIFY(pHandle);
+    const QPointF middle = pHandle->mapToScene(QPointF(pHandle->width() / 2, pHandle->height() / 2));
+    const QRectF shown = pArea->mapRectToScene(after);
+    QVERIFY2(handle == QLatin1String("rightHandle") ? qAbs(middle.x() - shown.right()) <= 2 * pHandle->width()
+                                                    : qAbs(middle.y() - shown.bottom()) <= 2 * pHandle->height(),
+             qPrintable(TestSupport::rectText(shown)));
 }
 
 VVB_TEST_MAIN(TestHandlesFollow)

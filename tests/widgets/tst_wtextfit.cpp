@@ -218,13 +218,11 @@ void TestWTextFit::fitsEveryBox()
         QVERIFY2(caption.text->property("lineCount").toInt() == lines, what);
     QVERIFY2(caption.text->property("truncated").toBool() == elided, what);
     QVERIFY2((TestSupport::drawnPixels(caption.text) == qRound(pixels)) == wanted, what);
-    // What an owner is told of the caption's one line in that box is what the Text draws.
+    // What an owner is told of the caption whole in that box is what the Text draws.
     const auto *pFit = caption.text->property("fit").value<WTextFit *>();
     QVERIFY(pFit);
-    const bool unbroken = caption.text->property("lineCount").toInt() == text.count(QLatin1Char('\n')) + 1
-                          && !caption.text->property("truncated").toBool();
-    QVERIFY2(pFit->unbrokenSizeIn(box.width(), box.height())
-                 == (unbroken ? TestSupport::drawnPixels(caption.text) : 0),
+    const bool whole = !caption.text->property("truncated").toBool();
+    QVERIFY2(pFit->wholeSizeIn(box.width(), box.height()) == (whole ? TestSupport::drawnPixels(caption.text) : 0),
              what);
 }
 
@@ -843,14 +841,6 @@ void TestWTextFit::linesMeasuredAsTheirTextDrawsThem()
     QVERIFY(!pFit->holdsLines(2, 2 * whole.height() - paddings.top() - paddings.bottom() - 1));
     QCOMPARE(pFit->wholeSize({line, QStringLiteral("12")}, whole.width(), whole.height(), 20),
              int(WTextFit::ReadablePixels));
-
-    // Lines elided for a width show whole in a Text of that width.
-    const QString lines = QStringLiteral("Konferenzraumbeschallung\nSaal Nord");
-    const int pixels = 14;
-    const QString elided = pFit->elidedLines(lines, 90, pixels, 2);
-    QVERIFY2(elided.contains(QChar(0x2026)), qPrintable(elided));
-    for (const QString &shown : elided.split(QLatin1Char('\n')))
-        QVERIFY2(!drawAt(shown, 90, pixels), qPrintable(described()));
 }
 
 VVB_TEST_MAIN(TestWTextFit)
