@@ -199,7 +199,12 @@ QString CDamageReport::itemized(const ControlRepairs &repairs, bool withId)
         QString place = pControl ? locatedPlaceOf(pControl) : repair.place;
         if (withId && pControl)
             place = tr("%1, now id %2").arg(place, QString::number(quint32(pControl->id())));
-        lines << (repair.told.isEmpty() ? place : tr("%1: %2").arg(place, repair.told.join(QStringLiteral(", "))));
+        // A control of many widgets may have many settings put right: its line stays one a box can show.
+        constexpr int mostTold = 4;
+        QStringList told = repair.told.mid(0, mostTold);
+        if (repair.told.size() > mostTold)
+            told << tr("and %n more", nullptr, int(repair.told.size()) - mostTold);
+        lines << (told.isEmpty() ? place : tr("%1: %2").arg(place, told.join(QStringLiteral(", "))));
     }
     const QString indent = QStringLiteral("\n    ");
     return indent + DMessageBox::listed(lines).join(indent);

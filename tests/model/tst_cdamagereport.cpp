@@ -19,6 +19,7 @@ private slots:
     void aRemovedControlsMarksDoNotPassToItsAddress();
     void sameIdControlsAreToldApart();
     void longListsEndWithHowManyMore();
+    void aControlsLineEndsWithHowManyMore();
     void aFileReadShortIsTold();
 };
 
@@ -94,6 +95,30 @@ void TestCDamageReport::longListsEndWithHowManyMore()
              qPrintable(told));
     QVERIFY2(!told.contains(QLatin1String("Knob13")), qPrintable(told));
     QVERIFY2(told.contains(QRegularExpression(QStringLiteral("Knob1 on panel Stage[,:][^\n]*\n"))), qPrintable(told));
+}
+
+// A control of many widgets, each setting unreadable: one line, cut short.
+void TestCDamageReport::aControlsLineEndsWithHowManyMore()
+{
+    CComposite panel;
+    panel.setKind(QStringLiteral("Panel"));
+    panel.setName(QStringLiteral("Stage"));
+    auto *pControl = new CControl;
+    pControl->setName(QStringLiteral("Fader"));
+    pControl->setId(0);
+    panel.addChild(pControl);
+    CDamageReport damage;
+    const QStringList widgets{QStringLiteral("frame"), QStringLiteral("slider"), QStringLiteral("label")};
+    for (const QString &widget : widgets) {
+        damage.addUnreadGeometry(pControl, widget, QStringLiteral("x"), QStringLiteral("nan"));
+        damage.addUnreadGeometry(pControl, widget, QStringLiteral("y"), QStringLiteral("nan"));
+    }
+    damage.addMovedControl(pControl, QRectF());
+    const QString told = damage.text(QStringLiteral("show.cpz"));
+    QCOMPARE(told.count(QLatin1String("Fader on panel Stage")), 1);
+    QCOMPARE(told.count(QLatin1String("is not a number")), 4);
+    QVERIFY2(told.contains(QLatin1String("the slider's y \"nan\" is not a number and was read as 0, and 2 more\n")),
+             qPrintable(told));
 }
 
 // Whatever came after the place the file stopped being read is missing.
