@@ -8,10 +8,81 @@
 
 #include <limits>
 
-void CDamageReport::addMovedControl(const CControl *pControl)
+CDamageReport::ControlRepair &CDamageReport::ControlRepairs::of(const CControl *pControl)
 {
-    if (mark(m_movedControls, pControl))
-        m_moved << placeOf(pControl);
+    const auto found = at.constFind(pControl);
+    if (found != at.cend() && items.at(*found).pControl == pControl)
+        return items[*found];
+    at.insert(pControl, items.size());
+    items.append(ControlRepair{pControl, locatedPlaceOf(pControl), {}});
+    return items.last();
+}
+
+const CDamageReport::ControlRepair *CDamageReport::ControlRepairs::find(const CControl *pControl) const
+{
+    const auto found = at.constFind(pControl);
+    if (!pControl || found == at.cend() || items.at(*found).pControl != pControl)
+        return nullptr;
+    return &items.at(*found);
+}
+
+void CDamageReport::addTold(ControlRepairs &repairs, const CControl *pControl, const QString &text)
+{
+    if (!pControl)
+        return;
+    QStringList &told = repairs.of(pControl).told;
+    if (!told.contains(text))
+        told << text;
+}
+
+void CDamageReport::addForeignPicture(const CControl *pControl, const QString &name)
+{
+    addTold(m_foreignPictures, pControl, name);
+}
+
+void CDamageReport::addUnreadablePicture(const CControl *pControl, const QString &name)
+{
+    addTold(m_unreadablePictures, pControl, name);
+}
+
+void CDamageReport::addControlWithoutWidgets(const CControl *pControl)
+{
+    if (!pControl)
+        return;
+    m_noWidgets.of(pControl);
+    // Gone once told: whatever else is told of it names it as it was read.
+    const QString read = locatedPlaceOf(pControl);
+    for (ControlRepairs *pRepairs :
+         {&m_foreignPictures, &m_unreadablePictures, &m_renumbered, &m_unusableIds, &m_lostWidgetNumbers}) {
+        const auto found = pRepairs->at.constFind(pControl);
+        if (found != pRepairs->at.cend() && pRepairs->items.at(*found).pControl == pControl)
+            pRepairs->items[*found].place = read;
+    }
+}
+
+void CDamageReport::addMovedControl(const CControl *pControl, const QRectF &read)
+{
+    if (!pControl || m_moved.find(pControl))
+        return;
+    QStringList told;
+    if (const ControlRepair *pFaults = m_geometryFaults.find(pControl))
+        told = pFaults->told;
+    const QRectF bounds = pControl->bounds();
+    const bool resized = pointText(QPointF(bounds.width(), bounds.height()))
+                         != pointText(QPointF(read.width(), read.height()));
+    const bool placed = pointText(bounds.topLeft()) != pointText(read.topLeft());
+    // A size the file gave unusable is told with what it was; another was
+    // fitted to the canvas.
+    if (resized && hasUnusableSize(pControl))
+        told << tr("its size is now %1").arg(sizeText(bounds.size()));
+    else if (resized)
+        told << tr("resized from %1 to %2").arg(sizeText(read.size()), sizeText(bounds.size()));
+    if (placed)
+        told << (told.isEmpty() ? tr("moved from %1, which lies off the canvas") : tr("moved from %1"))
+                    .arg(pointText(read.topLeft()));
+    if (told.isEmpty())
+        told << tr("its place or size could not be read");
+    m_moved.of(pControl).told = told;
 }
 
 bool CDamageReport::isMarked(const Marks &marks, const CControl *pControl)
@@ -39,10 +110,22 @@ QString CDamageReport::locatedPlaceOf(const CControl *pControl)
 {
     if (!pControl)
         return QString();
-    // As the control's properties show its X and Y.
-    const QRectF bounds = pControl->bounds();
-    return tr("%1 at %2, %3")
-        .arg(placeOf(pControl), QString::number(int(float(bounds.x()))), QString::number(int(float(bounds.y()))));
+    if (pControl->widgets().isEmpty())
+        return pControl->id() != 0 ? tr("%1, id %2").arg(placeOf(pControl), QString::number(quint32(pControl->id())))
+                                   : placeOf(pControl);
+    return tr("%1 at %2").arg(placeOf(pControl), pointText(pControl->bounds().topLeft()));
+}
+
+QString CDamageReport::pointText(const QPointF &point)
+{
+    // As the control's properties show its X and Y, or its width and height.
+    return tr("%1, %2").arg(QString::number(int(float(point.x()))), QString::number(int(float(point.y()))));
+}
+
+QString CDamageReport::sizeText(const QSizeF &size)
+{
+    return tr("%1 \u00d7 %2")
+        .arg(QString::number(int(float(size.width()))), QString::number(int(float(size.height()))));
 }
 
 QString CDamageReport::quoted(const QString &written)
@@ -63,12 +146,12 @@ void CDamageReport::addRenumberedControl(const CControl *pControl, const CContro
 {
     if (!pControl)
         return;
-    NumberRepair repair{pControl, locatedPlaceOf(pControl), QString()};
+    QString reason;
     if (!hasUnusableId(pControl)) {
-        repair.reason = pHolder ? tr("its id %1 is that of %2")
-                                      .arg(QString::number(quint32(pHolder->id())), locatedPlaceOf(pHolder))
-                                : tr("its id was that of another control");
-        m_renumbered << repair;
+        reason = pHolder ? tr("its id %1 is that of %2")
+                               .arg(QString::number(quint32(pHolder->id())), locatedPlaceOf(pHolder))
+                         : tr("its id was that of another control");
+        addTold(m_renumbered, pControl, reason);
         return;
     }
     const QString written = m_unusableIdTexts.value(pControl).trimmed();
@@ -78,17 +161,17 @@ void CDamageReport::addRenumberedControl(const CControl *pControl, const CContro
     static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
     const bool negative = number ? value < 0 : written.startsWith(QLatin1Char('-'));
     if (written.isEmpty())
-        repair.reason = tr("it had no id");
+        reason = tr("it had no id");
     else if ((number || digits.match(written).hasMatch()) && negative)
-        repair.reason = tr("its id %1 is negative").arg(quoted(written));
+        reason = tr("its id %1 is negative").arg(quoted(written));
     else if (number && value == 0)
-        repair.reason = tr("its id %1 names no control").arg(quoted(written));
+        reason = tr("its id %1 names no control").arg(quoted(written));
     else if (number || digits.match(written).hasMatch())
-        repair.reason = tr("its id %1 is larger than the largest id, %2")
-                            .arg(quoted(written), QString::number(std::numeric_limits<quint32>::max()));
+        reason = tr("its id %1 is larger than the largest id, %2")
+                     .arg(quoted(written), QString::number(std::numeric_limits<quint32>::max()));
     else
-        repair.reason = tr("its id %1 is not a number").arg(quoted(written));
-    m_unusableIds << repair;
+        reason = tr("its id %1 is not a number").arg(quoted(written));
+    addTold(m_unusableIds, pControl, reason);
 }
 
 void CDamageReport::addLostWidgetNumbers(const CControl *pControl, const QList<WidgetNumber> &numbers)
@@ -105,18 +188,23 @@ void CDamageReport::addLostWidgetNumbers(const CControl *pControl, const QList<W
             told << (number.link ? tr("the %1's link %2 is now %3") : tr("the %1's id %2 is now %3"))
                         .arg(number.widget, written, QString::number(number.given));
     }
-    m_lostWidgetNumbers << NumberRepair{pControl, placeOf(pControl), told.join(QStringLiteral(", "))};
+    m_lostWidgetNumbers.of(pControl).told << told;
 }
 
-QString CDamageReport::itemized(const QList<NumberRepair> &repairs, bool withId)
+QString CDamageReport::itemized(const ControlRepairs &repairs, bool withId)
 {
     QStringList lines;
-    for (const NumberRepair &repair : repairs) {
+    for (const ControlRepair &repair : repairs.items) {
         const CControl *pControl = repair.pControl.data();
         QString place = pControl ? locatedPlaceOf(pControl) : repair.place;
         if (withId && pControl)
             place = tr("%1, now id %2").arg(place, QString::number(quint32(pControl->id())));
-        lines << tr("%1: %2").arg(place, repair.reason);
+        // A control of many widgets may have many settings put right: its line stays one a box can show.
+        constexpr int mostTold = 4;
+        QStringList told = repair.told.mid(0, mostTold);
+        if (repair.told.size() > mostTold)
+            told << tr("and %n more", nullptr, int(repair.told.size()) - mostTold);
+        lines << (told.isEmpty() ? place : tr("%1: %2").arg(place, told.join(QStringLiteral(", "))));
     }
     const QString indent = QStringLiteral("\n    ");
     return indent + DMessageBox::listed(lines).join(indent);
@@ -139,15 +227,21 @@ QString CDamageReport::listed(const QStringList &texts, const char *repeated)
     return indent + DMessageBox::listed(lines).join(indent);
 }
 
-void CDamageReport::addUnreadGeometry(const CControl *pControl)
+void CDamageReport::addUnreadGeometry(const CControl *pControl, const QString &widget, const QString &setting,
+                                      const QString &written)
 {
     mark(m_unreadGeometry, pControl);
+    addTold(m_geometryFaults, pControl,
+            tr("the %1's %2 %3 is not a number and was read as 0").arg(widget, setting, quoted(written)));
 }
 
-void CDamageReport::addUnusableSize(const CControl *pControl)
+void CDamageReport::addUnusableSize(const CControl *pControl, const QString &widget, const QString &setting,
+                                    const QString &written)
 {
     mark(m_unreadGeometry, pControl);
     mark(m_unusableSize, pControl);
+    addTold(m_geometryFaults, pControl,
+            tr("the %1's %2 %3 is not a usable size").arg(widget, setting, quoted(written)));
 }
 
 bool CDamageReport::isEmpty() const
@@ -167,17 +261,17 @@ QString CDamageReport::text(const QString &path) const
     if (m_bCanvasRepaired)
         parts << tr("The canvas had no usable size or aspect ratio and was set to the default device.");
     if (!m_foreignPictures.isEmpty())
-        parts << tr("These pictures are not part of the project and were left out:")
-                     + listed(m_foreignPictures, QT_TR_N_NOOP("%1 (named %n times)"));
+        parts << tr("These controls name pictures that are not part of the project; the pictures were left out:")
+                     + itemized(m_foreignPictures, false);
     if (!m_unreadablePictures.isEmpty())
-        parts << tr("These pictures packed with the project cannot be read as pictures and were left out:")
-                     + listed(m_unreadablePictures, QT_TR_N_NOOP("%1 (named %n times)"));
+        parts << tr("These controls name pictures packed with the project that cannot be read as pictures; the "
+                    "pictures were left out:")
+                     + itemized(m_unreadablePictures, false);
     if (!m_noWidgets.isEmpty())
-        parts << tr("These controls have nothing to draw them and were left out:")
-                     + listed(m_noWidgets, QT_TR_N_NOOP("%1 (%n controls)"));
+        parts << tr("These controls have nothing to draw them and were left out:") + itemized(m_noWidgets, false);
     if (!m_moved.isEmpty())
         parts << tr("These controls had no usable place or size and were brought onto the canvas:")
-                     + listed(m_moved, QT_TR_N_NOOP("%1 (%n controls)"));
+                     + itemized(m_moved, false);
     if (!m_renumbered.isEmpty())
         parts << tr("These controls had the id of another control and were given a new one:")
                      + itemized(m_renumbered, true);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -17,21 +18,25 @@ class CDamageReport
     Q_DECLARE_TR_FUNCTIONS(CDamageReport)
 
 public:
-    // A picture named by the file that is neither built in nor packed with it.
-    void addForeignPicture(const QString &name) { m_foreignPictures << name; }
-    // A packed picture whose content is no picture.
-    void addUnreadablePicture(const QString &name) { m_unreadablePictures << name; }
+    // A picture named by a control of the file that is neither built in nor packed with it.
+    void addForeignPicture(const CControl *pControl, const QString &name);
+    // A packed picture, named by a control, whose content is no picture.
+    void addUnreadablePicture(const CControl *pControl, const QString &name);
     // A control with no widget to draw it, told before it is taken off its panel.
-    void addControlWithoutWidgets(const CControl *pControl) { m_noWidgets << placeOf(pControl); }
+    void addControlWithoutWidgets(const CControl *pControl);
     // A control whose geometry was not a number, had no size, or lay wholly
-    // outside the canvas; each control told once.
-    void addMovedControl(const CControl *pControl);
-    // A control whose geometry in the file was not a number (read as 0).
-    void addUnreadGeometry(const CControl *pControl);
+    // outside the canvas, and which was put right; `read` is where the file
+    // put it. Each control told once.
+    void addMovedControl(const CControl *pControl, const QRectF &read);
+    // A control whose geometry setting of one widget, as the file wrote it,
+    // was not a number (read as 0).
+    void addUnreadGeometry(const CControl *pControl, const QString &widget, const QString &setting,
+                           const QString &written);
     bool hasUnreadGeometry(const CControl *pControl) const { return isMarked(m_unreadGeometry, pControl); }
     // A control whose width or height in the file was not a usable size (not
     // a number, beyond reach, or negative); also marked as unread geometry.
-    void addUnusableSize(const CControl *pControl);
+    void addUnusableSize(const CControl *pControl, const QString &widget, const QString &setting,
+                         const QString &written);
     bool hasUnusableSize(const CControl *pControl) const { return isMarked(m_unusableSize, pControl); }
     // The file held no panel: a first one was made.
     void setPanelAdded() { m_bPanelAdded = true; }
@@ -82,38 +87,55 @@ private:
 
     // The control's name and the panel it stands on, as the user finds it.
     static QString placeOf(const CControl *pControl);
-    // The same with where it stands on that panel, as its properties give it:
-    // tells apart controls of one name.
+    // The same with where it stands on that panel, as its properties give it,
+    // or its id when nothing draws it: tells apart controls of one name.
     static QString locatedPlaceOf(const CControl *pControl);
+    // A place or size as the control's properties show it.
+    static QString pointText(const QPointF &point);
+    static QString sizeText(const QSizeF &size);
     // A number as the file wrote it, quoted and cut short.
     static QString quoted(const QString &written);
 
-    // One control whose numbers were put right, with why. Told as it stands
-    // once the open is done, under its id then; a control gone by then is
-    // told by the place it was read at.
-    struct NumberRepair
+    // One control that was put right or left out, with what was done and
+    // why. Told as it stands once the open is done; a control gone by then
+    // is told by the place it was read at.
+    struct ControlRepair
     {
         QPointer<const CControl> pControl;
         QString place;
-        QString reason;
+        QStringList told;
+    };
+    // Such repairs in the order met, each control once.
+    struct ControlRepairs
+    {
+        QList<ControlRepair> items;
+        QHash<const CControl *, qsizetype> at;
+        // The control's repair, a new one when it has none yet.
+        ControlRepair &of(const CControl *pControl);
+        // The control's repair, or null.
+        const ControlRepair *find(const CControl *pControl) const;
+        bool isEmpty() const { return items.isEmpty(); }
     };
     // One line per control, in the order met, with no more than a box can show.
-    static QString itemized(const QList<NumberRepair> &repairs, bool withId);
+    static QString itemized(const ControlRepairs &repairs, bool withId);
     // Each text once, with how often it came, and no more than a box can show.
     static QString listed(const QStringList &texts, const char *repeated);
+    // A control's own text in a repair, once.
+    static void addTold(ControlRepairs &repairs, const CControl *pControl, const QString &text);
 
-    QStringList m_foreignPictures;
-    QStringList m_unreadablePictures;
-    QStringList m_noWidgets;
-    QStringList m_moved;
+    ControlRepairs m_foreignPictures;
+    ControlRepairs m_unreadablePictures;
+    ControlRepairs m_noWidgets;
+    ControlRepairs m_moved;
     QStringList m_emptyCollections;
-    QList<NumberRepair> m_renumbered;
-    QList<NumberRepair> m_unusableIds;
-    QList<NumberRepair> m_lostWidgetNumbers;
+    ControlRepairs m_renumbered;
+    ControlRepairs m_unusableIds;
+    ControlRepairs m_lostWidgetNumbers;
+    // What was wrong with each control's place or size, as the file wrote it.
+    ControlRepairs m_geometryFaults;
     QStringList m_fieldsWithMarkup;
     Marks m_unreadGeometry;
     Marks m_unusableSize;
-    Marks m_movedControls;
     Marks m_unusableId;
     // The id each control marked above had in the file.
     QHash<const CControl *, QString> m_unusableIdTexts;

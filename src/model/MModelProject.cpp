@@ -142,9 +142,10 @@ void repairControls(CComposite *pElement, const QSizeF &canvas, CDamageReport &d
             return;
         }
         const bool unread = damage.hasUnreadGeometry(pControl);
+        const QRectF read = pControl->bounds();
         if (pControl->dropSite()) {
             if (unread)
-                damage.addMovedControl(pControl);
+                damage.addMovedControl(pControl, read);
             return;
         }
         // A size no editor writes gives the size a drop gives; a control so
@@ -154,7 +155,7 @@ void repairControls(CComposite *pElement, const QSizeF &canvas, CDamageReport &d
         const bool placed = (resized || pControl->liesOutOfReach(canvas))
                             && CControl::placeOnCanvas({pControl}, canvas, CControl::CanvasRule::WholeThenInReach) > 0;
         if (placed || resized || unread)
-            damage.addMovedControl(pControl);
+            damage.addMovedControl(pControl, read);
     });
 }
 

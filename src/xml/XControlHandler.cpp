@@ -364,10 +364,10 @@ void XControlHandler::processWidget(const QString &text)
     if (m_pDamage && isImageSetting(name, widget)) {
         switch (pictureVerdict(text)) {
         case PictureVerdict::Foreign:
-            m_pDamage->addForeignPicture(text);
+            m_pDamage->addForeignPicture(m_pActiveControl, text);
             return;
         case PictureVerdict::Unreadable:
-            m_pDamage->addUnreadablePicture(text);
+            m_pDamage->addUnreadablePicture(m_pActiveControl, text);
             return;
         case PictureVerdict::Usable:
             break;
@@ -383,12 +383,12 @@ void XControlHandler::processWidget(const QString &text)
         const float value = UNumbers::finiteFloat(text, &ok);
         const bool size = name == u"width" || name == u"height";
         if (size && (!ok || !CControl::isUsableGeometry(value) || value < 0.0f)) {
-            m_pDamage->addUnusableSize(m_pActiveControl);
+            m_pDamage->addUnusableSize(m_pActiveControl, widget, name, text);
             m_pActiveControl->createPrototype(widget, name, QString::number(CControl::DefaultMinimumSize));
             return;
         }
         if (!ok || !CControl::isUsableGeometry(value)) {
-            m_pDamage->addUnreadGeometry(m_pActiveControl);
+            m_pDamage->addUnreadGeometry(m_pActiveControl, widget, name, text);
             m_pActiveControl->createPrototype(widget, name, QStringLiteral("0"));
             return;
         }

@@ -70,6 +70,8 @@ private slots:
     void damageIsRepairedAndTold();
     void aLargerCanvasKeepsItsControls();
     void eachRepairIsNamedOnceWithItsPanel();
+    void eachControlIsToldWithItsPlaceAndWhatWasDone_data();
+    void eachControlIsToldWithItsPlaceAndWhatWasDone();
     void anUnusableCanvasGetsTheDefaultDevice_data();
     void anUnusableCanvasGetsTheDefaultDevice();
     void sharedIdsAreMadeUnique_data();
@@ -310,8 +312,8 @@ void TestDamagedProjects::aLargerCanvasKeepsItsControls()
     QCOMPARE(savedAgain(QStringLiteral("tablet")), tablet);
 }
 
-// Many controls of one name, or naming one picture, are told as one line
-// that says where they are and how many there were.
+// Many controls of one name, or naming one picture, are told each on a line
+// of its own that says where it is.
 void TestDamagedProjects::eachRepairIsNamedOnceWithItsPanel()
 {
     QString project = m_sSaved;
@@ -340,9 +342,124 @@ void TestDamagedProjects::eachRepairIsNamedOnceWithItsPanel()
 
     QCOMPARE(m_boxes.size(), 1);
     const QString told = m_boxes.first();
-    QVERIFY2(told.count(QLatin1String("Frame")) == 1, qPrintable(told));
-    QVERIFY2(told.contains(QStringLiteral("Frame on panel %1 (3 controls)").arg(panel.captured(1))), qPrintable(told));
-    QVERIFY2(told.count(QLatin1String("photo.png")) == 1, qPrintable(told));
+    QVERIFY2(told.count(QLatin1String("Frame")) == 3, qPrintable(told));
+    QVERIFY2(told.count(QStringLiteral("\n    Frame on panel %1 at ").arg(panel.captured(1))) == 3, qPrintable(told));
+    QVERIFY2(told.count(QLatin1String("photo.png")) == 2, qPrintable(told));
+}
+
+void TestDamagedProjects::eachControlIsToldWithItsPlaceAndWhatWasDone_data()
+{
+    // Two copies of the control, the second 100 lower, each damaged with its
+    // own replacement; in what is told, "%size" stands for the size it has
+    // after the open, "%y" for the y the file gives it.
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("replacements");
+    QTest::addColumn<QByteArray>("image"); // packed as image/photo.png when not null
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QStringList>("told"); // of each copy, after its place; empty: left out, named by its id
+
+    const QString moved =
+        QStringLiteral("These controls had no usable place or size and were brought onto the canvas:");
+    QTest::newRow("place no number")
+        << "Frame" << "<x>[^<]*</x>" << QStringList{"<x>nan</x>", "<x>abc</x>"} << QByteArray() << moved
+        << QStringList{"the frame's x \"nan\" is not a number and was read as 0",
+                       "the frame's x \"abc\" is not a number and was read as 0"};
+    QTest::newRow("size unusable")
+        << "Frame" << "<width>[^<]*</width>" << QStringList{"<width>NaN</width>", "<width>-80</width>"}
+        << QByteArray() << moved
+        << QStringList{"the frame's width \"NaN\" is not a usable size, its size is now %size",
+                       "the frame's width \"-80\" is not a usable size, its size is now %size"};
+    QTest::newRow("wholly off the canvas")
+        << "Frame" << "<x>[^<]*</x>" << QStringList{"<x>5000</x>", "<x>-7000</x>"} << QByteArray() << moved
+        << QStringList{"moved from 5000, %y, which lies off the canvas",
+                       "moved from -7000, %y, which lies off the canvas"};
+    QTest::newRow("nothing to draw")
+        << "Frame" << "<Property name=\"widget\">.*?</Property>" << QStringList{"", ""} << QByteArray()
+        << "These controls have nothing to draw them and were left out:" << QStringList();
+    QTest::newRow("pictures not of the project")
+        << "Image" << "<path>[^<]*</path>"
+        << QStringList{"<path>file:///elsewhere/photo.png</path>", "<path>file:///elsewhere/logo.png</path>"}
+        << QByteArray()
+        << "These controls name pictures that are not part of the project; the pictures were left out:"
+        << QStringList{"file:///elsewhere/photo.png", "file:///elsewhere/logo.png"};
+    QTest::newRow("packed pictures no pictures")
+        << "Image" << "<path>[^<]*</path>"
+        << QStringList{"<path>file:///elsewhere/photo.png</path>", "<path>file:///elsewhere/photo.png</path>"}
+        << QByteArray("GIF? no: plain text")
+        << "These controls name pictures packed with the project that cannot be read as pictures; the pictures "
+           "were left out:"
+        << QStringList{"file:///elsewhere/photo.png", "file:///elsewhere/photo.png"};
+}
+
+// Two controls of one name, damaged alike: the box names each on a line of
+// its own, where the user finds it after the open (or by its id when it was
+// left out), with what was wrong with it and what was done.
+void TestDamagedProjects::eachControlIsToldWithItsPlaceAndWhatWasDone()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, replacements);
+    QFETCH(QByteArray, image);
+    QFETCH(QString, heading);
+    QFETCH(QStringList, told);
+
+    QString project = m_sSaved;
+    const QRegularExpressionMatch match = ProjectFiles::controlBlock(project, control);
+    QVERIFY(match.hasMatch());
+    const QRegularExpression damage(pattern, QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression y(QStringLiteral("<y>([^<]*)</y>"));
+    QStringList copies;
+    QList<int> ys;
+    for (int i = 0; i < 2; ++i) {
+        QString block = ProjectFiles::withOwnId(match.captured(), 7001 + i);
+        const QRegularExpressionMatch top = y.match(block);
+        QVERIFY2(top.hasMatch() && block.contains(damage), qPrintable(block));
+        ys << int(top.captured(1).toFloat()) + 100 * i;
+        block.replace(top.capturedStart(), top.capturedLength(), QStringLiteral("<y>%1</y>").arg(ys.last()));
+        block.replace(damage, replacements.at(i));
+        copies << block;
+    }
+    project.replace(match.capturedStart(), match.capturedLength(), copies.join(QLatin1Char('\n')));
+    const QString folder = QStringLiteral("each/") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+    const QString path = m_dir.filePath(folder + QStringLiteral("/show.cpz"));
+    QVERIFY(ProjectFiles::pack(path, project, image.isNull() ? QString() : QStringLiteral("photo.png"), image));
+
+    QVERIFY(m_pEditor->openProject(path));
+
+    QCOMPARE(m_boxes.size(), 1);
+    const QList<CControl *> controls = ProjectFiles::controlsIn(m_pEditor->model()->scenes());
+    QVERIFY(!controls.isEmpty() && controls.first()->parentComposite());
+    const QString panel = controls.first()->parentComposite()->name();
+    QString expected = heading;
+    for (int i = 0; i < 2; ++i) {
+        const CControl *pCopy = nullptr;
+        for (const CControl *pControl : controls) {
+            if (pControl->id() == 7001 + i)
+                pCopy = pControl;
+        }
+        if (told.isEmpty()) {
+            QVERIFY(!pCopy);
+            expected += QStringLiteral("\n    %1 on panel %2, id %3").arg(control, panel).arg(7001 + i);
+            continue;
+        }
+        QVERIFY(pCopy);
+        const QRectF bounds = pCopy->bounds();
+        QString what = told.at(i);
+        what.replace(QLatin1String("%y"), QString::number(ys.at(i)));
+        what.replace(QLatin1String("%size"),
+                     QStringLiteral("%1 \u00d7 %2").arg(int(bounds.width())).arg(int(bounds.height())));
+        expected += QStringLiteral("\n    %1 on panel %2 at %3, %4: %5")
+                        .arg(control, panel)
+                        .arg(int(bounds.x()))
+                        .arg(int(bounds.y()))
+                        .arg(what);
+    }
+    const QString text = m_boxes.first();
+    const qsizetype start = text.indexOf(heading);
+    QVERIFY2(start >= 0, qPrintable(text));
+    const qsizetype end = text.indexOf(QLatin1String("\n\n"), start);
+    QCOMPARE(text.mid(start, end - start), expected);
 }
 
 QString TestDamagedProjects::packed(const QString &folder, const QString &project)

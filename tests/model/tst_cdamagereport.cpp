@@ -3,6 +3,7 @@
 #include "model/CDamageReport.h"
 #include "support/TestMain.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -18,6 +19,7 @@ private slots:
     void aRemovedControlsMarksDoNotPassToItsAddress();
     void sameIdControlsAreToldApart();
     void longListsEndWithHowManyMore();
+    void aControlsLineEndsWithHowManyMore();
     void aFileReadShortIsTold();
 };
 
@@ -28,8 +30,8 @@ void TestCDamageReport::aRemovedControlsMarksDoNotPassToItsAddress()
     CDamageReport damage;
     auto *pRemoved = new CControl;
     pRemoved->setName(QStringLiteral("Gone"));
-    damage.addUnreadGeometry(pRemoved);
-    damage.addMovedControl(pRemoved);
+    damage.addUnreadGeometry(pRemoved, QStringLiteral("frame"), QStringLiteral("x"), QStringLiteral("nan"));
+    damage.addMovedControl(pRemoved, QRectF());
     const void *pAddress = pRemoved;
     delete pRemoved;
 
@@ -45,7 +47,7 @@ void TestCDamageReport::aRemovedControlsMarksDoNotPassToItsAddress()
     pReused->setName(QStringLiteral("Later"));
 
     QVERIFY(!damage.hasUnreadGeometry(pReused));
-    damage.addMovedControl(pReused);
+    damage.addMovedControl(pReused, QRectF());
     QVERIFY2(damage.text(QStringLiteral("show.cpz")).contains(QLatin1String("Later")),
              qPrintable(damage.text(QStringLiteral("show.cpz"))));
 }
@@ -64,14 +66,16 @@ void TestCDamageReport::sameIdControlsAreToldApart()
         panel.addChild(pControl);
     }
     CDamageReport damage;
-    damage.addUnreadGeometry(pFirst);
+    damage.addUnreadGeometry(pFirst, QStringLiteral("frame"), QStringLiteral("x"), QStringLiteral("nan"));
     QVERIFY(damage.hasUnreadGeometry(pFirst));
     QVERIFY(!damage.hasUnreadGeometry(pSecond));
-    damage.addMovedControl(pFirst);
-    damage.addMovedControl(pSecond);
-    damage.addMovedControl(pFirst);
+    damage.addMovedControl(pFirst, QRectF());
+    damage.addMovedControl(pSecond, QRectF());
+    damage.addMovedControl(pFirst, QRectF());
     const QString told = damage.text(QStringLiteral("show.cpz"));
-    QVERIFY2(told.contains(QLatin1String("Fader on panel Stage (2 controls)")), qPrintable(told));
+    QCOMPARE(told.count(QLatin1String("\n    Fader on panel Stage")), 2);
+    QVERIFY2(told.contains(QLatin1String("Fader on panel Stage: the frame's x \"nan\" is not a number")),
+             qPrintable(told));
 }
 
 void TestCDamageReport::longListsEndWithHowManyMore()
@@ -84,12 +88,37 @@ void TestCDamageReport::longListsEndWithHowManyMore()
         auto *pControl = new CControl;
         pControl->setName(QStringLiteral("Knob%1").arg(i));
         panel.addChild(pControl);
-        damage.addMovedControl(pControl);
+        damage.addMovedControl(pControl, QRectF());
     }
     const QString told = damage.text(QStringLiteral("show.cpz"));
-    QVERIFY2(told.contains(QLatin1String("Knob12 on panel Stage\n    and 2 more")), qPrintable(told));
+    QVERIFY2(told.contains(QRegularExpression(QStringLiteral("Knob12 on panel Stage[^\n]*\n    and 2 more"))),
+             qPrintable(told));
     QVERIFY2(!told.contains(QLatin1String("Knob13")), qPrintable(told));
-    QVERIFY2(told.contains(QLatin1String("Knob1 on panel Stage\n")), qPrintable(told));
+    QVERIFY2(told.contains(QRegularExpression(QStringLiteral("Knob1 on panel Stage[,:][^\n]*\n"))), qPrintable(told));
+}
+
+// A control of many widgets, each setting unreadable: one line, cut short.
+void TestCDamageReport::aControlsLineEndsWithHowManyMore()
+{
+    CComposite panel;
+    panel.setKind(QStringLiteral("Panel"));
+    panel.setName(QStringLiteral("Stage"));
+    auto *pControl = new CControl;
+    pControl->setName(QStringLiteral("Fader"));
+    pControl->setId(0);
+    panel.addChild(pControl);
+    CDamageReport damage;
+    const QStringList widgets{QStringLiteral("frame"), QStringLiteral("slider"), QStringLiteral("label")};
+    for (const QString &widget : widgets) {
+        damage.addUnreadGeometry(pControl, widget, QStringLiteral("x"), QStringLiteral("nan"));
+        damage.addUnreadGeometry(pControl, widget, QStringLiteral("y"), QStringLiteral("nan"));
+    }
+    damage.addMovedControl(pControl, QRectF());
+    const QString told = damage.text(QStringLiteral("show.cpz"));
+    QCOMPARE(told.count(QLatin1String("Fader on panel Stage")), 1);
+    QCOMPARE(told.count(QLatin1String("is not a number")), 4);
+    QVERIFY2(told.contains(QLatin1String("the slider's y \"nan\" is not a number and was read as 0, and 2 more\n")),
+             qPrintable(told));
 }
 
 // Whatever came after the place the file stopped being read is missing.
