@@ -580,12 +580,14 @@ void WTextFit::fitNow()
         return;
     // The unbroken sizes hang on the texts and the font only, not on the box or the wanted size.
     if (!m_bMeasured || box.texts != m_box.texts || box.look != m_box.look || box.markup != m_box.markup
-        || (box.texts.isEmpty() && box.shown != m_box.shown))
+        || (box.texts.isEmpty() && box.shown != m_box.shown)) {
         m_unbroken.clear();
+        m_broken.clear();
+    }
     m_box = box;
     m_bMeasured = true;
     ++fits;
-    m_fit = fit(m_box, &m_unbroken);
+    m_fit = fit(m_box, &m_unbroken, &m_broken);
     m_bLinesLaidOut = false;
     measureFloorWord(m_box);
 }
@@ -684,7 +686,7 @@ int WTextFit::largestForLines(int lines, qreal height, int pixels) const
     return size < 0 ? int(ReadablePixels) : size;
 }
 
-WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
+WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken, BrokenSizes *pBroken)
 {
     Fit result;
     result.pixelSize = std::max(1, box.wantedPixels);
@@ -714,20 +716,40 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken)
         }
         return found->width() <= box.width && found->height() <= box.height;
     };
+    BrokenSizes localBroken;
+    BrokenSizes &broken = pBroken ? *pBroken : localBroken;
     const auto fitsBroken = [&](int size) {
-        for (const QString &text : std::as_const(texts)) {
-            const Measure m = measure(box, text, size, true);
-            if (m.overWide >= 0 || m.height > box.height)
-                return false;
+        if (fitsUnbroken(size))
+            return true;
+        const QSizeF whole = unbroken.value(size);
+        // One line does not hold it: broken, it is no lower than on one line, and two lines at least.
+        if (whole.height() > box.height || 2 * box.look.line(QString(), size).height() > box.height)
+            return false;
+        const QPair<int, qreal> key(size, box.width);
+        auto found = broken.constFind(key);
+        if (found == broken.constEnd()) {
+            // Many widths pass by while a control is resized: only the recent ones are kept.
+            if (broken.size() >= 256)
+                broken.clear();
+            bool overWide = false;
+            qreal highest = 0;
+            for (const QString &text : std::as_const(texts)) {
+                const Measure m = measure(box, text, size, true);
+                overWide = overWide || m.overWide >= 0;
+                highest = std::max(highest, m.height);
+            }
+            found = broken.insert(key, BrokenSize{highest, overWide});
         }
-        return true;
+        return !found->overWide && found->height <= box.height;
     };
 
     if (fitsUnbroken(wanted))
         return result;
+    // The largest size at which the lines fit, on one line or more: a caption that fits
+    // one line only when shrunk is broken where its lines are then drawn larger.
     int size = largestFitting(floor, wanted - 1, fitsUnbroken);
-    if (size < 0)
-        size = largestFitting(floor, wanted, fitsBroken);
+    const int brokenSize = largestFitting(std::max(size + 1, floor), wanted, fitsBroken);
+    size = std::max(size, brokenSize);
     if (size >= 0) {
         result.pixelSize = size;
         return result;

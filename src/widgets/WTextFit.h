@@ -13,9 +13,10 @@
 #include <QStringList>
 
 // How a control's caption fits its box, the same way in every control: drawn
-// at `pixels` while it fits; else shrunk until every line fits the box in
-// width and height, but not below a readable floor; else broken at blanks at
-// the largest size, down to that floor, whose lines fit; at the floor, a word
+// at `pixels` while it fits; else at the largest size, not below a readable
+// floor, at which its lines fit the box in width and height, on one line or
+// broken at blanks into as many as the box holds, whichever is drawn larger
+// (whatever the font: a narrower one never reads smaller); at the floor, a word
 // still wider than its line is elided on a line of its own, the words after it
 // taking the lines that follow, and a last line the box has no room under is
 // elided. A word is never split.
@@ -33,8 +34,9 @@
 // is wider than its line or the lines higher than the box, and by how much,
 // for the owner to clip.
 // A change measures once: the unbroken sizes of the texts are kept by pixel
-// size until the texts or the font's family, weight or style change, so that a
-// new box or wanted size costs no layout of what was measured before.
+// size, and their heights broken into lines by pixel size and width, until the
+// texts or the font's family, weight or style change, so that a new box or
+// wanted size costs no layout of what was measured before.
 // A change fits once, with the final box: an owner that binds the Text's width
 // and height apart changes them one after the other, and a fit between them
 // would be of a box that never exists. So a change only marks the fit stale
@@ -95,8 +97,8 @@ class WTextFit : public QObject, public QQmlParserStatus
     Q_PROPERTY(qreal floorShownWordWidth READ floorShownWordWidth NOTIFY floorWordWidthChanged)
 
 public:
-    // The smallest size a caption is shrunk to before it is broken into
-    // lines, in the canvas's own units as the controls' boxes are; every
+    // The smallest size a caption is drawn at, on one line or more, before a
+    // word is elided, in the canvas's own units as the controls' boxes are; every
     // control's QML reads it from here (WTextFit.ReadablePixels). A caption
     // keeps BorderMargin units inside its control's border, besides the
     // border's own width.
@@ -247,7 +249,18 @@ public:
     // The unbroken size of the widest and of the highest of a box's texts,
     // by pixel size: it does not depend on the box, only on texts and font.
     using UnbrokenSizes = QHash<int, QSizeF>;
-    static Fit fit(const Box &box, UnbrokenSizes *pUnbroken = nullptr);
+    // The texts broken at blanks into lines of a width, by pixel size and
+    // width: how high the highest is, and whether a word of one is wider
+    // than its line. It does not depend on the box's height.
+    struct BrokenSize
+    {
+        qreal height = 0;
+        bool overWide = false;
+    };
+    using BrokenSizes = QHash<QPair<int, qreal>, BrokenSize>;
+    // The largest size up to the wanted one at which the lines fit the box,
+    // whether that is on one line or on more.
+    static Fit fit(const Box &box, UnbrokenSizes *pUnbroken = nullptr, BrokenSizes *pBroken = nullptr);
     // The lines of a caption in a box as fitted: each within the box's width,
     // a word too wide elided on its own, as many as the box holds, the last
     // of them taking the words of those left out, elided. Markup's lines are
@@ -301,6 +314,7 @@ private:
     // Text's own font taking the fitted size) costs no measuring.
     Box m_box;
     UnbrokenSizes m_unbroken;
+    BrokenSizes m_broken;
     bool m_bComplete = true;
     bool m_bMeasured = false;
     bool m_bStale = false;

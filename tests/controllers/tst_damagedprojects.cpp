@@ -852,7 +852,7 @@ void TestDamagedProjects::unusableSizeTakesTheDefault()
             .arg(TestSupport::drawnPixels(pText))
             .arg(pText->property("truncated").toBool() ? QStringLiteral(", cut") : QString());
     };
-    // The least size a caption is shrunk to before it breaks into lines.
+    // The least size a caption is drawn at.
     constexpr int readablePixels = 7;
     QTRY_VERIFY2(pText->property("lineCount").toInt() == 1 && !pText->property("truncated").toBool()
                      && pText->property("contentWidth").toReal() <= pText->width() + 0.5

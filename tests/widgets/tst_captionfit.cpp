@@ -38,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -431,6 +432,8 @@ private slots:
     void imageGivesWayBeforeItsCaptionShrinks_data();
     void imageGivesWayBeforeItsCaptionShrinks();
     void faderCaptionKeepsWhatWasTyped();
+    void captionTakesItsLargestReading_data();
+    void captionTakesItsLargestReading();
 
 private:
     // Every row works in one editor, started afresh.
@@ -753,12 +756,13 @@ void TestCaptionFit::levelButtonsShowCaptionAndValue()
         QQuickItem *pCaption = levelTextOf(pControl, QStringLiteral("caption"));
         QQuickItem *pValue = levelTextOf(pControl, QStringLiteral("value"));
         QVERIFY2(pCaption && pValue, qPrintable(caption));
-        QCOMPARE(pCaption->property("text").toString(), caption);
+        // Its words whole, on one line or broken at blanks where its lines are then larger.
+        QCOMPARE(pCaption->property("text").toString().replace(QLatin1Char('\n'), QLatin1Char(' ')), caption);
         QVERIFY(!pValue->property("text").toString().isEmpty());
         const auto *pOwner = qobject_cast<QQuickItem *>(pControl->findWidget(QStringLiteral("levelbutton"))->widget());
         for (const QQuickItem *pText : {pCaption, pValue}) {
             QVERIFY2(!pText->property("truncated").toBool(), qPrintable(described(pText)));
-            QVERIFY2(pText->property("lineCount").toInt() == 1, qPrintable(described(pText)));
+            QVERIFY2(pText->property("lineCount").toInt() == linesGiven(pText), qPrintable(described(pText)));
             QVERIFY2(pText->property("contentWidth").toReal() <= pText->width() + 0.5, qPrintable(described(pText)));
             QVERIFY2(TestSupport::drawnPixels(pText) >= ReadablePixels, qPrintable(described(pText)));
             QVERIFY2(beyondTheButtons(pControl, pText).isEmpty(), qPrintable(beyondTheButtons(pControl, pText)));
@@ -997,17 +1001,17 @@ void TestCaptionFit::longCaptionsStayInsideTheirControl_data()
     QTest::newRow("label 120x30, typed 15x30, 260x120, at its smallest width")
         << QStringList{label + "; " + sized.arg(120).arg(30), sized.arg(15).arg(30), sized.arg(260).arg(120),
                        sized.arg(120).arg(30) + narrowest}
-        << QList<int>{0, 0, 1, 0};
+        << QList<int>{0, 0, 2, 0};
     QTest::newRow("a letter at 15x15") << QStringList{"graphic Label 40 60; select 0; type m_pLabelEdit A; "
                                                       + sized.arg(15).arg(15)}
                                        << QList<int>{1};
     QTest::newRow("panel link 120x30, 260x120, at its smallest width")
         << QStringList{link + "; " + sized.arg(120).arg(30), sized.arg(260).arg(120), sized.arg(120).arg(30) + narrowest}
-        << QList<int>{0, 1, 0};
+        << QList<int>{0, 2, 0};
     QTest::newRow("text and image button 98x48, 60x60, 260x120, then a text button 60x60")
         << QStringList{mute + "; " + sized.arg(98).arg(48), sized.arg(60).arg(60), sized.arg(260).arg(120),
                        "select 0; pick m_pModeEdit Text; " + sized.arg(60).arg(60)}
-        << QList<int>{0, 0, 1, 0};
+        << QList<int>{0, 0, 2, 0};
     QTest::newRow("setup button 100x50") << QStringList{"graphic Setup Button 40 60; select 0; pick m_pModeEdit "
                                                         "Text+Image; paste m_pTextOffEdit "
                                                         + text + "; " + sized.arg(100).arg(50)}
@@ -1039,9 +1043,10 @@ void TestCaptionFit::longCaptionsStayInsideTheirControl_data()
 }
 
 // A long caption on a phone's canvas, or a small control's caption, is drawn
-// whole where it fits, else shrunk to the readable size, then broken at
-// blanks, a word still too wide elided: never in pieces, never wider than or
-// outside its control.
+// whole where it fits, else at the largest size its lines fit, on one line or
+// broken at blanks (at 260x120 on two, larger than one would be), a word
+// still too wide elided: never in pieces, never wider than or outside its
+// control.
 void TestCaptionFit::longCaptionsStayInsideTheirControl()
 {
     QFETCH(QStringList, steps);
@@ -1498,6 +1503,110 @@ void TestCaptionFit::faderCaptionKeepsWhatWasTyped()
         if (!reopened)
             QVERIFY(editor.openProject(path));
     }
+}
+
+
+namespace {
+
+// How wide and high a line is drawn in a Text's font at a size, as the Text lays it out.
+QSizeF drawnLineAt(const QQuickItem *pText, const QString &line, int pixels)
+{
+    QFont font = pText->property("font").value<QFont>();
+    font.setPixelSize(pixels);
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(pText->property("renderType").toInt() != 1);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine laidOut = layout.createLine();
+    laidOut.setLineWidth(1e6);
+    layout.endLayout();
+    return QSizeF(laidOut.naturalTextWidth(), laidOut.height());
+}
+
+// The largest size, from the one asked down to the readable one, at which the
+// caption's words lie whole on that many lines of the Text's box; 0 where none.
+int largestOnLines(const QQuickItem *pText, const QString &caption, int asked, int lines)
+{
+    const qreal width = pText->width() - pText->property("leftPadding").toReal()
+                        - pText->property("rightPadding").toReal();
+    const qreal height = pText->height() - pText->property("topPadding").toReal()
+                         - pText->property("bottomPadding").toReal();
+    const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int size = asked; size >= ReadablePixels; --size) {
+        if (lines * drawnLineAt(pText, QString(), size).height() > height)
+            continue;
+        if (lines == 1 && drawnLineAt(pText, caption, size).width() <= width)
+            return size;
+        for (int cut = 1; lines == 2 && cut < words.size(); ++cut) {
+            if (drawnLineAt(pText, words.mid(0, cut).join(QLatin1Char(' ')), size).width() <= width
+                && drawnLineAt(pText, words.mid(cut).join(QLatin1Char(' ')), size).width() <= width)
+                return size;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+void TestCaptionFit::captionTakesItsLargestReading_data()
+{
+    QTest::addColumn<QString>("steps"); // the control placed, its caption pasted, its size typed
+    QTest::addColumn<QString>("type"); // the widget that draws the caption
+    const QString text = QStringLiteral("Konferenzraumbeschallung Saal Nord Ebene 3");
+    const QString sized = QStringLiteral("; type m_pWidthEdit %1; type m_pHeightEdit %2");
+    const QString mute = QStringLiteral("design Mic Inputs/Mute 40 60; select 0; paste m_pTextOffEdit %1; "
+                                        "paste m_pTextOnEdit %1; pick m_pModeEdit Text")
+                             .arg(text);
+    const QString label = "graphic Label 40 60; select 0; paste m_pLabelEdit " + text;
+    const QString link = "link COLLECTION1/Home 40 60; select 0; paste m_pTextEdit " + text;
+    QTest::newRow("label 160x30") << label + sized.arg(160).arg(30) << "label";
+    QTest::newRow("label 200x40") << label + sized.arg(200).arg(40) << "label";
+    QTest::newRow("label 260x120") << label + sized.arg(260).arg(120) << "label";
+    QTest::newRow("panel link 120x30") << link + sized.arg(120).arg(30) << "panellink";
+    QTest::newRow("panel link 160x30") << link + sized.arg(160).arg(30) << "panellink";
+    QTest::newRow("text link 160x40")
+        << "design ParameterSets/Evening 40 60; select 0; paste m_pTextEdit " + text + sized.arg(160).arg(40)
+        << "textlink";
+    QTest::newRow("text button 160x40") << mute + sized.arg(160).arg(40) << "button";
+    QTest::newRow("fader 200x360")
+        << "design Lobby Gain/Level 40 60; select 0; paste m_pLabelEdit " + text + sized.arg(200).arg(360) << "label";
+}
+
+// A caption is drawn at the largest size at which its lines fit its box, on
+// one line or broken at blanks into two, whatever the kind and the font: a
+// caption that fits one line only when shrunk is not drawn smaller than its
+// two lines would be. It is read whole, inside its control.
+void TestCaptionFit::captionTakesItsLargestReading()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, type);
+    EditorFixture &editor = m_editor.fresh();
+    QVERIFY(editor.isReady());
+    EditorSteps run(&editor, stageDesign());
+    QVERIFY(run.run(steps));
+    QVERIFY(frameDrawn(editor));
+    const CControl *pControl = editor.panel()->children().first();
+    const QQuickItem *pText = captionOf(pControl, type);
+    QVERIFY(pText);
+    const QByteArray what = (described(pText) + QLatin1String(" in ") + TestSupport::rectText(pControl->bounds()))
+                                .toUtf8();
+    // What the caption asks for: a fitted text's pixels, a label's text size.
+    const char *askedName = pText->property("pixels").isValid() ? "pixels" : "textSize";
+    const int asked = qRound(pText->property(askedName).toReal());
+    const QString caption = pText->property("caption").toString().isEmpty() ? pText->property("text").toString()
+                                                                             : pText->property("caption").toString();
+    const int oneLine = largestOnLines(pText, caption, asked, 1);
+    const int twoLines = largestOnLines(pText, caption, asked, 2);
+    QVERIFY2(std::max(oneLine, twoLines) > 0, what);
+    const int drawn = pixelsOf(pText);
+    QVERIFY2(drawn >= oneLine && drawn >= twoLines,
+             what + QByteArray(": one line at ") + QByteArray::number(oneLine) + QByteArray(", two at ")
+                 + QByteArray::number(twoLines));
+    QVERIFY2(!isElided(pText), what);
+    const QStringList faults = misdrawnTexts(pControl, editor, type);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 VVB_TEST_MAIN(TestCaptionFit)

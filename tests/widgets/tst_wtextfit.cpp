@@ -179,8 +179,8 @@ void TestWTextFit::fitsEveryBox_data()
     const int right = Qt::AlignRight;
     QTest::newRow("a letter in the smallest box") << "A" << QSizeF(15, 15) << 9.0 << centre << 1 << false << true;
     QTest::newRow("long text at 260x120") << LongText << QSizeF(260, 120) << 10.0 << centre << 1 << false << true;
-    QTest::newRow("long text at 260x120, shrunk") << LongText << QSizeF(260, 120) << 60.0 << left << 1 << false
-                                                  << false;
+    QTest::newRow("long text at 260x120, shrunk onto two lines")
+        << LongText << QSizeF(260, 120) << 60.0 << left << 2 << false << false;
     QTest::newRow("shrunk, not broken") << LongText << QSizeF(200, 20) << 12.0 << centre << 1 << false << false;
     QTest::newRow("broken at blanks, 120x30") << LongText << QSizeF(120, 30) << 15.0 << centre << 0 << false << false;
     QTest::newRow("broken at blanks, 120x30, right") << LongText << QSizeF(120, 30) << 15.0 << right << 0 << false
@@ -371,7 +371,8 @@ void TestWTextFit::refitsWhenOneInputChanges()
     QVERIFY(caption.isReady());
     QVERIFY(caption.set(QStringLiteral("Stage Left"), QSizeF(200, 40), 16));
     QCOMPARE(TestSupport::drawnPixels(caption.text), 16);
-    caption.text->setWidth(50);
+    // Narrower than "Stage" at 16: neither one line nor two hold it there.
+    caption.text->setWidth(40);
     QVERIFY(caption.drawn());
     QVERIFY2(TestSupport::drawnPixels(caption.text) < 16, qPrintable(caption.described()));
     verifyInsideBox(caption);
@@ -427,20 +428,22 @@ void TestWTextFit::aNewBoxMeasuresNothingMeasuredBefore()
     QVERIFY(caption.isReady());
     QVERIFY(caption.set(QStringLiteral("Stage Left"), QSizeF(200, 40), 16));
     const QList<QSizeF> boxes{{200, 40}, {200, 30}, {40, 30}, {200, 50}, {50, 50}, {200, 40}};
+    // Each box's size and lines.
     const auto fitEach = [&] {
-        QList<int> drawn;
+        QList<QPair<int, int>> drawn;
         for (const QSizeF &box : boxes) {
             caption.text->setSize(box);
             caption.setPixels(box.height() * 0.4);
             if (!caption.drawn())
-                return QList<int>();
-            drawn << TestSupport::drawnPixels(caption.text);
+                return QList<QPair<int, int>>();
+            drawn << qMakePair(TestSupport::drawnPixels(caption.text), caption.text->property("lineCount").toInt());
         }
         return drawn;
     };
-    const QList<int> first = fitEach();
+    const QList<QPair<int, int>> first = fitEach();
     QCOMPARE(first.size(), boxes.size());
-    QVERIFY2(first.at(2) < 12, qPrintable(caption.described()));
+    // 40x30 holds it at 12 only broken, or shrunk: measured otherwise than the others.
+    QVERIFY2(first.at(2).first < 12 || first.at(2).second > 1, qPrintable(caption.described()));
     const quint64 before = WTextFit::measureCount();
     QCOMPARE(fitEach(), first);
     QCOMPARE(WTextFit::measureCount(), before);
@@ -725,7 +728,8 @@ void TestWTextFit::fitsAtOnceWhereNoFrameComes()
     QCOMPARE(caption.text->property("font").value<QFont>().pixelSize(), 16);
     if (where == QLatin1String("hidden"))
         caption.window->window()->hide();
-    caption.text->setWidth(50);
+    // Narrower than "Stage" at 16: neither one line nor two hold it there.
+    caption.text->setWidth(40);
     if (where == QLatin1String("hidden later"))
         caption.window->window()->hide();
     if (where == QLatin1String("taken out"))
