@@ -9,6 +9,7 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "support/TextAnswer.h"
+#include "views/MainWindow.h"
 #include "widgets/MQmlInterface.h"
 #include "widgets/WWidget.h"
 
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
+#include <QWidget>
 
 #include <memory>
 
@@ -139,9 +141,16 @@ void TestKEditActions::copyPasteDeleteUndoRedo()
 
     trigger(ActionId::Copy);
     QCOMPARE(BCommandProcessor::instance()->undoCount(), undoBefore);
+    // A paste leaves the window's size hints as they were.
+    const QWidget *pWindow = m_pMain->mainWindow();
+    const QSize minimum = pWindow->minimumSize();
+    const QSize hint = pWindow->sizeHint();
     trigger(ActionId::Paste);
     const QStringList withPasted = types();
     QCOMPARE(withPasted, before + graphics + graphics);
+    QCOMPARE(pWindow->minimumSize(), minimum);
+    QCOMPARE(pWindow->sizeHint(), hint);
+    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(QLatin1Char('\n'))));
     QList<QPointer<CControl>> pasted;
     for (int i = 0; i < dropped.size(); ++i) {
         CControl *pCopy = m_pPanel->children().at(before.size() + dropped.size() + i);

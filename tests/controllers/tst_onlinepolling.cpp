@@ -16,6 +16,7 @@
 #include "support/FakeProcessorServer.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "support/TextAnswer.h"
 #include "views/MainWindow.h"
 #include "views/VModel.h"
 #include "widgets/MQmlInterface.h"
@@ -32,6 +33,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <algorithm>
 #include <memory>
@@ -48,6 +50,7 @@ private slots:
     void parameterSetLinkAndListAgree_data();
     void parameterSetLinkAndListAgree();
     void meterOnAHiddenPanelStopsPolling();
+    void aDropPollsNoOtherMeter();
 };
 
 void TestOnlinePolling::cleanup()
@@ -182,6 +185,51 @@ void TestOnlinePolling::meterOnAHiddenPanelStopsPolling()
     const int again = editor.commandsStarting("GL ").size();
     QVERIFY(shownPanelPolled(4));
     QCOMPARE(editor.commandsStarting("GL ").size(), again);
+    editor.goOnline(false);
+}
+
+// A control placed beside meters online is the one control set up: the
+// meters already shown poll on their own timers, not all at once with each
+// placing, however many the panel holds. Edit mode goes offline, so a user
+// never drops online: the drop is handed over as the canvas's drop area
+// hands it, the state the drop benchmark times. The drop runs no event
+// loop, so no timer's poll can fall within it.
+void TestOnlinePolling::aDropPollsNoOtherMeter()
+{
+    DesignEditor editor;
+    QVERIFY(editor.open());
+    // Three meters side by side, room left below them.
+    for (int x : {20, 100, 180})
+        QVERIFY(editor.drop(QStringLiteral("Mic Inputs"), QStringLiteral("Meter"), x, 20));
+    editor.goOnline(true);
+    QTRY_VERIFY_WITH_TIMEOUT(editor.rack.connectedCount() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor.commandsStarting("GL ").size() >= 3, 10000);
+    QStringList boxes;
+    TextAnswer::answerBoxes([&boxes](const QString &, const QString &text) {
+        boxes << text;
+        return 0;
+    });
+    QWidget *pWindow = editor.pMain->mainWindow();
+    const QSize minimum = pWindow->minimumSize();
+    const QSize hint = pWindow->sizeHint();
+    const QString logPath =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/vmrlog.txt");
+    const qsizetype logBefore = TestSupport::readAll(logPath).size();
+
+    QVERIFY(editor.drop(QStringLiteral("Lobby Gain"), QStringLiteral("Mute"), 20, 350));
+    QStringList sent;
+    for (const QByteArray &line : TestSupport::readAll(logPath).mid(logBefore).split('\n')) {
+        if (line.startsWith("sendStruct"))
+            sent << QString::fromUtf8(line);
+    }
+    const auto polled = [](const QString &line) { return line.contains(QLatin1String("GL ")); };
+    QVERIFY2(std::none_of(sent.cbegin(), sent.cend(), polled), qPrintable(sent.join(QLatin1Char('\n'))));
+    // Placed where it fits, the control neither asks nor tells anything, and
+    // the window keeps its size hints.
+    QVERIFY(TestSupport::waitForFrame(editor.view()));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+    QCOMPARE(pWindow->minimumSize(), minimum);
+    QCOMPARE(pWindow->sizeHint(), hint);
     editor.goOnline(false);
 }
 
