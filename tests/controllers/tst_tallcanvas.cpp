@@ -107,8 +107,6 @@ private:
     bool showTallCanvasAtTop(const QString &inches = QStringLiteral("10"));
     // Tools' action with the dialog answered as the user types the PIN.
     bool setExitPin(const QString &pin);
-    // The item of that path below the project tree's "Links" group; null for none.
-    QStandardItem *linkItem(const QString &path) const;
     // A label dropped near the top of the tall canvas at its top, selected,
     // pressed at its middle and dragged to just inside the bottom edge of
     // the part on show, where it is held until the canvas has scrolled a few
@@ -622,21 +620,6 @@ void TestTallCanvas::droppedLowComesClearOfOthersOrTells()
     QCOMPARE(pLabel->bounds(), label);
 }
 
-QStandardItem *TestTallCanvas::linkItem(const QString &path) const
-{
-    auto *pTree = qobject_cast<KTreeController *>(m_pEditor->model()->findController(ControllerId::ProjectTree));
-    QStandardItem *pItem = pTree ? pTree->linksGroup() : nullptr;
-    for (const QString &text : path.split(QLatin1Char('/'))) {
-        QStandardItem *pParent = pItem;
-        pItem = nullptr;
-        for (int row = 0; pParent && row < pParent->rowCount() && !pItem; ++row) {
-            if (pParent->child(row)->text() == text)
-                pItem = pParent->child(row);
-        }
-    }
-    return pItem;
-}
-
 void TestTallCanvas::dropOnARowLandsOnThePanel_data()
 {
     QTest::addColumn<QString>("item"); // of the project tree; "link " for one below its Links group
@@ -678,7 +661,7 @@ void TestTallCanvas::dropOnARowLandsOnThePanel()
         KeyAnswer::type(pBox, Qt::Key_Return);
     });
     const bool link = item.startsWith(QLatin1String("link "));
-    QStandardItem *pLink = link ? linkItem(item.mid(5)) : nullptr;
+    QStandardItem *pLink = link ? m_pEditor->linkItem(item.mid(5)) : nullptr;
     QVERIFY(!link || pLink);
     const bool dropped = link ? editor.dragToCanvas(pLink, dropAt) : editor.dragToCanvas(item, dropAt);
     DMessageBox::setBoxResponder({});
@@ -762,7 +745,7 @@ void TestTallCanvas::droppedWhereItDoesNotFitTells()
     const QPointF dropInArea(area.width() - strip / 2.0, name.top() + 10);
     const QPoint dropAt = pArea->mapToScene(dropInArea).toPoint();
     const bool link = item.startsWith(QLatin1String("link "));
-    QStandardItem *pLink = link ? linkItem(item.mid(5)) : nullptr;
+    QStandardItem *pLink = link ? m_pEditor->linkItem(item.mid(5)) : nullptr;
     const bool dropped = link ? editor.dragToCanvas(pLink, dropAt) : editor.dragToCanvas(item, dropAt);
     DMessageBox::setBoxResponder({});
     QVERIFY2(dropped, "no drop area took it");

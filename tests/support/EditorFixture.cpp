@@ -445,7 +445,7 @@ bool EditorFixture::dragToCanvas(QStandardItem *pItem, const QPoint &point)
     return drop.isAccepted();
 }
 
-CControl *EditorFixture::dropLink(const QString &path, int x, int y)
+QStandardItem *EditorFixture::linkItem(const QString &path) const
 {
     auto *pTree = qobject_cast<KTreeController *>(m_pModel->findController(ControllerId::ProjectTree));
     QStandardItem *pItem = pTree ? pTree->linksGroup() : nullptr;
@@ -457,7 +457,14 @@ CControl *EditorFixture::dropLink(const QString &path, int x, int y)
                 pItem = pParent->child(row);
         }
     }
-    if (!pItem)
+    return pItem;
+}
+
+CControl *EditorFixture::dropLink(const QString &path, int x, int y)
+{
+    auto *pTree = qobject_cast<KTreeController *>(m_pModel->findController(ControllerId::ProjectTree));
+    QStandardItem *pItem = linkItem(path);
+    if (!pTree || !pItem)
         return nullptr;
     std::unique_ptr<QMimeData> pData(pTree->itemModel()->mimeData({pItem->index()}));
     const QString type = QStringLiteral("application/link");

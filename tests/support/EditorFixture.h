@@ -104,8 +104,10 @@ public:
     // What the tree's drag of the item of that text ("Parent/Text" as above)
     // carries, for a drag held over the canvas; null for no such item.
     std::unique_ptr<QMimeData> dragData(const QString &text) const;
-    // The item of that path below the tree's "Links" group ("COLLECTION1/Home")
-    // dropped at x, y on the current panel; the new link control.
+    // The item of that path below the tree's "Links" group ("COLLECTION1/Home");
+    // null for none.
+    QStandardItem *linkItem(const QString &path) const;
+    // That item dropped at x, y on the current panel; the new link control.
     CControl *dropLink(const QString &path, int x, int y);
     // Tools › Layout…: a panel of that template added after the current one,
     // which it becomes.
