@@ -15,6 +15,9 @@ MQmlInterface {
     property int contentHeight: 1200
     property int maxControlHeight: 340
     property real pixelScale: 1.0
+    // A control's border: Qt Quick leaves out one thinner than half a unit,
+    // so on a small canvas it keeps one.
+    readonly property real borderWidth: Math.max(1, pixelScale)
     property real viewScale: 1.0
     property int textSize: 12
     // The part of the canvas on show, in canvas coordinates, where the canvas

@@ -175,8 +175,7 @@ Item {
         anchors.fill: parent
         color: "transparent"
         radius: height * 0.125
-        // Qt Quick leaves out a border thinner than half a unit: on a small canvas it keeps one.
-        border.width: Math.max(1, intrf.pixelScale)
+        border.width: intrf.borderWidth
         border.color: button.hasBorder ? intrf.linkInActive : "transparent"
         enabled: !intrf.editModeEnable
 

@@ -34,8 +34,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: height * 0.125
-        // Qt Quick leaves out a border thinner than half a unit: on a small canvas it keeps one.
-        border.width: Math.max(1, intrf.pixelScale)
+        border.width: intrf.borderWidth
         border.color: cmdButton.hasBorder ? intrf.linkInActive : "transparent"
         color: cmdButton.flash ? intrf.accentColor : "transparent"
         enabled: !intrf.editModeEnable

@@ -24,8 +24,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: "transparent"
-        // Qt Quick leaves out a border thinner than half a unit: on a small canvas it keeps one.
-        border.width: Math.max(1, intrf.pixelScale)
+        border.width: intrf.borderWidth
         border.color: dropList.hasBorder ? intrf.linkInActive : "transparent"
         radius: 0.125 * dropList.height
         enabled: !intrf.editModeEnable
