@@ -1424,6 +1424,19 @@ void TestCaptionFit::imageGivesWayBeforeItsCaptionShrinks_data()
     QTest::newRow("setup button 157x104") << setup;
     QTest::newRow("mute 157x104, 10 inch to 7.5 inch") << "canvas 10 Portrait; " + mute + foot + "; canvas 7.5 Landscape";
     QTest::newRow("mute 157x104, 10 inch to 6 inch") << "canvas 10 Portrait; " + mute + foot + "; canvas 6 Landscape";
+    // As a user goes about it: the size typed first, then only the text the
+    // button shows; with its border ticked, saved and opened again, and on a
+    // canvas made smaller.
+    const QString sizeFirst = QStringLiteral("design Lobby Gain/Mute 40 60; select 0; type m_pWidthEdit 157; "
+                                             "type m_pHeightEdit 104; type m_pTextOffEdit %1")
+                                  .arg(text);
+    QTest::newRow("mute, size then off text") << sizeFirst;
+    QTest::newRow("mute, size then off text, border") << sizeFirst + "; tick m_pBorder";
+    QTest::newRow("mute, size then off text, reopened") << sizeFirst + "; REOPEN";
+    QTest::newRow("mute, size then off text, 10 inch to 7.5 inch")
+        << "canvas 10 Landscape; " + sizeFirst + foot + "; canvas 7.5 Landscape";
+    QTest::newRow("mute, size then off text, 10 inch to 6 inch")
+        << "canvas 10 Landscape; " + sizeFirst + foot + "; canvas 6 Landscape";
 }
 
 // A button's image beside its caption gives way, down to half the side the
@@ -1436,10 +1449,20 @@ void TestCaptionFit::imageGivesWayBeforeItsCaptionShrinks()
     EditorFixture &editor = m_editor.fresh();
     QVERIFY(editor.isReady());
     EditorSteps user(&editor, stageDesign());
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("show.cpz"));
     for (const QString &step : steps.split(QStringLiteral("; "))) {
         const int foot = int(editor.model()->qmlRootItem()->height()) - 30;
+        // "REOPEN": the project saved as a new file, then opened from it.
+        if (step == QLatin1String("REOPEN")) {
+            QVERIFY(editor.saveProjectAs(saved));
+            QVERIFY(editor.openProject(saved));
+            continue;
+        }
         QVERIFY(user.run(step == QLatin1String("FOOT") ? QStringLiteral("graphic Label 40 %1").arg(foot) : step));
     }
+    // What the user sees: the next frame, its image loaded and its caption fitted.
+    QVERIFY(frameDrawn(editor));
     const CControl *pControl = editor.panel()->children().first();
     const WWidget *pButton = pControl->findWidget(QStringLiteral("button"));
     QVERIFY(pButton);
