@@ -1,8 +1,9 @@
 #include "model/MReadProgress.h"
 
+#include "dialogs/DProgressDialog.h"
+
 #include <QDir>
 #include <QEventLoop>
-#include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -83,14 +84,10 @@ void MReadProgress::waitFor(const std::atomic<bool> &done, QEventLoop &loop)
 
 void MReadProgress::showDialog()
 {
-    m_pDialog = std::make_unique<QProgressDialog>(tr("Reading %1…").arg(QDir::toNativeSeparators(m_sPath)),
-                                                  tr("Cancel"), 0, 0, m_pParent.data());
+    // Application-modal: nothing else of the editor takes input while the file is read.
+    m_pDialog = std::make_unique<DProgressDialog>(tr("Reading %1…").arg(QDir::toNativeSeparators(m_sPath)),
+                                                  tr("Cancel"), 0, m_pParent.data());
     m_pDialog->setObjectName(QStringLiteral("readProgress"));
     m_pDialog->setWindowTitle(tr("Open"));
-    // Nothing else of the editor takes input while the file is read.
-    m_pDialog->setWindowModality(Qt::ApplicationModal);
-    m_pDialog->setMinimumDuration(0);
-    m_pDialog->setAutoReset(false);
-    m_pDialog->setAutoClose(false);
     m_pDialog->show();
 }

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
+class DProgressDialog;
 class QEventLoop;
-class QProgressDialog;
 class QWidget;
 
 // Runs the read of a large file on a thread of its own, so that the window
@@ -59,5 +59,5 @@ private:
     QString m_sPath;
     bool m_bLarge;
     std::atomic<bool> m_bCancelled{false};
-    std::unique_ptr<QProgressDialog> m_pDialog;
+    std::unique_ptr<DProgressDialog> m_pDialog;
 };

@@ -1,5 +1,6 @@
 #include "protocols/PFileProtocol.h"
 
+#include "dialogs/DProgressDialog.h"
 #include "interfaces/IInterface.h"
 #include "model/MModel.h"
 #include "utility/LogCategories.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
-#include <QProgressDialog>
 
 PFileProtocol::PFileProtocol(QObject *parent)
     : PProtocol(parent)
@@ -106,14 +106,11 @@ bool PFileProtocol::drainSend()
 void PFileProtocol::showSendProgress(qint64 total)
 {
     delete m_pProgress.data();
-    m_pProgress = new QProgressDialog(tr("Sending to Mobile Device..."), tr("Abort"), 0, 0);
-    m_pProgress->setMaximum(int(qMin<qint64>(total, INT_MAX)));
-    // No parent window to be modal to: block the whole application instead.
-    m_pProgress->setWindowModality(Qt::ApplicationModal);
+    // Without a parent window, application-modal; it stays, and its Abort
+    // counts, after the last piece until the bytes are out.
+    m_pProgress = new DProgressDialog(tr("Sending to Mobile Device..."), tr("Abort"),
+                                      int(qMin<qint64>(total, INT_MAX)));
     m_pProgress->setWindowFlags(m_pProgress->windowFlags() | Qt::WindowStaysOnTopHint);
-    // At the last piece the dialog must stay, and its Abort count, until the bytes are out.
-    m_pProgress->setAutoReset(false);
-    m_pProgress->setAutoClose(false);
     m_pProgress->show();
 }
 

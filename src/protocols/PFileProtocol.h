@@ -7,9 +7,9 @@
 
 #include <functional>
 
+class DProgressDialog;
 class QFile;
 class QIODevice;
-class QProgressDialog;
 
 // Moves a saved panel project to or from a mobile device ("File"): the raw
 // file bytes in pieces of 4096, the end of the connection ending the file.
@@ -68,7 +68,7 @@ private:
 
     std::function<bool(const QString &)> m_receiveCheck;
     QFile *m_pFile = nullptr;
-    QPointer<QProgressDialog> m_pProgress;
+    QPointer<DProgressDialog> m_pProgress;
     QMetaObject::Connection m_peerClosedConnection;
     bool m_bPeerClosed = false;
     bool m_bConnectionLost = false;

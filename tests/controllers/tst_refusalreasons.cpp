@@ -10,12 +10,10 @@
 #include "support/ProjectFiles.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
-#include "support/WidgetAnswerer.h"
 #include "utility/UArchiveHeader.h"
 #include "utility/UArchiveHeaderRecord.h"
 #include "views/MainWindow.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -28,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <QtEndian>
 
 #include <atomic>
@@ -260,12 +257,7 @@ void TestRefusalReasons::aHugeFileIsRefusedBeforeItIsRead()
     QVERIFY(file.resize(size));
     file.close();
     bool progress = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&progress] {
-        for (QWidget *pWidget : QApplication::allWidgets())
-            progress = progress || (qobject_cast<QProgressDialog *>(pWidget) && pWidget->isVisible());
-    });
-    watch.start(5);
+    const ProgressAnswer watch([&progress](QProgressDialog *) { progress = true; });
     const qint64 before = TestSupport::bytesReadSoFar();
     QVERIFY(before >= 0);
 
@@ -293,18 +285,11 @@ void TestRefusalReasons::aLongReadShowsItsWorkAndCanBeCancelled()
     QVERIFY(TestSupport::writeAll(path, ProjectFiles::encoded(project)));
     project.clear();
     QString shown;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&shown] {
-        for (QWidget *pWidget : QApplication::allWidgets()) {
-            auto *pDialog = qobject_cast<QProgressDialog *>(pWidget);
-            auto *pCancel = pDialog ? pDialog->findChild<QPushButton *>() : nullptr;
-            if (!pCancel || !pDialog->isVisible() || !shown.isEmpty())
-                continue;
-            shown = pDialog->labelText();
+    const ProgressAnswer cancel([&shown](QProgressDialog *pDialog) {
+        shown = pDialog->labelText();
+        if (auto *pCancel = pDialog->findChild<QPushButton *>())
             QTest::mouseClick(pCancel, Qt::LeftButton);
-        }
     });
-    watch.start(5);
 
     QVERIFY(!m_pEditor->openProject(path));
 
@@ -341,34 +326,32 @@ void TestRefusalReasons::aCancelledReadLeavesTheProjectAsItWas()
     QVERIFY(pWindow);
     const PaintCount painted(pWindow);
     QString shown;
-    int paintsAtShow = -1;
     bool intact = true;
-    WidgetAnswerer cancel([&](QWidget *pWidget) {
-        auto *pDialog = qobject_cast<QProgressDialog *>(pWidget);
-        if (!pDialog || pDialog->objectName() != QLatin1String("readProgress"))
-            return false;
-        // What the timers of the editor see while the file is read.
-        intact = intact && pModel->projectPath() == m_sFirst && pModel->scenes()->children() == scenes
-                 && pModel->currentPanel() == pPanel && !pModel->isModified();
-        if (paintsAtShow < 0) {
-            shown = pDialog->labelText();
-            paintsAtShow = painted.paints;
-            pWindow->update();
-        }
-        // Cancelled once the window has drawn again.
-        if (painted.paints == paintsAtShow)
-            return false;
+    bool cancelled = false;
+    const ProgressAnswer cancel([&](QProgressDialog *pDialog) {
+        if (pDialog->objectName() != QLatin1String("readProgress"))
+            return;
+        shown = pDialog->labelText();
+        // Cancelled once the window has drawn again, as the editor's timers
+        // go on meanwhile: all they see is the project as it was.
+        const int paintsAtShow = painted.paints;
+        pWindow->update();
+        const bool drawn = QTest::qWaitFor([&] {
+            intact = intact && pModel->projectPath() == m_sFirst && pModel->scenes()->children() == scenes
+                     && pModel->currentPanel() == pPanel && !pModel->isModified();
+            return painted.paints > paintsAtShow;
+        });
         auto *pCancel = pDialog->findChild<QPushButton *>();
-        if (!pCancel)
-            return false;
+        if (!drawn || !pCancel)
+            return;
         QTest::mouseClick(pCancel, Qt::LeftButton);
+        cancelled = true;
         hold.release();
-        return true;
     });
 
     QVERIFY(!m_pEditor->openProject(path));
 
-    QVERIFY(cancel.answered());
+    QVERIFY(cancelled);
     QVERIFY2(shown.contains(QDir::toNativeSeparators(path)), qPrintable(shown));
     QVERIFY(intact);
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
@@ -431,17 +414,17 @@ void TestRefusalReasons::aFileIsStampedAsItWasRead()
     project.clear();
     ReadHold hold;
     // Written over while the read waits to take it.
-    WidgetAnswerer writer([&](QWidget *pWidget) {
-        if (pWidget->objectName() != QLatin1String("readProgress"))
-            return false;
-        const bool rewritten = TestSupport::writeAll(path, written);
+    bool rewritten = false;
+    const ProgressAnswer writer([&](QProgressDialog *pDialog) {
+        if (pDialog->objectName() != QLatin1String("readProgress"))
+            return;
+        rewritten = TestSupport::writeAll(path, written);
         hold.release();
-        return rewritten;
     });
 
     QVERIFY(m_pEditor->openProject(path));
 
-    QVERIFY(writer.answered());
+    QVERIFY(rewritten);
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
     QVERIFY(m_pEditor->model()->projectStamp().holds(written));
 }

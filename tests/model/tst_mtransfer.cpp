@@ -12,7 +12,6 @@
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "support/TextAnswer.h"
-#include "support/WidgetAnswerer.h"
 #include "utility/UArchive.h"
 #include "utility/UArchiveHeader.h"
 #include "utility/UArchiveHeaderRecord.h"
@@ -26,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -251,6 +251,7 @@ private slots:
     void cleanup()
     {
         DModalDialog::setResponder(DModalDialog::Responder());
+        DProgressDialog::setResponder({});
         VModeManager::instance()->setCanvasRoot(nullptr);
     }
 
@@ -283,40 +284,56 @@ private slots:
         QCOMPARE(t.device.received(), bytes);
     }
 
-    // The user presses Abort while the last piece is on show.
-    void abortOnTheLastPieceFails_data()
+    // The user presses Abort in the dialog on show: as it opens, or once
+    // the bar shows the last piece.
+    void abortFails_data()
     {
         QTest::addColumn<int>("size");
-        QTest::newRow("single piece") << 0;
-        QTest::newRow("second piece") << 4097;
+        QTest::addColumn<bool>("atLast");
+        QTest::newRow("single piece, last") << 0 << true;
+        QTest::newRow("second piece, last") << 4097 << true;
+        QTest::newRow("many pieces, as it opens") << 20 * 4096 << false;
     }
 
-    // What arrives is every piece before the last.
-    void abortOnTheLastPieceFails()
+    // What arrives is every piece before the one on show; the project is
+    // not told as sent.
+    void abortFails()
     {
         QFETCH(int, size);
+        QFETCH(bool, atLast);
         TransferFixture t;
         const QByteArray bytes = t.saveShown(size);
         QVERIFY(size > 0 || (bytes.size() > 0 && bytes.size() <= 4096));
-        const int arrives = (int(bytes.size()) - 1) / 4096 * 4096;
+        const int arrives = atLast ? (int(bytes.size()) - 1) / 4096 * 4096 : 0;
         QVERIFY(t.device.listen());
         t.f.model->setTransferPort(t.device.port());
         t.answerAddress();
+        QString shown;
         bool applicationModal = false;
-        WidgetAnswerer user([&](QWidget *pWidget) {
-            auto *pProgress = qobject_cast<QProgressDialog *>(pWidget);
-            if (!pProgress || pProgress->value() != pProgress->maximum())
-                return false;
+        int aborts = 0;
+        const ProgressAnswer user([&](QProgressDialog *pProgress) {
+            shown = pProgress->labelText();
             applicationModal = pProgress->windowModality() == Qt::ApplicationModal;
             QPushButton *pAbort = pProgress->findChild<QPushButton *>();
-            if (!pAbort || pAbort->text() != QStringLiteral("Abort"))
-                return false;
-            pAbort->click();
-            return true;
+            auto *pBar = pProgress->findChild<QProgressBar *>();
+            if (!pAbort || pAbort->text() != QStringLiteral("Abort") || !pBar)
+                return;
+            const auto abortWhenFull = [pAbort, pBar, atLast, &aborts] {
+                if (atLast && pBar->value() != pBar->maximum())
+                    return;
+                ++aborts;
+                QTest::mouseClick(pAbort, Qt::LeftButton);
+            };
+            // The bar may show the last piece already, or will.
+            if (!atLast || pBar->value() == pBar->maximum())
+                abortWhenFull();
+            else
+                QObject::connect(pBar, &QProgressBar::valueChanged, pAbort, abortWhenFull);
         });
 
         QVERIFY(!t.f.model->sendToMobileDevice());
-        QVERIFY(user.answered());
+        QCOMPARE(shown, QStringLiteral("Sending to Mobile Device..."));
+        QCOMPARE(aborts, 1);
         QVERIFY(applicationModal);
         QCOMPARE(t.f.boxes.size(), 1);
         QVERIFY(t.f.boxes.first().startsWith(QStringLiteral("Connection|")));
@@ -465,10 +482,7 @@ private slots:
         }
         t.answerAddress();
         bool progressShown = false;
-        WidgetAnswerer watcher([&](QWidget *pWidget) {
-            progressShown = progressShown || qobject_cast<QProgressDialog *>(pWidget);
-            return false;
-        });
+        const ProgressAnswer watcher([&progressShown](QProgressDialog *) { progressShown = true; });
 
         QVERIFY(!t.f.model->sendToMobileDevice());
         QCOMPARE(t.f.boxes, QStringList{box});

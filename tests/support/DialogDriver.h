@@ -2,6 +2,7 @@
 
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DModalDialog.h"
+#include "dialogs/DProgressDialog.h"
 
 #include <QDialogButtonBox>
 #include <QModelIndex>
@@ -57,4 +58,15 @@ struct StandingBoxAnswer
     ~StandingBoxAnswer() { DMessageBox::setStandingBoxResponder({}); }
     StandingBoxAnswer(const StandingBoxAnswer &) = delete;
     StandingBoxAnswer &operator=(const StandingBoxAnswer &) = delete;
+};
+
+// Answers every progress dialog of the seam while alive, each once on show
+// (it may keep the dialog and press its button later), then gives the seam
+// back to the real user.
+struct ProgressAnswer
+{
+    explicit ProgressAnswer(const DProgressDialog::Responder &user) { DProgressDialog::setResponder(user); }
+    ~ProgressAnswer() { DProgressDialog::setResponder({}); }
+    ProgressAnswer(const ProgressAnswer &) = delete;
+    ProgressAnswer &operator=(const ProgressAnswer &) = delete;
 };

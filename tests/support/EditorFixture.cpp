@@ -14,6 +14,7 @@
 #include "dialogs/DChooser.h"
 #include "dialogs/DMessageBox.h"
 #include "dialogs/DModalDialog.h"
+#include "dialogs/DProgressDialog.h"
 #include "dialogs/DPropDialog.h"
 #include "dialogs/DTemplateDialog.h"
 #include "model/CCanvas.h"
@@ -133,6 +134,7 @@ EditorFixture::~EditorFixture()
     DMessageBox::setBoxResponder({});
     DMessageBox::setStandingBoxResponder({});
     DModalDialog::setResponder({});
+    DProgressDialog::setResponder({});
 }
 
 void EditorFixture::answerAsBuilt()
@@ -141,6 +143,7 @@ void EditorFixture::answerAsBuilt()
     DMessageBox::setStandingBoxResponder({});
     cancelChoosers();
     DModalDialog::setResponder({});
+    DProgressDialog::setResponder({});
 }
 
 void EditorFixture::cancelChoosers()
