@@ -38,10 +38,11 @@ vvb_add_test(tst_handlesfollow tst_handlesfollow.cpp COST 20)
 vvb_test_draws_texts(tst_handlesfollow ROWS handlesKeepOffTheCaption)
 vvb_add_test(tst_strayreturn tst_strayreturn.cpp)
 vvb_add_test(tst_openedasitwas tst_openedasitwas.cpp)
-vvb_add_test(tst_tallcanvas tst_tallcanvas.cpp)
-vvb_test_at_scale(tst_tallcanvas 2 ROWS bottomControlReachedByScrolling smallerWindowScrollsInsteadOfCutting
+vvb_add_test(tst_tallcanvas tst_tallcanvas.cpp PARTS 3)
+vvb_test_at_scale(tst_tallcanvas 2 PARTS 2 ROWS bottomControlReachedByScrolling smallerWindowScrollsInsteadOfCutting
                   dragHeldAtTheEdgeScrolls droppedAtTheBottomShowsItsHandle
-                  droppedLowComesClearOfOthersOrTells droppedWhereItDoesNotFitTells dropOnARowLandsOnThePanel
+                  droppedLowComesClearOfOthersOrTells droppedWhereItDoesNotFitTells droppedBesideOthersComesClearOrTells
+                  dropOnARowLandsOnThePanel
                   heldControlStaysUnderThePointer)
 # The boxes' sizes follow their wrapped texts.
 vvb_test_draws_texts(tst_tallcanvas ROWS boxesOpenInThePartOnShow)

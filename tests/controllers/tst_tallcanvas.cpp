@@ -13,8 +13,10 @@
 #include "model/CControl.h"
 #include "model/MModel.h"
 #include "model/MProject.h"
+#include "support/DesignFixture.h"
 #include "support/DialogDriver.h"
 #include "support/EditorFixture.h"
+#include "support/EditorSteps.h"
 #include "support/KeyAnswer.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
@@ -49,6 +51,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 // A canvas larger than the screen the window is on: the window stays on the
@@ -75,6 +78,8 @@ private slots:
     void dropOnARowLandsOnThePanel();
     void droppedWhereItDoesNotFitTells_data();
     void droppedWhereItDoesNotFitTells();
+    void droppedBesideOthersComesClearOrTells_data();
+    void droppedBesideOthersComesClearOrTells();
     void boxesOpenInThePartOnShow_data();
     void boxesOpenInThePartOnShow();
     void heldControlStaysUnderThePointer_data();
@@ -765,6 +770,172 @@ void TestTallCanvas::droppedWhereItDoesNotFitTells()
                                                 "controls: there is no free place for it where it was dropped.")}));
     QCOMPARE(BCommandProcessor::instance()->undoCount(), steps + 1);
     QCOMPARE(pName->bounds(), name);
+
+    editor.main()->action(ActionId::Undo)->trigger();
+    QTRY_COMPARE(editor.panel()->childCount(), controls);
+}
+
+void TestTallCanvas::droppedBesideOthersComesClearOrTells_data()
+{
+    QTest::addColumn<QString>("item");  // of the project tree; "link " for one below its Links group
+    QTest::addColumn<QString>("level"); // the Level or Meter menu's entry chosen first; empty: as it is
+    QTest::addColumn<bool>("spans");    // the kind lies between the panel's sides, wherever dropped
+    QTest::addColumn<QString>("room");  // where the nearest place clear of the other control lies; "none" for none
+    QTest::addColumn<bool>("bottom");   // dropped past the bottom edge, else past the right edge
+    QTest::addColumn<QString>("beside"); // the tool box's kind of the other control
+    struct Kind
+    {
+        const char *row;
+        const char *item;
+        const char *level;
+        bool spans;
+        const char *beside; // not the kind itself: the other's typed size becomes its kind's next size
+    };
+    const Kind kinds[] = {{"label", "Label", "", false, "Frame"},
+                          {"image", "Image", "", false, "Label"},
+                          {"frame", "Frame", "", false, "Label"},
+                          {"region", "Region", "", false, "Label"},
+                          {"setup button", "Setup Button", "", false, "Label"},
+                          {"connection indicator", "Connection Indicator", "", false, "Label"},
+                          {"fader", "Lobby Gain/Level", "", false, "Label"},
+                          {"level buttons", "Lobby Gain/Level", "&Button", false, "Label"},
+                          {"mute", "Lobby Gain/Mute", "", false, "Label"},
+                          {"meter", "Mic Inputs/Meter", "", false, "Label"},
+                          {"meter icon", "Mic Inputs/Meter", "&Icon", false, "Label"},
+                          {"dialer", "Dialer", "", false, "Label"},
+                          {"room name", "Ballroom/Room Name", "", false, "Frame"},
+                          {"drop list", "Source Pick/Selector", "", false, "Label"},
+                          {"panel link", "link COLLECTION1/Home", "", false, "Label"},
+                          {"active combination", "Ballroom/Active Combination", "", true, "Label"},
+                          {"combination control", "Ballroom/Combination Control", "", true, "Label"}};
+    for (const Kind &kind : kinds) {
+        QTest::addRow("%s, right edge, room above", kind.row)
+            << kind.item << kind.level << kind.spans << "above" << false << kind.beside;
+        // One that spans the panel keeps its sides: no room beside for it.
+        QTest::addRow("%s, bottom edge, room a little to the left", kind.row)
+            << kind.item << kind.level << kind.spans << (kind.spans ? "none" : "left") << true << kind.beside;
+        QTest::addRow("%s, bottom edge, no room", kind.row)
+            << kind.item << kind.level << kind.spans << "none" << true << kind.beside;
+    }
+}
+
+// A control dropped where it hangs past the right or the bottom edge is
+// moved onto the canvas, over another control it was not dropped on. It goes
+// to the nearest place clear of that control that still holds the drop
+// point: above it, or a little to the left of it; where there is none it
+// stays over it and the user is told. Whatever the kind, at either scale.
+void TestTallCanvas::droppedBesideOthersComesClearOrTells()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, level);
+    QFETCH(bool, spans);
+    QFETCH(QString, room);
+    QFETCH(bool, bottom);
+    QFETCH(QString, beside);
+    EditorFixture &editor = *m_pEditor;
+    // Large enough for the tallest kind twice over, on the desktop.
+    QVERIFY(editor.setCanvas(QStringLiteral("14"), QStringLiteral("Portrait")));
+    DesignFixture design;
+    design.addLevelRange();
+    design.addTelephoneEndpoint();
+    EditorSteps user(&editor, design);
+    QVERIFY(user.run(QStringLiteral("import")));
+    if (!level.isEmpty())
+        QVERIFY(user.run(QStringLiteral("level ") + level));
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY(pArea);
+    const QSizeF area = editor.model()->controlAreaSize();
+    const qreal grid = VGrid(editor.model()->viewScale()).size();
+    const bool link = item.startsWith(QLatin1String("link "));
+    QStandardItem *pLink = link ? editor.linkItem(item.mid(5)) : nullptr;
+    QVERIFY(!link || pLink);
+    const auto dragItem = [&](const QPointF &inArea) {
+        const QPoint at = pArea->mapToScene(inArea).toPoint();
+        return link ? editor.dragToCanvas(pLink, at) : editor.dragToCanvas(item, at);
+    };
+
+    // The size the kind is dropped at, dropped once where nothing is and taken back.
+    QVERIFY(dragItem(QPointF(20, 20)));
+    QCOMPARE(editor.panel()->childCount(), 1);
+    const QSizeF size = editor.panel()->children().last()->bounds().size();
+    editor.main()->action(ActionId::Undo)->trigger();
+    QTRY_COMPARE(editor.panel()->childCount(), 0);
+    QVERIFY2(size.width() > grid + 6 && size.height() > grid + 6 && size.height() * 2 + 60 < area.height()
+                 && (spans || size.width() + 80 < area.width()),
+             qPrintable(TestSupport::rectText(QRectF(QPointF(), size))));
+
+    // The drop point, on the grid as the drop puts it, and the other control
+    // typed where the control, moved onto the canvas, covers it.
+    const auto onGrid = [grid](qreal at) { return std::floor(at / grid) * grid; };
+    QPointF drop;
+    QRect other;
+    const int shift = qMin(20, qFloor(size.width() / 2));
+    if (!bottom) {
+        drop = QPointF(onGrid(area.width() - 3), onGrid(size.height() + 2 * grid));
+        other = QRect(QPoint(0, qRound(drop.y()) + 2), QPoint(qRound(drop.x()) - 3, qRound(drop.y()) + 41));
+    } else {
+        drop = QPointF(onGrid((area.width() - size.width()) / 2), onGrid(area.height() - 3));
+        const int top = qFloor(area.height() - size.height()) - 20;
+        other = room == QLatin1String("none")
+                    ? QRect(QPoint(0, top), QPoint(qFloor(area.width()) - 1, qRound(drop.y()) - 3))
+                    : QRect(QPoint(qCeil(drop.x() + size.width()) - shift, top),
+                            QPoint(qCeil(drop.x() + size.width()) - shift + 39, qRound(drop.y()) - 3));
+    }
+    QVERIFY(editor.dragToCanvas(beside, pArea->mapToScene(QPointF(40, 40)).toPoint()));
+    const QPointer<CControl> pOther = editor.panel()->children().last();
+    QVERIFY(editor.showPropertiesTab());
+    QTRY_VERIFY(editor.page());
+    QVERIFY(editor.typeInto("m_pXPosEdit", QString::number(other.x())));
+    QVERIFY(editor.typeInto("m_pYPosEdit", QString::number(other.y())));
+    QVERIFY(editor.typeInto("m_pWidthEdit", QString::number(other.width())));
+    QVERIFY(editor.typeInto("m_pHeightEdit", QString::number(other.height())));
+    const QRectF typed = pOther->bounds();
+    QVERIFY2(typed == QRectF(other), qPrintable(TestSupport::rectText(typed)));
+    const int controls = editor.panel()->childCount();
+    const int steps = BCommandProcessor::instance()->undoCount();
+
+    QStringList shown;
+    DMessageBox::setBoxResponder([&shown](QMessageBox *pBox) {
+        shown << pBox->text();
+        KeyAnswer::type(pBox, Qt::Key_Return);
+    });
+    const bool dropped = dragItem(drop + QPointF(1, 1));
+    DMessageBox::setBoxResponder({});
+    QVERIFY2(dropped, "no drop area took it");
+    QCOMPARE(editor.panel()->childCount(), controls + 1);
+    const CControl *pNew = editor.panel()->children().last();
+    const QRectF placed = pNew->bounds();
+    const QString placedText = TestSupport::rectText(placed) + QStringLiteral(" dropped at ")
+                               + TestSupport::rectText(QRectF(drop, size)) + QStringLiteral(" beside ")
+                               + TestSupport::rectText(typed);
+    QVERIFY2(placed.size() == size, qPrintable(placedText));
+    QVERIFY2(placed.left() >= 0 && placed.top() >= 0 && placed.right() <= area.width() + 0.01
+                 && placed.bottom() <= area.height() + 0.01,
+             qPrintable(placedText));
+    // Under the pointer, within the grid's step; one that spans the panel at the pointer's height.
+    const QRectF under = placed.adjusted(-grid, -grid, 0, 0);
+    QVERIFY2(under.top() <= drop.y() && under.bottom() >= drop.y()
+                 && (spans || (under.left() <= drop.x() && under.right() >= drop.x())),
+             qPrintable(placedText));
+    const QString told = QStringLiteral("The control was moved to fit on the canvas and lies over other controls: "
+                                        "there is no free place for it where it was dropped.");
+    if (room == QLatin1String("none")) {
+        QVERIFY2(placed.intersects(typed), qPrintable(placedText));
+        QCOMPARE(shown, QStringList({told}));
+    } else {
+        QCOMPARE(shown, QStringList());
+        QVERIFY2(!placed.intersects(typed), qPrintable(placedText));
+        // The nearest such place: just above the other, or just left of it.
+        if (room == QLatin1String("above"))
+            QVERIFY2(qAbs(placed.bottom() - typed.top()) < 0.01
+                         && (spans || qAbs(placed.right() - area.width()) < 0.01),
+                     qPrintable(placedText));
+        else
+            QVERIFY2(qAbs(placed.right() - typed.left()) < 0.01 && qAbs(placed.bottom() - area.height()) < 0.01,
+                     qPrintable(placedText));
+    }
+    QCOMPARE(BCommandProcessor::instance()->undoCount(), steps + 1);
+    QCOMPARE(pOther->bounds(), typed);
 
     editor.main()->action(ActionId::Undo)->trigger();
     QTRY_COMPARE(editor.panel()->childCount(), controls);
