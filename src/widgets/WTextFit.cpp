@@ -859,3 +859,37 @@ int WTextFit::wholeSizeIn(qreal width, qreal height) const
                        && fitted.text == box.shown;
     return whole ? fitted.pixelSize : 0;
 }
+
+// ---------------------------------------------------------------- a caption inside its control's border
+
+namespace {
+
+// At a caption's sides, besides the border's width.
+constexpr qreal BorderMargin = 3;
+// Of a round corner's radius: where a line reaching its box's corner would cross the curve.
+constexpr qreal CornerShare = 0.3;
+// Above and below a caption, besides the border's width.
+constexpr qreal LineMargin = 1;
+
+} // namespace
+
+qreal WTextFit::borderInset(qreal borderWidth, qreal radius)
+{
+    return BorderMargin + borderWidth + CornerShare * radius;
+}
+
+qreal WTextFit::borderInsetAbove(qreal borderWidth)
+{
+    return borderWidth + LineMargin;
+}
+
+qreal WTextFit::insetBeside(qreal room, qreal full, qreal word, qreal least)
+{
+    if (room - 2 * full >= word)
+        return full;
+    if (room >= word + 0.5)
+        return (room - word) / 2 - 0.25;
+    if (room - 2 * full >= least)
+        return full;
+    return std::max<qreal>(0, (room - least) / 2 - 0.25);
+}

@@ -99,10 +99,8 @@ class WTextFit : public QObject, public QQmlParserStatus
 public:
     // The smallest size a caption is drawn at, on one line or more, before a
     // word is elided, in the canvas's own units as the controls' boxes are; every
-    // control's QML reads it from here (WTextFit.ReadablePixels). A caption
-    // keeps BorderMargin units inside its control's border, besides the
-    // border's own width.
-    enum Metric { ReadablePixels = 7, BorderMargin = 3 };
+    // control's QML reads it from here (WTextFit.ReadablePixels).
+    enum Metric { ReadablePixels = 7 };
     Q_ENUM(Metric)
     // Text's wrap modes and its unlimited line count.
     static constexpr int NoWrap = 0;
@@ -184,6 +182,24 @@ public:
     // a word or leave a line out. For an owner that weighs how much room to
     // give its caption, broken or not.
     Q_INVOKABLE int wholeSizeIn(qreal width, qreal height) const;
+
+    // ---- a caption inside its control's border, the same way in every kind
+    // How far a caption keeps inside the border at its sides: three units
+    // besides the border's own width, and a share of the radius of the
+    // border's round corners or ends more, where a line reaching its box's
+    // corner would cross the curve. A caption clear of the corners gives no
+    // radius.
+    Q_INVOKABLE static qreal borderInset(qreal borderWidth, qreal radius);
+    // Above and below, a unit off the border: its lines' own leading adds to it.
+    Q_INVOKABLE static qreal borderInsetAbove(qreal borderWidth);
+    // The inset at either side of a caption in a room that wide: `full`
+    // where the room holds it and the widest word the caption shows at the
+    // readable size (`word`); narrower, the inset gives way to that word;
+    // where the word is elided all the same, it stays, down to the room the
+    // caption's least shown width takes (`least`: its first letter and the
+    // elision mark). A kind that elides a word rather than give way to it
+    // gives `least` for the word.
+    Q_INVOKABLE static qreal insetBeside(qreal room, qreal full, qreal word, qreal least);
 
     // How a Text lays out its lines: its font, render type and paddings; what
     // every measure of a caption reads.
