@@ -44,7 +44,7 @@ Item {
     // give way to the widest word of the caption shown, after the image has
     // given way. Above and below, the caption keeps off the border, which
     // gives way to a line at the readable size.
-    readonly property real readableLine: caption.font.family, caption.fit.lineHeightAt(WTextFit.ReadablePixels)
+    readonly property real readableLine: caption.fit.readableLineHeight
     readonly property real captionInsetX: insetBeside(width - imageSide)
     readonly property real captionInsetY: Math.max(0, Math.min(caption.fit.borderInsetAbove(drawnBorder),
                                                                (height - readableLine) / 2))

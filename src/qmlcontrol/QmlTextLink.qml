@@ -32,7 +32,7 @@ Item {
     readonly property real captionInset: caption.fit.borderInset(frame.border.width, Math.min(width, height) / 2)
     readonly property real captionInsetX: caption.fit.insetBeside(width, captionInset, caption.floorLeastWidth,
                                                                   caption.floorLeastWidth)
-    readonly property real captionInsetY: height >= 2 * readableLine.lineHeight
+    readonly property real captionInsetY: height >= 2 * caption.fit.readableLineHeight
                                           ? caption.fit.borderInsetAbove(frame.border.width) : 0
 
     x: 0
@@ -99,11 +99,6 @@ Item {
                 widget.outputClicked()
             }
         }
-    }
-
-    ReadableLine {
-        id: readableLine
-        target: caption
     }
 
     WTextLink {

@@ -373,6 +373,13 @@ void WTextFit::setTarget(QQuickItem *pTarget)
     if (pTarget)
         connect(pTarget, &QQuickItem::windowChanged, this, &WTextFit::onTargetWindowChanged);
     emit targetChanged();
+    // A readable line read before is the new target's from now on.
+    if (m_bFollowingLook) {
+        const qreal before = m_rReadableLineHeight;
+        followLook();
+        if (m_rReadableLineHeight != before)
+            emit readableLineHeightChanged();
+    }
     refit();
 }
 
@@ -395,6 +402,39 @@ void WTextFit::followTarget()
         if (properties.at(which).hasNotifySignal())
             connect(m_pTarget, properties.at(which).notifySignal(), this, slot);
     }
+}
+
+qreal WTextFit::readableLineHeight() const
+{
+    // Followed only once read: most fits have no owner that lays out lines.
+    if (!m_bFollowingLook)
+        const_cast<WTextFit *>(this)->followLook();
+    return m_rReadableLineHeight;
+}
+
+void WTextFit::followLook()
+{
+    m_bFollowingLook = true;
+    m_rReadableLineHeight = lineHeightAt(ReadablePixels);
+    if (!m_pTarget)
+        return;
+    static const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("onTargetLookChanged()"));
+    const QList<QMetaProperty> &properties = targetProperties();
+    for (const int which : {FontProperty, RenderTypeProperty, LeftPaddingProperty, RightPaddingProperty,
+                            TopPaddingProperty, BottomPaddingProperty}) {
+        if (properties.at(which).hasNotifySignal())
+            connect(m_pTarget, properties.at(which).notifySignal(), this, slot);
+    }
+}
+
+void WTextFit::onTargetLookChanged()
+{
+    // The Text taking the fitted size changes its font, not the readable line.
+    const qreal height = lineHeightAt(ReadablePixels);
+    if (height == m_rReadableLineHeight)
+        return;
+    m_rReadableLineHeight = height;
+    emit readableLineHeightChanged();
 }
 
 const QList<QMetaProperty> &WTextFit::targetProperties() const

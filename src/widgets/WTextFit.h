@@ -95,6 +95,10 @@ class WTextFit : public QObject, public QQmlParserStatus
     // The width of the widest word of the text shown now, at the floor: the
     // room a margin around it gives way to before one of its words is elided.
     Q_PROPERTY(qreal floorShownWordWidth READ floorShownWordWidth NOTIFY floorWordWidthChanged)
+    // How high the target lays out one line at the readable size, its
+    // paddings included: the least room a layout of lines leaves a caption.
+    // It follows the target's font, render type and paddings.
+    Q_PROPERTY(qreal readableLineHeight READ readableLineHeight NOTIFY readableLineHeightChanged)
 
 public:
     // The smallest size a caption is drawn at, on one line or more, before a
@@ -151,8 +155,9 @@ public:
     // heights are the Text's box: its paddings are taken off. Every line is
     // measured in the target's font and render type; without a target, in a
     // plain Text's in the captions' family, for a size worked out before the
-    // Texts it is for exist.
-    Q_INVOKABLE qreal lineHeightAt(int pixelSize) const;
+    // Texts it is for exist. QML reads the readable line's height as
+    // readableLineHeight, which follows the Text.
+    qreal lineHeightAt(int pixelSize) const;
     Q_INVOKABLE bool holdsLines(int lines, qreal height) const;
     Q_INVOKABLE bool holdsWhole(const QString &text, qreal width, qreal height) const;
     Q_INVOKABLE int largestInWidth(const QString &text, qreal width, int pixels) const;
@@ -168,6 +173,7 @@ public:
     qreal floorWordWidth() const { return floorMeasured().m_rFloorWordWidth; }
     qreal floorLeastWidth() const { return floorMeasured().m_rFloorLeastWidth; }
     qreal floorShownWordWidth() const { return floorMeasured().m_rFloorShownWordWidth; }
+    qreal readableLineHeight() const;
     // Whether the text lays out otherwise as rich text than as plain text (by
     // its tags, entities, or blanks and breaks that markup folds into one):
     // a text that does not can be drawn as plain text, which the Text elides.
@@ -291,10 +297,12 @@ signals:
     void fitChanged();
     void shownLinesChanged();
     void floorWordWidthChanged();
+    void readableLineHeightChanged();
 
 private slots:
     void onTargetChanged();
     void onTargetWindowChanged();
+    void onTargetLookChanged();
 
 private:
     // A window's item whose polish fits that window's stale fits.
@@ -354,4 +362,8 @@ private:
     qreal m_rNotifiedFloorWordWidth = 0;
     qreal m_rNotifiedFloorLeastWidth = 0;
     qreal m_rNotifiedFloorShownWordWidth = 0;
+    // Measures the readable line, and again at every change of the target's look from then on.
+    void followLook();
+    bool m_bFollowingLook = false;
+    qreal m_rReadableLineHeight = 0;
 };
