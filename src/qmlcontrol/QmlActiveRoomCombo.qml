@@ -19,10 +19,10 @@ Rectangle {
     property real textSize: Math.max(WTextFit.ReadablePixels, 0.4 * roomList.height)
     // What the names are drawn at: their share, fitted to a line of the strip
     // as every control's caption is, not below the readable size.
-    readonly property int namePixels: readableLine.largestForLines(1, roomList.height, Math.round(textSize))
+    readonly property int namePixels: nameFit.largestForLines(1, roomList.height, Math.round(textSize))
     // A strip too low for a line at the readable size shows no text rather
     // than letters cut at its edge.
-    readonly property bool holdsALine: height >= readableLine.lineHeight
+    readonly property bool holdsALine: height >= nameFit.readableLineHeight
     // Without a border and, offline, without names the strip would be
     // invisible yet take presses: in edit mode it shows where it lies. The
     // stored border width stays as it is.
@@ -49,8 +49,9 @@ Rectangle {
         scrollView.ScrollBar.horizontal.policy = ScrollBar.AsNeeded
     }
 
-    ReadableLine {
-        id: readableLine
+    // Lines measured as the names are drawn.
+    TextFit {
+        id: nameFit
         target: placeholderText
     }
 
@@ -59,7 +60,7 @@ Rectangle {
 
         anchors.fill: parent
         // The margin above gives way to a readable line in a low strip.
-        anchors.topMargin: Math.max(0, Math.min(5, roomCombo.height - readableLine.lineHeight))
+        anchors.topMargin: Math.max(0, Math.min(5, roomCombo.height - nameFit.readableLineHeight))
         anchors.leftMargin: 5
         anchors.rightMargin: 5
         // With no names it draws nothing and takes no press from what lies below.

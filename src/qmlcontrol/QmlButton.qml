@@ -36,31 +36,22 @@ Item {
     readonly property string shownImage: showsPartial ? (partialImage !== "" ? partialImage : offImage)
                                                       : (checked ? onImage : offImage)
 
-    // How far the caption keeps inside the button: off its border, and off
-    // its round corners, where a line reaching the box's corner would cross it.
-    readonly property real captionInset: WTextFit.BorderMargin + (hasBorder ? frame.border.width : 0)
-                                         + frame.radius * 0.3
+    // How far the caption keeps inside the button: off its border and its
+    // round corners.
+    readonly property real drawnBorder: hasBorder ? frame.border.width : 0
+    readonly property real captionInset: caption.fit.borderInset(drawnBorder, frame.radius)
     // Where the room beside the image is too narrow for that, the insets
-    // give way to the widest word of the caption shown at the readable size,
-    // after the image has given way; a word elided all the same keeps them,
-    // down to the room its first letter and the elision mark take. Above and
-    // below, the caption keeps a unit off the border (its lines' own leading
-    // adds to it), which gives way to a line at the readable size.
-    readonly property real readableLine: caption.font.family, caption.fit.lineHeightAt(WTextFit.ReadablePixels)
-    readonly property real captionInsetX: insetBeside(width - imageSide, captionInset, caption.floorShownWordWidth,
-                                                      caption.floorLeastWidth)
-    readonly property real captionInsetY: Math.max(0, Math.min((hasBorder ? frame.border.width : 0) + 1,
+    // give way to the widest word of the caption shown, after the image has
+    // given way. Above and below, the caption keeps off the border, which
+    // gives way to a line at the readable size.
+    readonly property real readableLine: caption.fit.readableLineHeight
+    readonly property real captionInsetX: insetBeside(width - imageSide)
+    readonly property real captionInsetY: Math.max(0, Math.min(caption.fit.borderInsetAbove(drawnBorder),
                                                                (height - readableLine) / 2))
 
-    // The inset on either side of a caption in that room, for its widest word and its least shown width.
-    function insetBeside(room, full, word, least) {
-        if (room - 2 * full >= word)
-            return full
-        if (room >= word + 0.5)
-            return (room - word) / 2 - 0.25
-        if (room - 2 * full >= least)
-            return full
-        return Math.max(0, (room - least) / 2 - 0.25)
+    // The inset on either side of the caption in a room that wide.
+    function insetBeside(room) {
+        return caption.fit.insetBeside(room, captionInset, caption.floorShownWordWidth, caption.floorLeastWidth)
     }
 
     // The image's side as the button asks for it: square, never wider than the button.
@@ -86,7 +77,7 @@ Item {
     // inside its insets, on as many lines as it takes; 0 where it is elided.
     function sizeBeside(side) {
         var room = width - side
-        var inset = insetBeside(room, captionInset, caption.floorShownWordWidth, caption.floorLeastWidth)
+        var inset = insetBeside(room)
         return caption.fit.wholeSizeIn(room - 2 * inset, height - 2 * captionInsetY)
     }
 

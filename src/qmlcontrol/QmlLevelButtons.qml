@@ -107,6 +107,7 @@ Item {
     // than three times as wide as tall: down to the smallest control the two
     // stay apart and read as a triangle each, not a cross or two bars.
     Rectangle {
+        id: triangleFrame
         anchors.fill: parent
         visible: !sliderButton.isCircularEnabled
         color: "transparent"
@@ -154,6 +155,7 @@ Item {
 
     // Round-ended buttons in a plain frame.
     Rectangle {
+        id: circularFrame
         anchors.fill: parent
         visible: sliderButton.isCircularEnabled
         color: "transparent"
@@ -195,8 +197,11 @@ Item {
     // it has beside a short caption while a line of it fits; the caption gives
     // way first: it is fitted to the room above the value as every control's
     // caption is, at most at the value's size, and is left out when the room
-    // holds only one line. Both keep a margin inside the frame, drawn or not.
-    readonly property real textInset: WTextFit.BorderMargin + (hasBorder ? (isCircularEnabled ? 2 : 1) : 0)
+    // holds only one line. Both keep a margin inside the frame, drawn or not;
+    // in the middle third they are clear of its corners.
+    readonly property real drawnBorder: !hasBorder ? 0 : isCircularEnabled ? circularFrame.border.width
+                                                                           : triangleFrame.border.width
+    readonly property real textInset: valueMeasure.borderInset(drawnBorder, 0)
     readonly property real textWidth: Math.max(0, width - 2 * textInset)
     readonly property real textHeight: height / 3
     readonly property int wantedPixels: Math.max(1, Math.round(textHeight * 0.4))

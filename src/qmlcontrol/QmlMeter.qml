@@ -35,7 +35,7 @@ Item {
     // made small; the gauge takes what is left. A meter too low for both
     // lines inside it shows its caption alone.
     readonly property int readablePixels: WTextFit.ReadablePixels
-    readonly property real textHeight: Math.max(meter.height * 0.06, caption.fit.lineHeightAt(readablePixels))
+    readonly property real textHeight: Math.max(meter.height * 0.06, caption.fit.readableLineHeight)
     readonly property real textPixels: Math.max(readablePixels, textHeight * 0.7)
     readonly property real unitsMargin: meter.height * 0.01
     readonly property bool showsUnits: caption.fit.holdsLines(2, meter.height - unitsMargin)

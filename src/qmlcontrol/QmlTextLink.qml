@@ -23,20 +23,17 @@ Item {
     property bool hasBorder: true
 
     readonly property bool selected: index === current
-    // The caption keeps off the border: a unit off it above and below, and
-    // a margin and more at the round ends, where its lines would reach the
-    // curve. A word wider than the room inside them is elided there, not
-    // drawn over the ends. In a link too small for that, the margins give
-    // way to a line at the readable size (a link lower than two leaves it
-    // its whole height) and to the first letter and the elision mark, which
-    // the smallest link still shows.
-    readonly property real captionInsetY: height >= 2 * readableLine.lineHeight ? frame.border.width + 1 : 0
-    readonly property real captionInsetX: {
-        var full = frame.border.width + WTextFit.BorderMargin + 0.3 * Math.min(width, height) / 2
-        if (width - 2 * full >= caption.floorLeastWidth)
-            return full
-        return Math.max(0, (width - caption.floorLeastWidth) / 2 - 0.25)
-    }
+    // The caption keeps off the border and its round ends. A word wider
+    // than the room inside them is elided there, not drawn over the ends:
+    // the insets give way to no word. In a link too small for them, they
+    // give way to a line at the readable size (a link lower than two leaves
+    // it its whole height) and to the first letter and the elision mark,
+    // which the smallest link still shows.
+    readonly property real captionInset: caption.fit.borderInset(frame.border.width, Math.min(width, height) / 2)
+    readonly property real captionInsetX: caption.fit.insetBeside(width, captionInset, caption.floorLeastWidth,
+                                                                  caption.floorLeastWidth)
+    readonly property real captionInsetY: height >= 2 * caption.fit.readableLineHeight
+                                          ? caption.fit.borderInsetAbove(frame.border.width) : 0
 
     x: 0
     y: 0
@@ -102,11 +99,6 @@ Item {
                 widget.outputClicked()
             }
         }
-    }
-
-    ReadableLine {
-        id: readableLine
-        target: caption
     }
 
     WTextLink {

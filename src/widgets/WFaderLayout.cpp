@@ -88,12 +88,18 @@ void WFaderLayout::onInputChanged()
     update();
 }
 
+qreal WFaderLayout::captionMargin() const
+{
+    return WTextFit::borderInset(0, 0);
+}
+
 QRectF WFaderLayout::insideFrame(const QRectF &box) const
 {
     if (!m_pFrame)
         return box;
-    const qreal left = std::max(box.x(), m_pFrame->x() + CaptionMargin);
-    const qreal right = std::min(box.x() + box.width(), m_pFrame->x() + m_pFrame->width() - CaptionMargin);
+    const qreal margin = captionMargin();
+    const qreal left = std::max(box.x(), m_pFrame->x() + margin);
+    const qreal right = std::min(box.x() + box.width(), m_pFrame->x() + m_pFrame->width() - margin);
     return QRectF(left, box.y(), std::max<qreal>(0, right - left), box.height());
 }
 

@@ -49,8 +49,6 @@ public:
     // Its own row, the end of the caption's row, the caption's whole room.
     enum Where { Own, RowEnd, Caption };
     Q_ENUM(Where)
-    // A text keeps this far off the frame's side borders.
-    static constexpr qreal CaptionMargin = 3;
 
     explicit WFaderLayout(QObject *pParent = nullptr);
     ~WFaderLayout() override;
@@ -61,7 +59,10 @@ public:
     void setValue(QQuickItem *pValue);
     QQuickItem *frame() const { return m_pFrame; }
     void setFrame(QQuickItem *pFrame);
-    qreal captionMargin() const { return CaptionMargin; }
+    // How far a text keeps off the frame's sides, by the rule of every
+    // caption in a border: counted from the frame's outer side, its thin
+    // border within the margin.
+    qreal captionMargin() const;
 
     QRectF captionRow() const { return m_captionRow; }
     bool valueBeside() const { return m_bValueBeside; }

@@ -373,6 +373,13 @@ void WTextFit::setTarget(QQuickItem *pTarget)
     if (pTarget)
         connect(pTarget, &QQuickItem::windowChanged, this, &WTextFit::onTargetWindowChanged);
     emit targetChanged();
+    // A readable line read before is the new target's from now on.
+    if (m_bFollowingLook) {
+        const qreal before = m_rReadableLineHeight;
+        followLook();
+        if (m_rReadableLineHeight != before)
+            emit readableLineHeightChanged();
+    }
     refit();
 }
 
@@ -395,6 +402,39 @@ void WTextFit::followTarget()
         if (properties.at(which).hasNotifySignal())
             connect(m_pTarget, properties.at(which).notifySignal(), this, slot);
     }
+}
+
+qreal WTextFit::readableLineHeight() const
+{
+    // Followed only once read: most fits have no owner that lays out lines.
+    if (!m_bFollowingLook)
+        const_cast<WTextFit *>(this)->followLook();
+    return m_rReadableLineHeight;
+}
+
+void WTextFit::followLook()
+{
+    m_bFollowingLook = true;
+    m_rReadableLineHeight = lineHeightAt(ReadablePixels);
+    if (!m_pTarget)
+        return;
+    static const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("onTargetLookChanged()"));
+    const QList<QMetaProperty> &properties = targetProperties();
+    for (const int which : {FontProperty, RenderTypeProperty, LeftPaddingProperty, RightPaddingProperty,
+                            TopPaddingProperty, BottomPaddingProperty}) {
+        if (properties.at(which).hasNotifySignal())
+            connect(m_pTarget, properties.at(which).notifySignal(), this, slot);
+    }
+}
+
+void WTextFit::onTargetLookChanged()
+{
+    // The Text taking the fitted size changes its font, not the readable line.
+    const qreal height = lineHeightAt(ReadablePixels);
+    if (height == m_rReadableLineHeight)
+        return;
+    m_rReadableLineHeight = height;
+    emit readableLineHeightChanged();
 }
 
 const QList<QMetaProperty> &WTextFit::targetProperties() const
@@ -858,4 +898,38 @@ int WTextFit::wholeSizeIn(qreal width, qreal height) const
     const bool whole = fitted.holdsALine && !fitted.overflows && fitted.maximumLineCount == AnyLines
                        && fitted.text == box.shown;
     return whole ? fitted.pixelSize : 0;
+}
+
+// ---------------------------------------------------------------- a caption inside its control's border
+
+namespace {
+
+// At a caption's sides, besides the border's width.
+constexpr qreal BorderMargin = 3;
+// Of a round corner's radius: where a line reaching its box's corner would cross the curve.
+constexpr qreal CornerShare = 0.3;
+// Above and below a caption, besides the border's width.
+constexpr qreal LineMargin = 1;
+
+} // namespace
+
+qreal WTextFit::borderInset(qreal borderWidth, qreal radius)
+{
+    return BorderMargin + borderWidth + CornerShare * radius;
+}
+
+qreal WTextFit::borderInsetAbove(qreal borderWidth)
+{
+    return borderWidth + LineMargin;
+}
+
+qreal WTextFit::insetBeside(qreal room, qreal full, qreal word, qreal least)
+{
+    if (room - 2 * full >= word)
+        return full;
+    if (room >= word + 0.5)
+        return (room - word) / 2 - 0.25;
+    if (room - 2 * full >= least)
+        return full;
+    return std::max<qreal>(0, (room - least) / 2 - 0.25);
 }

@@ -95,14 +95,16 @@ class WTextFit : public QObject, public QQmlParserStatus
     // The width of the widest word of the text shown now, at the floor: the
     // room a margin around it gives way to before one of its words is elided.
     Q_PROPERTY(qreal floorShownWordWidth READ floorShownWordWidth NOTIFY floorWordWidthChanged)
+    // How high the target lays out one line at the readable size, its
+    // paddings included: the least room a layout of lines leaves a caption.
+    // It follows the target's font, render type and paddings.
+    Q_PROPERTY(qreal readableLineHeight READ readableLineHeight NOTIFY readableLineHeightChanged)
 
 public:
     // The smallest size a caption is drawn at, on one line or more, before a
     // word is elided, in the canvas's own units as the controls' boxes are; every
-    // control's QML reads it from here (WTextFit.ReadablePixels). A caption
-    // keeps BorderMargin units inside its control's border, besides the
-    // border's own width.
-    enum Metric { ReadablePixels = 7, BorderMargin = 3 };
+    // control's QML reads it from here (WTextFit.ReadablePixels).
+    enum Metric { ReadablePixels = 7 };
     Q_ENUM(Metric)
     // Text's wrap modes and its unlimited line count.
     static constexpr int NoWrap = 0;
@@ -153,8 +155,9 @@ public:
     // heights are the Text's box: its paddings are taken off. Every line is
     // measured in the target's font and render type; without a target, in a
     // plain Text's in the captions' family, for a size worked out before the
-    // Texts it is for exist.
-    Q_INVOKABLE qreal lineHeightAt(int pixelSize) const;
+    // Texts it is for exist. QML reads the readable line's height as
+    // readableLineHeight, which follows the Text.
+    qreal lineHeightAt(int pixelSize) const;
     Q_INVOKABLE bool holdsLines(int lines, qreal height) const;
     Q_INVOKABLE bool holdsWhole(const QString &text, qreal width, qreal height) const;
     Q_INVOKABLE int largestInWidth(const QString &text, qreal width, int pixels) const;
@@ -170,6 +173,7 @@ public:
     qreal floorWordWidth() const { return floorMeasured().m_rFloorWordWidth; }
     qreal floorLeastWidth() const { return floorMeasured().m_rFloorLeastWidth; }
     qreal floorShownWordWidth() const { return floorMeasured().m_rFloorShownWordWidth; }
+    qreal readableLineHeight() const;
     // Whether the text lays out otherwise as rich text than as plain text (by
     // its tags, entities, or blanks and breaks that markup folds into one):
     // a text that does not can be drawn as plain text, which the Text elides.
@@ -184,6 +188,24 @@ public:
     // a word or leave a line out. For an owner that weighs how much room to
     // give its caption, broken or not.
     Q_INVOKABLE int wholeSizeIn(qreal width, qreal height) const;
+
+    // ---- a caption inside its control's border, the same way in every kind
+    // How far a caption keeps inside the border at its sides: three units
+    // besides the border's own width, and a share of the radius of the
+    // border's round corners or ends more, where a line reaching its box's
+    // corner would cross the curve. A caption clear of the corners gives no
+    // radius.
+    Q_INVOKABLE static qreal borderInset(qreal borderWidth, qreal radius);
+    // Above and below, a unit off the border: its lines' own leading adds to it.
+    Q_INVOKABLE static qreal borderInsetAbove(qreal borderWidth);
+    // The inset at either side of a caption in a room that wide: `full`
+    // where the room holds it and the widest word the caption shows at the
+    // readable size (`word`); narrower, the inset gives way to that word;
+    // where the word is elided all the same, it stays, down to the room the
+    // caption's least shown width takes (`least`: its first letter and the
+    // elision mark). A kind that elides a word rather than give way to it
+    // gives `least` for the word.
+    Q_INVOKABLE static qreal insetBeside(qreal room, qreal full, qreal word, qreal least);
 
     // How a Text lays out its lines: its font, render type and paddings; what
     // every measure of a caption reads.
@@ -275,10 +297,12 @@ signals:
     void fitChanged();
     void shownLinesChanged();
     void floorWordWidthChanged();
+    void readableLineHeightChanged();
 
 private slots:
     void onTargetChanged();
     void onTargetWindowChanged();
+    void onTargetLookChanged();
 
 private:
     // A window's item whose polish fits that window's stale fits.
@@ -338,4 +362,8 @@ private:
     qreal m_rNotifiedFloorWordWidth = 0;
     qreal m_rNotifiedFloorLeastWidth = 0;
     qreal m_rNotifiedFloorShownWordWidth = 0;
+    // Measures the readable line, and again at every change of the target's look from then on.
+    void followLook();
+    bool m_bFollowingLook = false;
+    qreal m_rReadableLineHeight = 0;
 };

@@ -19,6 +19,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -162,6 +163,9 @@ private slots:
     void fitsAtOnceWhereNoFrameComes();
     void linesMeasuredAsTheirTextDrawsThem_data();
     void linesMeasuredAsTheirTextDrawsThem();
+    void readableLineFollowsTheCaptionsLook_data();
+    void readableLineFollowsTheCaptionsLook();
+    void readableLineFollowsANewTarget();
 };
 
 void TestWTextFit::fitsEveryBox_data()
@@ -845,6 +849,110 @@ void TestWTextFit::linesMeasuredAsTheirTextDrawsThem()
     QVERIFY(!pFit->holdsLines(2, 2 * whole.height() - paddings.top() - paddings.bottom() - 1));
     QCOMPARE(pFit->wholeSize({line, QStringLiteral("12")}, whole.width(), whole.height(), 20),
              int(WTextFit::ReadablePixels));
+}
+
+void TestWTextFit::readableLineFollowsTheCaptionsLook_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("property"); // the control's readable line, as it lays out its caption
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QString>("change");
+    const QString button = QStringLiteral("qrc:/qmlcontrol/QmlButton.qml");
+    const QString meter = QStringLiteral("qrc:/qmlcontrol/QmlMeter.qml");
+    for (const char *change : {"render type", "weight", "paddings"}) {
+        QTest::addRow("button, %s", change) << button << QByteArray("readableLine") << QSizeF(75, 20) << change;
+        // Low enough that its caption's row is a readable line.
+        QTest::addRow("meter, %s", change) << meter << QByteArray("textHeight") << QSizeF(25, 40) << change;
+    }
+}
+
+// A control that lays out its caption around a line at the readable size
+// follows the caption's look, changed after the control was made: its line
+// is measured again; the caption taking a new fitted size is no change.
+void TestWTextFit::readableLineFollowsTheCaptionsLook()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, property);
+    QFETCH(QSizeF, size);
+    QFETCH(QString, change);
+    Caption control(file);
+    QVERIFY(control.isReady());
+    QQuickItem *pControl = control.text;
+    pControl->setSize(size);
+    pControl->setVisible(true);
+    QQuickItem *pCaption = nullptr;
+    for (QQuickItem *pItem : pControl->findChildren<QQuickItem *>()) {
+        if (pItem->inherits("QQuickText") && pItem->property("fit").isValid()) {
+            pCaption = pItem;
+            break;
+        }
+    }
+    QVERIFY(pCaption);
+    auto *pFit = pCaption->property("fit").value<WTextFit *>();
+    QVERIFY(pFit);
+    QVERIFY(control.drawn());
+    const qreal before = pFit->lineHeightAt(WTextFit::ReadablePixels);
+    QCOMPARE(pControl->property(property).toReal(), before);
+
+    // Told once where the line changes: a new render type or weight may leave it as it is.
+    QSignalSpy changed(pFit, &WTextFit::readableLineHeightChanged);
+    QFont font = pCaption->property("font").value<QFont>();
+    if (change == QLatin1String("render type")) {
+        pCaption->setProperty("renderType", 1); // Text.NativeRendering
+    } else if (change == QLatin1String("weight")) {
+        font.setWeight(QFont::Black);
+        pCaption->setProperty("font", font);
+    } else {
+        pCaption->setProperty("topPadding", 5);
+    }
+    const qreal after = pFit->lineHeightAt(WTextFit::ReadablePixels);
+    if (change == QLatin1String("paddings"))
+        QCOMPARE(after, before + 5);
+    QCOMPARE(pControl->property(property).toReal(), after);
+    QCOMPARE(changed.count(), after == before ? 0 : 1);
+
+    // Drawn at another size, its readable line stays.
+    changed.clear();
+    font = pCaption->property("font").value<QFont>();
+    font.setPixelSize(font.pixelSize() + 9);
+    pCaption->setProperty("font", font);
+    QVERIFY(control.drawn());
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(pControl->property(property).toReal(), after);
+}
+
+// A fit given another Text measures the readable line in that one's look.
+void TestWTextFit::readableLineFollowsANewTarget()
+{
+    QmlCanvasFixture canvas;
+    QQmlComponent component(canvas.engine());
+    component.setData(R"(
+import QtQuick
+import wtextfit
+Item {
+    property bool second: false
+    readonly property real line: fit.readableLineHeight
+    readonly property TextFit fit: TextFit { target: second ? padded : plain }
+    Text { id: plain; objectName: "plain"; text: "Saal" }
+    Text { id: padded; text: "Saal"; topPadding: 4; bottomPadding: 3; renderType: Text.NativeRendering }
+}
+)",
+                      QUrl(QStringLiteral("qrc:/qmlcontrol/TwoTargets.qml")));
+    const std::unique_ptr<QObject> pRoot(component.create(canvas.context()));
+    QVERIFY2(pRoot, qPrintable(component.errorString()));
+    auto *pFit = pRoot->property("fit").value<WTextFit *>();
+    QVERIFY(pFit);
+    const qreal plain = pFit->lineHeightAt(WTextFit::ReadablePixels);
+    QCOMPARE(pRoot->property("line").toReal(), plain);
+    pRoot->setProperty("second", true);
+    QVERIFY(pFit->lineHeightAt(WTextFit::ReadablePixels) > plain + 5);
+    QCOMPARE(pRoot->property("line").toReal(), pFit->lineHeightAt(WTextFit::ReadablePixels));
+    // The Text it left is followed no more.
+    auto *pPlain = pRoot->findChild<QQuickItem *>(QStringLiteral("plain"));
+    QVERIFY(pPlain);
+    QSignalSpy changed(pFit, &WTextFit::readableLineHeightChanged);
+    pPlain->setProperty("topPadding", 10);
+    QCOMPARE(changed.count(), 0);
 }
 
 VVB_TEST_MAIN(TestWTextFit)
