@@ -15,7 +15,9 @@
 // there, the caption giving way; stacked above the value's row, as upright,
 // the caption's row adds to it; beside it, as turned, the value first takes
 // the end of the caption's row, the caption keeping its middle, and only
-// then the caption's whole room. Neither text comes nearer the frame's sides
+// then the caption's whole room; where none holds a line, the end third of
+// the caption's row and its own together, over the end of the knob's
+// travel, rather than no value. Neither text comes nearer the frame's sides
 // than the caption's margin. The value is measured by the fit of the Text
 // that draws it (the value's `measure`).
 // It follows the places and sizes of the three items and the value's text
@@ -46,8 +48,9 @@ class WFaderLayout : public QObject
     Q_PROPERTY(QRectF captionRoom READ captionRoom NOTIFY captionRoomChanged)
 
 public:
-    // Its own row, the end of the caption's row, the caption's whole room.
-    enum Where { Own, RowEnd, Caption };
+    // Its own row, the end of the caption's row, the caption's whole room,
+    // the end of the turned fader's rows together.
+    enum Where { Own, RowEnd, Caption, Across };
     Q_ENUM(Where)
     // A text keeps this far off the frame's side borders.
     static constexpr qreal CaptionMargin = 3;
