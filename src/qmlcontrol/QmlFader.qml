@@ -25,7 +25,9 @@ Item {
     property real oldYPos: 0
     // How the control's caption and value share the frame; the widget gives
     // it to them.
-    readonly property FaderLayout layout: FaderLayout {}
+    readonly property FaderLayout layout: FaderLayout {
+        turned: slider.rotation !== 0
+    }
 
     x: 0
     y: 0

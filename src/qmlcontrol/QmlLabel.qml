@@ -24,6 +24,9 @@ Label {
                                                    Math.min(height * 0.7, intrf.textSize))
                                         : height * 0.5 * textScale
     property bool sliderLabel: false
+    // What the user typed, as the widget gives it: drawn by the label, or
+    // by the fitted Text of a fader's plain caption, never laid out by both.
+    property string caption: ""
 
     x: 0
     y: 0
@@ -55,8 +58,7 @@ Label {
     // given by the fader: its margin, and whether it gives way to the value.
     property FaderLayout layout: null
     readonly property real sideMargin: layout !== null ? layout.captionMargin : 0
-    // Not while the fitted Text draws the caption with the margins: a new
-    // padding lays out again the text the label keeps but does not draw.
+    // Not while the fitted Text draws the caption with the margins.
     leftPadding: drawsFitted ? 0 : sideMargin + fit.overhangWidth * (horizontalAlignment === Text.AlignHCenter ? 0.5
                                                                      : horizontalAlignment === Text.AlignRight ? 1 : 0)
     rightPadding: drawsFitted ? 0 : 2 * sideMargin - leftPadding
@@ -67,11 +69,10 @@ Label {
     font.family: CaptionFont.family
     // A fader's plain caption is drawn by a fitted Text of its own, which
     // elides a word too wide for its line there and gives the words after it
-    // the lines below; the label's text stays as typed, which is what is
-    // saved and shown on the page. The label's own fit then rests: what it
-    // would fit is not drawn.
+    // the lines below. The label then holds no text and its own fit rests.
     readonly property bool drawsFitted: layout !== null && textFormat !== Text.RichText
-    color: drawsFitted ? "transparent" : textColor
+    text: drawsFitted ? "" : caption
+    color: textColor
     // The fit of what is drawn.
     readonly property TextFit shownFit: drawsFitted ? fitted.fit : fit
     // Its width tells apart, so that a new width does not ask the fit before the
@@ -100,7 +101,7 @@ Label {
         height: label.layout !== null ? label.layout.captionRoom.height : 0
         visible: label.drawsFitted
         fits: label.drawsFitted && label.visible
-        caption: label.drawsFitted ? label.text : ""
+        caption: label.drawsFitted ? label.caption : ""
         pixels: label.textSize
         textFormat: Text.PlainText
         leftPadding: label.sideMargin

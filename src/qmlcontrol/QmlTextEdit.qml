@@ -17,8 +17,6 @@ Rectangle {
     // the fader's layout, given by the fader.
     property FaderLayout layout: null
     readonly property rect room: layout !== null ? layout.valueRoom : Qt.rect(0, 0, width, height)
-    // The fit of the Text that draws the value: what the layout measures its lines with.
-    readonly property TextFit measure: value.fit
 
     x: 0
     y: 0
@@ -43,6 +41,20 @@ Rectangle {
         color: intrf.fieldTextColor
         pixels: Math.max(WTextFit.ReadablePixels, staticText.textSize)
         visible: value.holdsALine
+    }
+
+    // The layout measures the value's lines with the fit of the Text that draws them.
+    Binding {
+        target: staticText.layout
+        when: staticText.layout !== null
+        property: "valueText"
+        value: staticText.text
+    }
+    Binding {
+        target: staticText.layout
+        when: staticText.layout !== null
+        property: "valueFit"
+        value: value.fit
     }
 
     WTextEdit {

@@ -2,7 +2,6 @@
 
 #include "widgets/WTextFit.h"
 
-#include <QMetaMethod>
 #include <QQuickItem>
 
 #include <algorithm>
@@ -19,12 +18,6 @@ QRectF boxOf(const QQuickItem *pItem)
 bool sameRect(const QRectF &a, const QRectF &b)
 {
     return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
-}
-
-QMetaProperty propertyOf(const QObject *pObject, const char *name)
-{
-    const QMetaObject *pMeta = pObject->metaObject();
-    return pMeta->property(pMeta->indexOfProperty(name));
 }
 
 } // namespace
@@ -48,10 +41,40 @@ void WFaderLayout::setValue(QQuickItem *pValue)
 {
     if (pValue == m_pValue)
         return;
-    m_valueText = pValue ? propertyOf(pValue, "text") : QMetaProperty();
-    m_valueMeasure = pValue ? propertyOf(pValue, "measure") : QMetaProperty();
-    take(m_pValue, pValue, {m_valueText, m_valueMeasure});
+    take(m_pValue, pValue);
     emit valueChanged();
+}
+
+void WFaderLayout::setTurned(bool turned)
+{
+    if (turned == m_bTurned)
+        return;
+    m_bTurned = turned;
+    update();
+    emit turnedChanged();
+}
+
+void WFaderLayout::setValueText(const QString &text)
+{
+    if (text == m_valueText)
+        return;
+    m_valueText = text;
+    update();
+    emit valueTextChanged();
+}
+
+void WFaderLayout::setValueFit(WTextFit *pFit)
+{
+    if (pFit == m_pValueFit)
+        return;
+    if (m_pValueFit)
+        disconnect(m_pValueFit, nullptr, this, nullptr);
+    m_pValueFit = pFit;
+    // Gone, the value is measured by none.
+    if (pFit)
+        connect(pFit, &QObject::destroyed, this, &WFaderLayout::onInputChanged);
+    update();
+    emit valueFitChanged();
 }
 
 void WFaderLayout::setFrame(QQuickItem *pFrame)
@@ -62,7 +85,7 @@ void WFaderLayout::setFrame(QQuickItem *pFrame)
     emit frameChanged();
 }
 
-void WFaderLayout::take(QPointer<QQuickItem> &pInput, QQuickItem *pNew, std::initializer_list<QMetaProperty> extra)
+void WFaderLayout::take(QPointer<QQuickItem> &pInput, QQuickItem *pNew)
 {
     if (pInput)
         disconnect(pInput, nullptr, this, nullptr);
@@ -74,11 +97,6 @@ void WFaderLayout::take(QPointer<QQuickItem> &pInput, QQuickItem *pNew, std::ini
         connect(pNew, &QQuickItem::heightChanged, this, &WFaderLayout::onInputChanged);
         // Gone, it is left out as if never given; the pointer is null by then.
         connect(pNew, &QObject::destroyed, this, &WFaderLayout::onInputChanged);
-        static const QMetaMethod changed = staticMetaObject.method(staticMetaObject.indexOfSlot("onInputChanged()"));
-        for (const QMetaProperty &property : extra) {
-            if (property.hasNotifySignal())
-                connect(pNew, property.notifySignal(), this, changed);
-        }
     }
     update();
 }
@@ -105,8 +123,7 @@ QRectF WFaderLayout::insideFrame(const QRectF &box) const
 
 bool WFaderLayout::holdsValue(const QRectF &room) const
 {
-    const auto *pMeasure = m_valueMeasure.read(m_pValue).value<WTextFit *>();
-    return pMeasure && pMeasure->holdsWhole(m_valueText.read(m_pValue).toString(), room.width(), room.height());
+    return m_pValueFit && m_pValueFit->holdsWhole(m_valueText, room.width(), room.height());
 }
 
 void WFaderLayout::update()
@@ -122,13 +139,7 @@ void WFaderLayout::update()
         }
     }
 
-    bool beside = false;
-    if (m_pCaption && m_pValue) {
-        const QQuickItem *c = m_pCaption;
-        const QQuickItem *v = m_pValue;
-        beside = !(c->y() + c->height() <= v->y() + 0.5 && c->x() <= v->x() + 0.5
-                   && c->x() + c->width() >= v->x() + v->width() - 0.5);
-    }
+    const bool beside = m_bTurned && m_pCaption && m_pValue;
 
     // Twice the value's own width, so that the caption's room does not follow the value's digits.
     QRectF rowEnd;
@@ -154,6 +165,16 @@ void WFaderLayout::update()
                 if (holdsValue(shared)) {
                     where = Caption;
                     place = shared;
+                } else if (beside) {
+                    // Neither row holds a line: the end third of both does, over the end of the
+                    // knob's travel, rather than no value.
+                    const qreal end = captionRow.width() / 3;
+                    const QRectF across = insideFrame(QRectF(captionRow.x() + captionRow.width() - end, captionRow.y(), end,
+                                                             m_pValue->y() + m_pValue->height() - captionRow.y()));
+                    if (holdsValue(across)) {
+                        where = Across;
+                        place = across;
+                    }
                 }
             }
         }
@@ -163,8 +184,8 @@ void WFaderLayout::update()
     QRectF captionRoom;
     if (m_pCaption) {
         QRectF row = captionRow;
-        if (where == RowEnd) {
-            const qreal kept = std::max<qreal>(0, row.width() - 2 * (row.x() + row.width() - rowEnd.x()));
+        if (where == RowEnd || where == Across) {
+            const qreal kept = std::max<qreal>(0, row.width() - 2 * (row.x() + row.width() - place.x()));
             row = QRectF(row.x() + (row.width() - kept) / 2, row.y(), kept, row.height());
         }
         captionRoom = row.translated(-m_pCaption->x(), -m_pCaption->y());
@@ -172,22 +193,18 @@ void WFaderLayout::update()
 
     // All are taken before any is told, so that whoever is told reads them together.
     const bool rowMoved = !sameRect(captionRow, m_captionRow);
-    const bool besideChanged = beside != m_bValueBeside;
     const bool endMoved = !sameRect(rowEnd, m_rowEnd);
     const bool whereChanged = where != m_eValueWhere;
     const bool givesWayChanged = (where == Caption) != captionGivesWay();
     const bool valueMoved = !sameRect(valueRoom, m_valueRoom);
     const bool captionMoved = !sameRect(captionRoom, m_captionRoom);
     m_captionRow = captionRow;
-    m_bValueBeside = beside;
     m_rowEnd = rowEnd;
     m_eValueWhere = where;
     m_valueRoom = valueRoom;
     m_captionRoom = captionRoom;
     if (rowMoved)
         emit captionRowChanged();
-    if (besideChanged)
-        emit valueBesideChanged();
     if (endMoved)
         emit rowEndChanged();
     if (whereChanged)

@@ -71,8 +71,15 @@ DPropDialog *WLabel::createPropertiesDialog(QWidget *pParent)
 // as plain text keeps its elided state when it turns rich.
 void WLabel::setLabelText(const QString &text)
 {
+    m_sText = text;
     setWidgetProperty("textFormat", int(WTextFit::holdsMarkup(text) ? Qt::RichText : Qt::PlainText));
-    setWidgetProperty("text", text);
+    showText(text);
+}
+
+// The label draws it itself, or gives it to the fitted Text of a fader's caption.
+void WLabel::showText(const QString &text)
+{
+    setWidgetProperty("caption", text);
 }
 
 // ---------------------------------------------------------------- node

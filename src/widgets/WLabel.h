@@ -44,7 +44,11 @@ public:
     void setPropertyValue(WidgetPropertyId::Type id, const QVariant &value) override;
     void unbindNode() override;
 
-    // The shown text without the face wrappers the markers record.
+    // What the user typed, the face wrappers the markers record included:
+    // what is saved and shown on the page, whatever the canvas draws of it.
+    void setText(const QString &text) override { setLabelText(text); }
+    QString text() const override { return m_sText; }
+    // The text without the face wrappers the markers record.
     QString plainText() const;
     quint32 markers() const { return m_nMarkers; }
     bool isMarked(quint32 marker) const { return (m_nMarkers & marker) != 0; }
@@ -56,6 +60,8 @@ public slots:
     void onLabelChangedByReload(const QString &oldLabel, const QString &newLabel);
 
 protected:
+    // Hands the typed text to the QML item, which draws it.
+    virtual void showText(const QString &text);
     // The common reading of a label and a panel link.
     bool processLabelElement(const QString &name, const QString &text);
     void applyFace(const QString &face);
@@ -72,4 +78,6 @@ protected:
 private:
     QString replaceLabelMark(const QString &text) const;
     void applySwitch(const QString &name, const QString &text);
+
+    QString m_sText;
 };

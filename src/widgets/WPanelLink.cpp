@@ -76,6 +76,12 @@ void WPanelLink::onJumpTimerTimeout()
         pModel->followLink(m_sLinkPath);
 }
 
+// The link's item draws its text through its own fitted Text.
+void WPanelLink::showText(const QString &text)
+{
+    setWidgetProperty("text", text);
+}
+
 void WPanelLink::replaceLinkPrefix(const QString &oldPrefix, const QString &newPrefix)
 {
     followRenamedPath(m_sLinkPath, oldPrefix, newPrefix);

@@ -44,6 +44,9 @@ public slots:
     void selectPanel();
     void onJumpTimerTimeout();
 
+protected:
+    void showText(const QString &text) override;
+
 private:
     void applyImage(const QString &path);
     QString imageModeName() const;

@@ -2,7 +2,6 @@
 
 #include "widgets/MQmlInterface.h"
 
-#include <QColor>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -364,12 +363,10 @@ void WSelectionOverlay::onTextsChanged()
         followTexts();
 }
 
-// Shows letters: seen, not wholly transparent, with a text. A text kept in
-// a transparent colour only holds what another item draws.
+// Shows letters: seen, not wholly transparent, with a text.
 bool WSelectionOverlay::isDrawn(const QQuickItem *pText) const
 {
-    if (!pText->isVisible() || pText->property("text").toString().isEmpty()
-        || pText->property("color").value<QColor>().alpha() == 0)
+    if (!pText->isVisible() || pText->property("text").toString().isEmpty())
         return false;
     for (const QQuickItem *pItem = pText; pItem; pItem = pItem->parentItem()) {
         if (pItem->opacity() <= 0)

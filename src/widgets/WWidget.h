@@ -145,8 +145,10 @@ public:
     void setSelected(bool selected);
     void clearSelection();
     QObject *selection() const;
-    void setText(const QString &text);
-    QString text() const;
+    // The QML item's text; a kind that keeps what the user typed apart from
+    // what it draws takes and gives that.
+    virtual void setText(const QString &text);
+    virtual QString text() const;
     QVariant widgetProperty(const char *name) const;
     void setWidgetProperty(const char *name, const QVariant &value);
     // Sets "x", "y", "width" or "height" laid out anew to the value a saved file gives back for it.

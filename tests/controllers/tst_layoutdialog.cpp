@@ -317,9 +317,9 @@ void TestLayoutDialog::templateDropSitesTakeParameters()
     }
     // The fader's name shows over its place.
     CControl *pFader = pPanel->findByName(QStringLiteral("Fader 1"));
-    const QObject *pLabel = pFader->findWidget(QStringLiteral("label"))->widget();
+    const WWidget *pLabel = pFader->findWidget(QStringLiteral("label"));
     QVERIFY(pLabel);
-    QCOMPARE(pLabel->property("text").toString(), pFader->findWidget(QStringLiteral("dropsite"))->childControl()->name());
+    QCOMPARE(pLabel->text(), pFader->findWidget(QStringLiteral("dropsite"))->childControl()->name());
 }
 
 // A 10" landscape project with controls dropped off centre: OK centres the

@@ -6,7 +6,6 @@
 #include "support/TestSupport.h"
 #include "widgets/WWidget.h"
 
-#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPointer>
@@ -34,9 +33,7 @@ void collect(QQuickItem *pItem, const char *className, const WWidget *pWidget, Q
 {
     if (!pItem || !pItem->isVisible() || pItem->opacity() == 0.0 || inOverlay(pItem, pWidget))
         return;
-    // A text drawn in a transparent colour shows nothing of its own: what it holds may.
-    const bool clear = pItem->inherits("QQuickText") && pItem->property("color").value<QColor>().alpha() == 0;
-    if (pItem->inherits(className) && !clear)
+    if (pItem->inherits(className))
         pItems->append(pItem);
     for (QQuickItem *pChild : pItem->childItems())
         collect(pChild, className, pWidget, pItems);

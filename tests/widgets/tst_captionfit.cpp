@@ -30,6 +30,7 @@
 #include <QFontMetricsF>
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QColor>
 #include <QImage>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -391,6 +392,26 @@ QStringList wordsRead(const QQuickItem *pText)
         text = QTextDocumentFragment::fromHtml(text).toPlainText();
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     return text.split(blanks, Qt::SkipEmptyParts);
+}
+
+// The Texts below a control's items that lay out a text they draw in no
+// colour: laid out for nobody to see.
+QStringList textsLaidOutUnseen(const CControl *pControl)
+{
+    QStringList unseen;
+    QList<QQuickItem *> items;
+    for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+        if (auto *pItem = pWidget ? qobject_cast<QQuickItem *>(pWidget->widget()) : nullptr)
+            items << pItem;
+    }
+    while (!items.isEmpty()) {
+        QQuickItem *pItem = items.takeFirst();
+        items << pItem->childItems();
+        if (pItem->inherits("QQuickText") && !pItem->property("text").toString().isEmpty()
+            && pItem->property("color").value<QColor>().alpha() == 0)
+            unseen << described(pItem);
+    }
+    return unseen;
 }
 
 } // namespace
@@ -1155,6 +1176,13 @@ void TestCaptionFit::faderKeepsItsValueWhenSmall_data()
         << smaller + lobby + mics + sized.arg(37).arg(166) + turned << "Mics 1-4";
     QTest::newRow("7.5 inch landscape, turned, 162x38") << smaller + lobby + mics + turned + sized.arg(162).arg(38)
                                                         << "Mics 1-4";
+    // Too low for a line in either of its rows, its value takes the end of them both.
+    QTest::newRow("4 inch landscape, turned, 65x15")
+        << QStringLiteral("canvas 4 Landscape; ") + lobby + mics + turned + sized.arg(65).arg(15) << QString();
+    QTest::newRow("7.5 inch landscape, turned, 162x38, then 4 inch, 65x15")
+        << smaller + lobby + mics + turned + sized.arg(162).arg(38) + QStringLiteral("; canvas 4 Landscape; select 0")
+               + sized.arg(65).arg(15)
+        << QString();
 }
 
 // A fader made small keeps its value, whole and readable, wherever a line of
@@ -1509,6 +1537,9 @@ void TestCaptionFit::faderCaptionKeepsWhatWasTyped()
         QVERIFY(pCaption);
         QVERIFY2(isElided(pCaption), qPrintable(described(pCaption)));
         QCOMPARE(pFader->findWidget(QStringLiteral("label"))->text(), typed);
+        // Only the Text that draws it lays it out.
+        const QStringList unseen = textsLaidOutUnseen(pFader);
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1Char('\n'))));
         // The page shows what was typed, not what is drawn.
         if (!reopened) {
             const auto *pField = editor.page() ? editor.page()->findChild<QLineEdit *>(QStringLiteral("m_pLabelEdit"))

@@ -1,5 +1,6 @@
 #include "support/QmlCanvasFixture.h"
 #include "support/TestMain.h"
+#include "widgets/WTextFit.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -16,12 +17,11 @@ namespace {
 const QByteArray FaderLayoutOwner = "import QtQuick\nimport wslider\nFaderLayout {}\n";
 
 // What the layout gives its caption and value, as they read it.
-const char *const LayoutResults[] = {"captionRow", "valueBeside", "rowEnd",
-                                     "valueRoom",  "captionGivesWay", "captionRoom"};
+const char *const LayoutResults[] = {"captionRow", "rowEnd", "valueRoom", "captionGivesWay", "captionRoom"};
 
 // Binds a fader's layout to a caption and a frame (plain items) and to the
-// fader's real value text, whose fit measures what the value needs. A null
-// rect leaves that item out.
+// fader's real value text, which hands over its text and the fit that
+// measures it. A null rect leaves that item out.
 struct FaderLayoutFixture
 {
     QmlCanvasFixture canvas;
@@ -50,8 +50,10 @@ struct FaderLayoutFixture
     }
 
     // In the order the fader gives them: the frame first, the value last.
-    void bind(const QRectF &frameBox, const QRectF &captionBox, const QRectF &valueBox, const QString &text)
+    void bind(const QRectF &frameBox, const QRectF &captionBox, const QRectF &valueBox, const QString &text,
+              bool turned)
     {
+        layout->setProperty("turned", turned);
         if (!frameBox.isNull()) {
             frame = std::make_unique<QQuickItem>(canvas.canvas());
             place(frame.get(), frameBox);
@@ -66,6 +68,7 @@ struct FaderLayoutFixture
         if (!valueBox.isNull()) {
             place(value, valueBox);
             layout->setProperty("value", QVariant::fromValue(value.data()));
+            value->setProperty("layout", QVariant::fromValue(layout.get()));
         }
     }
 
@@ -116,12 +119,14 @@ private slots:
     void notifiesOnlyRealChanges_data();
     void notifiesOnlyRealChanges();
     void followsAnItemThatGoes();
+    void valueHandsOverItsTextAndFit();
 };
 
 // Upright, the caption stands above the value's own row; turned, beside it
 // in one row. The value is drawn in its own room while a line of it fits
 // there, else at the row's end (turned) or in the caption's room, the
-// caption giving way; where none holds it, in its own. Neither comes nearer
+// caption giving way, else (turned) at the end of both rows; where none
+// holds it, in its own. Neither comes nearer
 // the frame's sides than the margin (3).
 void TestWFaderLayout::placesCaptionAndValue_data()
 {
@@ -130,7 +135,7 @@ void TestWFaderLayout::placesCaptionAndValue_data()
     QTest::addColumn<QRectF>("value");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QRectF>("captionRow");
-    QTest::addColumn<bool>("valueBeside");
+    QTest::addColumn<bool>("turned"); // as the fader tells it
     QTest::addColumn<QRectF>("rowEnd");
     QTest::addColumn<QRectF>("valueRoom");
     QTest::addColumn<bool>("captionGivesWay");
@@ -163,6 +168,10 @@ void TestWFaderLayout::placesCaptionAndValue_data()
     QTest::newRow("turned, in the caption's room")
         << turned << QRectF(20, 30, 300, 20) << QRectF(320, 30, 4, 3) << LongValue << QRectF(20, 30, 300, 20)
         << true << QRectF(312, 30, 8, 20) << QRectF(-297, 0, 297, 20) << true << QRectF(0, 0, 300, 20);
+    QTest::newRow("turned, neither row holds it: the end of both")
+        << QRectF(0, 0, 60, 15) << QRectF(24, 0, 12, 7.5) << QRectF(54, 7, 6, 7) << ShortValue
+        << QRectF(0, 0, 60, 7.5) << true << QRectF(48, 0, 9, 7.5) << QRectF(-14, -7, 17, 14) << false
+        << QRectF(-4, 0, 20, 7.5);
     QTest::newRow("turned, nothing holds it: its own")
         << turned << QRectF(20, 30, 300, 3) << QRectF(320, 30, 4, 3) << LongValue << QRectF(20, 30, 300, 3)
         << true << QRectF(312, 30, 8, 3) << QRectF(0, 0, 4, 3) << false << QRectF(0, 0, 300, 3);
@@ -190,12 +199,12 @@ void TestWFaderLayout::placesCaptionAndValue()
     QFETCH(QRectF, caption);
     QFETCH(QRectF, value);
     QFETCH(QString, text);
+    QFETCH(bool, turned);
     FaderLayoutFixture fx;
     QVERIFY(fx.isReady());
-    fx.bind(frame, caption, value, text);
+    fx.bind(frame, caption, value, text, turned);
 
     QTEST(fx.rect("captionRow"), "captionRow");
-    QTEST(fx.flag("valueBeside"), "valueBeside");
     QTEST(fx.rect("rowEnd"), "rowEnd");
     QTEST(fx.rect("valueRoom"), "valueRoom");
     QTEST(fx.flag("captionGivesWay"), "captionGivesWay");
@@ -247,9 +256,9 @@ void TestWFaderLayout::notifiesOnlyRealChanges()
     FaderLayoutFixture fx;
     QVERIFY(fx.isReady());
     if (turned)
-        fx.bind(QRectF(20, 20, 360, 60), QRectF(20, 30, 300, 20), QRectF(320, 30, 60, 20), ShortValue);
+        fx.bind(QRectF(20, 20, 360, 60), QRectF(20, 30, 300, 20), QRectF(320, 30, 60, 20), ShortValue, true);
     else
-        fx.bind(QRectF(10, 10, 80, 360), QRectF(10, 10, 80, 20), QRectF(10, 350, 80, 20), ShortValue);
+        fx.bind(QRectF(10, 10, 80, 360), QRectF(10, 10, 80, 20), QRectF(10, 350, 80, 20), ShortValue, false);
     const QRectF captionRoom = fx.rect("captionRoom");
     const QRectF valueRoom = fx.rect("valueRoom");
     QVERIFY(!captionRoom.isEmpty());
@@ -268,7 +277,7 @@ void TestWFaderLayout::followsAnItemThatGoes()
 {
     FaderLayoutFixture fx;
     QVERIFY(fx.isReady());
-    fx.bind(QRectF(10, 10, 80, 360), QRectF(10, 10, 80, 20), QRectF(10, 367, 80, 3), ShortValue);
+    fx.bind(QRectF(10, 10, 80, 360), QRectF(10, 10, 80, 20), QRectF(10, 367, 80, 3), ShortValue, false);
     QVERIFY(fx.flag("captionGivesWay"));
 
     fx.caption.reset();
@@ -278,6 +287,26 @@ void TestWFaderLayout::followsAnItemThatGoes()
     QCOMPARE(fx.rect("valueRoom"), QRectF(3, 0, 74, 3));
     delete fx.value.data();
     QCOMPARE(fx.rect("valueRoom"), QRectF());
+}
+
+// The value text gives the layout what it shows, as it changes, and the fit
+// of the Text that draws it.
+void TestWFaderLayout::valueHandsOverItsTextAndFit()
+{
+    FaderLayoutFixture fx;
+    QVERIFY(fx.isReady());
+    fx.bind(QRectF(10, 10, 80, 360), QRectF(10, 10, 80, 20), QRectF(10, 350, 80, 20), ShortValue, false);
+    QCOMPARE(fx.layout->property("valueText").toString(), ShortValue);
+    const auto *pFit = fx.layout->property("valueFit").value<WTextFit *>();
+    QVERIFY(pFit);
+    QVERIFY(pFit->target());
+    QCOMPARE(pFit->target()->parentItem(), fx.value.data());
+    QCOMPARE(pFit->target()->property("text").toString(), ShortValue);
+
+    fx.value->setProperty("text", LongValue);
+    QCOMPARE(fx.layout->property("valueText").toString(), LongValue);
+    delete fx.value.data();
+    QCOMPARE(fx.layout->property("valueFit").value<WTextFit *>(), nullptr);
 }
 
 VVB_TEST_MAIN(TestWFaderLayout)

@@ -779,22 +779,16 @@ void TestWWidget::spareFrameGoesWithItsOverlay()
 
 void TestWWidget::handlesKeepOffATextMadeLater_data()
 {
-    QTest::addColumn<QString>("colour"); // the text's
-    QTest::addColumn<bool>("later");     // made once the frame shows (as a loader's), else before
-    QTest::addColumn<bool>("kept");      // the handle leaves it; else it stays across its edge's middle
-    QTest::newRow("drawn") << "black" << false << true;
-    QTest::newRow("drawn, made later") << "black" << true << true;
-    // It shows nothing: what it holds is drawn by another item, if at all.
-    QTest::newRow("transparent") << "transparent" << false << false;
+    QTest::addColumn<bool>("later"); // made once the frame shows (as a loader's), else before
+    QTest::newRow("drawn") << false;
+    QTest::newRow("drawn, made later") << true;
 }
 
 // A text of the widget's that runs past its right edge at the middle: the
 // handle keeps off it there too, whenever the text was made.
 void TestWWidget::handlesKeepOffATextMadeLater()
 {
-    QFETCH(QString, colour);
     QFETCH(bool, later);
-    QFETCH(bool, kept);
     QmlControl qc;
     WWidget *pFrame = readWidget(qc.control, QStringLiteral("frame"),
                                  {{QStringLiteral("width"), QStringLiteral("80")},
@@ -803,8 +797,7 @@ void TestWWidget::handlesKeepOffATextMadeLater()
     // Its line as high as the widget, from its middle to past its right edge.
     QQmlComponent component(qc.fx.engine());
     component.setData(QStringLiteral("import QtQuick\nText { x: 40; width: 30; height: 40; font.pixelSize: 36; "
-                                     "verticalAlignment: Text.AlignVCenter; text: \"Mics\"; color: \"%1\" }")
-                          .arg(colour)
+                                     "verticalAlignment: Text.AlignVCenter; text: \"Mics\" }")
                           .toUtf8(),
                       QUrl());
     std::unique_ptr<QObject> pObject(component.create(qc.fx.context()));
@@ -825,12 +818,8 @@ void TestWWidget::handlesKeepOffATextMadeLater()
     const QRectF text = pOverlay->mapRectFromItem(pText, pText->boundingRect());
     QVERIFY2(text.right() > 100 && text.intersects(across), qPrintable(TestSupport::rectText(text)));
     QCoreApplication::sendPostedEvents();
-    if (kept)
-        QVERIFY2(!pOverlay->rightHandle().intersects(text),
-                 qPrintable(TestSupport::rectText(pOverlay->rightHandle()) + QLatin1Char(' ')
-                            + TestSupport::rectText(text)));
-    else
-        QCOMPARE(pOverlay->rightHandle(), across);
+    QVERIFY2(!pOverlay->rightHandle().intersects(text),
+             qPrintable(TestSupport::rectText(pOverlay->rightHandle()) + QLatin1Char(' ') + TestSupport::rectText(text)));
 }
 
 VVB_TEST_MAIN(TestWWidget)
