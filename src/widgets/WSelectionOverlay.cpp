@@ -19,6 +19,15 @@ namespace {
 // Between a handle or the outline and a text it keeps off.
 constexpr qreal HandleClearance = 1;
 
+// Whether a handle there keeps its clearance off every obstacle.
+bool isClear(const QRectF &handle, const QList<QRectF> &obstacles)
+{
+    return std::none_of(obstacles.cbegin(), obstacles.cend(), [&handle](const QRectF &obstacle) {
+        return obstacle.left() - HandleClearance < handle.right() && obstacle.right() + HandleClearance > handle.left()
+               && obstacle.top() - HandleClearance < handle.bottom() && obstacle.bottom() + HandleClearance > handle.top();
+    });
+}
+
 // A handle on the right edge of a box (the bottom edge works seen across):
 // across the edge at its middle, else slid along the edge to the place
 // nearest the middle that keeps clear of the obstacles, else moved out past
@@ -57,7 +66,33 @@ QRectF handleOnEdge(const QSizeF &box, qreal size, qreal limit, const QList<QRec
         if (obstacle.top() - HandleClearance < middle + size && obstacle.bottom() + HandleClearance > middle)
             out = qMax(out, obstacle.right() + HandleClearance);
     }
-    return QRectF(qMin(out, limit), middle, size, size);
+    const QRectF past(qMin(out, limit), middle, size, size);
+    if (isClear(past, obstacles))
+        return past;
+    // Held back by the limit it would stand on a text there, maybe one
+    // that is not across the middle: it goes to the place nearest the edge,
+    // then nearest the middle, that keeps off every text, on the box.
+    QList<qreal> lefts{past.left()};
+    for (const QRectF &obstacle : obstacles) {
+        lefts << obstacle.left() - HandleClearance - size << obstacle.right() + HandleClearance;
+        tops << obstacle.top() - HandleClearance - size << obstacle.bottom() + HandleClearance;
+    }
+    std::optional<QRectF> nearest;
+    const auto distance = [left, middle](const QRectF &handle) {
+        return std::make_pair(qAbs(handle.left() - left), qAbs(handle.top() - middle));
+    };
+    for (const qreal x : std::as_const(lefts)) {
+        if (x > limit || x < qMin(qreal(0), left))
+            continue;
+        for (const qreal top : std::as_const(tops)) {
+            const QRectF handle(x, top, size, size);
+            if (top >= lowest && top <= highest && isClear(handle, obstacles)
+                && (!nearest || distance(handle) < distance(*nearest)))
+                nearest = handle;
+        }
+    }
+    // Where no place keeps off them all it stays past those across the middle.
+    return nearest.value_or(past);
 }
 
 } // namespace

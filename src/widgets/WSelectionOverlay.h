@@ -73,7 +73,8 @@ public:
     // none. Each stands across the middle of its edge where that keeps off
     // the widget's texts, else across the edge nearest the middle where that
     // does, else moved out past the texts, those drawn past the edge too;
-    // on the canvas's layer it stays whole on the canvas.
+    // on the canvas's layer it stays whole on the canvas, where held back
+    // at its border it takes the place nearest the edge clear of them all.
     QRectF rightHandle() const { return m_rightHandle; }
     QRectF bottomHandle() const { return m_bottomHandle; }
     // Where the frame draws its outline, in the overlay's coordinates: the
