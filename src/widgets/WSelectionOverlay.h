@@ -132,6 +132,9 @@ private:
     void schedulePlacing();
     void forgetPlacing();
     void placeOutline(const QList<QRectF> &texts);
+    // Sets the frame's parts where the handles and the outline go.
+    void placeParts();
+    void forgetParts();
     // Follows the texts the widget draws while its handles may show: a text
     // laid out anew may move a handle or the outline.
     void followTexts();
@@ -151,6 +154,12 @@ private:
     QPointer<MQmlInterface> m_pBridge;
     QPointer<QQuickItem> m_pFollowed;
     QPointer<QQuickItem> m_pDecoration;
+    // The frame's parts, found by their names when it is taken.
+    QPointer<QQuickItem> m_pOutlinePart;
+    QPointer<QQuickItem> m_pRightPart;
+    QPointer<QQuickItem> m_pBottomPart;
+    QPointer<QQuickItem> m_pRightGrip;
+    QPointer<QQuickItem> m_pBottomGrip;
     QList<QMetaObject::Connection> m_placeConnections;
     QList<QPointer<QQuickItem>> m_companions;
     QList<QPointer<QQuickItem>> m_texts;
