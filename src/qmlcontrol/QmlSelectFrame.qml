@@ -3,19 +3,16 @@ import wselectionoverlay
 
 // The drag frame of a selected widget, with a right and a bottom resize
 // handle across or past its edges. Its overlay places it over the widget,
-// sets its size and says where the handles go; a press on a handle is handed
-// to the overlay, which runs the resize. Made for every widget a paste
-// selects: plain items only.
+// sets its size and places its parts, found by their names: the outline,
+// the handles and the grips at the handles' places across the middle of
+// the edges. A press on a handle is handed to the overlay, which runs the
+// resize. Made for every widget a paste selects: plain items, and no
+// binding that follows the overlay, which sets each part once a frame.
 Item {
     id: frame
 
-    // Set by the bridge that hands the frame to an overlay; without one the
-    // frame draws no handles.
+    // Set by the bridge that hands the frame to an overlay.
     property WSelectionOverlay overlay: null
-    readonly property rect rightHandle: overlay ? overlay.rightHandle : Qt.rect(0, 0, 0, 0)
-    readonly property rect bottomHandle: overlay ? overlay.bottomHandle : Qt.rect(0, 0, 0, 0)
-    // False on a control held by a drop site: the frame shows, the handles not.
-    readonly property bool editable: overlay !== null && overlay.enableedit
 
     // Hands the presses on a handle to the overlay, in the overlay's coordinates.
     component HandleGrip: MouseArea {
@@ -33,32 +30,22 @@ Item {
     // text there: a press at that place still resizes, wherever the handle
     // is drawn.
     HandleGrip {
+        objectName: "rightGrip"
         edge: Qt.RightEdge
-        x: frame.width - width / 2
-        y: frame.height / 2 - height / 2
-        width: frame.rightHandle.width
-        height: frame.rightHandle.height
-        visible: frame.editable
+        visible: false
     }
 
     HandleGrip {
+        objectName: "bottomGrip"
         edge: Qt.BottomEdge
-        x: frame.width / 2 - width / 2
-        y: frame.height - height / 2
-        width: frame.bottomHandle.width
-        height: frame.bottomHandle.height
-        visible: frame.editable
+        visible: false
     }
 
-    // Around the widget's box, and past a text the widget draws beyond it.
+    // Around the widget's box, and past a text the widget draws beyond it;
+    // the overlay says its line's width.
     Rectangle {
         objectName: "outline"
-        x: frame.overlay ? frame.overlay.outline.x : 0
-        y: frame.overlay ? frame.overlay.outline.y : 0
-        width: frame.overlay ? frame.overlay.outline.width : frame.width
-        height: frame.overlay ? frame.overlay.outline.height : frame.height
         color: "transparent"
-        border.width: frame.overlay ? frame.overlay.outlineWidth : 2
         border.color: intrf.accentColor
     }
 
@@ -67,12 +54,8 @@ Item {
     // the area it repaints, which made pasting a large block slow.
     Rectangle {
         objectName: "rightHandle"
-        x: frame.rightHandle.x
-        y: frame.rightHandle.y
-        width: frame.rightHandle.width
-        height: frame.rightHandle.height
         color: intrf.handleColor
-        visible: frame.editable
+        visible: false
 
         HandleGrip {
             anchors.fill: parent
@@ -82,12 +65,8 @@ Item {
 
     Rectangle {
         objectName: "bottomHandle"
-        x: frame.bottomHandle.x
-        y: frame.bottomHandle.y
-        width: frame.bottomHandle.width
-        height: frame.bottomHandle.height
         color: intrf.handleColor
-        visible: frame.editable
+        visible: false
 
         HandleGrip {
             anchors.fill: parent

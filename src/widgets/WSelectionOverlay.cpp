@@ -2,6 +2,8 @@
 
 #include "widgets/MQmlInterface.h"
 
+#include <QColor>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -17,6 +19,17 @@ namespace {
 
 // Between a handle or the outline and a text it keeps off.
 constexpr qreal HandleClearance = 1;
+
+// Whether a handle there keeps its clearance off every obstacle.
+bool isClear(const QRectF &handle, const QList<QRectF> &obstacles)
+{
+    return std::none_of(obstacles.cbegin(), obstacles.cend(), [&handle](const QRectF &obstacle) {
+        return obstacle.left() - HandleClearance < handle.right()
+               && obstacle.right() + HandleClearance > handle.left()
+               && obstacle.top() - HandleClearance < handle.bottom()
+               && obstacle.bottom() + HandleClearance > handle.top();
+    });
+}
 
 // A handle on the right edge of a box (the bottom edge works seen across):
 // across the edge at its middle, else slid along the edge to the place
@@ -56,7 +69,63 @@ QRectF handleOnEdge(const QSizeF &box, qreal size, qreal limit, const QList<QRec
         if (obstacle.top() - HandleClearance < middle + size && obstacle.bottom() + HandleClearance > middle)
             out = qMax(out, obstacle.right() + HandleClearance);
     }
-    return QRectF(qMin(out, limit), middle, size, size);
+    const QRectF past(qMin(out, limit), middle, size, size);
+    if (isClear(past, obstacles))
+        return past;
+    // Held back by the limit it would stand on a text there, maybe one
+    // that is not across the middle: it goes to the place nearest the edge,
+    // then nearest the middle, that keeps off every text, on the box.
+    QList<qreal> lefts{past.left()};
+    for (const QRectF &obstacle : obstacles) {
+        lefts << obstacle.left() - HandleClearance - size << obstacle.right() + HandleClearance;
+        tops << obstacle.top() - HandleClearance - size << obstacle.bottom() + HandleClearance;
+    }
+    std::optional<QRectF> nearest;
+    const auto distance = [left, middle](const QRectF &handle) {
+        return std::make_pair(qAbs(handle.left() - left), qAbs(handle.top() - middle));
+    };
+    for (const qreal x : std::as_const(lefts)) {
+        if (x > limit || x < qMin(qreal(0), left))
+            continue;
+        for (const qreal top : std::as_const(tops)) {
+            const QRectF handle(x, top, size, size);
+            if (top >= lowest && top <= highest && isClear(handle, obstacles)
+                && (!nearest || distance(handle) < distance(*nearest)))
+                nearest = handle;
+        }
+    }
+    // Where no place keeps off them all it stays past those across the middle.
+    return nearest.value_or(past);
+}
+
+// The text types the overlay keeps the handles off.
+const char *const TextTypes[] = {"QQuickText", "QQuickTextInput", "QQuickTextEdit"};
+
+bool isTextType(const QMetaObject *pMeta)
+{
+    return std::any_of(std::cbegin(TextTypes), std::cend(TextTypes),
+                       [pMeta](const char *type) { return qstrcmp(pMeta->className(), type) == 0; });
+}
+
+// The signals a text tells a new layout by, looked up once for each text
+// type: a paste follows the texts of every widget it adds. Read from the
+// type's own meta-object, as one made by QML may be the item's alone.
+const QList<QMetaMethod> &layoutSignals(const QMetaObject *pMeta)
+{
+    static QHash<const QMetaObject *, QList<QMetaMethod>> s_notifiers;
+    while (pMeta && !isTextType(pMeta))
+        pMeta = pMeta->superClass();
+    auto found = s_notifiers.constFind(pMeta);
+    if (found == s_notifiers.cend()) {
+        QList<QMetaMethod> notifiers;
+        for (const char *name : {"text", "contentWidth", "contentHeight", "width", "height", "visible"}) {
+            const QMetaProperty property = pMeta ? pMeta->property(pMeta->indexOfProperty(name)) : QMetaProperty();
+            if (property.hasNotifySignal())
+                notifiers << property.notifySignal();
+        }
+        found = s_notifiers.insert(pMeta, notifiers);
+    }
+    return *found;
 }
 
 } // namespace
@@ -127,6 +196,7 @@ void WSelectionOverlay::setEnableEdit(bool enable)
         return;
     m_bEnableEdit = enable;
     decorationChanged();
+    placeParts();
     emit enableEditChanged();
 }
 
@@ -145,6 +215,18 @@ void WSelectionOverlay::decorationChanged()
         releaseDecoration();
     } else if (!m_pDecoration && m_pBridge) {
         m_pDecoration = m_pBridge->takeSelectionFrame(this);
+        if (QQuickItem *pFrame = m_pDecoration) {
+            const auto part = [pFrame](const char *name) {
+                return pFrame->findChild<QQuickItem *>(QLatin1String(name));
+            };
+            m_pOutlinePart = part("outline");
+            m_pRightPart = part("rightHandle");
+            m_pBottomPart = part("bottomHandle");
+            m_pRightGrip = part("rightGrip");
+            m_pBottomGrip = part("bottomGrip");
+            if (QObject *pBorder = m_pOutlinePart ? m_pOutlinePart->property("border").value<QObject *>() : nullptr)
+                pBorder->setProperty("width", OutlineWidth);
+        }
         followTexts();
         followPlace();
         // The frame shows with its handles in place.
@@ -198,6 +280,7 @@ void WSelectionOverlay::releaseDecoration()
 {
     forgetPlace();
     forgetTexts();
+    forgetParts();
     QQuickItem *pDecoration = std::exchange(m_pDecoration, nullptr);
     if (pDecoration && m_pBridge)
         m_pBridge->giveBackSelectionFrame(pDecoration);
@@ -294,11 +377,52 @@ void WSelectionOverlay::placeHandles()
             pHandle->moveTop(qMax(canvas.top(), qMin(pHandle->top(), canvas.bottom() - handle)));
         }
     }
-    if (right == m_rightHandle && bottom == m_bottomHandle)
-        return;
+    const bool moved = right != m_rightHandle || bottom != m_bottomHandle;
     m_rightHandle = right;
     m_bottomHandle = bottom;
-    emit handlesChanged();
+    // The grips across the edges' middles follow the widget's size too.
+    placeParts();
+    if (moved)
+        emit handlesChanged();
+}
+
+// The frame's parts are set here rather than bound to the overlay in QML:
+// a paste selects every widget it adds, and the bindings of their frames
+// cost more than the rest of the selection.
+void WSelectionOverlay::placeParts()
+{
+    const bool editable = m_bEnableEdit;
+    if (QQuickItem *pOutline = m_pOutlinePart) {
+        pOutline->setPosition(m_outline.topLeft());
+        pOutline->setSize(m_outline.size());
+    }
+    for (const auto &[pPart, rect] : {std::pair{m_pRightPart.data(), m_rightHandle},
+                                      std::pair{m_pBottomPart.data(), m_bottomHandle}}) {
+        if (pPart) {
+            pPart->setPosition(rect.topLeft());
+            pPart->setSize(rect.size());
+            pPart->setVisible(editable);
+        }
+    }
+    if (QQuickItem *pGrip = m_pRightGrip) {
+        pGrip->setSize(m_rightHandle.size());
+        pGrip->setPosition(QPointF(width() - pGrip->width() / 2, height() / 2 - pGrip->height() / 2));
+        pGrip->setVisible(editable);
+    }
+    if (QQuickItem *pGrip = m_pBottomGrip) {
+        pGrip->setSize(m_bottomHandle.size());
+        pGrip->setPosition(QPointF(width() / 2 - pGrip->width() / 2, height() - pGrip->height() / 2));
+        pGrip->setVisible(editable);
+    }
+}
+
+void WSelectionOverlay::forgetParts()
+{
+    m_pOutlinePart = nullptr;
+    m_pRightPart = nullptr;
+    m_pBottomPart = nullptr;
+    m_pRightGrip = nullptr;
+    m_pBottomGrip = nullptr;
 }
 
 // The outline drawn around the widget's box crossed the letters of a text
@@ -393,7 +517,7 @@ void WSelectionOverlay::followTexts()
         }
     }
     QSet<QQuickItem *> placing;
-    const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("onTextLaidOut()"));
+    static const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("onTextLaidOut()"));
     while (!items.isEmpty()) {
         QQuickItem *pItem = items.takeLast();
         if (!pItem || qobject_cast<WSelectionOverlay *>(pItem))
@@ -401,15 +525,12 @@ void WSelectionOverlay::followTexts()
         items << pItem->childItems();
         m_textConnections << connect(pItem, &QQuickItem::childrenChanged, this, &WSelectionOverlay::onTextsChanged,
                                      Qt::QueuedConnection);
-        if (!pItem->inherits("QQuickText") && !pItem->inherits("QQuickTextInput") && !pItem->inherits("QQuickTextEdit"))
+        const auto isType = [pItem](const char *type) { return pItem->inherits(type); };
+        if (std::none_of(std::cbegin(TextTypes), std::cend(TextTypes), isType))
             continue;
         m_texts << pItem;
-        for (const char *name : {"text", "contentWidth", "contentHeight", "width", "height", "visible"}) {
-            const QMetaObject *pMeta = pItem->metaObject();
-            const QMetaProperty property = pMeta->property(pMeta->indexOfProperty(name));
-            if (property.hasNotifySignal())
-                m_textConnections << connect(pItem, property.notifySignal(), this, slot);
-        }
+        for (const QMetaMethod &signal : layoutSignals(pItem->metaObject()))
+            m_textConnections << connect(pItem, signal, this, slot);
         // Up to its widget's item, which moves apart from this one's when it is another widget's.
         for (QQuickItem *pPlace = pItem; pPlace; pPlace = pPlace->parentItem()) {
             placing.insert(pPlace);

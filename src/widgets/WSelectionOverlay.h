@@ -73,7 +73,8 @@ public:
     // none. Each stands across the middle of its edge where that keeps off
     // the widget's texts, else across the edge nearest the middle where that
     // does, else moved out past the texts, those drawn past the edge too;
-    // on the canvas's layer it stays whole on the canvas.
+    // on the canvas's layer it stays whole on the canvas, where held back
+    // at its border it takes the place nearest the edge clear of them all.
     QRectF rightHandle() const { return m_rightHandle; }
     QRectF bottomHandle() const { return m_bottomHandle; }
     // Where the frame draws its outline, in the overlay's coordinates: the
@@ -131,6 +132,9 @@ private:
     void schedulePlacing();
     void forgetPlacing();
     void placeOutline(const QList<QRectF> &texts);
+    // Sets the frame's parts where the handles and the outline go.
+    void placeParts();
+    void forgetParts();
     // Follows the texts the widget draws while its handles may show: a text
     // laid out anew may move a handle or the outline.
     void followTexts();
@@ -150,6 +154,12 @@ private:
     QPointer<MQmlInterface> m_pBridge;
     QPointer<QQuickItem> m_pFollowed;
     QPointer<QQuickItem> m_pDecoration;
+    // The frame's parts, found by their names when it is taken.
+    QPointer<QQuickItem> m_pOutlinePart;
+    QPointer<QQuickItem> m_pRightPart;
+    QPointer<QQuickItem> m_pBottomPart;
+    QPointer<QQuickItem> m_pRightGrip;
+    QPointer<QQuickItem> m_pBottomGrip;
     QList<QMetaObject::Connection> m_placeConnections;
     QList<QPointer<QQuickItem>> m_companions;
     QList<QPointer<QQuickItem>> m_texts;

@@ -35,7 +35,7 @@ vvb_add_test(tst_designcopy tst_designcopy.cpp)
 vvb_add_test(tst_twoeditors tst_twoeditors.cpp)
 vvb_add_test(tst_handlesfollow tst_handlesfollow.cpp COST 20)
 # No handle is drawn over a caption, read as drawn.
-vvb_test_draws_texts(tst_handlesfollow ROWS handlesKeepOffTheCaption)
+vvb_test_draws_texts(tst_handlesfollow ROWS handlesKeepOffTheCaption handleHeldAtTheCanvasBorderKeepsOffTheText)
 vvb_add_test(tst_strayreturn tst_strayreturn.cpp)
 vvb_add_test(tst_openedasitwas tst_openedasitwas.cpp)
 vvb_add_test(tst_tallcanvas tst_tallcanvas.cpp PARTS 3)

@@ -10,6 +10,7 @@
 #include "support/EditorFixture.h"
 #include "support/KeyAnswer.h"
 #include "support/TestMain.h"
+#include "support/TestSupport.h"
 #include "widgets/WWidget.h"
 
 #include <QAbstractButton>
@@ -214,6 +215,20 @@ void TestDropSites::occupiedPlaceAsksWhateverIsSelected()
         // The click lands on what the place holds, whose frame then shows.
         editor.click(onSite);
         QCOMPARE(editor.model()->selectTool()->selection(), QList<CControl *>({pHeld.data()}));
+        // The place sets its size: the frame shows its outline, and no handle or grip takes a press.
+        QVERIFY(TestSupport::waitForFrame(editor.view()));
+        int outlines = 0;
+        for (const QPointer<WWidget> &pWidget : pHeld->widgets()) {
+            const QObject *pOverlay = pWidget ? pWidget->selection() : nullptr;
+            for (const QQuickItem *pPart : pOverlay ? pOverlay->findChildren<QQuickItem *>() : QList<QQuickItem *>()) {
+                const QString name = pPart->objectName();
+                if (name == QLatin1String("outline") && pPart->isVisible() && pPart->width() > 0)
+                    ++outlines;
+                const bool resizes = name.endsWith(QLatin1String("Handle")) || name.endsWith(QLatin1String("Grip"));
+                QVERIFY2(!pPart->isVisible() || !resizes, qPrintable(name));
+            }
+        }
+        QVERIFY(outlines > 0);
     } else if (selected == QLatin1String("other")) {
         CControl *pOther = pPanel->findByName(other);
         QVERIFY(pOther);

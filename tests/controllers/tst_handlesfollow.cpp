@@ -93,6 +93,8 @@ private slots:
     void handleOverANeighbourStaysOnTop();
     void handlesKeepOffTheCaption_data();
     void handlesKeepOffTheCaption();
+    void handleHeldAtTheCanvasBorderKeepsOffTheText_data();
+    void handleHeldAtTheCanvasBorderKeepsOffTheText();
     void endSizeHangsOnWhereThePointerEnds_data();
     void endSizeHangsOnWhereThePointerEnds();
     void smallControlKeepsItsMiddleToMove_data();
@@ -471,6 +473,64 @@ void TestHandlesFollow::handlesKeepOffTheCaption()
                                     .arg(step)));
         }
     }
+}
+
+void TestHandlesFollow::handleHeldAtTheCanvasBorderKeepsOffTheText_data()
+{
+    QTest::addColumn<QString>("inches");
+    QTest::addColumn<QString>("ratio");
+    QTest::newRow("2.5 inches 4:3") << "2.5" << "4:3";
+    QTest::newRow("6 inches 16:9") << "6" << "16:9";
+}
+
+// A label dragged as far as it goes past a small canvas's right border,
+// then narrowed by its right handle until its text runs across the border:
+// the handle is held on the canvas, where the text runs across the label's
+// whole height and no place past the text is left. The handle keeps off
+// every letter, drawn with either font set.
+void TestHandlesFollow::handleHeldAtTheCanvasBorderKeepsOffTheText()
+{
+    QFETCH(QString, inches);
+    QFETCH(QString, ratio);
+    EditorFixture editor;
+    QVERIFY(editor.isReady());
+    QVERIFY(editor.setCanvas(inches, QStringLiteral("Portrait"), false, ratio));
+    EditorSteps user(&editor);
+    QVERIFY(user.run(QStringLiteral("graphic Label 10 10")));
+    const QQuickItem *pArea = editor.model()->qmlRootItem();
+    QVERIFY(user.run(QStringLiteral("drag 0 %1 0").arg(2 * int(pArea->width()))));
+    const QPointer<CControl> pControl = editor.panel()->childAt(0);
+    QVERIFY(pControl);
+    const QRectF before = pControl->bounds();
+    QVERIFY2(before.right() > pArea->width(), qPrintable(TestSupport::rectText(before)));
+
+    // Its middle, where the text is drawn, brought to the border.
+    QQuickItem *pHandle = shownHandle(pControl, "rightHandle");
+    QVERIFY(pHandle);
+    const qreal narrower = 2 * (pArea->width() - before.x()) - before.width();
+    const int by = qRound(pArea->mapToScene(QPointF(narrower, 0)).x() - pArea->mapToScene(QPointF()).x());
+    const QPoint from = pHandle->mapToScene(QPointF(pHandle->width() / 2, pHandle->height() / 2)).toPoint();
+    editor.drag(from, QPoint(by, 0), qAbs(by) / 2);
+    const auto narrowed = [&]() {
+        const QRectF now = pControl->bounds();
+        return now.width() < before.width() - 10 && now.left() < pArea->width() && now.right() > pArea->width();
+    };
+    QTRY_VERIFY2(narrowed(), qPrintable(TestSupport::rectText(pControl->bounds())));
+    QVERIFY(TestSupport::waitForFrame(editor.view()));
+
+    const QList<QQuickItem *> handles = shownHandles(pControl);
+    QVERIFY(!handles.isEmpty());
+    const QRectF window(QPointF(), editor.view()->size());
+    for (const QQuickItem *pShown : handles) {
+        const QRectF drawn = pShown->mapRectToScene(QRectF(0, 0, pShown->width(), pShown->height()));
+        QVERIFY2(window.contains(drawn), qPrintable(pShown->objectName() + QLatin1Char(' ') + TestSupport::rectText(drawn)));
+    }
+    const QList<QQuickItem *> texts = DrawnCaptions::shownTexts(pControl);
+    QVERIFY(!texts.isEmpty());
+    const QList<int> crossed = TextInk::covered(editor.view(), texts, handles);
+    for (int i = 0; i < texts.size(); ++i)
+        QVERIFY2(crossed.value(i) == 0, qPrintable(DrawnCaptions::described(texts.at(i))
+                                                   + QStringLiteral(": %1 pixels under a handle").arg(crossed.value(i))));
 }
 
 void TestHandlesFollow::endSizeHangsOnWhereThePointerEnds_data()
