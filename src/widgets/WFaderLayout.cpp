@@ -166,8 +166,7 @@ void WFaderLayout::update()
                     where = Caption;
                     place = shared;
                 } else if (beside) {
-                    // Neither row holds a line: the end third of both does, over the end of the
-                    // knob's travel, rather than no value.
+                    // Neither row holds a line: both are, at the row's end, rather than no value.
                     const qreal end = captionRow.width() / 3;
                     const QRectF across = insideFrame(QRectF(captionRow.x() + captionRow.width() - end, captionRow.y(), end,
                                                              m_pValue->y() + m_pValue->height() - captionRow.y()));
