@@ -165,15 +165,6 @@ void WFaderLayout::update()
                 if (holdsValue(shared)) {
                     where = Caption;
                     place = shared;
-                } else if (beside) {
-                    // Neither row holds a line: both are, at the row's end, rather than no value.
-                    const qreal end = captionRow.width() / 3;
-                    const QRectF across = insideFrame(QRectF(captionRow.x() + captionRow.width() - end, captionRow.y(), end,
-                                                             m_pValue->y() + m_pValue->height() - captionRow.y()));
-                    if (holdsValue(across)) {
-                        where = Across;
-                        place = across;
-                    }
                 }
             }
         }
@@ -183,8 +174,8 @@ void WFaderLayout::update()
     QRectF captionRoom;
     if (m_pCaption) {
         QRectF row = captionRow;
-        if (where == RowEnd || where == Across) {
-            const qreal kept = std::max<qreal>(0, row.width() - 2 * (row.x() + row.width() - place.x()));
+        if (where == RowEnd) {
+            const qreal kept = std::max<qreal>(0, row.width() - 2 * (row.x() + row.width() - rowEnd.x()));
             row = QRectF(row.x() + (row.width() - kept) / 2, row.y(), kept, row.height());
         }
         captionRoom = row.translated(-m_pCaption->x(), -m_pCaption->y());

@@ -15,9 +15,7 @@
 // there, the caption giving way; stacked above the value's row, as upright,
 // the caption's row adds to it; beside it, as turned, the value first takes
 // the end of the caption's row, the caption keeping its middle, and only
-// then the caption's whole room; where none holds a line, the end third of
-// the caption's row and its own together, over the end of the knob's
-// travel, rather than no value. Neither text comes nearer the frame's sides
+// then the caption's whole room. Neither text comes nearer the frame's sides
 // than the caption's margin. The value's text is measured by the fit of the
 // Text that draws it; the fader tells whether it is turned, the value text
 // hands its text and fit over.
@@ -53,9 +51,8 @@ class WFaderLayout : public QObject
     Q_PROPERTY(QRectF captionRoom READ captionRoom NOTIFY captionRoomChanged)
 
 public:
-    // Its own row, the end of the caption's row, the caption's whole room,
-    // the end of the turned fader's rows together.
-    enum Where { Own, RowEnd, Caption, Across };
+    // Its own row, the end of the caption's row, the caption's whole room.
+    enum Where { Own, RowEnd, Caption };
     Q_ENUM(Where)
 
     explicit WFaderLayout(QObject *pParent = nullptr);

@@ -1176,13 +1176,6 @@ void TestCaptionFit::faderKeepsItsValueWhenSmall_data()
         << smaller + lobby + mics + sized.arg(37).arg(166) + turned << "Mics 1-4";
     QTest::newRow("7.5 inch landscape, turned, 162x38") << smaller + lobby + mics + turned + sized.arg(162).arg(38)
                                                         << "Mics 1-4";
-    // Too low for a line in either of its rows, its value takes the end of them both.
-    QTest::newRow("4 inch landscape, turned, 65x15")
-        << QStringLiteral("canvas 4 Landscape; ") + lobby + mics + turned + sized.arg(65).arg(15) << QString();
-    QTest::newRow("7.5 inch landscape, turned, 162x38, then 4 inch, 65x15")
-        << smaller + lobby + mics + turned + sized.arg(162).arg(38) + QStringLiteral("; canvas 4 Landscape; select 0")
-               + sized.arg(65).arg(15)
-        << QString();
 }
 
 // A fader made small keeps its value, whole and readable, wherever a line of

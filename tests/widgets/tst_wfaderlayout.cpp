@@ -125,8 +125,7 @@ private slots:
 // Upright, the caption stands above the value's own row; turned, beside it
 // in one row. The value is drawn in its own room while a line of it fits
 // there, else at the row's end (turned) or in the caption's room, the
-// caption giving way, else (turned) at the end of both rows; where none
-// holds it, in its own. Neither comes nearer
+// caption giving way; where none holds it, in its own. Neither comes nearer
 // the frame's sides than the margin (3).
 void TestWFaderLayout::placesCaptionAndValue_data()
 {
@@ -168,10 +167,6 @@ void TestWFaderLayout::placesCaptionAndValue_data()
     QTest::newRow("turned, in the caption's room")
         << turned << QRectF(20, 30, 300, 20) << QRectF(320, 30, 4, 3) << LongValue << QRectF(20, 30, 300, 20)
         << true << QRectF(312, 30, 8, 20) << QRectF(-297, 0, 297, 20) << true << QRectF(0, 0, 300, 20);
-    QTest::newRow("turned, neither row holds it: the end of both")
-        << QRectF(0, 0, 60, 15) << QRectF(24, 0, 12, 7.5) << QRectF(54, 7, 6, 7) << ShortValue
-        << QRectF(0, 0, 60, 7.5) << true << QRectF(48, 0, 9, 7.5) << QRectF(-14, -7, 17, 14) << false
-        << QRectF(-4, 0, 20, 7.5);
     QTest::newRow("turned, nothing holds it: its own")
         << turned << QRectF(20, 30, 300, 3) << QRectF(320, 30, 4, 3) << LongValue << QRectF(20, 30, 300, 3)
         << true << QRectF(312, 30, 8, 3) << QRectF(0, 0, 4, 3) << false << QRectF(0, 0, 300, 3);
