@@ -123,6 +123,10 @@ private:
     // Whether the control stands where the grip puts it, within half a grid step.
     bool standsAt(const CControl *pControl, const QPointF &place, QString *pWhy) const;
 
+    // Whether the standing control's place and size are typed on its Properties page.
+    bool typeBounds(const QRect &bounds);
+    // Every box that shows from now on is told in the list and answered with Return.
+    static void answerBoxesWithReturn(QStringList *pShown);
     std::unique_ptr<EditorFixture> m_pEditor;
 };
 
@@ -204,6 +208,23 @@ bool TestTallCanvas::clickToTheEnd(QScrollBar *pBar)
     for (int click = 0; click < 200 && pBar->value() < pBar->maximum(); ++click)
         QTest::mouseClick(pBar, Qt::LeftButton, Qt::NoModifier, end);
     return pBar->value() == pBar->maximum() && pBar->maximum() > 0;
+}
+
+bool TestTallCanvas::typeBounds(const QRect &bounds)
+{
+    EditorFixture &editor = *m_pEditor;
+    return editor.typeInto("m_pXPosEdit", QString::number(bounds.x()))
+           && editor.typeInto("m_pYPosEdit", QString::number(bounds.y()))
+           && editor.typeInto("m_pWidthEdit", QString::number(bounds.width()))
+           && editor.typeInto("m_pHeightEdit", QString::number(bounds.height()));
+}
+
+void TestTallCanvas::answerBoxesWithReturn(QStringList *pShown)
+{
+    DMessageBox::setBoxResponder([pShown](QMessageBox *pBox) {
+        *pShown << pBox->text();
+        KeyAnswer::type(pBox, Qt::Key_Return);
+    });
 }
 
 void TestTallCanvas::bottomControlReachedByScrolling()
@@ -576,10 +597,7 @@ void TestTallCanvas::droppedLowComesClearOfOthersOrTells()
     QTRY_VERIFY(editor.page());
     const int left = wholeWidth ? 0 : qRound(dropX) + 40;
     const int top = qRound(area.height()) - 300;
-    QVERIFY(editor.typeInto("m_pXPosEdit", QString::number(left)));
-    QVERIFY(editor.typeInto("m_pYPosEdit", QString::number(top)));
-    QVERIFY(editor.typeInto("m_pWidthEdit", QString::number(int(area.width()) - left)));
-    QVERIFY(editor.typeInto("m_pHeightEdit", QStringLiteral("100")));
+    QVERIFY(typeBounds(QRect(left, top, int(area.width()) - left, 100)));
     const QRectF label = pLabel->bounds();
     QVERIFY2(qAbs(label.left() - left) < 0.01 && qAbs(label.top() - top) < 0.01
                  && qAbs(label.bottom() - (area.height() - 200)) < 1.0 && label.right() > area.width() - 1.0,
@@ -588,10 +606,7 @@ void TestTallCanvas::droppedLowComesClearOfOthersOrTells()
     const int undoBefore = BCommandProcessor::instance()->undoCount();
 
     QStringList shown;
-    DMessageBox::setBoxResponder([&shown](QMessageBox *pBox) {
-        shown << pBox->text();
-        KeyAnswer::type(pBox, Qt::Key_Return);
-    });
+    answerBoxesWithReturn(&shown);
     const QPointF dropInArea(dropX, area.height() - dropAbove);
     const QPoint dropAt = pArea->mapToScene(dropInArea).toPoint();
     QVERIFY(shows(dropAt));
@@ -661,10 +676,7 @@ void TestTallCanvas::dropOnARowLandsOnThePanel()
     const int steps = BCommandProcessor::instance()->undoCount();
 
     QStringList shown;
-    DMessageBox::setBoxResponder([&shown](QMessageBox *pBox) {
-        shown << pBox->text();
-        KeyAnswer::type(pBox, Qt::Key_Return);
-    });
+    answerBoxesWithReturn(&shown);
     const bool link = item.startsWith(QLatin1String("link "));
     QStandardItem *pLink = link ? m_pEditor->linkItem(item.mid(5)) : nullptr;
     QVERIFY(!link || pLink);
@@ -732,10 +744,7 @@ void TestTallCanvas::droppedWhereItDoesNotFitTells()
     const QPointer<CControl> pName = editor.panel()->children().last();
     QVERIFY(editor.showPropertiesTab());
     QTRY_VERIFY(editor.page());
-    QVERIFY(editor.typeInto("m_pXPosEdit", QStringLiteral("0")));
-    QVERIFY(editor.typeInto("m_pYPosEdit", QStringLiteral("60")));
-    QVERIFY(editor.typeInto("m_pWidthEdit", QString::number(qFloor(area.width()) - strip)));
-    QVERIFY(editor.typeInto("m_pHeightEdit", QStringLiteral("60")));
+    QVERIFY(typeBounds(QRect(0, 60, qFloor(area.width()) - strip, 60)));
     const QRectF name = pName->bounds();
     QVERIFY2(name.left() < 1 && name.right() > area.width() - strip - 1 && name.height() > 59,
              qPrintable(TestSupport::rectText(name)));
@@ -743,10 +752,7 @@ void TestTallCanvas::droppedWhereItDoesNotFitTells()
     const int steps = BCommandProcessor::instance()->undoCount();
 
     QStringList shown;
-    DMessageBox::setBoxResponder([&shown](QMessageBox *pBox) {
-        shown << pBox->text();
-        KeyAnswer::type(pBox, Qt::Key_Return);
-    });
+    answerBoxesWithReturn(&shown);
     const QPointF dropInArea(area.width() - strip / 2.0, name.top() + 10);
     const QPoint dropAt = pArea->mapToScene(dropInArea).toPoint();
     const bool link = item.startsWith(QLatin1String("link "));
@@ -885,20 +891,14 @@ void TestTallCanvas::droppedBesideOthersComesClearOrTells()
     const QPointer<CControl> pOther = editor.panel()->children().last();
     QVERIFY(editor.showPropertiesTab());
     QTRY_VERIFY(editor.page());
-    QVERIFY(editor.typeInto("m_pXPosEdit", QString::number(other.x())));
-    QVERIFY(editor.typeInto("m_pYPosEdit", QString::number(other.y())));
-    QVERIFY(editor.typeInto("m_pWidthEdit", QString::number(other.width())));
-    QVERIFY(editor.typeInto("m_pHeightEdit", QString::number(other.height())));
+    QVERIFY(typeBounds(other));
     const QRectF typed = pOther->bounds();
     QVERIFY2(typed == QRectF(other), qPrintable(TestSupport::rectText(typed)));
     const int controls = editor.panel()->childCount();
     const int steps = BCommandProcessor::instance()->undoCount();
 
     QStringList shown;
-    DMessageBox::setBoxResponder([&shown](QMessageBox *pBox) {
-        shown << pBox->text();
-        KeyAnswer::type(pBox, Qt::Key_Return);
-    });
+    answerBoxesWithReturn(&shown);
     const bool dropped = dragItem(drop + QPointF(1, 1));
     DMessageBox::setBoxResponder({});
     QVERIFY2(dropped, "no drop area took it");
