@@ -69,11 +69,11 @@ Item {
         for (var t = 0; t < ticks.length; ++t) {
             var room = Math.max(0, scaleRoom - ticks[t])
             // Too wide even alone: more room between them cannot help.
-            if (numberFit.wholeSize(ends, room, height, numberBasePixels) === 0)
+            if (numberFit.measure.wholeSize(ends, room, height, numberBasePixels) === 0)
                 continue
             for (var every = 1; every <= last; ++every) {
                 var shown = numbers.filter(function (number, index) { return index % every === 0 })
-                var pixels = numberFit.wholeSize(shown, room, tickSpacing * every, numberBasePixels)
+                var pixels = numberFit.measure.wholeSize(shown, room, tickSpacing * every, numberBasePixels)
                 if (pixels > 0)
                     return {"every": every, "pixels": pixels, "tick": ticks[t]}
             }

@@ -19,7 +19,7 @@ Rectangle {
     property real textSize: Math.max(WTextFit.ReadablePixels, 0.4 * roomList.height)
     // What the names are drawn at: their share, fitted to a line of the strip
     // as every control's caption is, not below the readable size.
-    readonly property int namePixels: nameFit.largestForLines(1, roomList.height, Math.round(textSize))
+    readonly property int namePixels: nameFit.measure.largestForLines(1, roomList.height, Math.round(textSize))
     // A strip too low for a line at the readable size shows no text rather
     // than letters cut at its edge.
     readonly property bool holdsALine: height >= nameFit.readableLineHeight

@@ -69,7 +69,7 @@ Item {
     // Beyond that, the image gives way, down to half its side, before the
     // caption is drawn smaller than its size asks, on one line or more, or
     // elided.
-    readonly property real imageSide: hasText ? sideKeepingTheSize(roomySide, caption.texts, caption.pixels)
+    readonly property real imageSide: hasText ? sideKeepingTheSize(roomySide, caption.pixels)
                                               : roomySide
     readonly property bool besideImage: hasText && imageSide > 0
 
@@ -78,14 +78,14 @@ Item {
     function sizeBeside(side) {
         var room = width - side
         var inset = insetBeside(room)
-        return caption.fit.wholeSizeIn(room - 2 * inset, height - 2 * captionInsetY)
+        return caption.fit.measure.wholeSizeIn(room - 2 * inset, height - 2 * captionInsetY)
     }
 
     // The largest side, from that one down to half the asked one, at which
     // the caption is drawn whole at its size beside the image; half the
-    // asked one where none is. The texts and size are what the caption's fit
-    // reads.
-    function sideKeepingTheSize(side, texts, pixels) {
+    // asked one where none is. The caption's texts and size are what its
+    // fit's measure reads: it follows them.
+    function sideKeepingTheSize(side, pixels) {
         var least = askedImageSide / 2
         var wanted = Math.round(pixels)
         if (side <= least || sizeBeside(side) >= wanted)

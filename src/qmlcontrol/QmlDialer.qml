@@ -131,7 +131,7 @@ Item {
                     color: intrf.textColor
                     font.family: CaptionFont.family
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: firstLineFit.largestInWidth(text, width, dialer.wantedPixels(height * 0.8))
+                    font.pixelSize: firstLineFit.measure.largestInWidth(text, width, dialer.wantedPixels(height * 0.8))
 
                     TextFit {
                         id: firstLineFit
@@ -152,7 +152,7 @@ Item {
                     color: intrf.textColor
                     font.family: CaptionFont.family
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: secondLineFit.largestInWidth(text, width, dialer.wantedPixels(height * 0.7))
+                    font.pixelSize: secondLineFit.measure.largestInWidth(text, width, dialer.wantedPixels(height * 0.7))
 
                     TextFit {
                         id: secondLineFit
@@ -174,7 +174,7 @@ Item {
                     color: intrf.textColor
                     font.family: CaptionFont.family
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: callTimeFit.largestInWidth(text, width, dialer.wantedPixels(height * 0.7))
+                    font.pixelSize: callTimeFit.measure.largestInWidth(text, width, dialer.wantedPixels(height * 0.7))
 
                     TextFit {
                         id: callTimeFit
@@ -322,7 +322,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 color: intrf.textColor
                 font.family: CaptionFont.family
-                font.pixelSize: callerNameFit.largestInWidth(text, width, dialer.wantedPixels(height * 0.7))
+                font.pixelSize: callerNameFit.measure.largestInWidth(text, width, dialer.wantedPixels(height * 0.7))
 
                 TextFit {
                     id: callerNameFit
@@ -339,7 +339,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 color: intrf.textColor
                 font.family: CaptionFont.family
-                font.pixelSize: callerNumberFit.largestInWidth(text, width, dialer.wantedPixels(height * 0.7))
+                font.pixelSize: callerNumberFit.measure.largestInWidth(text, width, dialer.wantedPixels(height * 0.7))
 
                 TextFit {
                     id: callerNumberFit

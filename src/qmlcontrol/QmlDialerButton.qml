@@ -55,7 +55,7 @@ Rectangle {
             visible: key.height * 0.3 >= WTextFit.ReadablePixels
             color: key.textColor
             font.family: CaptionFont.family
-            font.pixelSize: firstLineFit.largestInWidth(text, key.width, Math.round(key.height * 0.3))
+            font.pixelSize: firstLineFit.measure.largestInWidth(text, key.width, Math.round(key.height * 0.3))
 
             TextFit {
                 id: firstLineFit
@@ -69,7 +69,7 @@ Rectangle {
             visible: text !== "" && key.height * 0.15 >= WTextFit.ReadablePixels
             color: key.textColor
             font.family: CaptionFont.family
-            font.pixelSize: secondLineFit.largestInWidth(text, key.width, Math.round(key.height * 0.15))
+            font.pixelSize: secondLineFit.measure.largestInWidth(text, key.width, Math.round(key.height * 0.15))
 
             TextFit {
                 id: secondLineFit

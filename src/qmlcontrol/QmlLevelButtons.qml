@@ -205,12 +205,13 @@ Item {
     readonly property real textWidth: Math.max(0, width - 2 * textInset)
     readonly property real textHeight: height / 3
     readonly property int wantedPixels: Math.max(1, Math.round(textHeight * 0.4))
-    readonly property bool valueShown: valueMeasure.holdsWhole(valueText, textWidth, textHeight)
-    readonly property bool captionShown: valueShown && valueMeasure.holdsLines(2, textHeight)
+    readonly property bool valueShown: valueMeasure.measure.holdsWhole(valueText, textWidth, textHeight)
+    readonly property bool captionShown: valueShown && valueMeasure.measure.holdsLines(2, textHeight)
     readonly property int lines: captionShown ? 2 : 1
     // The largest size at which the value fits its line and the lines the room.
-    readonly property int valuePixels: Math.min(valueMeasure.largestInWidth(valueText, textWidth, wantedPixels),
-                                                valueMeasure.largestForLines(lines, textHeight, wantedPixels))
+    readonly property int valuePixels: Math.min(
+        valueMeasure.measure.largestInWidth(valueText, textWidth, wantedPixels),
+        valueMeasure.measure.largestForLines(lines, textHeight, wantedPixels))
 
     TextFit {
         id: valueMeasure

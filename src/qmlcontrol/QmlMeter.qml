@@ -38,7 +38,7 @@ Item {
     readonly property real textHeight: Math.max(meter.height * 0.06, caption.fit.readableLineHeight)
     readonly property real textPixels: Math.max(readablePixels, textHeight * 0.7)
     readonly property real unitsMargin: meter.height * 0.01
-    readonly property bool showsUnits: caption.fit.holdsLines(2, meter.height - unitsMargin)
+    readonly property bool showsUnits: caption.fit.measure.holdsLines(2, meter.height - unitsMargin)
 
     FittedText {
         id: caption

@@ -1,5 +1,7 @@
 #include "widgets/WTextFit.h"
 
+#include "widgets/WTextMeasure.h"
+
 #include <QAtomicInteger>
 #include <QJSEngine>
 #include <QMetaMethod>
@@ -174,7 +176,7 @@ bool isMarkedUp(int format, const QString &text)
            || text.endsWith(QLatin1Char(' '));
 }
 
-Measure measure(const WTextFit::Box &box, const QString &text, int pixelSize, bool wrap)
+Measure measureText(const WTextFit::Box &box, const QString &text, int pixelSize, bool wrap)
 {
     const QFont font = box.look.sized(pixelSize);
     return box.markup ? measureMarkup(text, font, wrap, box.width, box.height, box.look.designMetrics)
@@ -183,21 +185,6 @@ Measure measure(const WTextFit::Box &box, const QString &text, int pixelSize, bo
 
 // The largest size from `low` to `high` at which `fits` holds, or -1; a
 // larger text is no narrower, so a halving search finds it.
-int largestFitting(int low, int high, const std::function<bool(int)> &fits)
-{
-    int best = -1;
-    while (low <= high) {
-        const int size = (low + high + 1) / 2;
-        if (fits(size)) {
-            best = size;
-            low = size + 1;
-        } else {
-            high = size - 1;
-        }
-    }
-    return best;
-}
-
 // A text's lines as a layout of that width breaks them, with the width of each.
 QList<QPair<QString, qreal>> brokenLines(const QString &text, const WTextFit::Look &look, int pixelSize, qreal width)
 {
@@ -359,6 +346,7 @@ void WTextFit::componentComplete()
 {
     m_bComplete = true;
     refit();
+    lookChanged();
 }
 
 void WTextFit::setTarget(QQuickItem *pTarget)
@@ -373,14 +361,12 @@ void WTextFit::setTarget(QQuickItem *pTarget)
     if (pTarget)
         connect(pTarget, &QQuickItem::windowChanged, this, &WTextFit::onTargetWindowChanged);
     emit targetChanged();
-    // A readable line read before is the new target's from now on.
-    if (m_bFollowingLook) {
-        const qreal before = m_rReadableLineHeight;
-        followLook();
-        if (m_rReadableLineHeight != before)
-            emit readableLineHeightChanged();
-    }
     refit();
+    // A readable line or measure read before is the new target's from now on.
+    if (m_bFollowingLook) {
+        followLook();
+        readLook(true);
+    }
 }
 
 // Until its first fit the fit is stale and reads the Text when fitted: a
@@ -407,34 +393,100 @@ void WTextFit::followTarget()
 qreal WTextFit::readableLineHeight() const
 {
     // Followed only once read: most fits have no owner that lays out lines.
-    if (!m_bFollowingLook)
+    if (!m_bFollowingLook) {
         const_cast<WTextFit *>(this)->followLook();
+        const_cast<WTextFit *>(this)->readLook(false);
+    }
     return m_rReadableLineHeight;
+}
+
+WTextMeasure WTextFit::measure() const
+{
+    if (!m_bFollowingLook) {
+        const_cast<WTextFit *>(this)->followLook();
+        const_cast<WTextFit *>(this)->readLook(false);
+    }
+    return WTextMeasure(m_measureLook, m_measureBox, m_bMeasureFits);
+}
+
+WTextMeasure WTextFit::measureNow() const
+{
+    const Look drawn = look();
+    const bool fits = m_bComplete && m_pTarget;
+    return WTextMeasure(drawn, fits ? readTexts(drawn) : Box(), fits);
 }
 
 void WTextFit::followLook()
 {
     m_bFollowingLook = true;
-    m_rReadableLineHeight = lineHeightAt(ReadablePixels);
     if (!m_pTarget)
         return;
-    static const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("onTargetLookChanged()"));
+    static const QMetaMethod lookSlot =
+        staticMetaObject.method(staticMetaObject.indexOfSlot("onTargetLookChanged()"));
+    static const QMetaMethod textSlot =
+        staticMetaObject.method(staticMetaObject.indexOfSlot("onTargetTextChanged()"));
     const QList<QMetaProperty> &properties = targetProperties();
     for (const int which : {FontProperty, RenderTypeProperty, LeftPaddingProperty, RightPaddingProperty,
                             TopPaddingProperty, BottomPaddingProperty}) {
         if (properties.at(which).hasNotifySignal())
-            connect(m_pTarget, properties.at(which).notifySignal(), this, slot);
+            connect(m_pTarget, properties.at(which).notifySignal(), this, lookSlot);
+    }
+    for (const int which : {TextProperty, FormatProperty}) {
+        // The owner's caption is measured, not the Text's text, which is then the fit's own output.
+        if (which == TextProperty && m_bOwnCaption)
+            continue;
+        if (properties.at(which).hasNotifySignal())
+            connect(m_pTarget, properties.at(which).notifySignal(), this, textSlot);
     }
 }
 
 void WTextFit::onTargetLookChanged()
 {
-    // The Text taking the fitted size changes its font, not the readable line.
+    // A binding that sizes the Text by its own measure sets its font while
+    // it runs, after a new text and before the text is read here: the text
+    // is read at its own signal, so that the font it set is no change.
+    readLook(true, false);
+}
+
+void WTextFit::onTargetTextChanged()
+{
+    readLook(true, true);
+}
+
+void WTextFit::lookChanged()
+{
+    if (m_bFollowingLook)
+        readLook(true);
+}
+
+void WTextFit::readLook(bool tell, bool texts)
+{
+    // The Text taking the fitted size changes its font, neither the readable
+    // line nor what it measures with: reading them costs no layout.
     const qreal height = lineHeightAt(ReadablePixels);
-    if (height == m_rReadableLineHeight)
+    if (height != m_rReadableLineHeight) {
+        m_rReadableLineHeight = height;
+        if (tell)
+            emit readableLineHeightChanged();
+    }
+    Look drawn = look();
+    drawn.font.setPixelSize(1);
+    const bool fits = m_bComplete && m_pTarget;
+    Box box;
+    if (fits && texts) {
+        box = readTexts(drawn);
+    } else if (fits) {
+        box = m_measureBox;
+        box.look = drawn;
+        box.look.paddings = QMarginsF();
+    }
+    if (drawn == m_measureLook && box == m_measureBox && fits == m_bMeasureFits)
         return;
-    m_rReadableLineHeight = height;
-    emit readableLineHeightChanged();
+    m_measureLook = drawn;
+    m_measureBox = box;
+    m_bMeasureFits = fits;
+    if (tell)
+        emit measureChanged();
 }
 
 const QList<QMetaProperty> &WTextFit::targetProperties() const
@@ -455,6 +507,7 @@ void WTextFit::setPixels(qreal pixels)
     m_rPixels = pixels;
     emit pixelsChanged();
     refit();
+    lookChanged();
 }
 
 void WTextFit::setCaption(const QString &caption)
@@ -465,6 +518,7 @@ void WTextFit::setCaption(const QString &caption)
     m_caption = caption;
     emit captionChanged();
     refit();
+    lookChanged();
 }
 
 void WTextFit::setTexts(const QStringList &texts)
@@ -474,6 +528,7 @@ void WTextFit::setTexts(const QStringList &texts)
     m_texts = texts;
     emit textsChanged();
     refit();
+    lookChanged();
 }
 
 int WTextFit::wantedPixels() const
@@ -578,6 +633,16 @@ WTextFit::Look WTextFit::look() const
 WTextFit::Box WTextFit::readBox() const
 {
     const Look drawn = look();
+    Box box = readTexts(drawn);
+    // The box is the room inside its paddings, where the Text lays its lines out.
+    const QSizeF room = drawn.inside(m_pTarget->width(), m_pTarget->height());
+    box.width = room.width();
+    box.height = room.height();
+    return box;
+}
+
+WTextFit::Box WTextFit::readTexts(const Look &drawn) const
+{
     Box box;
     // A caption given here is what the Text draws, fitted: the Text's own text is its outcome.
     box.shown = m_bOwnCaption ? m_caption : targetValue(TextProperty).toString();
@@ -588,10 +653,6 @@ WTextFit::Box WTextFit::readBox() const
     box.look.font.setPixelSize(1);
     // The box is the room inside them.
     box.look.paddings = QMarginsF();
-    // The Text lays its lines out inside its paddings.
-    const QSizeF room = drawn.inside(m_pTarget->width(), m_pTarget->height());
-    box.width = room.width();
-    box.height = room.height();
     box.wantedPixels = wantedPixels();
     const int format = targetValue(FormatProperty).toInt();
     box.elides = format != RichTextFormat;
@@ -691,39 +752,44 @@ bool WTextFit::Look::holds(const QString &text, int pixelSize, qreal width, qrea
     return size.width() <= room.width() && size.height() <= room.height();
 }
 
+int WTextFit::largestFitting(int low, int high, const std::function<bool(int)> &fits)
+{
+    int best = -1;
+    while (low <= high) {
+        const int size = (low + high + 1) / 2;
+        if (fits(size)) {
+            best = size;
+            low = size + 1;
+        } else {
+            high = size - 1;
+        }
+    }
+    return best;
+}
+
 qreal WTextFit::lineHeightAt(int pixelSize) const
 {
-    const Look drawn = look();
-    return drawn.line(QString(), pixelSize).height() + drawn.paddings.top() + drawn.paddings.bottom();
+    return measureNow().lineHeightAt(pixelSize);
 }
 
 bool WTextFit::holdsLines(int lines, qreal height) const
 {
-    const Look drawn = look();
-    return lines * drawn.line(QString(), ReadablePixels).height() <= drawn.inside(0, height).height();
+    return measureNow().holdsLines(lines, height);
 }
 
 bool WTextFit::holdsWhole(const QString &text, qreal width, qreal height) const
 {
-    return look().holds(text, ReadablePixels, width, height);
+    return measureNow().holdsWhole(text, width, height);
 }
 
 int WTextFit::largestInWidth(const QString &text, qreal width, int pixels) const
 {
-    const Look drawn = look();
-    const qreal room = drawn.inside(width, 0).width();
-    const int size = largestFitting(ReadablePixels, pixels,
-                                    [&](int size) { return drawn.line(text, size).width() <= room; });
-    return size < 0 ? int(ReadablePixels) : size;
+    return measureNow().largestInWidth(text, width, pixels);
 }
 
 int WTextFit::largestForLines(int lines, qreal height, int pixels) const
 {
-    const Look drawn = look();
-    const qreal room = drawn.inside(0, height).height();
-    const int size = largestFitting(ReadablePixels, pixels,
-                                    [&](int size) { return lines * drawn.line(QString(), size).height() <= room; });
-    return size < 0 ? int(ReadablePixels) : size;
+    return measureNow().largestForLines(lines, height, pixels);
 }
 
 WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken, BrokenSizes *pBroken)
@@ -746,7 +812,7 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken, BrokenSize
             QSizeF largest;
             for (const QString &text : std::as_const(texts)) {
                 if (box.markup) {
-                    const Measure m = measure(box, text, size, false);
+                    const Measure m = measureText(box, text, size, false);
                     largest = largest.expandedTo(QSizeF(m.width, m.height));
                 } else {
                     largest = largest.expandedTo(box.look.line(text, size));
@@ -774,7 +840,7 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken, BrokenSize
             bool overWide = false;
             qreal highest = 0;
             for (const QString &text : std::as_const(texts)) {
-                const Measure m = measure(box, text, size, true);
+                const Measure m = measureText(box, text, size, true);
                 overWide = overWide || m.overWide >= 0;
                 highest = std::max(highest, m.height);
             }
@@ -799,7 +865,7 @@ WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken, BrokenSize
     // end where the box has no room under them or at a word wider than its
     // line, and the Text elides the last of them.
     result.pixelSize = floor;
-    const Measure m = measure(box, box.shown, floor, true);
+    const Measure m = measureText(box, box.shown, floor, true);
     result.holdsALine = m.linesInHeight > 0;
     if (!box.elides || box.markup) {
         result.overhangWidth = std::max(0.0, m.width - box.width);
@@ -873,31 +939,12 @@ bool WTextFit::holdsMarkup(const QString &text)
 
 int WTextFit::wholeSize(const QStringList &texts, qreal width, qreal height, int pixels) const
 {
-    const Look drawn = look();
-    const QSizeF room = drawn.inside(width, height);
-    if (room.width() <= 0 || room.height() <= 0)
-        return 0;
-    const auto allWhole = [&](int size) {
-        return std::all_of(texts.cbegin(), texts.cend(),
-                           [&](const QString &text) { return drawn.holds(text, size, width, height); });
-    };
-    return std::max(0, largestFitting(ReadablePixels, pixels, allWhole));
+    return measureNow().wholeSize(texts, width, height, pixels);
 }
 
 int WTextFit::wholeSizeIn(qreal width, qreal height) const
 {
-    if (!m_bComplete || !m_pTarget)
-        return 0;
-    Box box = readBox();
-    const QSizeF room = look().inside(width, height);
-    if (room.width() <= 0 || room.height() <= 0)
-        return 0;
-    box.width = room.width();
-    box.height = room.height();
-    const Fit fitted = fit(box);
-    const bool whole = fitted.holdsALine && !fitted.overflows && fitted.maximumLineCount == AnyLines
-                       && fitted.text == box.shown;
-    return whole ? fitted.pixelSize : 0;
+    return measureNow().wholeSizeIn(width, height);
 }
 
 // ---------------------------------------------------------------- a caption inside its control's border

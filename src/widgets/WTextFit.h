@@ -12,6 +12,10 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <functional>
+
+class WTextMeasure;
+
 // How a control's caption fits its box, the same way in every control: drawn
 // at `pixels` while it fits; else at the largest size, not below a readable
 // floor, at which its lines fit the box in width and height, on one line or
@@ -58,6 +62,7 @@ class WTextFit : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
+    Q_MOC_INCLUDE("widgets/WTextMeasure.h")
     Q_PROPERTY(QQuickItem *target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(qreal pixels READ pixels WRITE setPixels NOTIFY pixelsChanged)
     Q_PROPERTY(QStringList texts READ texts WRITE setTexts NOTIFY textsChanged)
@@ -99,6 +104,11 @@ class WTextFit : public QObject, public QQmlParserStatus
     // paddings included: the least room a layout of lines leaves a caption.
     // It follows the target's font, render type and paddings.
     Q_PROPERTY(qreal readableLineHeight READ readableLineHeight NOTIFY readableLineHeightChanged)
+    // What QML measures single lines with (holdsLines, holdsWhole,
+    // largestInWidth, largestForLines, wholeSize, wholeSizeIn): the target's
+    // look and the fit's texts as they are now. A new one at every change of
+    // them, so a binding that measures through it follows the Text.
+    Q_PROPERTY(WTextMeasure measure READ measure NOTIFY measureChanged)
 
 public:
     // The smallest size a caption is drawn at, on one line or more, before a
@@ -155,13 +165,13 @@ public:
     // heights are the Text's box: its paddings are taken off. Every line is
     // measured in the target's font and render type; without a target, in a
     // plain Text's in the captions' family, for a size worked out before the
-    // Texts it is for exist. QML reads the readable line's height as
-    // readableLineHeight, which follows the Text.
+    // Texts it is for exist. QML measures through `measure`, which follows
+    // the Text, and reads the readable line's height as readableLineHeight.
     qreal lineHeightAt(int pixelSize) const;
-    Q_INVOKABLE bool holdsLines(int lines, qreal height) const;
-    Q_INVOKABLE bool holdsWhole(const QString &text, qreal width, qreal height) const;
-    Q_INVOKABLE int largestInWidth(const QString &text, qreal width, int pixels) const;
-    Q_INVOKABLE int largestForLines(int lines, qreal height, int pixels) const;
+    bool holdsLines(int lines, qreal height) const;
+    bool holdsWhole(const QString &text, qreal width, qreal height) const;
+    int largestInWidth(const QString &text, qreal width, int pixels) const;
+    int largestForLines(int lines, qreal height, int pixels) const;
     // The lines a user reads in a text, markup read as a Text reads it, one a line.
     Q_INVOKABLE static QString plainLines(const QString &text);
 
@@ -174,6 +184,7 @@ public:
     qreal floorLeastWidth() const { return floorMeasured().m_rFloorLeastWidth; }
     qreal floorShownWordWidth() const { return floorMeasured().m_rFloorShownWordWidth; }
     qreal readableLineHeight() const;
+    WTextMeasure measure() const;
     // Whether the text lays out otherwise as rich text than as plain text (by
     // its tags, entities, or blanks and breaks that markup folds into one):
     // a text that does not can be drawn as plain text, which the Text elides.
@@ -182,12 +193,12 @@ public:
     // at which every one of the texts fits a box of that size unbroken, as
     // the single lines above are measured; 0 where none does. For texts
     // drawn apart in boxes of one size, as a scale's numbers are.
-    Q_INVOKABLE int wholeSize(const QStringList &texts, qreal width, qreal height, int pixels) const;
+    int wholeSize(const QStringList &texts, qreal width, qreal height, int pixels) const;
     // The size this fit would draw its texts at in a box of the Text that
     // size, on as many lines as it breaks them into; 0 where it would elide
     // a word or leave a line out. For an owner that weighs how much room to
     // give its caption, broken or not.
-    Q_INVOKABLE int wholeSizeIn(qreal width, qreal height) const;
+    int wholeSizeIn(qreal width, qreal height) const;
 
     // ---- a caption inside its control's border, the same way in every kind
     // How far a caption keeps inside the border at its sides: three units
@@ -288,6 +299,9 @@ public:
     // of them taking the words of those left out, elided. Markup's lines are
     // those a user reads, as the Text breaks them.
     static QStringList lines(const Box &box, const Fit &fitted);
+    // The largest size from `low` to `high` at which `fits` holds, searched
+    // as if it held below some size only; -1 where it holds at none.
+    static int largestFitting(int low, int high, const std::function<bool(int)> &fits);
 
 signals:
     void targetChanged();
@@ -298,11 +312,13 @@ signals:
     void shownLinesChanged();
     void floorWordWidthChanged();
     void readableLineHeightChanged();
+    void measureChanged();
 
 private slots:
     void onTargetChanged();
     void onTargetWindowChanged();
     void onTargetLookChanged();
+    void onTargetTextChanged();
 
 private:
     // A window's item whose polish fits that window's stale fits.
@@ -326,6 +342,10 @@ private:
     Look look() const;
     // What the Text gives a fit now.
     Box readBox() const;
+    // The same without its size, of the Text in that look.
+    Box readTexts(const Look &drawn) const;
+    // What the Text measures with now, read anew.
+    WTextMeasure measureNow() const;
 
     QPointer<QQuickItem> m_pTarget;
     mutable QList<QMetaProperty> m_targetProperties; // of the target, as TargetProperties names them
@@ -362,8 +382,21 @@ private:
     qreal m_rNotifiedFloorWordWidth = 0;
     qreal m_rNotifiedFloorLeastWidth = 0;
     qreal m_rNotifiedFloorShownWordWidth = 0;
-    // Measures the readable line, and again at every change of the target's look from then on.
+    // Measures the readable line and reads the look to measure with, and
+    // again at every change of the target's look or texts from then on.
     void followLook();
+    // Reads them anew where followed and tells what changed. After a refit:
+    // what the owner learns from the fit first, as the words' room, is then
+    // of the new texts, and a binding that measures through it moves the
+    // box no more.
+    void lookChanged();
+    // Reads them, telling what changed or not: a binding reading them the
+    // first time is told nothing. The Text's texts too, or its look alone.
+    void readLook(bool tell, bool texts = true);
     bool m_bFollowingLook = false;
     qreal m_rReadableLineHeight = 0;
+    // What `measure` was last made of.
+    Look m_measureLook;
+    Box m_measureBox;
+    bool m_bMeasureFits = false;
 };

@@ -166,6 +166,8 @@ private slots:
     void readableLineFollowsTheCaptionsLook_data();
     void readableLineFollowsTheCaptionsLook();
     void readableLineFollowsANewTarget();
+    void measuresFollowTheTextsLook_data();
+    void measuresFollowTheTextsLook();
 };
 
 void TestWTextFit::fitsEveryBox_data()
@@ -953,6 +955,113 @@ Item {
     QSignalSpy changed(pFit, &WTextFit::readableLineHeightChanged);
     pPlain->setProperty("topPadding", 10);
     QCOMPARE(changed.count(), 0);
+}
+
+// The Text a row names in a control: by its object name ("#value"), the
+// caption that carries its fit ("fit"), or its text.
+QQuickItem *namedText(QQuickItem *pControl, const QString &which)
+{
+    for (QQuickItem *pItem : pControl->findChildren<QQuickItem *>()) {
+        if (!pItem->inherits("QQuickText"))
+            continue;
+        if (which.startsWith(QLatin1Char('#')) ? pItem->objectName() == which.mid(1)
+            : which == QLatin1String("fit")    ? pItem->property("fit").isValid()
+                                               : pItem->property("text").toString() == which)
+            return pItem;
+    }
+    return nullptr;
+}
+
+void TestWTextFit::measuresFollowTheTextsLook_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QString>("which"); // the Text whose fit measures it
+    QTest::addColumn<QByteArray>("padding");
+    QTest::addColumn<qreal>("amount");
+    QTest::addColumn<QByteArray>("property"); // of the control, or the Text's pixel size
+    QTest::addColumn<QVariantMap>("given"); // to the control
+    const QString levels = QStringLiteral("qrc:/qmlcontrol/QmlLevelButtons.qml");
+    // A third of the height is the value's room: 50 units, 20 pixels wanted.
+    QTest::newRow("level buttons, value shown")
+        << levels << QSizeF(90, 150) << "#value" << QByteArray("topPadding") << 45.0 << QByteArray("valueShown") << QVariantMap();
+    // What is left holds one line at the readable size, not two.
+    QTest::newRow("level buttons, caption shown")
+        << levels << QSizeF(90, 150) << "#value" << QByteArray("topPadding") << 38.0 << QByteArray("captionShown") << QVariantMap();
+    QTest::newRow("level buttons, value's height")
+        << levels << QSizeF(90, 150) << "#value" << QByteArray("bottomPadding") << 20.0 << QByteArray("valuePixels") << QVariantMap();
+    QTest::newRow("level buttons, value's width")
+        << levels << QSizeF(90, 150) << "#value" << QByteArray("leftPadding") << 65.0 << QByteArray("valuePixels") << QVariantMap();
+    QTest::newRow("meter, units shown") << QStringLiteral("qrc:/qmlcontrol/QmlMeter.qml") << QSizeF(40, 60) << "fit"
+                                        << QByteArray("topPadding") << 45.0 << QByteArray("showsUnits") << QVariantMap{{"text", "Pegel"}};
+    QTest::newRow("dialer key, first line") << QStringLiteral("qrc:/qmlcontrol/QmlDialerButton.qml")
+                                            << QSizeF(60, 80) << "5" << QByteArray("leftPadding") << 50.0
+                                            << QByteArray() << QVariantMap{{"textLine1", "5"}};
+    QTest::newRow("room strip, names") << QStringLiteral("qrc:/qmlcontrol/QmlActiveRoomCombo.qml")
+                                       << QSizeF(200, 40) << "#placeholder" << QByteArray("topPadding") << 20.0
+                                       << QByteArray("namePixels") << QVariantMap();
+    // The image gives way to a caption whose room its paddings take.
+    const QVariantMap button{{"hasText", true},
+                             {"hasImage", true},
+                             {"offImage", "qrc:/images/meterGreen.png"},
+                             {"onText", "Saal"},
+                             {"offText", "Saal"}};
+    QTest::newRow("button, image beside its caption")
+        << QStringLiteral("qrc:/qmlcontrol/QmlButton.qml") << QSizeF(160, 50) << "fit" << QByteArray("leftPadding")
+        << 60.0 << QByteArray("imageSide") << button;
+}
+
+// What a control works out from its Texts' measures follows a Text's look
+// changed after the control was made, paddings being what no font hides;
+// the Text drawn at another size is no new measure.
+void TestWTextFit::measuresFollowTheTextsLook()
+{
+    QFETCH(QString, file);
+    QFETCH(QSizeF, size);
+    QFETCH(QString, which);
+    QFETCH(QByteArray, padding);
+    QFETCH(qreal, amount);
+    QFETCH(QByteArray, property);
+    QFETCH(QVariantMap, given);
+    Caption control(file);
+    QVERIFY(control.isReady());
+    QQuickItem *pControl = control.text;
+    for (auto it = given.cbegin(); it != given.cend(); ++it)
+        QVERIFY(pControl->setProperty(it.key().toLatin1(), it.value()));
+    pControl->setSize(size);
+    pControl->setVisible(true);
+    QVERIFY(control.drawn());
+    QQuickItem *pText = namedText(pControl, which);
+    QVERIFY(pText);
+    const auto result = [&] {
+        return property.isEmpty() ? QVariant(pText->property("font").value<QFont>().pixelSize())
+                                  : pControl->property(property);
+    };
+    const QVariant before = result();
+    QVERIFY(before.isValid());
+    WTextFit *pFit = nullptr;
+    for (WTextFit *pEach : pControl->findChildren<WTextFit *>()) {
+        if (pEach->target() == pText)
+            pFit = pEach;
+    }
+    QVERIFY(pFit);
+    QSignalSpy changed(pFit, &WTextFit::measureChanged);
+
+    pText->setProperty(padding, amount);
+    const QVariant padded = result();
+    QVERIFY2(padded != before, qPrintable(before.toString()));
+    QVERIFY(control.drawn());
+    QCOMPARE(result(), padded);
+    pText->setProperty(padding, 0);
+    QCOMPARE(result(), before);
+    QCOMPARE(changed.count(), 2);
+
+    // Drawn at another size, its measures stay.
+    QFont font = pText->property("font").value<QFont>();
+    font.setPixelSize(font.pixelSize() + 9);
+    pText->setProperty("font", font);
+    QVERIFY(control.drawn());
+    QCOMPARE(changed.count(), 2);
 }
 
 VVB_TEST_MAIN(TestWTextFit)
