@@ -18,6 +18,7 @@
 #include "support/EditorFixture.h"
 #include "support/EditorSteps.h"
 #include "support/KeyAnswer.h"
+#include "support/RowEditor.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 #include "views/MainWindow.h"
@@ -127,18 +128,23 @@ private:
     bool typeBounds(const QRect &bounds);
     // Every box that shows from now on is told in the list and answered with Return.
     static void answerBoxesWithReturn(QStringList *pShown);
-    std::unique_ptr<EditorFixture> m_pEditor;
+    // The drop tables' rows share one editor: building it is most of a row's time.
+    RowEditor m_rows{{QStringLiteral("droppedLowComesClearOfOthersOrTells"), QStringLiteral("dropOnARowLandsOnThePanel"),
+                      QStringLiteral("droppedWhereItDoesNotFitTells"),
+                      QStringLiteral("droppedBesideOthersComesClearOrTells")}};
+    EditorFixture *m_pEditor = nullptr;
 };
 
 void TestTallCanvas::init()
 {
-    m_pEditor = std::make_unique<EditorFixture>();
+    m_rows.init();
+    m_pEditor = &m_rows.fresh();
     QVERIFY(m_pEditor->isReady());
 }
 
 void TestTallCanvas::cleanup()
 {
-    m_pEditor.reset();
+    m_pEditor = nullptr;
     // Process-wide: a PIN left over would ask the next test's exit for it.
     MProject::setExitPin(QString());
 }
