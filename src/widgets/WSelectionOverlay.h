@@ -35,7 +35,6 @@ class WSelectionOverlay : public QQuickItem
     Q_PROPERTY(QRectF rightHandle READ rightHandle NOTIFY handlesChanged)
     Q_PROPERTY(QRectF bottomHandle READ bottomHandle NOTIFY handlesChanged)
     Q_PROPERTY(QRectF outline READ outline NOTIFY outlineChanged)
-    Q_PROPERTY(qreal outlineWidth READ outlineWidth CONSTANT)
 
 public:
     // Stacked over every part of the widget's own file, whose parts stand at
@@ -81,7 +80,6 @@ public:
     // widget's box, moved out past a text the widget draws beyond it, as a
     // turned fader's caption across its row, or under its line at a side.
     QRectF outline() const { return m_outline; }
-    qreal outlineWidth() const { return OutlineWidth; }
 
     // A handle's press, moves and release as the frame hands them over, in
     // the overlay's coordinates; edge is Qt::RightEdge or Qt::BottomEdge.
