@@ -130,15 +130,25 @@ private:
     static void answerBoxesWithReturn(QStringList *pShown);
     // The drop tables' rows share one editor: building it is most of a row's time.
     RowEditor m_rows{{QStringLiteral("droppedLowComesClearOfOthersOrTells"), QStringLiteral("dropOnARowLandsOnThePanel"),
-                      QStringLiteral("droppedWhereItDoesNotFitTells"),
-                      QStringLiteral("droppedBesideOthersComesClearOrTells")}};
+                      QStringLiteral("droppedWhereItDoesNotFitTells")}};
+    // The rows of drops beside others share one that starts with their canvas
+    // (besideCanvas()): set in each row, the window would be fitted to it and
+    // back to the start's again, every row, drawing the whole window twice.
+    RowEditor m_besideRows{{QStringLiteral("droppedBesideOthersComesClearOrTells")}};
+    // A 12" portrait canvas: large enough for the tallest kind twice over,
+    // and whole on the desktop at either scale, so that the window is fitted
+    // to it once and never scrolls.
+    static QVariantMap besideCanvas() { return {{QStringLiteral("Canvas/size"), 12}}; }
     EditorFixture *m_pEditor = nullptr;
 };
 
 void TestTallCanvas::init()
 {
     m_rows.init();
-    m_pEditor = &m_rows.fresh();
+    m_besideRows.init();
+    m_pEditor = QLatin1String(QTest::currentTestFunction()) == QLatin1String("droppedBesideOthersComesClearOrTells")
+                    ? &m_besideRows.fresh(besideCanvas())
+                    : &m_rows.fresh();
     QVERIFY(m_pEditor->isReady());
 }
 
@@ -845,8 +855,9 @@ void TestTallCanvas::droppedBesideOthersComesClearOrTells()
     QFETCH(bool, bottom);
     QFETCH(QString, beside);
     EditorFixture &editor = *m_pEditor;
-    // Large enough for the tallest kind twice over, on the desktop.
-    QVERIFY(editor.setCanvas(QStringLiteral("14"), QStringLiteral("Portrait")));
+    // The editor's canvas as it started, whole in the window.
+    QCOMPARE(editor.main()->canvas()->settings().size, besideCanvas().value(QStringLiteral("Canvas/size")).toFloat());
+    QVERIFY(!canvasController()->scrollArea()->verticalScrollBar()->isVisible());
     DesignFixture design;
     design.addLevelRange();
     design.addTelephoneEndpoint();
