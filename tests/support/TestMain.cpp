@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #ifdef VVB_PURGE_IMAGE_CACHE
@@ -74,21 +75,40 @@ bool readPart(const char *text, int *pPart, int *pParts)
 }
 
 // The rows of the test, as Qt Test's arguments name them ("function:row", or "function" for
-// a function without rows), in the order they run: the program asked for them in a process
-// of its own, as Qt Test lists them and ends. False when they cannot be read.
-bool listRows(const char *test, std::vector<std::string> *pRows)
+// a function without rows), in the order they run, as Qt Test lists them and ends: asked of a
+// copy of this process, made before the application, so that the program is not loaded and
+// started again (most of what a listing costs). False when they cannot be read.
+bool listRows(TestMain::Runner run, char *program, std::vector<std::string> *pRows)
 {
-    const std::string self = ownFile();
-    if (self.empty())
+    int ends[2];
+    if (::pipe(ends) != 0)
         return false;
-    // Listing draws nothing: it skips the font set's check, whose font database Qt Test's
-    // listing, which ends the process at once, would leave behind for the leak check.
-    const std::string command = "VVB_FONT_SET= '" + self + "' '" + test + "' -datatags";
-    FILE *pList = ::popen(command.c_str(), "r");
+    // Written once: the copy would write again what is still buffered.
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::close(ends[0]);
+        if (::dup2(ends[1], STDOUT_FILENO) < 0)
+            ::_exit(127);
+        ::close(ends[1]);
+        // Listing draws nothing: it skips the font set's check, whose font database Qt Test's
+        // listing, which ends the process at once, would leave behind for the leak check.
+        ::unsetenv("VVB_FONT_SET");
+        char option[] = "-datatags";
+        char *arguments[] = {program, option, nullptr};
+        std::exit(run(2, arguments));
+    }
+    ::close(ends[1]);
+    FILE *pList = ::fdopen(ends[0], "r");
     if (!pList)
-        return false;
+        ::close(ends[0]);
     char line[4096];
-    while (std::fgets(line, sizeof line, pList)) {
+    while (pList && std::fgets(line, sizeof line, pList)) {
         std::string entry(line);
         while (!entry.empty() && (entry.back() == '\n' || entry.back() == '\r'))
             entry.pop_back();
@@ -101,14 +121,21 @@ bool listRows(const char *test, std::vector<std::string> *pRows)
                              ? entry.substr(function + 1)
                              : entry.substr(function + 1, row - function - 1) + ':' + entry.substr(row + 1));
     }
-    return ::pclose(pList) == 0 && !pRows->empty();
+    if (pList)
+        std::fclose(pList);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return pList && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !pRows->empty();
 }
 
 // "<test> --part k/n [function or function:row]...": of the test's rows in order, every n-th
 // from the k-th, so that a long test runs as n processes at once and its slow rows, which
 // stand together, go to different ones. Functions and rows named after it, as Qt Test takes
 // them, narrow the rows to those. How many arguments the part took; 0 where it cannot be run.
-int partRows(int argc, char *argv[], std::vector<std::string> *pRows)
+int partRows(TestMain::Runner run, int argc, char *argv[], std::vector<std::string> *pRows)
 {
     int part = 0;
     int parts = 0;
@@ -117,7 +144,7 @@ int partRows(int argc, char *argv[], std::vector<std::string> *pRows)
         return 0;
     }
     std::vector<std::string> rows;
-    if (!listRows(argv[1], &rows)) {
+    if (!listRows(run, argv[0], &rows)) {
         std::fprintf(stderr, "%s: cannot list the rows of %s\n", argv[0], argv[1]);
         return 0;
     }
@@ -241,7 +268,7 @@ int main(int argc, char *argv[])
     std::vector<std::string> rows;
     int consumed = 0;
     if (argc > 3 && std::strcmp(argv[2], "--part") == 0) {
-        consumed = partRows(argc, argv, &rows);
+        consumed = partRows(found->second, argc, argv, &rows);
         if (consumed == 0)
             return 2;
         for (std::string &row : rows)
