@@ -243,6 +243,9 @@ void KMainController::initialize()
         attachWidgetDelegate();
         loadBlankTemplate();
         m_pMainWindow->show();
+        // Fitted before it showed, the window could not count its frame: a
+        // canvas taller than the screen would take the frame past its edge.
+        fitWindowToCanvas();
         if (m_pModel)
             m_pModel->setEditMode(true);
         setActionChecked(ActionId::EditMode, true);

@@ -43,7 +43,7 @@ vvb_test_at_scale(tst_tallcanvas 2 PARTS 2 ROWS bottomControlReachedByScrolling 
                   dragHeldAtTheEdgeScrolls droppedAtTheBottomShowsItsHandle
                   droppedLowComesClearOfOthersOrTells droppedWhereItDoesNotFitTells droppedBesideOthersComesClearOrTells
                   dropOnARowLandsOnThePanel
-                  heldControlStaysUnderThePointer)
+                  heldControlStaysUnderThePointer startedTallerThanTheScreenFitsAsOpened)
 # The boxes' sizes follow their wrapped texts.
 vvb_test_draws_texts(tst_tallcanvas ROWS boxesOpenInThePartOnShow)
 vvb_add_test(tst_canvaschange tst_canvaschange.cpp)

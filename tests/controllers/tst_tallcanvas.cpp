@@ -45,6 +45,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItem>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -69,6 +70,7 @@ private slots:
     void bottomControlReachedByScrolling();
     void windowFitsOrScrolls_data();
     void windowFitsOrScrolls();
+    void startedTallerThanTheScreenFitsAsOpened();
     void smallerWindowScrollsInsteadOfCutting();
     void dragHeldAtTheEdgeScrolls_data();
     void dragHeldAtTheEdgeScrolls();
@@ -146,9 +148,12 @@ void TestTallCanvas::init()
 {
     m_rows.init();
     m_besideRows.init();
-    m_pEditor = QLatin1String(QTest::currentTestFunction()) == QLatin1String("droppedBesideOthersComesClearOrTells")
-                    ? &m_besideRows.fresh(besideCanvas())
-                    : &m_rows.fresh();
+    const QLatin1String function(QTest::currentTestFunction());
+    // A canvas kept from the last session, taller than the desktop at twice the scale.
+    const QVariantMap taller{{QStringLiteral("Canvas/size"), 14}};
+    m_pEditor = function == QLatin1String("droppedBesideOthersComesClearOrTells") ? &m_besideRows.fresh(besideCanvas())
+                : function == QLatin1String("startedTallerThanTheScreenFitsAsOpened") ? &m_rows.fresh(taller)
+                                                                                     : &m_rows.fresh();
     QVERIFY(m_pEditor->isReady());
 }
 
@@ -351,6 +356,22 @@ void TestTallCanvas::windowFitsOrScrolls()
         const int bars = pWindow->menuBarWidget()->height() + pWindow->toolBarWidget()->height();
         QCOMPARE(pWindow->size(), QSize(std::max(555, canvas.width() + 262), canvas.height() + 4 + bars));
     }
+}
+
+// Started with a canvas kept from the last session, the window lies whole on
+// its screen, frame and all, as opening the same project makes it: at twice
+// the scale the canvas is taller than the screen, and the window is fitted
+// before its frame is known.
+void TestTallCanvas::startedTallerThanTheScreenFitsAsOpened()
+{
+    QVERIFY2(isOnItsScreen(), qPrintable(windowText(window())));
+    const QRect started = window()->geometry();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tall.cpz"));
+    QVERIFY(m_pEditor->saveProjectAs(path));
+    QVERIFY(m_pEditor->openProject(path));
+    QTRY_VERIFY2(isOnItsScreen(), qPrintable(windowText(window())));
+    QCOMPARE(window()->geometry(), started);
 }
 
 void TestTallCanvas::smallerWindowScrollsInsteadOfCutting()
