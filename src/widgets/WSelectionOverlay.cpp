@@ -98,13 +98,17 @@ QRectF handleOnEdge(const QSizeF &box, qreal size, qreal limit, const QList<QRec
     return nearest.value_or(past);
 }
 
-// The text types the overlay keeps the handles off.
-const char *const TextTypes[] = {"QQuickText", "QQuickTextInput", "QQuickTextEdit"};
-
-bool isTextType(const QMetaObject *pMeta)
+// The text type an item is of, of those the overlay keeps the handles off,
+// found among its classes; null for an item of none.
+const QMetaObject *textType(const QMetaObject *pMeta)
 {
-    return std::any_of(std::cbegin(TextTypes), std::cend(TextTypes),
-                       [pMeta](const char *type) { return qstrcmp(pMeta->className(), type) == 0; });
+    static const char *const types[] = {"QQuickText", "QQuickTextInput", "QQuickTextEdit"};
+    for (; pMeta; pMeta = pMeta->superClass()) {
+        if (std::any_of(std::cbegin(types), std::cend(types),
+                        [pMeta](const char *type) { return qstrcmp(pMeta->className(), type) == 0; }))
+            return pMeta;
+    }
+    return nullptr;
 }
 
 // The signals a text tells a new layout by, looked up once for each text
@@ -113,13 +117,11 @@ bool isTextType(const QMetaObject *pMeta)
 const QList<QMetaMethod> &layoutSignals(const QMetaObject *pMeta)
 {
     static QHash<const QMetaObject *, QList<QMetaMethod>> s_notifiers;
-    while (pMeta && !isTextType(pMeta))
-        pMeta = pMeta->superClass();
     auto found = s_notifiers.constFind(pMeta);
     if (found == s_notifiers.cend()) {
         QList<QMetaMethod> notifiers;
         for (const char *name : {"text", "contentWidth", "contentHeight", "width", "height", "visible"}) {
-            const QMetaProperty property = pMeta ? pMeta->property(pMeta->indexOfProperty(name)) : QMetaProperty();
+            const QMetaProperty property = pMeta->property(pMeta->indexOfProperty(name));
             if (property.hasNotifySignal())
                 notifiers << property.notifySignal();
         }
@@ -525,11 +527,11 @@ void WSelectionOverlay::followTexts()
         items << pItem->childItems();
         m_textConnections << connect(pItem, &QQuickItem::childrenChanged, this, &WSelectionOverlay::onTextsChanged,
                                      Qt::QueuedConnection);
-        const auto isType = [pItem](const char *type) { return pItem->inherits(type); };
-        if (std::none_of(std::cbegin(TextTypes), std::cend(TextTypes), isType))
+        const QMetaObject *pType = textType(pItem->metaObject());
+        if (!pType)
             continue;
         m_texts << pItem;
-        for (const QMetaMethod &signal : layoutSignals(pItem->metaObject()))
+        for (const QMetaMethod &signal : layoutSignals(pType))
             m_textConnections << connect(pItem, signal, this, slot);
         // Up to its widget's item, which moves apart from this one's when it is another widget's.
         for (QQuickItem *pPlace = pItem; pPlace; pPlace = pPlace->parentItem()) {

@@ -183,8 +183,6 @@ Measure measureText(const WTextFit::Box &box, const QString &text, int pixelSize
                       : measurePlain(text, font, wrap, box.width, box.height, box.look.designMetrics);
 }
 
-// The largest size from `low` to `high` at which `fits` holds, or -1; a
-// larger text is no narrower, so a halving search finds it.
 // A text's lines as a layout of that width breaks them, with the width of each.
 QList<QPair<QString, qreal>> brokenLines(const QString &text, const WTextFit::Look &look, int pixelSize, qreal width)
 {
@@ -392,28 +390,28 @@ void WTextFit::followTarget()
 
 qreal WTextFit::readableLineHeight() const
 {
-    // Followed only once read: most fits have no owner that lays out lines.
-    if (!m_bFollowingLook) {
-        const_cast<WTextFit *>(this)->followLook();
-        const_cast<WTextFit *>(this)->readLook(false);
-    }
+    followLookOnce();
     return m_rReadableLineHeight;
 }
 
 WTextMeasure WTextFit::measure() const
 {
-    if (!m_bFollowingLook) {
-        const_cast<WTextFit *>(this)->followLook();
-        const_cast<WTextFit *>(this)->readLook(false);
-    }
+    followLookOnce();
     return WTextMeasure(m_measureLook, m_measureBox, m_bMeasureFits);
 }
 
-WTextMeasure WTextFit::measureNow() const
+void WTextFit::followLookOnce() const
 {
-    const Look drawn = look();
-    const bool fits = m_bComplete && m_pTarget;
-    return WTextMeasure(drawn, fits ? readTexts(drawn) : Box(), fits);
+    if (m_bFollowingLook)
+        return;
+    auto *pSelf = const_cast<WTextFit *>(this);
+    pSelf->followLook();
+    pSelf->readLook(false);
+}
+
+WTextMeasure WTextFit::lookMeasure() const
+{
+    return WTextMeasure(look(), Box(), false);
 }
 
 void WTextFit::followLook()
@@ -463,13 +461,13 @@ void WTextFit::readLook(bool tell, bool texts)
 {
     // The Text taking the fitted size changes its font, neither the readable
     // line nor what it measures with: reading them costs no layout.
-    const qreal height = lineHeightAt(ReadablePixels);
+    Look drawn = look();
+    const qreal height = WTextMeasure(drawn, Box(), false).lineHeightAt(ReadablePixels);
     if (height != m_rReadableLineHeight) {
         m_rReadableLineHeight = height;
         if (tell)
             emit readableLineHeightChanged();
     }
-    Look drawn = look();
     drawn.font.setPixelSize(1);
     const bool fits = m_bComplete && m_pTarget;
     Box box;
@@ -769,27 +767,22 @@ int WTextFit::largestFitting(int low, int high, const std::function<bool(int)> &
 
 qreal WTextFit::lineHeightAt(int pixelSize) const
 {
-    return measureNow().lineHeightAt(pixelSize);
+    return lookMeasure().lineHeightAt(pixelSize);
 }
 
 bool WTextFit::holdsLines(int lines, qreal height) const
 {
-    return measureNow().holdsLines(lines, height);
+    return lookMeasure().holdsLines(lines, height);
 }
 
 bool WTextFit::holdsWhole(const QString &text, qreal width, qreal height) const
 {
-    return measureNow().holdsWhole(text, width, height);
+    return lookMeasure().holdsWhole(text, width, height);
 }
 
 int WTextFit::largestInWidth(const QString &text, qreal width, int pixels) const
 {
-    return measureNow().largestInWidth(text, width, pixels);
-}
-
-int WTextFit::largestForLines(int lines, qreal height, int pixels) const
-{
-    return measureNow().largestForLines(lines, height, pixels);
+    return lookMeasure().largestInWidth(text, width, pixels);
 }
 
 WTextFit::Fit WTextFit::fit(const Box &box, UnbrokenSizes *pUnbroken, BrokenSizes *pBroken)
@@ -939,12 +932,15 @@ bool WTextFit::holdsMarkup(const QString &text)
 
 int WTextFit::wholeSize(const QStringList &texts, qreal width, qreal height, int pixels) const
 {
-    return measureNow().wholeSize(texts, width, height, pixels);
+    return lookMeasure().wholeSize(texts, width, height, pixels);
 }
 
 int WTextFit::wholeSizeIn(qreal width, qreal height) const
 {
-    return measureNow().wholeSizeIn(width, height);
+    // The only measure that reads the texts: it fits them.
+    const Look drawn = look();
+    const bool fits = m_bComplete && m_pTarget;
+    return WTextMeasure(drawn, fits ? readTexts(drawn) : Box(), fits).wholeSizeIn(width, height);
 }
 
 // ---------------------------------------------------------------- a caption inside its control's border

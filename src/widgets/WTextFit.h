@@ -55,7 +55,7 @@ class WTextMeasure;
 // Every kind's caption goes through this fit: a Text that wraps draws the
 // fit's text as it is given here; one that draws lines as they stand, as the
 // level buttons' caption above its value, draws `shownLines`, the lines of
-// the caption in its box; a single line is sized by largestInWidth.
+// the caption in its box; a single line is sized by its measure's largestInWidth.
 // Every caption is drawn in one family, family(), which QML reads as
 // CaptionFont.family.
 class WTextFit : public QObject, public QQmlParserStatus
@@ -156,22 +156,13 @@ public:
     QString shownLines() const;
 
     // What a layout of single lines asks of the Text it draws them in, the
-    // target, never below the readable floor: the height the Text takes for
-    // one line at a size; whether that many lines at the floor fit inside a
-    // height; whether a text's one line at the floor fits a box; the largest
-    // size up to `pixels` at which a text's line fits inside `width`, or at
-    // which that many lines fit inside `height` (the floor where none is:
-    // there the Text elides it, or the owner leaves it out). Widths and
-    // heights are the Text's box: its paddings are taken off. Every line is
-    // measured in the target's font and render type; without a target, in a
-    // plain Text's in the captions' family, for a size worked out before the
-    // Texts it is for exist. QML measures through `measure`, which follows
-    // the Text, and reads the readable line's height as readableLineHeight.
+    // target, as WTextMeasure measures them in its look now. QML measures
+    // through `measure`, which follows the Text, and reads the readable
+    // line's height as readableLineHeight.
     qreal lineHeightAt(int pixelSize) const;
     bool holdsLines(int lines, qreal height) const;
     bool holdsWhole(const QString &text, qreal width, qreal height) const;
     int largestInWidth(const QString &text, qreal width, int pixels) const;
-    int largestForLines(int lines, qreal height, int pixels) const;
     // The lines a user reads in a text, markup read as a Text reads it, one a line.
     Q_INVOKABLE static QString plainLines(const QString &text);
 
@@ -344,8 +335,8 @@ private:
     Box readBox() const;
     // The same without its size, of the Text in that look.
     Box readTexts(const Look &drawn) const;
-    // What the Text measures with now, read anew.
-    WTextMeasure measureNow() const;
+    // What the Text measures single lines with now, its look alone, read anew.
+    WTextMeasure lookMeasure() const;
 
     QPointer<QQuickItem> m_pTarget;
     mutable QList<QMetaProperty> m_targetProperties; // of the target, as TargetProperties names them
@@ -385,6 +376,9 @@ private:
     // Measures the readable line and reads the look to measure with, and
     // again at every change of the target's look or texts from then on.
     void followLook();
+    // Follows them from the first read of readableLineHeight or measure:
+    // most fits have no owner that lays out lines.
+    void followLookOnce() const;
     // Reads them anew where followed and tells what changed. After a refit:
     // what the owner learns from the fit first, as the words' room, is then
     // of the new texts, and a binding that measures through it moves the

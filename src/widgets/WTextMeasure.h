@@ -21,7 +21,17 @@ public:
     // `box` is the fit's box without its size; `fits` is false where the fit has no Text yet to fit.
     WTextMeasure(const WTextFit::Look &look, const WTextFit::Box &box, bool fits);
 
-    // See WTextFit: the same measures, of the look this was made of.
+    // What a layout of single lines asks of the Text, never below the
+    // readable floor: the height the Text takes for one line at a size;
+    // whether that many lines at the floor fit inside a height; whether a
+    // text's one line at the floor fits a box; the largest size up to
+    // `pixels` at which a text's line fits inside `width`, or at which that
+    // many lines fit inside `height` (the floor where none is: there the Text
+    // elides it, or the owner leaves it out). Widths and heights are the
+    // Text's box: its paddings are taken off. Every line is measured in the
+    // look this was made of; without a target, a plain Text's in the
+    // captions' family, for a size worked out before the Texts it is for
+    // exist. wholeSize and wholeSizeIn: see WTextFit.
     qreal lineHeightAt(int pixelSize) const;
     Q_INVOKABLE bool holdsLines(int lines, qreal height) const;
     Q_INVOKABLE bool holdsWhole(const QString &text, qreal width, qreal height) const;

@@ -128,6 +128,9 @@ private:
 
     // Whether the standing control's place and size are typed on its Properties page.
     bool typeBounds(const QRect &bounds);
+    // Whether a row's item of the project tree ("link " for one below its
+    // Links group) was dragged to that window point and dropped there.
+    bool dragTreeItem(const QString &item, const QPoint &at);
     // Every box that shows from now on is told in the list and answered with Return.
     static void answerBoxesWithReturn(QStringList *pShown);
     // The drop tables' rows share one editor: building it is most of a row's time.
@@ -238,6 +241,14 @@ bool TestTallCanvas::typeBounds(const QRect &bounds)
            && editor.typeInto("m_pYPosEdit", QString::number(bounds.y()))
            && editor.typeInto("m_pWidthEdit", QString::number(bounds.width()))
            && editor.typeInto("m_pHeightEdit", QString::number(bounds.height()));
+}
+
+bool TestTallCanvas::dragTreeItem(const QString &item, const QPoint &at)
+{
+    if (!item.startsWith(QLatin1String("link ")))
+        return m_pEditor->dragToCanvas(item, at);
+    QStandardItem *pLink = m_pEditor->linkItem(item.mid(5));
+    return pLink && m_pEditor->dragToCanvas(pLink, at);
 }
 
 void TestTallCanvas::answerBoxesWithReturn(QStringList *pShown)
@@ -714,10 +725,7 @@ void TestTallCanvas::dropOnARowLandsOnThePanel()
 
     QStringList shown;
     answerBoxesWithReturn(&shown);
-    const bool link = item.startsWith(QLatin1String("link "));
-    QStandardItem *pLink = link ? m_pEditor->linkItem(item.mid(5)) : nullptr;
-    QVERIFY(!link || pLink);
-    const bool dropped = link ? editor.dragToCanvas(pLink, dropAt) : editor.dragToCanvas(item, dropAt);
+    const bool dropped = dragTreeItem(item, dropAt);
     DMessageBox::setBoxResponder({});
     QVERIFY2(dropped, "no drop area took it");
 
@@ -792,9 +800,7 @@ void TestTallCanvas::droppedWhereItDoesNotFitTells()
     answerBoxesWithReturn(&shown);
     const QPointF dropInArea(area.width() - strip / 2.0, name.top() + 10);
     const QPoint dropAt = pArea->mapToScene(dropInArea).toPoint();
-    const bool link = item.startsWith(QLatin1String("link "));
-    QStandardItem *pLink = link ? m_pEditor->linkItem(item.mid(5)) : nullptr;
-    const bool dropped = link ? editor.dragToCanvas(pLink, dropAt) : editor.dragToCanvas(item, dropAt);
+    const bool dropped = dragTreeItem(item, dropAt);
     DMessageBox::setBoxResponder({});
     QVERIFY2(dropped, "no drop area took it");
 
@@ -890,12 +896,8 @@ void TestTallCanvas::droppedBesideOthersComesClearOrTells()
     QVERIFY(pArea);
     const QSizeF area = editor.model()->controlAreaSize();
     const qreal grid = VGrid(editor.model()->viewScale()).size();
-    const bool link = item.startsWith(QLatin1String("link "));
-    QStandardItem *pLink = link ? editor.linkItem(item.mid(5)) : nullptr;
-    QVERIFY(!link || pLink);
     const auto dragItem = [&](const QPointF &inArea) {
-        const QPoint at = pArea->mapToScene(inArea).toPoint();
-        return link ? editor.dragToCanvas(pLink, at) : editor.dragToCanvas(item, at);
+        return dragTreeItem(item, pArea->mapToScene(inArea).toPoint());
     };
 
     // The size the kind is dropped at, dropped once where nothing is and taken back.

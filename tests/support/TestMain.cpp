@@ -105,30 +105,33 @@ bool listRows(TestMain::Runner run, char *program, std::vector<std::string> *pRo
     }
     ::close(ends[1]);
     FILE *pList = ::fdopen(ends[0], "r");
-    if (!pList)
-        ::close(ends[0]);
-    char line[4096];
-    while (pList && std::fgets(line, sizeof line, pList)) {
-        std::string entry(line);
-        while (!entry.empty() && (entry.back() == '\n' || entry.back() == '\r'))
-            entry.pop_back();
-        // "Class function" or "Class function row".
-        const std::string::size_type function = entry.find(' ');
-        if (function == std::string::npos)
-            continue;
-        const std::string::size_type row = entry.find(' ', function + 1);
-        pRows->push_back(row == std::string::npos
-                             ? entry.substr(function + 1)
-                             : entry.substr(function + 1, row - function - 1) + ':' + entry.substr(row + 1));
-    }
-    if (pList)
+    const bool opened = pList != nullptr;
+    if (opened) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, pList)) {
+            std::string entry(line);
+            while (!entry.empty() && (entry.back() == '\n' || entry.back() == '\r'))
+                entry.pop_back();
+            // "Class function" or "Class function row".
+            const std::string::size_type function = entry.find(' ');
+            if (function == std::string::npos)
+                continue;
+            const std::string::size_type row = entry.find(' ', function + 1);
+            pRows->push_back(row == std::string::npos
+                                 ? entry.substr(function + 1)
+                                 : entry.substr(function + 1, row - function - 1) + ':' + entry.substr(row + 1));
+        }
         std::fclose(pList);
+    } else {
+        // Unread, the copy ends at its first write.
+        ::close(ends[0]);
+    }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
             return false;
     }
-    return pList && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !pRows->empty();
+    return opened && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !pRows->empty();
 }
 
 // "<test> --part k/n [function or function:row]...": of the test's rows in order, every n-th

@@ -853,6 +853,25 @@ void TestWTextFit::linesMeasuredAsTheirTextDrawsThem()
              int(WTextFit::ReadablePixels));
 }
 
+namespace {
+
+// The Text a row names in a control: by its object name ("#value"), the
+// caption that carries its fit ("fit"), or its text.
+QQuickItem *namedText(QQuickItem *pControl, const QString &which)
+{
+    for (QQuickItem *pItem : pControl->findChildren<QQuickItem *>()) {
+        if (!pItem->inherits("QQuickText"))
+            continue;
+        if (which.startsWith(QLatin1Char('#')) ? pItem->objectName() == which.mid(1)
+            : which == QLatin1String("fit")    ? pItem->property("fit").isValid()
+                                               : pItem->property("text").toString() == which)
+            return pItem;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void TestWTextFit::readableLineFollowsTheCaptionsLook_data()
 {
     QTest::addColumn<QString>("file");
@@ -882,13 +901,7 @@ void TestWTextFit::readableLineFollowsTheCaptionsLook()
     QQuickItem *pControl = control.text;
     pControl->setSize(size);
     pControl->setVisible(true);
-    QQuickItem *pCaption = nullptr;
-    for (QQuickItem *pItem : pControl->findChildren<QQuickItem *>()) {
-        if (pItem->inherits("QQuickText") && pItem->property("fit").isValid()) {
-            pCaption = pItem;
-            break;
-        }
-    }
+    QQuickItem *pCaption = namedText(pControl, QStringLiteral("fit"));
     QVERIFY(pCaption);
     auto *pFit = pCaption->property("fit").value<WTextFit *>();
     QVERIFY(pFit);
@@ -955,21 +968,6 @@ Item {
     QSignalSpy changed(pFit, &WTextFit::readableLineHeightChanged);
     pPlain->setProperty("topPadding", 10);
     QCOMPARE(changed.count(), 0);
-}
-
-// The Text a row names in a control: by its object name ("#value"), the
-// caption that carries its fit ("fit"), or its text.
-QQuickItem *namedText(QQuickItem *pControl, const QString &which)
-{
-    for (QQuickItem *pItem : pControl->findChildren<QQuickItem *>()) {
-        if (!pItem->inherits("QQuickText"))
-            continue;
-        if (which.startsWith(QLatin1Char('#')) ? pItem->objectName() == which.mid(1)
-            : which == QLatin1String("fit")    ? pItem->property("fit").isValid()
-                                               : pItem->property("text").toString() == which)
-            return pItem;
-    }
-    return nullptr;
 }
 
 void TestWTextFit::measuresFollowTheTextsLook_data()
