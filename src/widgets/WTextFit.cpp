@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -35,6 +36,38 @@ enum TargetProperty {
     TopPaddingProperty,
     BottomPaddingProperty
 };
+
+// A Text's properties as TargetProperties names them. Looked up by name once
+// for each kind of Text, a panel's hundreds of captions being of a few: then
+// taken by index, and looked up again where a name differs.
+QList<QMetaProperty> propertiesOf(const QMetaObject *pMeta)
+{
+    constexpr int count = int(std::size(TargetProperties));
+    static QHash<const QMetaObject *, QList<int>> indices;
+    QList<QMetaProperty> properties;
+    properties.reserve(count);
+    if (const auto found = indices.constFind(pMeta); found != indices.cend()) {
+        for (int which = 0; which < count; ++which) {
+            const QMetaProperty property = pMeta->property(found->at(which));
+            if (qstrcmp(property.name(), TargetProperties[which]) != 0)
+                break;
+            properties.append(property);
+        }
+        if (properties.size() == count)
+            return properties;
+        properties.clear();
+    }
+    // Kinds made while the editor runs are few; a kind gone may leave its place to another.
+    if (indices.size() >= 256)
+        indices.clear();
+    QList<int> &known = indices[pMeta];
+    known.clear();
+    for (const char *name : TargetProperties) {
+        known.append(pMeta->indexOfProperty(name));
+        properties.append(pMeta->property(known.last()));
+    }
+    return properties;
+}
 
 // Text's text formats and render type, as its properties give them.
 constexpr int PlainTextFormat = 0;
@@ -356,15 +389,15 @@ void WTextFit::setTarget(QQuickItem *pTarget)
     m_pTarget = pTarget;
     m_targetProperties.clear();
     m_bFollowing = false;
+    m_bTargetConnected = false;
     if (pTarget)
         connect(pTarget, &QQuickItem::windowChanged, this, &WTextFit::onTargetWindowChanged);
     emit targetChanged();
     refit();
     // A readable line or measure read before is the new target's from now on.
-    if (m_bFollowingLook) {
+    if (m_bFollowingLook)
         followLook();
-        readLook(true);
-    }
+    lookChanged();
 }
 
 // Until its first fit the fit is stale and reads the Text when fitted: a
@@ -377,15 +410,30 @@ void WTextFit::followTarget()
     // The size by the item's own signals: a connection by name costs twice theirs.
     connect(m_pTarget, &QQuickItem::widthChanged, this, &WTextFit::onTargetChanged);
     connect(m_pTarget, &QQuickItem::heightChanged, this, &WTextFit::onTargetChanged);
-    static const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("onTargetChanged()"));
+    connectTarget();
+}
+
+void WTextFit::connectTarget()
+{
+    if (m_bTargetConnected || !m_pTarget)
+        return;
+    m_bTargetConnected = true;
+    // By index: a connection by QMetaMethod builds and compares both
+    // signatures, which slots without arguments never need, and a panel
+    // makes eight of them for each of its hundreds of captions.
+    static const int lookSlot = staticMetaObject.indexOfSlot("onTargetLookChanged()");
+    static const int textSlot = staticMetaObject.indexOfSlot("onTargetTextChanged()");
+    static const int formatSlot = staticMetaObject.indexOfSlot("onTargetFormatChanged()");
     const QList<QMetaProperty> &properties = targetProperties();
-    for (int which = 0; which < properties.size(); ++which) {
-        // The owner's caption is fitted, not the Text's text, which is then the fit's own output.
-        if (which == TextProperty && m_bOwnCaption)
-            continue;
+    const auto follow = [&](int which, int slot) {
         if (properties.at(which).hasNotifySignal())
-            connect(m_pTarget, properties.at(which).notifySignal(), this, slot);
-    }
+            QMetaObject::connect(m_pTarget, properties.at(which).notifySignalIndex(), this, slot);
+    };
+    for (const int which : {FontProperty, RenderTypeProperty, LeftPaddingProperty, RightPaddingProperty,
+                            TopPaddingProperty, BottomPaddingProperty})
+        follow(which, lookSlot);
+    follow(TextProperty, textSlot);
+    follow(FormatProperty, formatSlot);
 }
 
 qreal WTextFit::readableLineHeight() const
@@ -417,43 +465,37 @@ WTextMeasure WTextFit::lookMeasure() const
 void WTextFit::followLook()
 {
     m_bFollowingLook = true;
-    if (!m_pTarget)
-        return;
-    static const QMetaMethod lookSlot =
-        staticMetaObject.method(staticMetaObject.indexOfSlot("onTargetLookChanged()"));
-    static const QMetaMethod textSlot =
-        staticMetaObject.method(staticMetaObject.indexOfSlot("onTargetTextChanged()"));
-    const QList<QMetaProperty> &properties = targetProperties();
-    for (const int which : {FontProperty, RenderTypeProperty, LeftPaddingProperty, RightPaddingProperty,
-                            TopPaddingProperty, BottomPaddingProperty}) {
-        if (properties.at(which).hasNotifySignal())
-            connect(m_pTarget, properties.at(which).notifySignal(), this, lookSlot);
-    }
-    for (const int which : {TextProperty, FormatProperty}) {
-        // The owner's caption is measured, not the Text's text, which is then the fit's own output.
-        if (which == TextProperty && m_bOwnCaption)
-            continue;
-        if (properties.at(which).hasNotifySignal())
-            connect(m_pTarget, properties.at(which).notifySignal(), this, textSlot);
-    }
+    connectTarget();
 }
 
 void WTextFit::onTargetLookChanged()
 {
+    refit();
     // A binding that sizes the Text by its own measure sets its font while
     // it runs, after a new text and before the text is read here: the text
     // is read at its own signal, so that the font it set is no change.
-    readLook(true, false);
+    if (m_bFollowingLook && m_bComplete)
+        readLook(true, false);
 }
 
 void WTextFit::onTargetTextChanged()
 {
-    readLook(true, true);
+    // The owner's caption is fitted and measured, not the Text's text, which is then the fit's own output.
+    if (!m_bOwnCaption)
+        onTargetFormatChanged();
+}
+
+void WTextFit::onTargetFormatChanged()
+{
+    refit();
+    if (m_bFollowingLook && m_bComplete)
+        readLook(true, true);
 }
 
 void WTextFit::lookChanged()
 {
-    if (m_bFollowingLook)
+    // While the QML around it is made, read once at its end.
+    if (m_bFollowingLook && m_bComplete)
         readLook(true);
 }
 
@@ -462,7 +504,7 @@ void WTextFit::readLook(bool tell, bool texts)
     // The Text taking the fitted size changes its font, neither the readable
     // line nor what it measures with: reading them costs no layout.
     Look drawn = look();
-    const qreal height = WTextMeasure(drawn, Box(), false).lineHeightAt(ReadablePixels);
+    const qreal height = drawn.lineHeightAt(ReadablePixels);
     if (height != m_rReadableLineHeight) {
         m_rReadableLineHeight = height;
         if (tell)
@@ -489,12 +531,9 @@ void WTextFit::readLook(bool tell, bool texts)
 
 const QList<QMetaProperty> &WTextFit::targetProperties() const
 {
-    if (m_targetProperties.isEmpty() && m_pTarget) {
-        // Looked up once a target: a fit reads them at every change of the Text.
-        const QMetaObject *pMeta = m_pTarget->metaObject();
-        for (const char *name : TargetProperties)
-            m_targetProperties.append(pMeta->property(pMeta->indexOfProperty(name)));
-    }
+    // Looked up once a target: a fit reads them at every change of the Text.
+    if (m_targetProperties.isEmpty() && m_pTarget)
+        m_targetProperties = propertiesOf(m_pTarget->metaObject());
     return m_targetProperties;
 }
 
@@ -729,6 +768,11 @@ QStringList WTextFit::lines(const Box &box, const Fit &fitted)
 QSizeF WTextFit::Look::line(const QString &text, int pixelSize) const
 {
     return lineWidthAndHeight(*this, text, pixelSize);
+}
+
+qreal WTextFit::Look::lineHeightAt(int pixelSize) const
+{
+    return line(QString(), pixelSize).height() + paddings.top() + paddings.bottom();
 }
 
 QSizeF WTextFit::Look::inside(qreal width, qreal height) const

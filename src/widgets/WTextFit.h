@@ -220,6 +220,8 @@ public:
         // wide and high the Text lays it out inside its paddings. Every single
         // line, of a fit's texts or an owner's, is measured so, once for every fit.
         QSizeF line(const QString &text, int pixelSize) const;
+        // How high the Text is with one line at that size, its paddings included.
+        qreal lineHeightAt(int pixelSize) const;
         // The room a box of the Text leaves its lines inside its paddings.
         QSizeF inside(qreal width, qreal height) const;
         // Whether the text's line at that size fits inside a box of the Text.
@@ -310,6 +312,7 @@ private slots:
     void onTargetWindowChanged();
     void onTargetLookChanged();
     void onTargetTextChanged();
+    void onTargetFormatChanged();
 
 private:
     // A window's item whose polish fits that window's stale fits.
@@ -329,6 +332,9 @@ private:
     const QList<QMetaProperty> &targetProperties() const;
     // Refits at every change of the target's text (but for an owner's caption), font and box from its first fit on.
     void followTarget();
+    // The target's signals of a change of its text, format or look, connected
+    // once for both the fit and the look it measures with.
+    void connectTarget();
     // The target's look, or a plain Text's in the captions' family where there is none.
     Look look() const;
     // What the Text gives a fit now.
@@ -341,6 +347,7 @@ private:
     QPointer<QQuickItem> m_pTarget;
     mutable QList<QMetaProperty> m_targetProperties; // of the target, as TargetProperties names them
     bool m_bFollowing = false;
+    bool m_bTargetConnected = false;
     qreal m_rPixels = 12;
     QStringList m_texts;
     QString m_caption;

@@ -15,7 +15,7 @@ WTextMeasure::WTextMeasure(const WTextFit::Look &look, const WTextFit::Box &box,
 
 qreal WTextMeasure::lineHeightAt(int pixelSize) const
 {
-    return m_look.line(QString(), pixelSize).height() + m_look.paddings.top() + m_look.paddings.bottom();
+    return m_look.lineHeightAt(pixelSize);
 }
 
 bool WTextMeasure::holdsLines(int lines, qreal height) const
