@@ -602,10 +602,26 @@ void EditorFixture::resize(CControl *pControl, const QSizeF &size)
 {
     click(controlPoint(pControl, 0.5, 0.5));
     const QSizeF before = pControl->bounds().size();
-    if (!qFuzzyCompare(size.width(), before.width()))
+    // The caller checks the size reached: a grip that never shows leaves it as it was.
+    if (!qFuzzyCompare(size.width(), before.width()) && waitForGripAt(pControl, controlPoint(pControl, 1.0, 0.5)))
         drag(controlPoint(pControl, 1.0, 0.5), QPoint(qRound(size.width() - before.width()), 0));
-    if (!qFuzzyCompare(size.height(), before.height()))
+    if (!qFuzzyCompare(size.height(), before.height()) && waitForGripAt(pControl, controlPoint(pControl, 0.5, 1.0)))
         drag(controlPoint(pControl, 0.5, 1.0), QPoint(0, qRound(size.height() - before.height())));
+}
+
+bool EditorFixture::waitForGripAt(const CControl *pControl, const QPoint &point) const
+{
+    return pControl && QTest::qWaitFor([&]() {
+        for (const QPointer<WWidget> &pWidget : pControl->widgets()) {
+            const QObject *pOverlay = pWidget ? pWidget->selection() : nullptr;
+            for (const QQuickItem *pPart : pOverlay ? pOverlay->findChildren<QQuickItem *>() : QList<QQuickItem *>()) {
+                if (pPart->objectName().endsWith(QLatin1String("Grip")) && pPart->isVisible()
+                    && pPart->mapRectToScene(QRectF(0, 0, pPart->width(), pPart->height())).contains(point))
+                    return true;
+            }
+        }
+        return false;
+    });
 }
 
 void EditorFixture::click(const QPoint &point)

@@ -137,6 +137,10 @@ public:
     // Selects the control with a click and drags its right and bottom
     // handles until it has about that size (within the grid).
     void resize(CControl *pControl, const QSizeF &size);
+    // Whether a grip of the control's frame lies under that window point, as
+    // the user sees it: the frame's parts move once a frame, so a press made
+    // at once after a change of size would miss the grip at the new edge.
+    bool waitForGripAt(const CControl *pControl, const QPoint &point) const;
     // Press, moves in equal steps, release: one gesture of the pointer.
     void drag(const QPoint &from, const QPoint &by, int steps = 5);
 

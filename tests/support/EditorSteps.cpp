@@ -149,7 +149,10 @@ bool EditorSteps::step(const QStringList &words)
                           : verb == QLatin1String("right") ? QPoint(number(2), 0)
                                                            : QPoint(0, number(2));
         const QRectF before = pControl->bounds();
-        editor.drag(editor.controlPoint(pControl, grab.x(), grab.y()), by);
+        const QPoint from = editor.controlPoint(pControl, grab.x(), grab.y());
+        if (verb != QLatin1String("drag") && !editor.waitForGripAt(pControl, from))
+            return false;
+        editor.drag(from, by);
         return pControl->bounds() != before;
     }
     if (verb == QLatin1String("key")) {
